@@ -2,7 +2,7 @@
 # times the operations on whole images (BENCH_ARGS: --seconds S, case names).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test fuzz bench clean
+.PHONY: run test build build-test build-fuzz fuzz bench clean
 
 build:
 	tools/install_deps build
@@ -27,10 +27,12 @@ test: build-test
 FUZZ_S ?= 60
 FUZZ_JOBS ?= 4
 FUZZ_BUILD ?= RelWithDebInfo
-fuzz:
+build-fuzz:
 	tools/install_deps fuzz
 	cmake -S . -B build/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=$(FUZZ_BUILD) -DQORV_TESTS=OFF -DQORV_FUZZ=ON
 	cmake --build build/fuzz -j $(JOBS) --target qorv_fuzz
+
+fuzz: build-fuzz
 	tools/run_fuzz build/fuzz $(FUZZ_S) $(FUZZ_JOBS)
 
 bench:

@@ -13,6 +13,7 @@
 #include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include "app/process_state.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/testing/temp_drive.h"
 
 namespace {
 
@@ -134,6 +136,18 @@ class ProcessStateReset : public ::testing::EmptyTestEventListener {
   }
   Leftovers before_;
 };
+
+// The cases' temporary drives go on memory-backed storage where the machine
+// has one with room to spare, as the fuzz programs keep theirs: the cases
+// make, sync and remove thousands of files, and there a sync waits for no
+// disk. Elsewhere they stay under /tmp.
+void UseMemoryBackedTempDrives() {
+  constexpr unsigned long long kRoomNeeded = 4ULL << 30;
+  struct statvfs st {};
+  if (::access("/dev/shm", W_OK | X_OK) == 0 && ::statvfs("/dev/shm", &st) == 0 &&
+      static_cast<unsigned long long>(st.f_bavail) * st.f_frsize >= kRoomNeeded)
+    qorv::plat::testing::SetTempDriveBase("/dev/shm");
+}
 
 // The folder of tests/ that holds the file, "" for a file outside tests/.
 std::string TestFolderOf(const std::string& file) {
@@ -247,6 +261,7 @@ int main(int argc, char** argv) {
   if (!SuiteFolders(folders)) return 1;
   if (checkOnly) return 0;
   if (folderGiven && !SelectFolder(folder, folders)) return 1;
+  UseMemoryBackedTempDrives();
   // The listener list owns what it is given.
   ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
   return RUN_ALL_TESTS();

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,7 +39,10 @@ protected:
   }
 
   void WriteBytes(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    ASSERT_TRUE(drive_->WriteHostFile(name, std::string(bytes.begin(), bytes.end()))) << name;
+    // Written from where the bytes lie: a copy made through the iterators
+    // of the unoptimised test code takes seconds over a hard-disk image.
+    ASSERT_TRUE(drive_->WriteHostFile(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())))
+        << name;
   }
   // A sparse file of `size` bytes holding `bytes` at its start.
   void WriteSparse(const std::string& name, std::uint64_t size, const std::vector<std::uint8_t>& bytes = {}) {

@@ -61,7 +61,8 @@ TEST_F(VolumesTest, VolumeInformationOfFolderDrives) {
   DWORD maxLen = 0;
   DWORD flags = 0;
   ASSERT_EQ(GetVolumeInformationA("T:\\", &label, &serial, &maxLen, &flags, &fs), TRUE);
-  EXPECT_EQ(label, drive_->hostRoot().substr(5)); // the folder's own name
+  const std::string& root = drive_->hostRoot();
+  EXPECT_EQ(label, root.substr(root.rfind('/') + 1)); // the folder's own name
   EXPECT_EQ(flags & FILE_READ_ONLY_VOLUME, 0u);
   EXPECT_NE(flags & FILE_CASE_PRESERVED_NAMES, 0u);
   EXPECT_GT(maxLen, 0u);

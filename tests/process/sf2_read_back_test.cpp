@@ -37,6 +37,7 @@
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
 #include "samplers/sf2/sf2_test_bank.h"
+#include "support/host_file_bytes.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
 #include "wav/wav_test_support.h"
@@ -581,8 +582,7 @@ protected:
   }
   // Copies a fixture SoundFont into the folder and reads it as a source.
   std::unique_ptr<Loaded> Fixture(const std::string& name, const std::string& folder) {
-    std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + name, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = ReadHostFileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/" + name);
     EXPECT_FALSE(bytes.empty()) << name << " is missing";
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     EXPECT_TRUE(drive_->WriteHostFile("QORV/" + folder + "/IN.SF2", bytes));
@@ -1005,8 +1005,7 @@ TEST_F(Sf2ReadBackTest, GeneralMidiKeysThatPlayMoreSamplesThanALayerHoldsAreName
       {"/usr/share/sounds/sf2/FluidR3_GM.sf2", {kSamplerEmulatorIIIX, kSamplerEsi}, {"Melo Tom 2", "Power 3"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    std::ifstream in(c.path, std::ios::binary);
-    const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string image = ReadHostFileBytes(c.path);
     ASSERT_FALSE(image.empty()) << c.path << " is missing";
     ASSERT_TRUE(drive_->MakeHostFolder("QORV/Gm"));
     ASSERT_TRUE(drive_->WriteHostFile("QORV/Gm/IN.SF2", image));
@@ -1088,8 +1087,7 @@ TEST_F(Sf2ReadBackTest, AZoneRootedAboveTheKeyboardIsWrittenSoThatItReadsBackWho
 // reader takes.
 TEST_F(Sf2ReadBackTest, EveryVoiceOfAGeneralMidiBankOnTheEmulatorIIIFamilyReadsBack) {
   const std::string path = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-  std::ifstream in(path, std::ios::binary);
-  const std::string image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string image = ReadHostFileBytes(path);
   ASSERT_FALSE(image.empty()) << path << " is missing (package timgm6mb-soundfont)";
   ASSERT_TRUE(drive_->MakeHostFolder("QORV/Src"));
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Src/IN.SF2", image));
@@ -1232,8 +1230,7 @@ TEST_F(Sf2ReadBackTest, GeneralMidiPresetsReadBackAtTheirLevelOrTheReportNamesTh
 #ifndef QORV_HAVE_FLUIDSYNTH
   FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
 #endif
-  std::ifstream in("/usr/share/sounds/sf2/TimGM6mb.sf2", std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string bytes = ReadHostFileBytes("/usr/share/sounds/sf2/TimGM6mb.sf2");
   ASSERT_FALSE(bytes.empty()) << "TimGM6mb.sf2 (timgm6mb-soundfont) is missing";
   ASSERT_TRUE(drive_->MakeHostFolder("QORV/Gm"));
   ASSERT_TRUE(drive_->WriteHostFile("QORV/Gm/IN.SF2", bytes));

@@ -29,20 +29,35 @@
 
 namespace qorv::testing {
 
-// Every file under the drive's root by its path there, with its bytes.
-inline std::map<std::string, std::string> DriveFileBytes(const plat::testing::TempDrive& drive) {
-  std::map<std::string, std::string> files;
+// Every file under the drive's root by its path there, with its bytes, read
+// into `files`: the bytes of a name read before go into the room they had,
+// so that the tables, which read the drive again at every point, do not make
+// the images' room afresh each time (under the address sanitizer every new
+// block of that size is memory the system must clear and map anew).
+inline void ReadDriveFiles(const plat::testing::TempDrive& drive, std::map<std::string, std::string>& files) {
+  std::map<std::string, std::string> kept;
+  kept.swap(files);
   for (const auto& e : std::filesystem::recursive_directory_iterator(drive.hostRoot()))
     if (e.is_regular_file()) {
       const std::string rel = std::filesystem::relative(e.path(), drive.hostRoot()).string();
-      files[rel] = drive.ReadHostFile(rel);
+      auto node = kept.extract(rel);
+      std::string& bytes = node.empty() ? files[rel] : files.insert(std::move(node)).position->second;
+      if (!drive.ReadHostFileInto(rel, bytes)) bytes.clear();
     }
+}
+
+// Every file under the drive's root by its path there, with its bytes.
+inline std::map<std::string, std::string> DriveFileBytes(const plat::testing::TempDrive& drive) {
+  std::map<std::string, std::string> files;
+  ReadDriveFiles(drive, files);
   return files;
 }
 
-// The drive's files as they were: what differs is written again, what is new goes.
-inline void PutDriveFilesBack(const plat::testing::TempDrive& drive, const std::map<std::string, std::string>& files) {
-  for (const auto& [name, bytes] : DriveFileBytes(drive)) {
+// The drive's files as they were, from `current`, what the drive holds now:
+// what differs is written again, what is new goes.
+inline void PutDriveFilesBack(const plat::testing::TempDrive& drive, const std::map<std::string, std::string>& files,
+                              const std::map<std::string, std::string>& current) {
+  for (const auto& [name, bytes] : current) {
     const auto it = files.find(name);
     if (it == files.end()) {
       std::filesystem::remove(drive.Host(name));
@@ -55,6 +70,11 @@ inline void PutDriveFilesBack(const plat::testing::TempDrive& drive, const std::
       ASSERT_TRUE(drive.WriteHostFile(name, bytes)) << name;
     }
   }
+}
+
+// The drive's files as they were: what differs is written again, what is new goes.
+inline void PutDriveFilesBack(const plat::testing::TempDrive& drive, const std::map<std::string, std::string>& files) {
+  PutDriveFilesBack(drive, files, DriveFileBytes(drive));
 }
 
 struct WriterTables {
@@ -135,8 +155,9 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
   ASSERT_NE(after, before) << t.writer << ": the write changes something";
   PutDriveFilesBack(drive, before);
   if (!t.image.empty()) RunWhileAnotherProgramHolds(drive, t.writer, t.image, t.write);
+  std::map<std::string, std::string> now; // read again at each point, into the same room
   const auto oldOrNew = [&](const std::string& point, bool done) {
-    const auto now = DriveFileBytes(drive);
+    ReadDriveFiles(drive, now);
     std::string names;
     for (const auto& [name, bytes] : now) {
       const auto o = before.find(name), n = after.find(name);
@@ -146,7 +167,7 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
     if (done) {
       EXPECT_TRUE(now == after) << t.writer << ", " << point << ": reported done, yet not written:" << names;
     }
-    PutDriveFilesBack(drive, before);
+    PutDriveFilesBack(drive, before, now);
   };
 
   for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CloseHandle,

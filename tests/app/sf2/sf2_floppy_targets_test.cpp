@@ -33,6 +33,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emu1/emu1_parser.h"
 #include "samplers/emu2/emu2_bank.h"
+#include "support/host_file_bytes.h"
 
 namespace qorv {
 namespace {
@@ -296,8 +297,7 @@ std::vector<int> ReportedBanks(const std::string& text) {
 TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
   const FloppyTarget& c = GetParam();
   {
-    std::ifstream in(c.source, std::ios::binary);
-    const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string font = ReadHostFileBytes(c.source);
     ASSERT_FALSE(font.empty()) << c.source << " is missing";
     ASSERT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", font));
   }

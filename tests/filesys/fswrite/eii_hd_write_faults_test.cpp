@@ -54,7 +54,8 @@ protected:
   }
   std::vector<std::uint8_t> Bytes() {
     const std::string s = drive_->ReadHostFile("hd.img");
-    return std::vector<std::uint8_t>(s.begin(), s.end());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
+    return std::vector<std::uint8_t>(bytes, bytes + s.size());
   }
   LocationRecord Disk() { return FileLocation("hd.img", kImageTypeEmuIIHardDiskImage); }
 

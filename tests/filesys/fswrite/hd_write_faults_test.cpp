@@ -80,7 +80,8 @@ protected:
 
   std::vector<std::uint8_t> Bytes() {
     const std::string s = drive_->ReadHostFile("hd.img");
-    return std::vector<std::uint8_t>(s.begin(), s.end());
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
+    return std::vector<std::uint8_t>(bytes, bytes + s.size());
   }
 
   // The bank list as "number:name" of the banks in use.
