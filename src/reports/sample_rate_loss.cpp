@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "internal/bank_fields.h"
 #include "wav/wav_frames.h"
@@ -189,23 +190,30 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 }
 
 std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
-  std::map<std::int32_t, const InternalVoice*> voices;
+  // Each number's first valid voice, with the sample it plays found once.
+  const auto valid = ValidSamplesByNumber(bank);
+  std::map<std::int32_t, std::pair<const InternalVoice*, const SampleInfo*>> voices;
   for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) voices.emplace(v.number, &v);
+    if (v.status == kItemValid)
+      if (auto [at, added] = voices.try_emplace(v.number, &v, nullptr); added) at->second.second = PlayedSample(bank, valid, v);
   std::map<std::int32_t, std::int32_t> spans;
+  std::map<std::int32_t, std::vector<int>> keysOf;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const InternalPreset& p = *node.preset;
-    for (int key = 0; key < kPresetKeyCount; ++key) {
-      const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)];
-      if (group < 0) continue;
-      for (const InternalVoicegroup& g : p.voicegroups) {
-        if (g.number != group || g.status != kItemValid) continue;
-        for (const auto& [number, side] : {std::pair{g.priVoice, &g.priSlot}, std::pair{g.secVoice, &g.secSlot}}) {
-          const auto found = voices.find(number);
-          const SampleInfo* s = found == voices.end() ? nullptr : PlayedSample(bank, *found->second);
-          if (s == nullptr || s->sampleRate <= 0) continue;
-          double semitones = VoiceTuning(*found->second) / 100.0;
+    // The keys of each voice group, so that each group is walked once, not once a key.
+    keysOf.clear();
+    for (int key = 0; key < kPresetKeyCount; ++key)
+      if (const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)]; group >= 0) keysOf[group].push_back(key);
+    for (const InternalVoicegroup& g : p.voicegroups) {
+      const auto keys = keysOf.find(g.number);
+      if (keys == keysOf.end() || g.status != kItemValid) continue;
+      for (const auto& [number, side] : {std::pair{g.priVoice, &g.priSlot}, std::pair{g.secVoice, &g.secSlot}}) {
+        const auto found = voices.find(number);
+        const SampleInfo* s = found == voices.end() ? nullptr : found->second.second;
+        if (s == nullptr || s->sampleRate <= 0) continue;
+        for (const int key : keys->second) {
+          double semitones = VoiceTuning(*found->second.first) / 100.0;
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
           const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
           const auto span = static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30));
