@@ -116,6 +116,15 @@ const EiiCodeTable& PackedCodes51() {
   return table;
 }
 
+// A decoder's value stopped at the ends of 16 bits. Values pass them seldom:
+// a branch keeps the stop off the chain of the values, where a clamp would
+// lengthen every step.
+[[gnu::always_inline]] inline std::int32_t HeldTo16Bits(std::int32_t v) {
+  if (static_cast<std::uint32_t>(v + 32768) > 65535u) [[unlikely]]
+    return v < 0 ? -32768 : 32767;
+  return v;
+}
+
 // The code of a point after the decoder's value `previous`, which moves on:
 // the encoder's table looked up here, a call only past its ends. The value
 // stops at the ends of 16 bits as the sampler's decoder does, so that the
@@ -126,11 +135,11 @@ const EiiCodeTable& PackedCodes51() {
   const auto entry = static_cast<std::uint64_t>(static_cast<std::int64_t>(sample) - previous + leak - lowest);
   if (entry >= size) [[unlikely]] {
     const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
-    previous = std::clamp(previous + code.step, std::int32_t{-32768}, std::int32_t{32767});
+    previous = HeldTo16Bits(previous + code.step);
     return code.code;
   }
   const std::int32_t packed = entries[entry];
-  previous = std::clamp(previous + (packed >> 8) - leak, std::int32_t{-32768}, std::int32_t{32767});
+  previous = HeldTo16Bits(previous + (packed >> 8) - leak);
   return static_cast<std::uint8_t>(packed & 0xFF);
 }
 
