@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -59,19 +60,34 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
 // of its points; the sample itself may be left out of the banks, no preset
 // playing it any more.
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank) {
-  auto losses = std::make_shared<std::map<std::int32_t, bool>>();
-  return [&ctx, &bank, losses](const InternalVoice& v) -> std::vector<std::string> {
+  // Each number's sample and each source number's samples, found once at the
+  // first voice rather than by a walk of the bank's samples for each number.
+  struct Found {
+    std::size_t madeOf = 0; // the bank's samples when the places were made (0: not yet)
+    std::map<std::int32_t, bool> losses;
+    std::unordered_map<std::int32_t, const InternalSample*> lastValid;
+    std::unordered_map<std::int32_t, std::vector<const InternalSample*>> ofSource;
+  };
+  auto state = std::make_shared<Found>();
+  return [&ctx, &bank, state](const InternalVoice& v) -> std::vector<std::string> {
+    if (state->madeOf != bank.samples.size()) {
+      state->madeOf = bank.samples.size();
+      state->lastValid.clear(), state->ofSource.clear();
+      for (const InternalSample& s : bank.samples) {
+        if (s.status == kItemValid) state->lastValid.insert_or_assign(s.number, &s);
+        state->ofSource[s.sourceNumber].push_back(&s);
+      }
+    }
     const std::int32_t number = VoiceSample(v);
-    auto found = losses->find(number);
-    if (found == losses->end()) {
-      const InternalSample* copy = nullptr;
-      for (const InternalSample& s : bank.samples)
-        if (s.status == kItemValid && s.number == number) copy = &s;
+    auto found = state->losses.find(number);
+    if (found == state->losses.end()) {
+      const auto valid = state->lastValid.find(number);
+      const InternalSample* copy = valid == state->lastValid.end() ? nullptr : valid->second;
       const InternalSample* original = nullptr;
       if (copy != nullptr && copy->length > 0)
-        for (const InternalSample& s : bank.samples) {
-          if (s.number == number || s.sourceNumber != copy->sourceNumber || s.length <= 0 ||
-              s.wavPath == copy->wavPath || s.sampleRate != copy->sampleRate)
+        for (const InternalSample* each : state->ofSource[copy->sourceNumber]) {
+          const InternalSample& s = *each;
+          if (s.number == number || s.length <= 0 || s.wavPath == copy->wavPath || s.sampleRate != copy->sampleRate)
             continue;
           const double octaves = std::log2(static_cast<double>(copy->length) / s.length);
           // Copies are numbered after the samples they are made of.
@@ -88,7 +104,7 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank)
                          WavMeanPower(ctx, original->wavPath, original->start, heard(*original), &before) &&
                          WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &after) && after > 0 &&
                          10 * std::log10(before / after) > 1.5;
-      found = losses->emplace(number, loses).first;
+      found = state->losses.emplace(number, loses).first;
     }
     if (!found->second) return {};
     return {"resampled copy"};
