@@ -89,5 +89,68 @@ TEST_F(EiiBankImageTest, CodesAtFullScaleFollowTheDecodersHeldValue) {
   EXPECT_EQ(memory, codes);
 }
 
+// Many runs side by side, of unlike lengths and strides: each channel's codes
+// are those of the encoder of whole blocks, whatever path encodes them (the
+// last runs to end go a way of their own).
+TEST_F(EiiBankImageTest, CodesOfManyRunsAreThoseOfTheBlockEncoder) {
+  std::uint32_t seed = 12345;
+  const auto random = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return seed >> 8;
+  };
+  std::vector<WavFileRecord> wavs;
+  std::vector<std::vector<std::int16_t>> channelsOf;
+  std::vector<int> channelCount;
+  BankRecord bank = BankOf(Path("R0.WAV"), 0, 0);
+  bank.samples.clear();
+  std::size_t total = 0;
+  for (int k = 0; k < 41; ++k) {
+    const int channels = k % 3 == 1 ? 2 : 1;
+    const std::size_t frames = k == 7 ? 1 : 1 + random() % (k % 5 == 0 ? 3000 : 400);
+    std::vector<std::int16_t> points(frames * static_cast<std::size_t>(channels));
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      switch (k % 4) {
+      case 0: points[i] = static_cast<std::int16_t>(random() & 0xFFFF); break; // noise at full scale
+      case 1: points[i] = static_cast<std::int16_t>((i / (1 + k % 7)) % 2 == 0 ? 32767 : -32768); break;
+      case 2: points[i] = static_cast<std::int16_t>(static_cast<int>(random() % 2001) - 1000); break;
+      default: points[i] = static_cast<std::int16_t>(i % 2 == 0 ? 32767 : -32768); break;
+      }
+    }
+    const std::string name = "R" + std::to_string(k) + ".WAV";
+    PutPcm(name, channels, 27778, points);
+    wavs.push_back(Record(name));
+    BankSample s = BankOf(Path(name), 0, 0).samples[0];
+    s.leadPoints = k % 3;
+    s.tailPoints = k % 2;
+    bank.samples.push_back(s);
+    channelsOf.push_back(points);
+    channelCount.push_back(channels);
+    total += static_cast<std::size_t>(channels) * (static_cast<std::size_t>(k % 3) + frames + static_cast<std::size_t>(k % 2));
+  }
+  std::vector<std::uint8_t> memory(total + 5, 0xAA);
+  const ResultRecord r = WriteEiiSampleMemory(ctx, wavs, &bank, memory);
+  ASSERT_TRUE(r.ok()) << r.text;
+  std::vector<std::uint8_t> expected;
+  for (std::size_t k = 0; k < channelsOf.size(); ++k) {
+    const auto channels = static_cast<std::size_t>(channelCount[k]);
+    const std::size_t frames = channelsOf[k].size() / channels;
+    for (std::size_t c = 0; c < channels; ++c) {
+      expected.insert(expected.end(), k % 3, 0);
+      std::vector<std::uint8_t> pcm(frames * 2), codes(frames);
+      for (std::size_t i = 0; i < frames; ++i) {
+        const std::int16_t v = channelsOf[k][i * channels + c];
+        pcm[2 * i] = static_cast<std::uint8_t>(v & 0xFF);
+        pcm[2 * i + 1] = static_cast<std::uint8_t>((v >> 8) & 0xFF);
+      }
+      ASSERT_TRUE(EncodeDelta51Samples(ctx, pcm, codes).ok());
+      expected.insert(expected.end(), codes.begin(), codes.end());
+      expected.insert(expected.end(), k % 2, 0);
+    }
+  }
+  expected.resize(memory.size(), 0);
+  ASSERT_EQ(memory.size(), expected.size());
+  for (std::size_t i = 0; i < memory.size(); ++i) ASSERT_EQ(memory[i], expected[i]) << "at " << i;
+}
+
 } // namespace
 } // namespace qorv
