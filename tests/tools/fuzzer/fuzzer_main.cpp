@@ -61,8 +61,13 @@ void PutTargetFlag(int* argc, char*** argv, const char* flag) {
 
 // The files of a target are made and removed for every input: on
 // memory-backed storage, where there is one, that costs no disk writes.
+// QORV_FUZZ_DRIVES names a folder of the run's own instead: a run ended
+// between two inputs leaves its drives behind, and the one who started it
+// removes that folder, which in /dev/shm would hold memory until a restart.
 void UseMemoryBackedTempFolder() {
-  if (::access("/dev/shm", W_OK | X_OK) == 0) plat::testing::SetTempDriveBase("/dev/shm");
+  const char* own = std::getenv("QORV_FUZZ_DRIVES");
+  if (own != nullptr && *own != '\0' && ::access(own, W_OK | X_OK) == 0) plat::testing::SetTempDriveBase(own);
+  else if (::access("/dev/shm", W_OK | X_OK) == 0) plat::testing::SetTempDriveBase("/dev/shm");
 }
 
 } // namespace
