@@ -371,6 +371,23 @@ std::int64_t SquaresOf(const std::int16_t* x, std::size_t n) {
 
 #if defined(__x86_64__) && defined(__GNUC__)
 
+// The first of the loudest windows of the lanes' bests (each lane's first
+// loudest at its place) and of the windows after window j, each from the one
+// before, `sum` being window j's.
+std::size_t FirstOfLoudest(const std::int64_t* bests, const std::int64_t* ats, std::size_t lanes, std::int64_t sum,
+                           const std::int16_t* x, std::size_t j, std::size_t last, std::size_t window) {
+  std::int64_t most = bests[0];
+  std::size_t mostAt = static_cast<std::size_t>(ats[0]);
+  for (std::size_t k = 1; k < lanes; ++k)
+    if (bests[k] > most || (bests[k] == most && static_cast<std::size_t>(ats[k]) < mostAt))
+      most = bests[k], mostAt = static_cast<std::size_t>(ats[k]);
+  for (; j < last; ++j) {
+    sum += static_cast<std::int64_t>(x[j + window]) * x[j + window] - static_cast<std::int64_t>(x[j]) * x[j];
+    if (sum > most) most = sum, mostAt = j + 1;
+  }
+  return mostAt;
+}
+
 // The first of the loudest windows of `window` of n mono points, four
 // window sums at a time on processors that have AVX2: the same sums, exact,
 // each lane keeping the first of its loudest.
@@ -401,18 +418,8 @@ __attribute__((target("avx2"))) std::size_t LoudestMonoWindowByFour(const std::i
   _mm256_store_si256(reinterpret_cast<__m256i*>(bests), best);
   _mm256_store_si256(reinterpret_cast<__m256i*>(ats), bestAt);
   _mm256_store_si256(reinterpret_cast<__m256i*>(sumsOf), sums);
-  std::int64_t most = bests[0];
-  std::size_t mostAt = static_cast<std::size_t>(ats[0]);
-  for (std::size_t k = 1; k < 4; ++k)
-    if (bests[k] > most || (bests[k] == most && static_cast<std::size_t>(ats[k]) < mostAt))
-      most = bests[k], mostAt = static_cast<std::size_t>(ats[k]);
   // The windows after the last four, one at a time.
-  std::int64_t sum = sumsOf[3];
-  for (; j < last; ++j) {
-    sum += static_cast<std::int64_t>(x[j + window]) * x[j + window] - static_cast<std::int64_t>(x[j]) * x[j];
-    if (sum > most) most = sum, mostAt = j + 1;
-  }
-  return mostAt;
+  return FirstOfLoudest(bests, ats, 4, sumsOf[3], x, j, last, window);
 }
 // The same, eight window sums at a time on processors that have AVX-512, in
 // two runs side by side (the first half of the windows and the second, each
@@ -462,18 +469,8 @@ __attribute__((target("avx512f"))) std::size_t LoudestMonoWindowByEight(const st
   _mm512_store_si512(ats, first.bestAt);
   _mm512_store_si512(ats + 8, second.bestAt);
   _mm512_store_si512(sumsOf, second.sums);
-  std::int64_t most = bests[0];
-  std::size_t mostAt = static_cast<std::size_t>(ats[0]);
-  for (std::size_t k = 1; k < 16; ++k)
-    if (bests[k] > most || (bests[k] == most && static_cast<std::size_t>(ats[k]) < mostAt))
-      most = bests[k], mostAt = static_cast<std::size_t>(ats[k]);
   // The windows after the last eight, one at a time.
-  std::int64_t sum = sumsOf[7];
-  for (std::size_t j = 8 * rounds; j < last; ++j) {
-    sum += static_cast<std::int64_t>(x[j + window]) * x[j + window] - static_cast<std::int64_t>(x[j]) * x[j];
-    if (sum > most) most = sum, mostAt = j + 1;
-  }
-  return mostAt;
+  return FirstOfLoudest(bests, ats, 16, sumsOf[7], x, 8 * rounds, last, window);
 }
 #endif
 
