@@ -49,7 +49,10 @@ protected:
     std::string report, outcome;
     const std::vector<std::string> problems = sf2test::CheckGeneratedConversion(ctx, generated, target, place, &report, &outcome);
     // QORV_SF2_VERBOSE=1 shows how each run ended.
-    if (std::getenv("QORV_SF2_VERBOSE") != nullptr) std::printf("%s %s: %s\n", target.name, name.c_str(), outcome.c_str());
+    if (std::getenv("QORV_SF2_VERBOSE") != nullptr) {
+      std::printf("%s %s: %s\n", target.name, name.c_str(), outcome.c_str());
+      std::fflush(stdout);
+    }
     for (const std::string& p : problems) ADD_FAILURE() << name << " (" << generated.shapes << "): " << p << "\n" << report;
     plat::testing::RemoveHostTree(drive_->Host("QORV/" + folder));
   }
@@ -91,9 +94,26 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
          b.Sample("Pad", 2000, 100, 1900);
          b.Instrument("Pad");
          b.InstrumentZone({{kSf2OpKeyRange, 36, 40}, {kSf2OpDelayVolEnv, 5000}, {kSf2OpAttackVolEnv, 8000}, {kSf2OpHoldVolEnv, 5000},
-                           {39, 1200}, {40, 1200},
+                           {39, 1200}, {40, 1200}, {kSf2OpSustainVolEnv, 1000},
                            {kSf2OpDecayVolEnv, 8000}, {kSf2OpReleaseVolEnv, 8000}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
          b.Preset("Pad", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // A long sample recorded at 1 Hz, and one played ten octaves down
+      // from a root far above the keys: at a family's rate each takes more
+      // points than 32 bits count.
+      {"OneHertzSample",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Slow", 30000, 100, 29900);
+         b.bank.samples.back().rate = 1;
+         b.Sample("Deep", 30000, 100, 29900);
+         b.Instrument("Slow");
+         for (int k = 0; k < 4; ++k)
+           b.InstrumentZone({{kSf2OpKeyRange, 36 + 12 * k, 47 + 12 * k}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, k % 2}});
+         for (int k = 0; k < 4; ++k)
+           b.InstrumentZone({{kSf2OpKeyRange, 36 + 12 * k, 47 + 12 * k}, {kSf2OpCoarseTune, -120}, {kSf2OpOverridingRootKey, 127},
+                             {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Slow", 0);
          b.PresetZone({{kSf2OpInstrument, 0}});
        }},
   };

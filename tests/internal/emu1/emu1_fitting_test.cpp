@@ -125,6 +125,18 @@ TEST_F(Emu1Fitting, TheCasesOfTheKeyboard) {
   }
 }
 
+// Samples of a billion points each (a SoundFont's sample at 1 Hz takes so
+// many at the Emulator I's rate): their sizes add up past 32 bits, and none
+// fits a sound.
+TEST_F(Emu1Fitting, SamplesTooLargeToCountInThirtyTwoBitsFitNoArea) {
+  const InternalBank bank = Bank(3, {{15, 22, 0}, {23, 30, 1}, {31, 38, 2}}, {}, 1000000000);
+  std::vector<KeyAreaCombination> all;
+  ASSERT_TRUE(ListEmuIKeyAreaCombinations(ctx, bank, *bank.presets[0].preset, 1, 0, &all).ok());
+  ASSERT_FALSE(all.empty());
+  for (const KeyAreaCombination& c : all) EXPECT_GE(c.totalSize, 1000000000) << "a combination of " << c.areaCount << " areas";
+  EXPECT_EQ(Run(bank).lower, 0);
+}
+
 TEST_F(Emu1Fitting, ReplicationRefusesRepeatedNeighbours) {
   const struct {
     const char* what;
