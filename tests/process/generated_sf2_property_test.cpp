@@ -48,9 +48,10 @@ protected:
                                          drive_->Host("QORV/Temp")};
     std::string report, outcome;
     const std::vector<std::string> problems = sf2test::CheckGeneratedConversion(ctx, generated, target, place, &report, &outcome);
-    // QORV_SF2_VERBOSE=1 shows how each run ended.
+    // QORV_SF2_VERBOSE=1 shows how each run ended, 2 its report too.
     if (std::getenv("QORV_SF2_VERBOSE") != nullptr) {
       std::printf("%s %s: %s\n", target.name, name.c_str(), outcome.c_str());
+      if (std::string(std::getenv("QORV_SF2_VERBOSE")) == "2") std::printf("%s", report.c_str());
       std::fflush(stdout);
     }
     for (const std::string& p : problems) ADD_FAILURE() << name << " (" << generated.shapes << "): " << p << "\n" << report;
@@ -115,6 +116,28 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
                              {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
          b.Preset("Slow", 0);
          b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // Samples of one, two and three points, looped and not, beside a
+      // sample that sounds: at a lower rate a few points come to none.
+      {"FewPoints",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Sound", 2000, 100, 1900);
+         for (int n = 1; n <= 3; ++n) {
+           b.Sample(Format("Points%d", n), static_cast<std::uint32_t>(n), 0, n);
+           b.Sample(Format("Loop%d", n), static_cast<std::uint32_t>(n), 0, 0);
+         }
+         for (int s = 0; s < 7; ++s) {
+           b.Instrument(Format("I%d", s));
+           b.InstrumentZone({{kSf2OpSampleModes, s % 2}, {kSf2OpSampleId, s}});
+           b.Preset(Format("P%d", s), s);
+           b.PresetZone({{kSf2OpInstrument, s}});
+         }
+         // And a preset that plays the sound below the middle, a point above.
+         b.Instrument("Split");
+         b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpSampleId, 1}});
+         b.Preset("Split", 7);
+         b.PresetZone({{kSf2OpInstrument, 7}});
        }},
   };
   for (const Crafted& c : kCrafted) {

@@ -536,7 +536,8 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
   if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr, req.rate);
   // A copy an octave up holds half its loop's points.
   if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
-  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  // A sample of a few points may come to none at the bank's rate.
+  if (r.ok()) r = MarkMissingSamples(ctx, bank, req.rate);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);
   if (r.ok()) r = MarkUsedItems(ctx, bank);
   if (r.ok()) r = MarkOversizedSamples(ctx, bank, kSamplerEmulatorII, -1, req.rate, 1);
