@@ -53,8 +53,9 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
   const bool resample = rate < info.MinSampleRate || rate > info.MaxSampleRate;
-  // A copy resampled to no point plays nothing: the voice keeps its sample.
-  if (resample && PlannedOctaveCopy(ctx, s, octaves, true).length < 1) return -1;
+  // A copy recorded at no rate (octaves below a rate of a few Hz) or
+  // resampled to no point plays nothing: the voice keeps its sample.
+  if (rate < 1 || (resample && PlannedOctaveCopy(ctx, s, octaves, true).length < 1)) return -1;
   std::string path;
   failure = WriteSampleWavAtRate(ctx, s, Format("O%d_%d", octaves + 8, s.number), rate, resample ? s.sampleRate : rate,
                                  maker.names, wavList, &path);

@@ -225,6 +225,10 @@ inline std::vector<std::string> CheckGeneratedConversion(CallContext& ctx, const
   if (!r.ok()) {
     if (r.severity != 'E' && r.severity != 'W') problem(Format("refused with severity '%c': %s", r.severity, r.text.c_str()));
     if (r.text.empty()) problem(Format("refused (%d) without a word", r.code));
+    // A SoundFont holds no WAV file: one named is QORV's own working file,
+    // which tells the user nothing of the bank, preset or sample at fault.
+    if (r.text.find(".WAV") != std::string::npos || r.text.find(".wav") != std::string::npos)
+      problem(Format("refused naming a working file: %d %s", r.code, r.text.c_str()));
     if (!written.empty()) problem("a refused run leaves " + written.front());
     return problems;
   }

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,10 @@ protected:
       std::fflush(stdout);
     }
     for (const std::string& p : problems) ADD_FAILURE() << name << " (" << generated.shapes << "): " << p << "\n" << report;
+    // QORV_SF2_KEEP=folder keeps each bank's file there.
+    if (const char* keep = std::getenv("QORV_SF2_KEEP"))
+      std::ofstream(std::string(keep) + "/" + name + ".sf2", std::ios::binary)
+          .write(reinterpret_cast<const char*>(generated.bytes.data()), static_cast<std::streamsize>(generated.bytes.size()));
     plat::testing::RemoveHostTree(drive_->Host("QORV/" + folder));
   }
 };
@@ -116,6 +121,26 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
                              {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
          b.Preset("Slow", 0);
          b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // A sample recorded at 1 Hz with its root far above the keyboard,
+      // and one played two octaves down: their octave copies would be
+      // recorded at no rate at all.
+      {"OneHertzOctavesDown",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Slow", 100, 10, 90);
+         b.bank.samples.back().rate = 1;
+         b.bank.samples.back().rootKey = 127;
+         b.Sample("Sound", 2000, 100, 1900);
+         b.Instrument("Slow");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 97, 127}, {kSf2OpCoarseTune, -24}, {kSf2OpOverridingRootKey, 60}, {kSf2OpSampleModes, 1},
+                           {kSf2OpSampleId, 0}});
+         b.Instrument("Sound");
+         b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Slow", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+         b.Preset("Sound", 1);
+         b.PresetZone({{kSf2OpInstrument, 1}});
        }},
       // Samples of one, two and three points, looped and not, beside a
       // sample that sounds: at a lower rate a few points come to none.
