@@ -137,6 +137,23 @@ TEST_F(Emu1Fitting, SamplesTooLargeToCountInThirtyTwoBitsFitNoArea) {
   EXPECT_EQ(Run(bank).lower, 0);
 }
 
+// A rate of a few Hz taken octaves down, and a high one taken octaves up,
+// stay rates a WAV file holds: at least 1 Hz and within 32 bits.
+TEST_F(Emu1Fitting, TransposedRatesStayRatesAWavFileHolds) {
+  const struct {
+    std::int32_t rate;
+    int semitones;
+    std::int32_t low, high;
+  } cases[] = {{1, -24, 1, 1},           {3, -36, 1, 1},           {44100, -12, 22050, 22050},
+               {44100, 12, 88200, 88200}, {200000, 120, 1, 2147483647}, {2000000000, 24, 1, 2147483647}};
+  for (const auto& c : cases) {
+    const std::int32_t got = TransposedEmuISampleRate(c.rate, c.semitones);
+    EXPECT_GE(got, c.low) << c.rate << " Hz " << c.semitones << " semitones";
+    EXPECT_LE(got, c.high) << c.rate << " Hz " << c.semitones << " semitones";
+  }
+  EXPECT_EQ(TransposedEmuISampleRate(2000000000, 24), 2147483647) << "the largest rate, not one wrapped below 0";
+}
+
 TEST_F(Emu1Fitting, ReplicationRefusesRepeatedNeighbours) {
   const struct {
     const char* what;
