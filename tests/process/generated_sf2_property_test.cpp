@@ -142,6 +142,21 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
          b.Preset("Sound", 1);
          b.PresetZone({{kSf2OpInstrument, 1}});
        }},
+      // A long sample played ten octaves down from a root far above the
+      // keyboard: its copy at a family's rate would pass the size of a WAV
+      // file.
+      {"HugeOctaveCopy",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Long", 300000, 1000, 299000);
+         b.bank.samples.back().rate = 8000;
+         b.bank.samples.back().rootKey = 127;
+         b.Sample("Sound", 2000, 100, 1900);
+         b.Instrument("Deep");
+         b.InstrumentZone({{kSf2OpKeyRange, 21, 40}, {kSf2OpCoarseTune, -120}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 41, 108}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Deep", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
       // Samples of one, two and three points, looped and not, beside a
       // sample that sounds: at a lower rate a few points come to none.
       {"FewPoints",
