@@ -199,6 +199,26 @@ TEST_F(DiskBackupTest, AnEscapeDuringTheCloneLeavesTheCompletionScreenWaiting) {
   keys.Uninstall();
 }
 
+// A source that holds the composed name (an earlier copy's) is not offered
+// as the target: the proposal is a name no file of the folder has, and the
+// copy goes there without a question, the source as it was.
+TEST_F(DiskBackupTest, TheProposedNameIsNeverTheSources) {
+  PutImage("EMAXII_COPY.EZ2");
+  const std::string source = drive_->ReadHostFile("EMAXII_COPY.EZ2");
+  EventObject* list = List({"EMAXII_COPY.EZ2"});
+  keys_.Type("\r "); // the proposed name, then the completion screen
+  int status = -1;
+  (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(Seen("There is already")) << keys_.screens.front();
+  EXPECT_FALSE(Seen("[EMAXII_COPY]")) << keys_.screens.front();
+  EXPECT_EQ(keys_.Remaining(), 0u);
+  EXPECT_EQ(drive_->ReadHostFile("EMAXII_COPY.EZ2"), source);
+  const std::string copy = drive_->ReadHostFile("EMAXII_COPY_.EZ2");
+  ASSERT_GE(copy.size(), source.size()) << keys_.screens.front();
+  EXPECT_EQ(copy.substr(0, source.size()), source);
+}
+
 // A name that an existing file holds: the question names the kind of image.
 TEST_F(DiskBackupTest, ATakenTargetNameIsAskedAboutWithItsKind) {
   PutImage("hd.ez2");
