@@ -20,19 +20,11 @@
 #include "platform/host_fs.h"
 #include "prefs/default_folders.h"
 #include "process/acceptance/report_names.h"
+#include "process/family_bank_reader.h"
 #include "process/generate_convert.h"
-#include "records/emu3/emu3_records.h"
-#include "samplers/emax/bank_header.h"
-#include "samplers/emax/bank_parameters.h"
-#include "samplers/emu1/emu1_parser.h"
-#include "samplers/emu2/emu2_bank.h"
-#include "samplers/emu3/emu3_bank_header.h"
-#include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/sf2/sf2_bank_generator.h"
 #include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_parser.h"
-#include "samplers/sp12/sp12_load.h"
-#include "samplers/sp12/sp12_records.h"
 #include "screen/event_object.h"
 
 namespace qorv::sf2test {
@@ -99,65 +91,20 @@ inline std::vector<std::string> LinesOf(const EventObject& lines) {
   return out;
 }
 
-// The number of presets (the Emulator I's sounds, the SP-12's sounds) that
-// QORV's reader of the family finds in a bank file, or a problem.
+// The number of presets (the Emulator I's sounds, the SP-12's RAM sounds)
+// that QORV's reader of the family finds in a bank file, or a problem.
 inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationRecord& location,
                            const std::vector<std::uint8_t>& bytes, std::string* problem) {
-  ResultRecord r;
-  int presets = -1;
-  BankRecord bank;
-  switch (family.value()) {
-  case 0:
-  case 1: {
-    BankHeader header;
-    r = ValidateBankHeader(ctx, 0, location, &header, 0, {}, 0, nullptr);
-    if (r.ok()) r = ValidateBankParameters(ctx, location, header, &bank, 0, {});
-    presets = static_cast<int>(bank.presets.size());
-    break;
-  }
-  case 2: {
-    InitBankRecord(ctx, &bank);
-    r = CheckEiiBank(ctx, location, 0, 2, 0, {}, &bank, nullptr, nullptr);
-    if (r.ok()) {
-      const std::size_t n = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(std::max(0, bank.sampleParameterAddress)));
-      r = ReadEiiBankParameters(ctx, std::span<const std::uint8_t>(bytes.data(), n), bank, &bank);
-    }
-    presets = static_cast<int>(bank.presets.size());
-    break;
-  }
-  case 3:
-  case 4:
-  case 10: {
-    BankHeader header;
-    EiiiBankLayout layout;
-    EiiiBank eiii = NewEiiiBank(ctx);
-    r = ReadEiiiBankHeader(ctx, location, &header, &layout);
-    if (r.ok()) r = LoadEiiiBank(ctx, location, header, &eiii, layout, nullptr);
-    presets = static_cast<int>(eiii.presets.size());
-    break;
-  }
-  case 6:
-    bank = NewBankRecord(ctx);
-    r = ParseEmuIImage(ctx, location, 0, {}, &bank);
-    presets = static_cast<int>(bank.presets.size());
-    break;
-  case 9: {
-    std::int32_t reason = 0;
-    LocationRecord l = location;
-    r = LoadSp12Image(ctx, 1, 0, l.imageType, &l, {}, {}, &bank, 1, &reason);
-    // The RAM sounds: the ROM's and the empty slots are the machine's.
-    presets = 0;
-    for (const BankVoice& v : bank.voices)
-      if (v.params[kSp12SlotSampleNumber] >= 0 && v.sample.romFlag == 0) ++presets;
-    break;
-  }
-  default: r = MakeResult(1, 'E', "no reader");
-  }
+  testing::FamilyBank read;
+  read.family = family;
+  read.location = location;
+  testing::ReadFamilyBank(ctx, bytes, read);
+  const ResultRecord& r = read.result;
   if (!r.ok()) {
     *problem = Format("QORV does not read it back: %c %d %s", r.severity, r.code, r.text.c_str());
     return -1;
   }
-  return presets;
+  return testing::FamilyBankPresets(read);
 }
 
 } // namespace conversion
