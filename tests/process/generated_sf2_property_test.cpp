@@ -172,12 +172,22 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
            b.Preset(Format("P%d", s), s);
            b.PresetZone({{kSf2OpInstrument, s}});
          }
+         // The same at 192 kHz and played two octaves up, where a family's
+         // rate takes none of their points.
+         for (int n = 1; n <= 3; ++n) {
+           b.Sample(Format("High%d", n), static_cast<std::uint32_t>(n), 0, 0);
+           b.bank.samples.back().rate = 192000;
+           b.Instrument(Format("High%d", n));
+           b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpCoarseTune, 24}, {kSf2OpSampleId, 6 + n}});
+           b.Preset(Format("High%d", n), 10 + n);
+           b.PresetZone({{kSf2OpInstrument, 6 + n}});
+         }
          // And a preset that plays the sound below the middle, a point above.
          b.Instrument("Split");
          b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
          b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpSampleId, 1}});
          b.Preset("Split", 7);
-         b.PresetZone({{kSf2OpInstrument, 7}});
+         b.PresetZone({{kSf2OpInstrument, 10}});
        }},
   };
   for (const Crafted& c : kCrafted) {

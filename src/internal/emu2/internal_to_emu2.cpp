@@ -209,7 +209,8 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
       // A copy recorded at no rate, or whose points come to none at the
       // bank's rate, plays nothing: its keys keep the octave fitting.
       if (const InternalSample planned = s != nullptr ? plannedCopy(*s, shift[slot]) : InternalSample{};
-          s != nullptr && planned.sampleRate >= 1 && RescaleBySampleRate(ctx, planned.length, planned.sampleRate, rate) >= 1) {
+          s != nullptr && planned.sampleRate >= 1 &&
+          (rate <= 0 || RescaleBySampleRate(ctx, planned.length, planned.sampleRate, rate) >= 1)) {
         const ResultRecord r = ComputeTargetSampleSize(ctx, planned, 0, rate, 1, nullptr, &size);
         if (!r.ok()) return r;
       }
