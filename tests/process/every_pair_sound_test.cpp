@@ -2531,3 +2531,55 @@ TEST_F(CutBankFileTest, ACutBankFileConvertsNothingItDoesNotHold) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// WAV files made into a bank of every family, one of them holding a loop of
+// a type the reader takes as absent (127) beside a forward one: the sample
+// plays without it on every target, and the report names the file.
+TEST_F(EveryPairSoundTest, ALoopOfAnUnknownTypeIsNamedForEveryTarget) {
+  std::vector<std::int16_t> points(4000);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>((static_cast<int>(i) % 100) * 200 - 10000);
+  PutPcm("PLAIN.WAV", 1, 27778, points, {{0, 1000, 2999, 0}});
+  PutPcm("ODD.WAV", 1, 27778, points, {{0, 1000, 2999, 0}, {127, 500, 3499, 0}});
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    WavRecordList files{Read("PLAIN.WAV"), Read("ODD.WAV")};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      files[i].id = static_cast<std::int32_t>(i);
+      files[i].status = kWavSelected;
+    }
+    ASSERT_EQ(files[1].loopsInFile, 2);
+    ASSERT_EQ(files[1].loopsKept, 1);
+    SamplerFormat format;
+    ASSERT_TRUE(BuildSamplerFormat(ctx, 0, f.type, GetSamplerBankImageType(ctx, f.type), &format).ok());
+    InternalBank bank;
+    (void)InitBankHeader(ctx, 0, &bank);
+    WavBankRequest request;
+    request.targetSamplerType = f.type;
+    request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, f.type, format.memoryOption);
+    request.formatCategory = format.category;
+    request.sampleRate = format.minSampleRate;
+    request.bankName = "LOOPS";
+    ResultRecord validation = InitResultRecord();
+    ASSERT_TRUE(AddWavFilesToBank(ctx, bank, request, files, &validation).ok());
+    ASSERT_TRUE(validation.ok()) << validation.text;
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> out =
+        ConvertAsProcess(kConstruction, nullptr, &bank, f.type, Format("T%d", f.type.value()), &r, 2, &report);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_FALSE(out.empty());
+    std::string text;
+    for (const std::string& line : report) text += line + "\n";
+    const std::size_t note = text.find("(!) Loops of other types than forward, backward and alternating in these WAV");
+    ASSERT_NE(note, std::string::npos) << text;
+    EXPECT_NE(text.find("    ODD.WAV (1 loop)", note), std::string::npos) << text;
+    EXPECT_EQ(text.find("PLAIN.WAV (", note), std::string::npos) << text;
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+} // namespace
+} // namespace qorv
