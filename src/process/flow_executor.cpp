@@ -13,6 +13,7 @@
 #include "files/host_files.h"
 #include "platform/safe_replace.h"
 #include "os/os_files.h"
+#include "prefs/working_folders.h"
 #include "process/flow_plan.h"
 #include "process/flow_results.h"
 #include "process/source_bank_ops.h"
@@ -226,6 +227,7 @@ private:
   // The target image files the current part writes, replaced together: a
   // bank spread over several image files, or a single image file.
   plat::FileSetReplacement* set_ = nullptr;
+  std::vector<std::string> setFiles_; // the paths the set took
   LocationList temporaryTargets_;
 };
 
@@ -239,8 +241,11 @@ EventObject* FlowRun::Run() {
     for (int s = 0; s < stageCount && status_ == 1; ++s) RunStage(s);
     plat::ReplaceStep step = plat::ReplaceStep::Flush;
     std::string target;
-    if (!batch.Commit(&step, &target))
+    if (!batch.Commit(&step, &target)) {
       FailImage(plat::DescribeReplaceFailure(step, target, plat::GetLastError(), ""), &status_, &itemResult_);
+      // A file of the batch that failed kept what it held: the run did not write it.
+      ForgetTargetFiles(ctx_, *flow_, batch.failedTargets());
+    }
   }
   End();
   return screen_;
@@ -354,6 +359,7 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
                       (stage.targetMediumClass == 0 || stage.targetMediumClass == 1);
   const bool single = imageCount == 1 && stage.targetMediumClass == 1;
   set_ = stage.lastKind != 0 && (spread || single) ? &set : nullptr;
+  setFiles_.clear();
   int imageStatus = partStatus;
   for (int i = 0; i < imageCount && imageStatus == 1; ++i) {
     FlowImage img;
@@ -377,8 +383,13 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
 
   partStatus = imageStatus;
   if (set_ != nullptr) {
-    if (partStatus == 1) CommitSet(&partStatus);
-    else (void)set.Abandon(); // the files were never touched; a working copy left is removed at the next start
+    if (partStatus == 1) {
+      CommitSet(&partStatus);
+    } else {
+      (void)set.Abandon(); // the files were never touched; a working copy left is removed at the next start
+      // The images written so far went with their working copies.
+      ForgetTargetFiles(ctx_, *flow_, setFiles_);
+    }
   }
   set_ = nullptr;
   if (partStatus == 1 && s == work_.conversionStageIndex && work_.banksKnown) PlanTargetParts(&partStatus);
@@ -477,6 +488,8 @@ void FlowRun::AddSetFile(FlowImage& img) {
   if (!set_->Add(path))
     FailImage(plat::DescribeReplaceFailure(plat::ReplaceStep::Open, path, plat::GetLastError(), ""), &img.status,
               &itemResult_);
+  else
+    setFiles_.push_back(path);
 }
 
 // Every image of the set is written: the working copies take the files'
@@ -486,9 +499,14 @@ void FlowRun::CommitSet(int* partStatus) {
   std::string target;
   if (set_->Commit(&step, &target)) return;
   FailImage(plat::DescribeReplaceFailure(step, target, plat::GetLastError(), ""), partStatus, &itemResult_);
-  for (const plat::FileSetReplacement::Left& left : set_->notPutBack())
+  std::vector<std::string> undone = setFiles_;
+  for (const plat::FileSetReplacement::Left& left : set_->notPutBack()) {
     AppendSecondaryFailure(itemResult_, plat::DescribeReplaceFailure(plat::ReplaceStep::Rename, left.target,
                                                                      left.error, ""));
+    // It holds its new image: it stays named.
+    std::erase_if(undone, [&](const std::string& p) { return CompareNamesNoCase(ctx_, p, left.target) == 0; });
+  }
+  ForgetTargetFiles(ctx_, *flow_, undone);
 }
 
 // 1. The source.
