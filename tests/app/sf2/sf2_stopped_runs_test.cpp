@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,8 +19,10 @@
 #include "app/main_loop.h"
 #include "app/program_entry.h"
 #include "app/sf2/sf2_target_walker.h"
+#include "base/format.h"
 #include "catalogue/image_types.h"
 #include "platform/testing/faults.h"
+#include "samplers/sf2/sf2_test_bank.h"
 #include "prefs/working_folders.h"
 
 namespace qorv {
@@ -27,7 +30,8 @@ namespace {
 
 const std::string kSets = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/disk_sets.sf2";
 
-// The files a report names: its lines that end in the extension.
+// The files a report names: its lines that end in the extension, without
+// the number one of several has before it or the mark of its system after.
 std::set<std::string> NamedFiles(const std::string& report, const std::string& extension) {
   std::set<std::string> named;
   std::size_t from = 0;
@@ -40,42 +44,55 @@ std::set<std::string> NamedFiles(const std::string& report, const std::string& e
     const std::size_t last = line.find_last_not_of(" \r");
     if (first == std::string::npos) continue;
     line = line.substr(first, last - first + 1);
+    // One of several: "#2: NAME"; with a note on its system: "NAME (1)".
+    if (line[0] == '#' && line.find(": ") != std::string::npos) line = line.substr(line.find(": ") + 2);
+    if (line.size() > 4 && line.back() == ')' && line[line.size() - 4] == ' ' && line[line.size() - 3] == '(')
+      line = line.substr(0, line.size() - 4);
     if (line.size() > extension.size() && line.compare(line.size() - extension.size(), extension.size(), extension) == 0)
       named.insert(line);
   }
   return named;
 }
 
+// Three presets of a sample each: what a family of two sounds a bank, or of
+// drum sounds, makes several banks of quickly.
+std::string ThreePresets(CallContext& ctx) {
+  sf2test::BankBuilder sf2;
+  sf2.bank.header.name = "Three";
+  for (int k = 0; k < 3; ++k) {
+    const int sample = sf2.Sample(Format("Wave%d", k), 6000 + 1000 * static_cast<std::uint32_t>(k), 100, 5000);
+    sf2.Instrument(Format("Keys%d", k));
+    sf2.InstrumentZone({{43, 36, 96}, {54, 1}, {53, sample}});
+    sf2.Preset(Format("Keys %d", k), k);
+    sf2.PresetZone({{41, k}});
+  }
+  const std::vector<std::uint8_t> bytes = sf2test::Image(ctx, sf2.Finish(ctx));
+  return std::string(bytes.begin(), bytes.end());
+}
+
 class Sf2StoppedRunTest : public apptest::AppTest {
 protected:
   void SetUp() override {
     AppTest::SetUp();
-    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
-    std::ifstream in(kSets, std::ios::binary);
-    const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(target.MakeHostFolder("Banks"));
+  }
+  // The SoundFont the run converts: the disk sets of the fixtures or three presets.
+  void PutSource(bool small) {
+    std::string font;
+    if (small) {
+      CallContext ctx;
+      font = ThreePresets(ctx);
+    } else {
+      std::ifstream in(kSets, std::ios::binary);
+      font.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     ASSERT_FALSE(font.empty()) << kSets << " is missing";
     ASSERT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", font));
-    ASSERT_TRUE(target.MakeHostFolder("Banks"));
-    SetTypeFolder(app.ctx, kImageTypeEmuIIIBank, 0, "R:\\Banks\\");
   }
   void TearDown() override {
     plat::testing::ResetFaults();
     ::chmod(target.Host("Banks").c_str(), 0755);
-    app.log.reset();
-    app.ctx.logFile = nullptr;
     AppTest::TearDown();
-  }
-  // The conversion to Emulator III bank files in a session: the report file.
-  std::string Convert() { return Convert(app); }
-  std::string Convert(ApplicationState& session) {
-    apptest::Sf2TargetWalker walk(console, "EMULATOR-III ", "in Bank File", drive);
-    try {
-      RunMainLoop(session);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-    EXPECT_TRUE(walk.done) << console.Dump();
-    return apptest::ReportFileText(drive);
   }
   // The name of the run's report file in Logs.
   std::string ReportName() const {
@@ -89,77 +106,117 @@ protected:
     for (const std::string& f : apptest::FilesUnder(target.hostRoot())) files[f] = target.ReadHostFile(f);
     return files;
   }
-  ApplicationState app;
   plat::testing::TempDrive target{'R'};
 };
 
-// How the target folder takes the banks: not at all, or until its disk is full.
-struct StoppedRun {
+// A file or image target of the conversion menus and the folder it takes.
+struct FileTarget {
   const char* name;
-  bool readOnly;
-  int fullAfter; // the disk fills up after that many banks and half the next; -1 never
+  const char* target; // the line of the target sampler format
+  const char* type;   // the line of the target file type
+  ImageType folderType;
+  bool small = false; // three presets: a family whose banks take few of them
 };
 
-class Sf2StoppedRunAt : public Sf2StoppedRunTest, public ::testing::WithParamInterface<StoppedRun> {};
+void PrintTo(const FileTarget& t, std::ostream* os) { *os << t.name; }
 
-// A run stopped by its target folder names the banks the folder holds, each
-// as a whole run writes it, and no other; nothing else is left there.
-TEST_P(Sf2StoppedRunAt, NamesTheBanksTheFolderHolds) {
-  const StoppedRun& c = GetParam();
-  // The whole run first, in a session of its own: the banks as they are.
-  const std::string whole = Convert();
-  const std::map<std::string, std::string> banks = Banks();
-  ASSERT_EQ(banks.size(), 3u) << whole;
-  for (const auto& [name, bytes] : banks) ASSERT_TRUE(std::filesystem::remove(target.Host(name)));
-  ASSERT_TRUE(std::filesystem::remove(drive.Host("Logs/" + ReportName())));
-  ApplicationState again;
-  ASSERT_EQ(StartApplication(again), StartOutcome::kReady);
-  SetTypeFolder(again.ctx, kImageTypeEmuIIIBank, 0, "R:\\Banks\\");
-  if (c.readOnly) {
-    ASSERT_EQ(::chmod(target.Host("Banks").c_str(), 0555), 0);
+class Sf2StoppedRunAt : public Sf2StoppedRunTest, public ::testing::WithParamInterface<FileTarget> {
+protected:
+  // One session of the program that converts into R:\Banks, the report's text.
+  std::string Session(const FileTarget& t) {
+    ApplicationState session;
+    EXPECT_EQ(StartApplication(session), StartOutcome::kReady);
+    SetTypeFolder(session.ctx, t.folderType, 0, "R:\\Banks\\");
+    const std::string report = Convert(session, t);
+    session.log.reset();
+    session.ctx.logFile = nullptr;
+    return report;
   }
-  if (c.fullAfter >= 0) {
-    std::uint64_t room = 0;
-    int k = 0;
-    for (const auto& [name, bytes] : banks) {
-      if (k < c.fullAfter) room += bytes.size();
-      else if (k == c.fullAfter) room += bytes.size() / 2;
-      ++k;
+  std::string Convert(ApplicationState& session, const FileTarget& t) {
+    apptest::Sf2TargetWalker walk(console, t.target, t.type, drive);
+    try {
+      RunMainLoop(session);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
     }
-    plat::testing::LimitDriveRoom('R', target.hostRoot(), room);
+    EXPECT_TRUE(walk.done) << console.Dump();
+    return apptest::ReportFileText(drive);
   }
-  const std::string report = Convert(again);
-  again.log.reset();
-  again.ctx.logFile = nullptr;
-  plat::testing::ResetFaults();
-  ASSERT_NE(report.find("** This conversion process gave an error"), std::string::npos) << report;
-  std::set<std::string> named = NamedFiles(report, ".EB3");
-  std::set<std::string> held;
-  for (const auto& [name, bytes] : Banks()) {
-    const std::string file = name.substr(name.rfind('/') + 1);
-    held.insert(file);
-    EXPECT_TRUE(named.count(file) == 1) << name << " was written but is not named:\n" << report;
-    const auto it = banks.find(name);
-    if (it == banks.end()) ADD_FAILURE() << name << " is no bank of the run";
-    else EXPECT_TRUE(bytes == it->second) << name << " is not the bank a whole run writes";
-  }
-  for (const std::string& file : named) EXPECT_TRUE(held.count(file) == 1) << file << " is named but not there:\n" << report;
-  if (c.fullAfter > 0) {
-    EXPECT_EQ(held.size(), static_cast<std::size_t>(c.fullAfter)) << report;
+};
+
+// A run stopped by its target folder names the files the folder holds, each
+// as a whole run writes it, and no other; nothing else is left there: for a
+// folder that takes no file, and for a disk that fills up before the run's
+// first file is whole, before its second and so on.
+TEST_P(Sf2StoppedRunAt, NamesTheFilesTheFolderHolds) {
+  const FileTarget& t = GetParam();
+  PutSource(t.small);
+  // The whole run first: the files as they are.
+  const std::string whole = Session(t);
+  const std::map<std::string, std::string> files = Banks();
+  ASSERT_FALSE(files.empty()) << whole;
+  std::string extension = files.begin()->first;
+  extension = extension.substr(extension.rfind('.'));
+  ASSERT_EQ(NamedFiles(whole, extension).size(), files.size()) << whole;
+  // -1 a read-only folder; k the disk fills up in the (k+1)-th file.
+  for (int stop = -1; stop < static_cast<int>(files.size()); ++stop) {
+    SCOPED_TRACE(stop < 0 ? std::string("read-only folder") : Format("full in file %d", stop + 1));
+    for (const std::string& f : apptest::FilesUnder(target.hostRoot())) std::filesystem::remove(target.Host(f));
+    if (!ReportName().empty()) std::filesystem::remove(drive.Host("Logs/" + ReportName()));
+    if (stop < 0) {
+      ASSERT_EQ(::chmod(target.Host("Banks").c_str(), 0555), 0);
+    } else {
+      std::uint64_t room = 0;
+      int k = 0;
+      for (const auto& [name, bytes] : files) {
+        if (k < stop) room += bytes.size();
+        else if (k == stop) room += bytes.size() / 2;
+        ++k;
+      }
+      plat::testing::LimitDriveRoom('R', target.hostRoot(), room);
+    }
+    const std::string report = Session(t);
+    plat::testing::ResetFaults();
+    ::chmod(target.Host("Banks").c_str(), 0755);
+    EXPECT_NE(report.find("** This conversion process gave an error"), std::string::npos) << report;
+    const std::set<std::string> named = NamedFiles(report, extension);
+    std::set<std::string> held;
+    for (const auto& [name, bytes] : Banks()) {
+      const std::string file = name.substr(name.rfind('/') + 1);
+      held.insert(file);
+      EXPECT_TRUE(named.count(file) == 1) << name << " was written but is not named:\n" << report;
+      const auto it = files.find(name);
+      if (it == files.end()) ADD_FAILURE() << name << " is no file of the run";
+      else EXPECT_TRUE(bytes == it->second) << name << " is not the file a whole run writes";
+    }
+    for (const std::string& file : named)
+      EXPECT_TRUE(held.count(file) == 1) << file << " is named but not there:\n" << report;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Folders, Sf2StoppedRunAt,
-                         ::testing::Values(StoppedRun{"ReadOnlyFolder", true, -1}, StoppedRun{"FullAtOnce", false, 0},
-                                           StoppedRun{"FullAfterOneBank", false, 1},
-                                           StoppedRun{"FullAfterTwoBanks", false, 2}),
-                         [](const ::testing::TestParamInfo<StoppedRun>& info) { return info.param.name; });
-
-TEST_F(Sf2StoppedRunTest, Explore) {
-  const std::string report = Convert();
-  std::cerr << report << "\n";
-  for (const auto& [name, bytes] : Banks()) std::cerr << name << " " << bytes.size() << "\n";
-}
+INSTANTIATE_TEST_SUITE_P(
+    FileTargets, Sf2StoppedRunAt,
+    ::testing::Values(FileTarget{"EmuIIIBank", "EMULATOR-III ", "in Bank File", kImageTypeEmuIIIBank},
+                      FileTarget{"EsiBank", "ESI-V3", "in Bank File", kImageTypeEsiBank},
+                      FileTarget{"EmaxIBank", "EMAX-I ", "in Bank File", kImageTypeEmaxIBank},
+                      FileTarget{"EmaxIEmx", "EMAX-I ", "in EMX File", kImageTypeEmaxIEmx},
+                      FileTarget{"EmaxISounddesigner", "EMAX-I ", "in Sounddesigner File",
+                                 kImageTypeEmaxISounddesigner},
+                      FileTarget{"EmaxIFloppyImage", "EMAX-I ", "on Floppy Disk Image", kImageTypeEmaxIFloppyImage},
+                      FileTarget{"EmaxIIBank", "EMAX-II", "in Bank File", kImageTypeEmaxIIBank},
+                      FileTarget{"EmaxIIEmx", "EMAX-II", "in EMX File", kImageTypeEmaxIIEmx},
+                      FileTarget{"EmaxIIFloppyImage", "EMAX-II", "on Floppy Disk Image", kImageTypeEmaxIIFloppyImage},
+                      FileTarget{"EmaxIIHxcImage", "EMAX-II", "in HxC Floppy Image", kImageTypeEmaxIIHxcImage},
+                      FileTarget{"EmuIBank", "EMULATOR-I ", "in Bank File", kImageTypeEmuIBank, true},
+                      FileTarget{"EmuIFloppyImage", "EMULATOR-I ", "on Floppy Disk Image", kImageTypeEmuIFloppyImage, true},
+                      FileTarget{"EmuIHalfBank", "EMULATOR-I ", "in Lower/upper File", kImageTypeEmuIHalfBank, true},
+                      FileTarget{"EmuIHxcImage", "EMULATOR-I ", "in HxC Floppy Image", kImageTypeEmuIHxcImage, true},
+                      FileTarget{"EmuIIBank", "EMULATOR-II ", "in Bank File", kImageTypeEmuIIBank},
+                      FileTarget{"EmuIIHxcImage", "EMULATOR-II ", "in HxC Floppy Image", kImageTypeEmuIIHxcImage},
+                      FileTarget{"EmuIIFloppyImage", "EMULATOR-II ", "on Floppy Disk Image",
+                                 kImageTypeEmuIIFloppyImage},
+                      FileTarget{"Sp12SoundBank", "SP-12", "in Sound Bank File", kImageTypeSp12SoundBank, true}),
+    [](const ::testing::TestParamInfo<FileTarget>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qorv
