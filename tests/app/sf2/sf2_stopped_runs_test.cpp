@@ -70,6 +70,17 @@ std::string ThreePresets(CallContext& ctx) {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A file or image target of the conversion menus and the folder it takes.
+struct FileTarget {
+  const char* name;
+  const char* target; // the line of the target sampler format
+  const char* type;   // the line of the target file type
+  ImageType folderType;
+  bool small = false; // three presets: a family whose banks take few of them
+};
+
+void PrintTo(const FileTarget& t, std::ostream* os) { *os << t.name; }
+
 class Sf2StoppedRunTest : public apptest::AppTest {
 protected:
   void SetUp() override {
@@ -106,43 +117,52 @@ protected:
     for (const std::string& f : apptest::FilesUnder(target.hostRoot())) files[f] = target.ReadHostFile(f);
     return files;
   }
-  plat::testing::TempDrive target{'R'};
-};
-
-// A file or image target of the conversion menus and the folder it takes.
-struct FileTarget {
-  const char* name;
-  const char* target; // the line of the target sampler format
-  const char* type;   // the line of the target file type
-  ImageType folderType;
-  bool small = false; // three presets: a family whose banks take few of them
-};
-
-void PrintTo(const FileTarget& t, std::ostream* os) { *os << t.name; }
-
-class Sf2StoppedRunAt : public Sf2StoppedRunTest, public ::testing::WithParamInterface<FileTarget> {
-protected:
-  // One session of the program that converts into R:\Banks, the report's text.
-  std::string Session(const FileTarget& t) {
+  // One session of the program that converts into R:\Banks, ESC typed at
+  // the look for a key `escAt` (0 never): the report's text; *looks gets
+  // the looks the run made.
+  std::string Session(const FileTarget& t, int escAt = 0, int* looks = nullptr) {
     ApplicationState session;
     EXPECT_EQ(StartApplication(session), StartOutcome::kReady);
     SetTypeFolder(session.ctx, t.folderType, 0, "R:\\Banks\\");
-    const std::string report = Convert(session, t);
-    session.log.reset();
-    session.ctx.logFile = nullptr;
-    return report;
-  }
-  std::string Convert(ApplicationState& session, const FileTarget& t) {
     apptest::Sf2TargetWalker walk(console, t.target, t.type, drive);
+    walk.escAt = escAt;
     try {
       RunMainLoop(session);
     } catch (const std::exception& e) {
       ADD_FAILURE() << e.what();
     }
     EXPECT_TRUE(walk.done) << console.Dump();
+    if (looks != nullptr) *looks = walk.looks;
+    session.log.reset();
+    session.ctx.logFile = nullptr;
     return apptest::ReportFileText(drive);
   }
+  // The target drive and the report of the run emptied for the next.
+  void Clear() {
+    for (const std::string& f : apptest::FilesUnder(target.hostRoot())) std::filesystem::remove(target.Host(f));
+    if (!ReportName().empty()) std::filesystem::remove(drive.Host("Logs/" + ReportName()));
+  }
+  // Every file the report names is on the target drive, with the bytes of
+  // the whole run's file of its name, and every file there is named.
+  void ExpectNamesWhatIsThere(const std::string& report, const std::map<std::string, std::string>& whole,
+                              const std::string& extension) {
+    const std::set<std::string> named = NamedFiles(report, extension);
+    std::set<std::string> held;
+    for (const auto& [name, bytes] : Banks()) {
+      const std::string file = name.substr(name.rfind('/') + 1);
+      held.insert(file);
+      EXPECT_TRUE(named.count(file) == 1) << name << " was written but is not named:\n" << report;
+      const auto it = whole.find(name);
+      if (it == whole.end()) ADD_FAILURE() << name << " is no file of the run";
+      else EXPECT_TRUE(bytes == it->second) << name << " is not the file a whole run writes";
+    }
+    for (const std::string& file : named)
+      EXPECT_TRUE(held.count(file) == 1) << file << " is named but not there:\n" << report;
+  }
+  plat::testing::TempDrive target{'R'};
 };
+
+class Sf2StoppedRunAt : public Sf2StoppedRunTest, public ::testing::WithParamInterface<FileTarget> {};
 
 // A run stopped by its target folder names the files the folder holds, each
 // as a whole run writes it, and no other; nothing else is left there: for a
@@ -161,8 +181,7 @@ TEST_P(Sf2StoppedRunAt, NamesTheFilesTheFolderHolds) {
   // -1 a read-only folder; k the disk fills up in the (k+1)-th file.
   for (int stop = -1; stop < static_cast<int>(files.size()); ++stop) {
     SCOPED_TRACE(stop < 0 ? std::string("read-only folder") : Format("full in file %d", stop + 1));
-    for (const std::string& f : apptest::FilesUnder(target.hostRoot())) std::filesystem::remove(target.Host(f));
-    if (!ReportName().empty()) std::filesystem::remove(drive.Host("Logs/" + ReportName()));
+    Clear();
     if (stop < 0) {
       ASSERT_EQ(::chmod(target.Host("Banks").c_str(), 0555), 0);
     } else {
@@ -179,18 +198,7 @@ TEST_P(Sf2StoppedRunAt, NamesTheFilesTheFolderHolds) {
     plat::testing::ResetFaults();
     ::chmod(target.Host("Banks").c_str(), 0755);
     EXPECT_NE(report.find("** This conversion process gave an error"), std::string::npos) << report;
-    const std::set<std::string> named = NamedFiles(report, extension);
-    std::set<std::string> held;
-    for (const auto& [name, bytes] : Banks()) {
-      const std::string file = name.substr(name.rfind('/') + 1);
-      held.insert(file);
-      EXPECT_TRUE(named.count(file) == 1) << name << " was written but is not named:\n" << report;
-      const auto it = files.find(name);
-      if (it == files.end()) ADD_FAILURE() << name << " is no file of the run";
-      else EXPECT_TRUE(bytes == it->second) << name << " is not the file a whole run writes";
-    }
-    for (const std::string& file : named)
-      EXPECT_TRUE(held.count(file) == 1) << file << " is named but not there:\n" << report;
+    ExpectNamesWhatIsThere(report, files, extension);
   }
 }
 
@@ -217,6 +225,29 @@ INSTANTIATE_TEST_SUITE_P(
                                  kImageTypeEmuIIFloppyImage},
                       FileTarget{"Sp12SoundBank", "SP-12", "in Sound Bank File", kImageTypeSp12SoundBank, true}),
     [](const ::testing::TestParamInfo<FileTarget>& info) { return std::string(info.param.name); });
+
+// ESC typed at any moment of a run into floppy images of several banks, some
+// of two images: the report names the images the folder holds, each as a
+// whole run writes it, and no image of a bank left unfinished.
+TEST_F(Sf2StoppedRunTest, EscAtAnyMomentNamesOnlyTheImagesWritten) {
+  PutSource(false);
+  const FileTarget t{"EmaxIIFloppyImage", "EMAX-II", "on Floppy Disk Image", kImageTypeEmaxIIFloppyImage};
+  int looks = 0;
+  const std::string whole = Session(t, 0, &looks);
+  const std::map<std::string, std::string> files = Banks();
+  ASSERT_EQ(files.size(), 5u) << whole;
+  ASSERT_GT(looks, 0);
+  std::set<std::size_t> counts;
+  for (int at = 1; at <= looks; ++at) {
+    SCOPED_TRACE(Format("ESC at look %d of %d", at, looks));
+    Clear();
+    const std::string report = Session(t, at);
+    ExpectNamesWhatIsThere(report, files, ".EM2FD");
+    counts.insert(Banks().size());
+  }
+  // The moments fell between every two banks.
+  EXPECT_GE(counts.size(), 3u);
+}
 
 } // namespace
 } // namespace qorv

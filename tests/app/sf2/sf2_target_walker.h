@@ -53,6 +53,11 @@ public:
   std::vector<std::string> report;
   std::vector<std::string> screensSeen;
   bool done = false;
+  // ESC typed at the n-th look for a key once the run is under way (0:
+  // never), and the looks the run made; a question whether to cancel is
+  // answered yes.
+  int escAt = 0;
+  int looks = 0;
 
   int ReadKeyByte() override {
     polls_ = 0;
@@ -89,6 +94,7 @@ public:
       // this run, which stays.
       if (RowsShow(rows, "Replace it?")) return Key("n");
       if (RowsShow(rows, "Are you sure you want to continue")) return Key("y");
+      if (RowsShow(rows, "Do you want to cancel")) return Key("y");
       return Key("\r");
     }
     if (RowsShow(rows, "Thank you for using")) return Key("x");
@@ -97,6 +103,10 @@ public:
   }
   bool IsKeyWaiting() override {
     if (!pending_.empty()) return true;
+    if (step_ > 5 && !done && ++looks == escAt) {
+      pending_ = "\x1b";
+      return true;
+    }
     return ++polls_ > 200;
   }
   // A blank floppy in drive B, the host file b.img.
