@@ -12,11 +12,13 @@
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "platform/safe_replace.h"
+#include "media/location_text.h"
 #include "os/os_files.h"
 #include "prefs/working_folders.h"
 #include "process/flow_plan.h"
 #include "process/flow_results.h"
 #include "process/source_bank_ops.h"
+#include "process/target_disk_mark.h"
 #include "process/target_naming.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
@@ -207,6 +209,8 @@ private:
   void TakeConversionResults(FlowStage& stage, FlowImage& img);
   void KeepTemporaryTargets(FlowStage& stage, FlowImage& img);
   void WriteTargetOs(FlowStage& stage, FlowImage& img);
+  void CheckChosenDisk(const FlowStage& stage, FlowImage& img);
+  void NoteWrittenDisk(const FlowStage& stage, FlowImage& img);
   void End();
 
   CallContext& ctx_;
@@ -436,6 +440,7 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   TransferSourceOs(stage, img);
   StopOnEscape(stage, img);
   DecideTargetOs(stage, img);
+  CheckChosenDisk(stage, img);
   AddSetFile(img);
   Convert(stage, img);
   KeepTemporaryTargets(stage, img);
@@ -446,6 +451,7 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   WriteTargetOs(stage, img);
   if (img.status == 1 && stage.lastKind == 1)
     RecordOsAction(ctx_, run_, stage, img.p, img.i, img.osHandled, *img.targetOs, work_);
+  NoteWrittenDisk(stage, img);
 
   // The sources read.
   if (img.sourceRead)
@@ -691,6 +697,32 @@ void FlowRun::WriteTargetOs(FlowStage& stage, FlowImage& img) {
                                         step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   progress_.AdvanceTo(ctx_, step.redraw, img.s, img.p, img.i, kSubStepWriting, true);
+}
+
+// A floppy of the target is written only while it is the disk chosen: one
+// put in since is no disk the user agreed to overwrite.
+void FlowRun::CheckChosenDisk(const FlowStage& stage, FlowImage& img) {
+  if (img.status != 1 || stage.lastKind == 0 || stage.targetMediumClass != 3 || !img.item || !img.item->targetName)
+    return;
+  const LocationRecord& disk = img.item->targetName->location;
+  if (ReadTargetDiskMark(ctx_, stage.targetSamplerType, stage.targetImageType, disk) == img.item->chosenDiskMark)
+    return;
+  DetailTextRecord described;
+  DescribeLocation(ctx_, disk, &described);
+  FailImage(MakeResult(5163, 'E',
+                       Format("The disk in drive %s was changed after it was chosen. Nothing has been written to it.",
+                              described.taggedShortName.c_str())),
+            &img.status, &itemResult_);
+}
+
+// A floppy the run wrote is never offered for replacement later in the run.
+void FlowRun::NoteWrittenDisk(const FlowStage& stage, FlowImage& img) {
+  if (img.status != 1 || stage.lastKind == 0 || stage.targetMediumClass != 3 || run_.writtenDisks == nullptr ||
+      !img.item || !img.item->targetName)
+    return;
+  const std::uint64_t mark =
+      ReadTargetDiskMark(ctx_, stage.targetSamplerType, stage.targetImageType, img.item->targetName->location);
+  if (mark != 0 && !IsDiskOfRun(run_.writtenDisks, mark)) run_.writtenDisks->push_back(mark);
 }
 
 void FlowRun::End() {

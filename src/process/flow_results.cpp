@@ -416,6 +416,7 @@ void FillItemStepContext(CallContext&, const FlowExecution& run, FlowStage& stag
     context.hasLaterImagesName = 1;
   }
   if (run.targetLocation != nullptr) context.chosenLocation = *run.targetLocation;
+  context.writtenDisks = run.writtenDisks;
 }
 
 void FillOsTransferContext(CallContext&, const FlowExecution& run, const FlowStage& stage,
