@@ -226,6 +226,33 @@ INSTANTIATE_TEST_SUITE_P(
                       FileTarget{"Sp12SoundBank", "SP-12", "in Sound Bank File", kImageTypeSp12SoundBank, true}),
     [](const ::testing::TestParamInfo<FileTarget>& info) { return std::string(info.param.name); });
 
+// A run whose translation stops while it writes its banks, at the second
+// bank's file: no file of it is left in the Temp folder, and the report names
+// no bank.
+TEST_P(Sf2StoppedRunAt, AFailedTranslationLeavesNoBankBehind) {
+  const FileTarget& t = GetParam();
+  PutSource(t.small);
+  const std::string whole = Session(t);
+  const std::map<std::string, std::string> files = Banks();
+  ASSERT_FALSE(files.empty()) << whole;
+  std::string extension = files.begin()->first;
+  extension = extension.substr(extension.rfind('.'));
+  Clear();
+  std::set<std::string> before;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+    if (f.rfind("Temp/", 0) == 0) before.insert(f);
+  plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "T:\\Temp\\*_2*", 100000, plat::ERROR_DISK_FULL);
+  const std::string report = Session(t);
+  const bool fired = plat::testing::PendingFaults() < 100000;
+  plat::testing::ResetFaults();
+  EXPECT_EQ(report.find("errorcode") != std::string::npos, fired) << report;
+  for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
+    if (f.rfind("Temp/", 0) == 0) {
+      EXPECT_TRUE(before.count(f) == 1) << f << " was left behind:\n" << report;
+    }
+  ExpectNamesWhatIsThere(report, files, extension);
+}
+
 // ESC typed at any moment of a run into floppy images of several banks, some
 // of two images: the report names the images the folder holds, each as a
 // whole run writes it, and no image of a bank left unfinished.
