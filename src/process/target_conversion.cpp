@@ -218,6 +218,15 @@ void RemoveMadeBankFiles(CallContext& ctx, const ProducedBanks& produced, const 
   }
 }
 
+// The family's writing of the produced banks; a failure takes back what it made.
+ResultRecord WriteProducedBanks(CallContext& ctx, const TargetConversionCalls& phases, TargetConversionWork& w,
+                                const ProducedBanks& produced) {
+  const std::vector<bool> standing = StandingBankFiles(ctx, produced);
+  const ResultRecord r = phases.Write(ctx, w);
+  if (!r.ok()) RemoveMadeBankFiles(ctx, produced, standing);
+  return r;
+}
+
 // The report's file name, where the settings ask for a report file.
 void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
@@ -440,13 +449,10 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
       f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount * f / 10;
-    const std::vector<bool> standing = StandingBankFiles(ctx, produced);
-    r = phases.Write(ctx, w);
+    r = WriteProducedBanks(ctx, phases, w, produced);
     if (r.ok()) {
       progressStart += w.progress.progressShare;
       progressAmount -= w.progress.progressShare;
-    } else {
-      RemoveMadeBankFiles(ctx, produced, standing);
     }
   }
 
