@@ -130,6 +130,12 @@ bool OwnStatus(const LookedUp& rp, struct stat& st) {
   return host::Lstat(rp.hostPath.c_str(), &st) == 0;
 }
 
+// Whether two paths lie on different drives of which one is a test's small
+// file system of its own: no link or rename crosses between them.
+bool OwnFileSystemBetween(const LookedUp& a, const LookedUp& b) {
+  return a.drive != b.drive && (testing::DriveRoomLimited(a.drive) || testing::DriveRoomLimited(b.drive));
+}
+
 // The status of where the entry leads (stat), given its own: the same for all but a link.
 bool TargetStatus(const LookedUp& rp, const struct stat& own, struct stat& st) {
   if (!S_ISLNK(own.st_mode)) {
@@ -562,9 +568,36 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
                            [&](DWORD n, DWORD* done) { return ReadNow(file, buffer, n, done); });
 }
 
+namespace {
+
+// The bytes of a write that the room of a test's small drive takes: what
+// the file grows by must fit what is left.
+DWORD FitToDriveRoom(HANDLE file, DWORD count) {
+  std::uint64_t left = 0;
+  if (!testing::RoomLeftForHandle(file, &left)) return count;
+  FileObject* f = LookupFile(file);
+  struct stat st {};
+  std::int64_t at = 0;
+  if (f == nullptr || host::Fstat(f->fd, &st) != 0 || !CurrentPosition(f->fd, at)) return count;
+  const std::int64_t end = at + static_cast<std::int64_t>(count);
+  const std::uint64_t growth = end > st.st_size ? static_cast<std::uint64_t>(end - st.st_size) : 0;
+  if (growth <= left) return count;
+  const std::uint64_t over = growth - left;
+  return over >= count ? 0 : count - static_cast<DWORD>(over);
+}
+
+} // namespace
+
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void*) {
   const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::WriteFile, file);
-  if (!hit.fires) return WriteNow(file, buffer, bytesToWrite, bytesWritten);
+  if (!hit.fires) {
+    const DWORD fits = FitToDriveRoom(file, bytesToWrite);
+    if (fits == bytesToWrite) return WriteNow(file, buffer, bytesToWrite, bytesWritten);
+    DWORD done = 0;
+    const BOOL wrote = fits == 0 || WriteNow(file, buffer, fits, &done);
+    if (bytesWritten != nullptr) *bytesWritten = done;
+    return wrote ? FailWith(ERROR_DISK_FULL) : FALSE;
+  }
   return TransferWithFault(hit, bytesToWrite, bytesWritten,
                            [&](DWORD n, DWORD* done) { return WriteNow(file, buffer, n, done); });
 }
@@ -769,8 +802,8 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
       if (ShareConflicts(FileShareKeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
     }
   }
-  if (host::Rename(src.hostPath.c_str(), target.c_str()) != 0) {
-    if (errno != EXDEV) return FailWithErrno(errno);
+  if (OwnFileSystemBetween(src, dst) || host::Rename(src.hostPath.c_str(), target.c_str()) != 0) {
+    if (!OwnFileSystemBetween(src, dst) && errno != EXDEV) return FailWithErrno(errno);
     if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || !srcIsFile) return FailWith(ERROR_NOT_SAME_DEVICE);
     if (!CopyFileA(src.fullPath, dst.fullPath, (flags & MOVEFILE_REPLACE_EXISTING) == 0)) return FALSE;
     if (!DeleteFileA(src.fullPath)) return FALSE;
@@ -801,6 +834,7 @@ BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFil
   if (dst.exists) return FailWith(ERROR_ALREADY_EXISTS);
   if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   if (dst.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  if (OwnFileSystemBetween(src, dst)) return FailWith(ERROR_NOT_SAME_DEVICE);
   struct stat sst{};
   if (!OwnStatus(src, sst)) return FailWithErrno(errno);
   if (!S_ISREG(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);

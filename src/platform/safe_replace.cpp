@@ -402,6 +402,7 @@ void ReplacementBatch::Take(const std::string& target, const std::string& tempor
   if (!deferred && !CloseHandle(handle)) {
     if (!closeFailed_) closeFailed_ = true, closeError_ = GetLastError(), closeTarget_ = target;
     (void)DeleteFileA(temporary); // the target stays as it was
+    failedTargets_.push_back(target);
     return;
   }
   // Two commits to one target stand in their order: the first is placed now.
@@ -507,7 +508,10 @@ BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* fail
   }
   for (std::size_t k = from; k < to; ++k) {
     Taken& t = taken_[k];
-    if (t.copied) continue; // placed when it was copied
+    if (t.copied) { // placed when it was copied
+      std::erase_if(failedTargets_, [&](const std::string& f) { return CompareNamesIgnoringCase(f, t.target) == 0; });
+      continue;
+    }
     ReplaceStep step = t.temporary.empty() ? t.step : ReplaceStep::Flush;
     BOOL ok = t.handle != INVALID_HANDLE_VALUE && FlushFileBuffers(t.handle);
     DWORD error = ok ? 0 : t.temporary.empty() ? t.error : GetLastError();
@@ -524,9 +528,12 @@ BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* fail
     }
     if (ok) {
       Note(t.target);
+      // A later commit to a target that failed before stands.
+      std::erase_if(failedTargets_, [&](const std::string& f) { return CompareNamesIgnoringCase(f, t.target) == 0; });
       continue;
     }
     if (!t.temporary.empty()) (void)DeleteFileA(t.temporary); // the target stays as it was
+    failedTargets_.push_back(t.target);
     if (!anyFailed) {
       anyFailed = true;
       firstError = error;

@@ -1,7 +1,11 @@
 #include "platform/testing/faults.h"
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "platform/name_match.h"
@@ -20,9 +24,15 @@ struct OpenedAs {
   char drive = 0;
 };
 
+struct DriveRoomLimit {
+  std::string hostRoot;
+  std::uint64_t bytes = 0;
+};
+
 struct FaultState {
   std::vector<ArmedFault> armed;
   std::map<HANDLE, OpenedAs> opened;
+  std::map<char, DriveRoomLimit> rooms; // by upper-case letter
 };
 
 FaultState& State() {
@@ -104,7 +114,36 @@ std::map<WaveCall, std::pair<int, DWORD>>& WaveFaults() {
 void ResetFaults() {
   State().armed.clear();
   State().opened.clear();
+  State().rooms.clear();
   WaveFaults().clear();
+}
+
+void LimitDriveRoom(char drive, const std::string& hostRoot, std::uint64_t bytes) {
+  State().rooms[Upper(drive)] = DriveRoomLimit{hostRoot, bytes};
+}
+
+bool DriveRoomLimited(char drive) { return drive != 0 && State().rooms.count(Upper(drive)) != 0; }
+
+bool DriveRoom(char drive, std::uint64_t* left, std::uint64_t* limit) {
+  const auto it = drive != 0 ? State().rooms.find(Upper(drive)) : State().rooms.end();
+  if (it == State().rooms.end()) return false;
+  // What the files hold now: a file deleted or cut gives its room back.
+  std::uint64_t used = 0;
+  std::error_code error;
+  for (auto e = std::filesystem::recursive_directory_iterator(it->second.hostRoot, error);
+       !error && e != std::filesystem::recursive_directory_iterator(); e.increment(error)) {
+    struct stat st {};
+    if (::lstat(e->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) used += static_cast<std::uint64_t>(st.st_size);
+  }
+  if (left != nullptr) *left = used < it->second.bytes ? it->second.bytes - used : 0;
+  if (limit != nullptr) *limit = it->second.bytes;
+  return true;
+}
+
+bool RoomLeftForHandle(HANDLE handle, std::uint64_t* left) {
+  if (State().rooms.empty()) return false;
+  const auto it = State().opened.find(handle);
+  return it != State().opened.end() && DriveRoom(it->second.drive, left, nullptr);
 }
 
 void FailWaveCalls(WaveCall call, int count, DWORD error) {

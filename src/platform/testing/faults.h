@@ -67,6 +67,21 @@ std::size_t PendingFaults();
 // Disarms every fault and forgets the paths of open handles' opens.
 void ResetFaults();
 
+// A small file system of its own, for tests of a full disk: the files under
+// `hostRoot` (the drive's host folder) together hold at most `bytes`; a write
+// past that writes what fits and fails with 112, as a full disk does; the
+// free space asked of the drive is what is left; and no file of another
+// drive is linked or renamed into it, or out of it. ResetFaults lifts it.
+void LimitDriveRoom(char drive, const std::string& hostRoot, std::uint64_t bytes);
+// Whether the drive has such a limit.
+bool DriveRoomLimited(char drive);
+// The room left on a limited drive (its limit less what its files hold),
+// and its limit; false for a drive without one.
+bool DriveRoom(char drive, std::uint64_t* left, std::uint64_t* limit);
+// The room left on the drive an open handle was opened on; false where the
+// drive has no limit or the handle is not known.
+bool RoomLeftForHandle(HANDLE handle, std::uint64_t* left);
+
 // The wave output calls that a test can make fail.
 enum class WaveCall {
   GetDevCaps,
