@@ -212,8 +212,10 @@ struct JournalBirth {
 // working copy gone was renamed already. A target the set deletes goes, when
 // it is still the file the set was committed over. A set is finished whole
 // or not at all: where one member can not be, none is touched, and each that
-// waits is named.
-void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth& birth, PendingFilesCleanup& cleanup) {
+// waits is named; the working copies of those left stay (`kept`), holding
+// the new contents the page names.
+void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth& birth, PendingFilesCleanup& cleanup,
+               std::vector<std::string>& kept) {
   enum class Step { Done, Rename, Delete, Blocked };
   struct Plan {
     Step step = Step::Done;
@@ -263,8 +265,10 @@ void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth&
     const Plan& plan = plans[k];
     if (plan.step == Step::Blocked) {
       cleanup.left.push_back(plan.left);
+      if (!m.workingHost.empty()) kept.push_back(m.workingHost);
     } else if (blocked && plan.step != Step::Done) {
       LeaveFile(cleanup, m.targetHost, LeftReason::SetNotWhole, m.workingHost);
+      if (!m.workingHost.empty()) kept.push_back(m.workingHost);
     } else if (plan.step == Step::Delete) {
       if (host::Unlink(m.targetHost.c_str()) == 0) cleanup.finishedFiles.push_back(m.targetHost);
     } else if (plan.step == Step::Rename && host::Rename(m.workingHost.c_str(), m.targetHost.c_str()) == 0) {
@@ -371,10 +375,11 @@ void WorkOffJournal(const std::string& journal, PendingFilesCleanup& cleanup) {
     } else {
       JournalBirth birth;
       birth.known = host::BirthTimeOf(fd, birth.at);
-      for (const auto& [id, members] : contents.sets) FinishSet(members, birth, cleanup);
+      std::vector<std::string> kept; // working copies of sets left as they are
+      for (const auto& [id, members] : contents.sets) FinishSet(members, birth, cleanup, kept);
       for (const auto& [hostPath, p] : contents.pending) {
         if (p.kind == PendingKind::Undo) WorkOffUndo(hostPath, cleanup);
-        else RemoveWorkingFile(hostPath, p, birth, cleanup);
+        else if (std::find(kept.begin(), kept.end(), hostPath) == kept.end()) RemoveWorkingFile(hostPath, p, birth, cleanup);
       }
       for (const auto& [id, write] : contents.diskWrites) cleanup.cutDiskWrites.push_back(write);
       (void)host::Unlink(journal.c_str());

@@ -455,8 +455,9 @@ TEST_F(HdWriteFaultsTest, ABankThatFitsOnlyOnTheClustersOfTheBankItReplacesIsRef
 }
 
 // A full disk at the undo file or at the journal: every writer's change is
-// refused with a message that says nothing was written, the image keeps
-// every byte and nothing is left beside it.
+// refused with a message that says nothing was written and names what could
+// not be written (the undo file that could not grow, not the image), the
+// image keeps every byte and nothing is left beside it.
 TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
   struct Full {
     const char* what;
@@ -464,6 +465,8 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
     const char* where; // under the drive; "*" stands for the undo file's name
     int nth;
     int code;
+    const char* says = "";
+    bool exact = true; // the code is the result's own, not one a writer's message carries
   };
   const Full points[] = {
       {"making the undo file", FaultCall::CreateFileA, "hd.img.undo", 1, 5126},
@@ -474,7 +477,8 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
       {"noting what was made there", FaultCall::WriteFile, "Logs\\pending_*", 2, 5127},
       {"noting the undo file", FaultCall::WriteFile, "Logs\\pending_*", 3, 5127},
       {"flushing that note", FaultCall::FlushFileBuffers, "Logs\\pending_*", 3, 5127},
-      {"keeping the first write's bytes", FaultCall::WriteFile, "hd.img.undo", 2, 0},
+      {"keeping the first write's bytes", FaultCall::WriteFile, "hd.img.undo", 2, 5126,
+       "its undo file T:\\hd.img.undo could not grow. Reasoncode is 112.", false},
   };
   int runs = 0;
   for (const Disk& d : kDisks) {
@@ -494,9 +498,16 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
         ++runs;
         EXPECT_FALSE(r.ok());
         if (p.code != 0) {
-          EXPECT_EQ(r.code, p.code) << r.text;
+          if (p.exact) {
+            EXPECT_EQ(r.code, p.code) << r.text;
+          } else {
+            EXPECT_TRUE(r.code == p.code || r.text.find("Reasoncode is " + std::to_string(p.code)) != std::string::npos)
+                << r.text;
+          }
           EXPECT_NE(r.text.find("Nothing was written."), std::string::npos) << r.text;
           EXPECT_NE(r.text.find("T:\\hd.img"), std::string::npos) << r.text;
+          EXPECT_NE(r.text.find(p.says), std::string::npos) << r.text;
+          EXPECT_EQ(r.text.find("Problem writing"), std::string::npos) << r.text;
         }
         EXPECT_TRUE(Bytes() == before) << r.text;
         for (const auto& e : std::filesystem::recursive_directory_iterator(drive_->Host(""))) {
