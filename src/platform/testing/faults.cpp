@@ -85,7 +85,8 @@ HostTrace& Trace() {
 
 void TraceLine(const char* what, std::uint64_t inode, const std::string& path) {
   HostTrace& t = Trace();
-  if (t.fd < 0 || path.compare(0, t.root.size(), t.root) != 0) return;
+  // The root itself too (a sync of its entries), as well as what lies under it.
+  if (t.fd < 0 || (path.compare(0, t.root.size(), t.root) != 0 && path + "/" != t.root)) return;
   const std::string line = std::string(what) + " " + std::to_string(inode) + " " + path + "\n";
   if (::write(t.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return;
   std::raise(SIGSTOP);

@@ -30,6 +30,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_bank_copy.h"
 #include "support/image_fault_tables.h"
+#include "support/power_cut_table.h"
 
 namespace qorv::testing {
 namespace {
@@ -346,9 +347,10 @@ TEST_F(HdWriteFaultsTest, AFailureAtAnyCallLeavesTheImageAsItWas) {
   std::printf("[ fault runs ] %d\n", runs);
 }
 
-// A writer killed before each of its writes, flushes and opens: the image
-// then holds the old list or the new one, its map matches the list, and a
-// bank the new list shows holds its bytes whole.
+// A writer killed before each of its writes, flushes and opens, and before
+// each line and flush of its journal: the image then holds the old list or
+// the new one, its map matches the list, and a bank the new list shows holds
+// its bytes whole; the next start leaves no file of the run's beside it.
 TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
   int kills = 0;
   for (const Disk& d : kDisks) {
@@ -359,10 +361,15 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
       ASSERT_TRUE(writer.run(l).ok()) << writer.name;
       const std::vector<std::uint8_t> whole = writer.made != 0 ? BankBytes(l, writer.made) : std::vector<std::uint8_t>{};
       const std::vector<std::uint8_t> after = Bytes();
-      for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CreateFileA}) {
+      const std::string journal = drive_->Win("Logs\\pending_*");
+      const std::pair<FaultCall, std::string> points[] = {
+          {FaultCall::WriteFile, l.fullPath}, {FaultCall::FlushFileBuffers, l.fullPath},
+          {FaultCall::CreateFileA, l.fullPath}, {FaultCall::WriteFile, journal},
+          {FaultCall::FlushFileBuffers, journal}};
+      for (const auto& [call, where] : points) {
         for (int nth = 1; nth < 100; ++nth) {
           SCOPED_TRACE(std::string(d.label) + " " + writer.name + " call " + std::to_string(static_cast<int>(call)) +
-                       " nth " + std::to_string(nth));
+                       " on " + where + " nth " + std::to_string(nth));
           WriteBytes("hd.img", Image(d));
           const std::vector<std::string> list = List(l);
           std::fflush(nullptr);
@@ -371,7 +378,7 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           if (child == 0) {
             (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
             plat::testing::ResetFaults();
-            plat::testing::KillAtNthCall(call, l.fullPath, nth);
+            plat::testing::KillAtNthCall(call, where, nth);
             (void)writer.run(l);
             _exit(0);
           }
@@ -391,8 +398,14 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           std::filesystem::remove(drive_->Host("killed.img"));
           // The next start puts back a change that did not finish: the image
           // is then the old one or the new one byte for byte.
-          NextStart();
+          const plat::PendingFilesCleanup found = plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+          plat::ClosePendingFileJournal();
           EXPECT_TRUE(Bytes() == Image(d) || Bytes() == after) << "neither the old image nor the new one";
+          EXPECT_TRUE(found.left.empty()) << "the start left " << (found.left.empty() ? "" : found.left[0].host);
+          for (const auto& e : std::filesystem::recursive_directory_iterator(drive_->Host(""))) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name == "hd.img" || name == "Logs" || name == "a.emx" || name == "b.eb") << name << " was left";
+          }
           if (!WIFSIGNALED(status)) {
             EXPECT_EQ(now, writer.after); // the writer ran to its end
             break;
@@ -404,6 +417,40 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
   }
   EXPECT_GT(kills, 0);
   std::printf("[ kills ] %d\n", kills);
+}
+
+// A power cut at any point of each writer's run, with what the file system
+// made lasting by then: after the next start the drive holds the old image
+// or the new one byte for byte, and nothing of the run beside it.
+TEST_F(HdWriteFaultsTest, APowerCutAtAnyPointLeavesTheOldImageOrTheNewOne) {
+  int states = 0;
+  for (const Disk& d : kDisks) {
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    for (const Writer& writer : Writers(d)) {
+      // A first run makes the writer's source files, as they stand later.
+      WriteBytes("hd.img", Image(d));
+      ASSERT_TRUE(writer.run(l).ok()) << writer.name;
+      WriteBytes("hd.img", Image(d));
+      // The writer's sources, which its run writes again the same, aside.
+      const auto mine = [](std::map<std::string, std::string> files) {
+        files.erase("a.emx");
+        files.erase("b.eb");
+        return files;
+      };
+      PowerCutTable t{.writer = std::string(d.label) + " " + writer.name,
+                      .run = [&] { (void)writer.run(l); },
+                      .journalFolder = drive_->Win("Logs\\"),
+                      .tempFolder = "",
+                      .judge = [&](const auto& now, const auto& before, const auto& after) {
+                        return OldOrNewDrive(mine(now), mine(before), mine(after));
+                      }};
+      RunPowerCutTable(*drive_, t);
+      EXPECT_EQ(t.wrong, 0) << t.writer;
+      states += t.states;
+    }
+  }
+  EXPECT_GT(states, 0);
+  std::printf("[ power-cut states ] %d\n", states);
 }
 
 // A bank that would fit only on clusters of the bank it replaces (a disk
