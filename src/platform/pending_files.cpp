@@ -304,6 +304,22 @@ void RemoveWorkingFile(const std::string& hostPath, const JournalContents::Pendi
   }
 }
 
+// A working file of the temporary form that the journal struck off and that
+// still stands as the very file the run made there: its rename or removal
+// did not last. Removed, or left without a word where it is not provably
+// that file (the journal does not wait for it).
+void RemoveStruckFile(const std::string& hostPath, const JournalContents::Pending& p, const JournalBirth& birth,
+                      PendingFilesCleanup& cleanup) {
+  FileIdentity now;
+  if (!OnADrive(hostPath) || !IsTemporaryFileName(Leaf(hostPath)) || !RegularFileIdentity(hostPath, &now) ||
+      std::none_of(p.identities.begin(), p.identities.end(), [&](const FileIdentity& id) { return SameFile(id, now); }) ||
+      !birth.Before(now) || host::Unlink(hostPath.c_str()) != 0)
+    return;
+  FlushFolder(FolderOf(hostPath));
+  ++cleanup.removed;
+  cleanup.removedFiles.push_back(hostPath);
+}
+
 void WorkOffUndo(const std::string& undoHost, PendingFilesCleanup& cleanup) {
   if (FileBesideUndoFile(undoHost).empty() || !OnADrive(undoHost)) {
     if (Stands(undoHost))
@@ -381,6 +397,10 @@ void WorkOffJournal(const std::string& journal, PendingFilesCleanup& cleanup) {
         if (p.kind == PendingKind::Undo) WorkOffUndo(hostPath, cleanup);
         else if (std::find(kept.begin(), kept.end(), hostPath) == kept.end()) RemoveWorkingFile(hostPath, p, birth, cleanup);
       }
+      // A working file struck off that a power cut brought back, where it is provably the run's: removed too.
+      for (const auto& [hostPath, p] : contents.struck)
+        if (contents.pending.count(hostPath) == 0 && std::find(kept.begin(), kept.end(), hostPath) == kept.end())
+          RemoveStruckFile(hostPath, p, birth, cleanup);
       for (const auto& [id, write] : contents.diskWrites) cleanup.cutDiskWrites.push_back(write);
       (void)host::Unlink(journal.c_str());
     }
@@ -523,7 +543,18 @@ JournalContents ReadJournal(std::string_view text) {
                                                          false, FileIdentity{}, {}};
       break;
     case '-':
-      if (line.size() >= 3) contents.pending.erase(std::string(line.substr(2)));
+      if (line.size() >= 3) {
+        const auto it = contents.pending.find(std::string(line.substr(2)));
+        if (it == contents.pending.end()) break;
+        if (it->second.kind == PendingKind::Temporary && it->second.identified) {
+          JournalContents::Pending& gone = contents.struck[it->first];
+          gone.kind = PendingKind::Temporary;
+          gone.identified = true;
+          gone.identity = it->second.identity;
+          gone.identities.insert(gone.identities.end(), it->second.identities.begin(), it->second.identities.end());
+        }
+        contents.pending.erase(it);
+      }
       break;
     case '=': {
       const std::vector<std::string_view> fields = Fields(line);

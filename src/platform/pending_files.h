@@ -190,6 +190,11 @@ struct JournalContents {
     std::vector<FileIdentity> identities;
   };
   std::map<std::string, Pending> pending;                  // by host path
+  // Working files of the temporary form struck off (renamed away or
+  // deleted), with the identities noted for them: one that still stands as
+  // the run's very file is one whose rename or removal did not reach the
+  // medium before a power cut, though the line that struck it did.
+  std::map<std::string, Pending> struck;                   // by host path
   std::map<int, std::vector<PendingSetMember>> sets;        // by id, in the order they were noted
   std::map<int, PendingFilesCleanup::DiskWrite> diskWrites; // by id
 };

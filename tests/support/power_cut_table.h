@@ -49,6 +49,10 @@ struct PowerCutTable {
                             const std::map<std::string, std::string>& before,
                             const std::map<std::string, std::string>& after)>
       judge = nullptr;
+  // A run of many like calls (an image written chunk after chunk) keeps, of
+  // the calls that did not last, those up to a sync, up to the cut, or up to
+  // every stride-th call, so that the table stays cheap.
+  int stride = 1;
   int steps = 0, states = 0, wrong = 0; // out: the calls traced, the states tried, those judged wrong
 };
 
@@ -321,14 +325,22 @@ inline void RunPowerCutTable(const plat::testing::TempDrive& drive, PowerCutTabl
   std::set<std::map<std::string, std::pair<std::uint64_t, int>>> tried;
   for (int cut = 0; cut <= last; ++cut)
     for (int kept = 0; kept <= cut; ++kept) {
+      const bool afterSync = kept > 0 && trace.calls[static_cast<std::size_t>(kept - 1)].what == "sync";
+      if (kept != 0 && kept != cut && !afterSync && kept % std::max(t.stride, 1) != 0) continue;
       const auto state = pc::StateAt(trace, cut, kept);
       if (!tried.insert(state).second) continue;
       pc::PutState(trace, state);
-      (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
+      const plat::PendingFilesCleanup found = plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
       plat::ClosePendingFileJournal();
       ++t.states;
-      const std::string wrong = t.judge ? t.judge(pc::DriveBytes(trace.root), beforeRun, afterRun)
-                                        : OldOrNewDrive(pc::DriveBytes(trace.root), beforeRun, afterRun);
+      std::string wrong = t.judge ? t.judge(pc::DriveBytes(trace.root), beforeRun, afterRun)
+                                  : OldOrNewDrive(pc::DriveBytes(trace.root), beforeRun, afterRun);
+      if (!wrong.empty()) {
+        for (const plat::PendingFilesCleanup::Left& l : found.left)
+          wrong += " (the start left " + l.host + " for reason " + std::to_string(static_cast<int>(l.reason)) + ")";
+        for (const plat::PendingFilesCleanup::UndoLeft& u : found.undoLeft)
+          wrong += " (the start left " + u.undoHost + " as " + std::to_string(static_cast<int>(u.outcome)) + ")";
+      }
       if (!wrong.empty()) {
         ++t.wrong;
         if (t.wrong <= 5) {
