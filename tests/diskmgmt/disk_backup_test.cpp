@@ -93,9 +93,9 @@ TEST_F(DiskBackupTest, ASourceImageOfNoBytesFailsItsSizeCheck) {
   WriteBytes("empty.img", {});
   EventObject* list = List({"empty.img"});
   keys_.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(RunDiskBackupRestore(ctx, list, &depth_, 0, &status), list);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Seen("Reasoncode is 2/0/0/0/0.")) << (keys_.screens.empty() ? "" : keys_.screens.back());
   EXPECT_EQ(list->key, 0);
 }
@@ -104,9 +104,9 @@ TEST_F(DiskBackupTest, EscapeOnTheOnlyRequestEndsWithoutAQuestion) {
   PutImage("hd.ez2");
   EventObject* list = List({"hd.ez2"});
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(RunDiskBackupRestore(ctx, list, &depth_, 0, &status), list);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_FALSE(Seen("Do you want to cancel all remaining"));
   EXPECT_EQ(list->key, 0);
   EXPECT_EQ(depth_, 1);
@@ -117,9 +117,9 @@ TEST_F(DiskBackupTest, EscapeOnTheFirstOfThreeAsksFromTheSourceAlone) {
   Prefs().EscapeWithPendingRequests = 1;
   EventObject* list = List({"hd1.ez2", "hd2.ez2", "hd3.ez2"});
   keys_.Type("\x1by");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(RunDiskBackupRestore(ctx, list, &depth_, 0, &status), list);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   ASSERT_FALSE(keys_.screens.empty());
   const std::string& question = keys_.screens.back();
   EXPECT_NE(question.find("Do you want to cancel all remaining copy requests (still 2 to go) ?"), std::string::npos)
@@ -134,9 +134,9 @@ TEST_F(DiskBackupTest, AnImageCopiedToANewImageLeavesTheList) {
   PutImage("hd.ez2");
   EventObject* list = List({"hd.ez2"});
   keys_.Type("\r "); // the proposed name, then the completion screen
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* after = RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(after, list);
   EXPECT_EQ(list->key, 'Z');
   EXPECT_TRUE(Seen("has been completed."));
@@ -157,7 +157,7 @@ TEST_F(DiskBackupTest, ATakenTargetNameIsAskedAboutWithItsKind) {
   PutImage("KB.EZ2");
   EventObject* list = List({"hd.ez2"});
   keys_.Type(std::string(11, '\b') + "KB\r").Type("\x1b\x1b\x1b\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
   std::string question;
   for (const std::string& s : keys_.screens)
@@ -174,7 +174,7 @@ TEST_F(DiskBackupTest, NothingSelectedEndsTheProgramWithTheSelectionFailure) {
   list->lines[0].selected = 0;
   list->selectedCount = 0;
   keys_.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   try {
     (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
     ADD_FAILURE() << "the program went on";
