@@ -471,8 +471,13 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     // The lookup found the name free in a folder it took the status of.
     const bool lookedUp = rp.taken.folderKnown && S_ISDIR(rp.taken.folder.st_mode);
-    const int fd = lookedUp ? host::OpenNewInFolder(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode)
-                            : host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
+    // A file the run's journal waits for is noted with its identity before it has its name.
+    int fd = CreateNotedHostFile(rp.hostPath, oflags, mode);
+    if (fd == -3) return fail(GetLastError());
+    if (fd == -1) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : GetLastError());
+    if (fd == -2)
+      fd = lookedUp ? host::OpenNewInFolder(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode)
+                    : host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
     if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
     obj->fd = fd;
     // A file the run's journal waits for is known by what was made there; a
@@ -537,10 +542,13 @@ BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesW
     if (n < 0) {
       if (errno == EINTR) continue;
       if (bytesWritten != nullptr) *bytesWritten = done;
-      return FailWithErrno(errno);
+      const int error = errno;
+      if (f->keeper != nullptr) f->keeper->Touch();
+      return FailWithErrno(error);
     }
     done += static_cast<DWORD>(n);
   }
+  if (f->keeper != nullptr) f->keeper->Touch();
   if (bytesWritten != nullptr) *bytesWritten = done;
   return TRUE;
 }
@@ -737,7 +745,10 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!CurrentPosition(f->fd, pos)) return FALSE;
   if (f->keeper != nullptr && !f->keeper->Keep(f->fd, static_cast<std::uint64_t>(pos), nullptr))
     return FailWith(ERROR_WRITE_FAULT);
-  if (host::Ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
+  const int cut = host::Ftruncate(f->fd, static_cast<off_t>(pos));
+  const int error = errno;
+  if (f->keeper != nullptr) f->keeper->Touch();
+  if (cut != 0) return FailWithErrno(error);
   return TRUE;
 }
 
@@ -802,6 +813,10 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
       if (ShareConflicts(FileShareKeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
     }
   }
+  // A name the run's journal waits for is noted with the file that takes it before it does.
+  if (FileIdentity moving; srcIsFile && PendingFileAwaited(target) && RegularFileIdentity(src.hostPath, &moving) &&
+                           !NotePendingFileIdentity(target, moving))
+    return FALSE;
   if (OwnFileSystemBetween(src, dst) || host::Rename(src.hostPath.c_str(), target.c_str()) != 0) {
     if (!OwnFileSystemBetween(src, dst) && errno != EXDEV) return FailWithErrno(errno);
     if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || !srcIsFile) return FailWith(ERROR_NOT_SAME_DEVICE);
@@ -839,6 +854,9 @@ BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFil
   if (!OwnStatus(src, sst)) return FailWithErrno(errno);
   if (!S_ISREG(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
   if (!CheckFolderWritable(dst)) return FALSE;
+  if (FileIdentity linked; PendingFileAwaited(dst.hostPath) && RegularFileIdentity(src.hostPath, &linked) &&
+                           !NotePendingFileIdentity(dst.hostPath, linked))
+    return FALSE;
   if (host::Link(src.hostPath.c_str(), dst.hostPath.c_str()) != 0)
     return errno == EXDEV ? FailWith(ERROR_NOT_SAME_DEVICE) : FailWithErrno(errno);
   // A name the run's journal waits for is known by the file linked there; a

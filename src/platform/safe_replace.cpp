@@ -682,9 +682,22 @@ BOOL FileSetReplacement::Commit(ReplaceStep* failed, std::string* failedTarget) 
     members_.clear();
     return FailWith(error);
   };
-  // Everything is on the medium before the first target changes.
-  for (std::size_t k = 0; k < members_.size(); ++k)
+  // Everything is on the medium before the first target changes: each
+  // working copy's bytes, and its name (a replacement renamed onto it) in
+  // its folder, so that the journal's note of the set names what stands.
+  std::vector<std::string> folders;
+  for (std::size_t k = 0; k < members_.size(); ++k) {
     if (FileStands(members_[k].working) && !FlushStandingFile(members_[k].working, &step)) return fail(k, 0);
+    const std::string& host = members_[k].workingHost;
+    const std::string folder = host.substr(0, std::max<std::size_t>(host.rfind('/'), 1));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) {
+    const int fd = host::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    (void)host::Fsync(fd);
+    (void)host::Close(fd);
+  }
   for (const Member& m : members_) DropWorkingCopy(m.targetFull);
   // The renames, noted as one, so that a run killed among them has the next
   // start finish them: the set stands old or new, never both.

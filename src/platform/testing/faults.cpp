@@ -1,8 +1,10 @@
 #include "platform/testing/faults.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <system_error>
@@ -77,6 +79,52 @@ FaultHit Count(FaultCall call, const OpenedAs& a, const OpenedAs& b) {
 }
 
 } // namespace
+
+namespace {
+
+struct HostTrace {
+  int fd = -1;
+  std::string root; // with its slash
+};
+HostTrace& Trace() {
+  static HostTrace trace;
+  return trace;
+}
+
+void TraceLine(const char* what, std::uint64_t inode, const std::string& path) {
+  HostTrace& t = Trace();
+  // The root itself too (a sync of its entries), as well as what lies under it.
+  if (t.fd < 0 || (path.compare(0, t.root.size(), t.root) != 0 && path + "/" != t.root)) return;
+  const std::string line = std::string(what) + " " + std::to_string(inode) + " " + path + "\n";
+  if (::write(t.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return;
+  std::raise(SIGSTOP);
+}
+
+} // namespace
+
+void TraceHostChanges(int fd, const std::string& hostRoot) {
+  Trace().fd = fd;
+  Trace().root = hostRoot.empty() || hostRoot.back() == '/' ? hostRoot : hostRoot + "/";
+}
+
+bool TracingHostChanges() { return Trace().fd >= 0; }
+
+void TraceHostChange(const char* what, const char* hostPath) {
+  if (!TracingHostChanges() || hostPath == nullptr) return;
+  struct stat st {};
+  TraceLine(what, ::lstat(hostPath, &st) == 0 ? st.st_ino : 0, hostPath);
+}
+
+void TraceHostChangeOf(const char* what, int fd) {
+  if (!TracingHostChanges()) return;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[4096];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  struct stat st {};
+  if (n <= 0 || ::fstat(fd, &st) != 0) return;
+  TraceLine(what, st.st_ino, std::string(path, static_cast<std::size_t>(n)));
+}
 
 void InjectFault(const Fault& fault) { State().armed.push_back(ArmedFault{fault, 0}); }
 

@@ -62,6 +62,18 @@ void KillAtNthCall(FaultCall call, const std::string& where, int nth);
 // The process stops (SIGSTOP) at the nth matching call, before the call,
 // which goes on once the process is continued.
 void StopAtNthCall(FaultCall call, const std::string& where, int nth);
+// Every call on the host that changes a file or folder under `hostRoot` (a
+// write, a cut, a sync, a time set, a make, a link, a rename, a removal) is
+// first named on the descriptor `fd` in one line "<what> <inode> <host
+// path>\n", and then the process stops (SIGSTOP) until it is continued: a
+// test that forks the run reads the files as they stand before each call,
+// and knows what each sync made lasting. A negative `fd` ends it.
+void TraceHostChanges(int fd, const std::string& hostRoot);
+// The calls' side: `what` about to be done to the host path, or to the file
+// open as `fd`.
+bool TracingHostChanges();
+void TraceHostChange(const char* what, const char* hostPath);
+void TraceHostChangeOf(const char* what, int fd);
 // Armed faults that have not fired yet.
 std::size_t PendingFaults();
 // Disarms every fault and forgets the paths of open handles' opens.
