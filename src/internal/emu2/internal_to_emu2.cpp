@@ -206,8 +206,12 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
       if (shift[slot] == 0 || wanted.contains({voice, shift[slot]})) continue;
       const InternalSample* s = copyable(voice);
       std::int64_t size = -1;
-      if (s != nullptr) {
-        const ResultRecord r = ComputeTargetSampleSize(ctx, plannedCopy(*s, shift[slot]), 0, rate, 1, nullptr, &size);
+      // A copy recorded at no rate, or whose points come to none at the
+      // bank's rate, plays nothing: its keys keep the octave fitting.
+      if (const InternalSample planned = s != nullptr ? plannedCopy(*s, shift[slot]) : InternalSample{};
+          s != nullptr && planned.sampleRate >= 1 &&
+          (rate <= 0 || RescaleBySampleRate(ctx, planned.length, planned.sampleRate, rate) >= 1)) {
+        const ResultRecord r = ComputeTargetSampleSize(ctx, planned, 0, rate, 1, nullptr, &size);
         if (!r.ok()) return r;
       }
       wanted[{voice, shift[slot]}] = size;
@@ -533,7 +537,8 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
   if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr, req.rate);
   // A copy an octave up holds half its loop's points.
   if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
-  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  // A sample of a few points may come to none at the bank's rate.
+  if (r.ok()) r = MarkMissingSamples(ctx, bank, req.rate);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);
   if (r.ok()) r = MarkUsedItems(ctx, bank);
   if (r.ok()) r = MarkOversizedSamples(ctx, bank, kSamplerEmulatorII, -1, req.rate, 1);
