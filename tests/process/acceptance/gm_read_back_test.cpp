@@ -315,6 +315,47 @@ std::vector<BankKeys> HeldBy(CallContext& ctx, const Target& t, const po::Bytes&
   return out;
 }
 
+// The keys of the bank files whose held loops play at another pitch than
+// the source's loops there, by more than 20 cents, that the report does not
+// name for their pitch: per source preset, the passes a loop makes per
+// second, the bank's of its points at the key's rate against those of the
+// source's zone nearest to it.
+std::vector<KeyOff> LoopsOff(const Target& t, const Converted& made, const std::map<int, po::Bytes>& banks,
+                             const po::Bytes& font) {
+  const po::Sf2Records source = po::ReadSf2Records(font, static_cast<po::Measures>(0));
+  std::map<int, std::array<std::vector<po::Layer>, 88>> played;
+  for (const auto& [bank, bytes] : banks)
+    for (const auto& [number, keys] : PlayedBy(t, bytes, made.names, bank, static_cast<po::Measures>(0))) {
+      const ListedItem* item = made.names.Item(bank, number);
+      if (item == nullptr || item->source < 0) continue;
+      auto& into = played[item->source];
+      for (std::size_t k = 0; k < 88; ++k)
+        if (into[k].empty()) into[k] = keys[k];
+    }
+  std::vector<KeyOff> offs;
+  for (const auto& [s, keys] : played) {
+    const auto zones = po::SourceKeys(source, static_cast<std::size_t>(s), static_cast<po::Measures>(0), &font);
+    for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
+      double worst = 0;
+      for (const po::Layer& l : keys[static_cast<std::size_t>(k - 21)]) {
+        if (l.loopPoints < 2 || l.rate <= 0) continue;
+        double best = 1e9;
+        for (const po::SourceZone& z : zones[static_cast<std::size_t>(k)]) {
+          if (z.loopTo - z.loopFrom < 2) continue;
+          const double want = source.samples[static_cast<std::size_t>(z.sample)].rate * std::pow(2.0, z.cents / 1200.0) /
+                              static_cast<double>(z.loopTo - z.loopFrom);
+          const double c = 1200 * std::log2(l.rate * l.factor / static_cast<double>(l.loopPoints) / want);
+          if (std::abs(c) < std::abs(best)) best = c;
+        }
+        if (best != 1e9 && std::abs(best) > std::abs(worst)) worst = best;
+      }
+      if (std::abs(worst) > 20 && !made.names.Names(s, k, testing::kNamedPitch))
+        offs.push_back({Format("P%03d %s", s, po::PresetName(source, static_cast<std::size_t>(s)).c_str()), k, Off::kPitch, worst, 0});
+    }
+  }
+  return offs;
+}
+
 // A General MIDI bank, or the named presets of it with their points as
 // they are, converted through the screens to a target and every bank file
 // read back through the screens: every key plays as the bank file's bytes
@@ -364,24 +405,36 @@ TEST_P(GmReadBack, EveryKeyPlaysAsTheBankFileGivesIt) {
       judged += CompareKeys(preset, keys, ReadBackNotes(heard, p, back), t.lowKey, t.highKey, &offs);
       ++p;
     }
+    EXPECT_EQ(p + 1, heard.presets.size()) << t.name << " bank " << bank << ": the read-back holds presets the bank does not";
   }
   EXPECT_GT(judged, 0);
   EXPECT_TRUE(offs.empty()) << t.name << ": " << offs.size() << " faults on the " << judged << " keys judged\n" << Describe(offs);
+  const std::vector<KeyOff> loops = LoopsOff(t, made, banks, font);
+  EXPECT_TRUE(loops.empty()) << t.name << ": held loops off and not named\n" << Describe(loops) << made.reportText;
 }
 
 std::vector<ReadBackCase> ReadBackCases() {
   // FluidR3_GM's presets of the shapes its read-backs were heard off in.
   const std::vector<std::string> fluid{"Synth Strings 1", "Synth Strings 3", "Whistle",    "Power 3",
                                        "Orchestra Kit",   "Melodic Tom",     "Melo Tom 2"};
+  // Short loops at rates the Emax keeps at lower ones, and at 44.1 kHz.
+  static const std::string loopRates = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/loop_rates.sf2";
+  static const std::string shortLoops = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/short_loops.sf2";
   std::vector<ReadBackCase> cases;
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kTimGm, {}, t});
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kFluidGm, fluid, t});
+  for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({loopRates.c_str(), {}, t});
+  for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({shortLoops.c_str(), {}, t});
   return cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmReadBack, ::testing::ValuesIn(ReadBackCases()),
                          [](const ::testing::TestParamInfo<ReadBackCase>& info) {
-                           const std::string bank = std::string(info.param.bank).find("Fluid") != std::string::npos ? "FluidR3" : "TimGM6mb";
+                           const std::string path = info.param.bank;
+                           const std::string bank = path.find("Fluid") != std::string::npos ? "FluidR3"
+                                                    : path.find("TimGM") != std::string::npos ? "TimGM6mb"
+                                                    : path.find("loop_rates") != std::string::npos ? "LoopRates"
+                                                                                                   : "ShortLoops";
                            return bank + Letters(Targets()[info.param.target].name);
                          });
 

@@ -826,9 +826,11 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
 // points.
 inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
-  if (file.size() < 11122) return out;
   const std::string family = Text(file, 0, 14);
   const bool three = family == "EMULATOR THREE", esi = family.rfind("EMU SI-32", 0) == 0;
+  // The table of preset addresses: 101 entries at 0x6C, 257 at 0x17CA
+  // before the later models' presets.
+  if (file.size() < (three ? 0x6C + 404 : 11122)) return out;
   const std::size_t table = three ? 0x6C : 0x17CA, entries = three ? 100 : 256;
   const std::size_t samples = three ? 0x204 : 0x1BD2;
   const std::size_t area = 76 + Le(file, 0x30, 4);
