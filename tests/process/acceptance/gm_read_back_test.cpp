@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -349,12 +350,34 @@ std::vector<KeyOff> LoopsOff(const Target& t, const Converted& made, const std::
         }
         if (best != 1e9 && std::abs(best) > std::abs(worst)) worst = best;
       }
+      if (const char* probe = std::getenv("QORV_LOOP_PROBE"); probe != nullptr && Format("%d:%d", s, k) == probe) {
+        for (const po::SourceZone& z : zones[static_cast<std::size_t>(k)])
+          std::printf("source sample %d rate %u loop %lld cents %d\n", z.sample, source.samples[static_cast<std::size_t>(z.sample)].rate,
+                      static_cast<long long>(z.loopTo - z.loopFrom), z.cents);
+        for (const po::Layer& l : keys[static_cast<std::size_t>(k - 21)])
+          std::printf("bank rate %.0f loop %lld factor %.4f\n", l.rate, static_cast<long long>(l.loopPoints), l.factor);
+      }
       if (std::abs(worst) > 20 && !made.names.Names(s, k, testing::kNamedPitch))
         offs.push_back({Format("P%03d %s", s, po::PresetName(source, static_cast<std::size_t>(s)).c_str()), k, Off::kPitch, worst, 0});
     }
   }
   return offs;
 }
+
+// What is left to mend: per case, the presets whose held loops play off
+// and are not named. A case that leaves more fails, and so does one that
+// leaves fewer, so that the table only shrinks.
+struct LoopsLeft {
+  const char* conversion;
+  int presets;
+};
+constexpr LoopsLeft kLoopsLeft[] = {
+    // "Saw Wave" keys 63-68, 75-80, 87-92: the copies an octave up of the
+    // zones that loop 298 points of their sample hold 92 at 27,778 Hz, +38
+    // cents.
+    {"FluidR3EmulatorII", 1},
+    {"FluidR3WholeEmulatorII", 1},
+};
 
 // A General MIDI bank, or the named presets of it with their points as
 // they are, converted through the screens to a target and every bank file
@@ -410,13 +433,20 @@ TEST_P(GmReadBack, EveryKeyPlaysAsTheBankFileGivesIt) {
   EXPECT_GT(judged, 0);
   EXPECT_TRUE(offs.empty()) << t.name << ": " << offs.size() << " faults on the " << judged << " keys judged\n" << Describe(offs);
   const std::vector<KeyOff> loops = LoopsOff(t, made, banks, font);
-  EXPECT_TRUE(loops.empty()) << t.name << ": held loops off and not named\n" << Describe(loops) << made.reportText;
+  std::set<std::string> presets;
+  for (const KeyOff& o : loops) presets.insert(o.preset);
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  int left = 0;
+  for (const LoopsLeft& l : kLoopsLeft)
+    if (name.ends_with(std::string("/") + l.conversion)) left = l.presets;
+  EXPECT_LE(static_cast<int>(presets.size()), left) << t.name << ": held loops off and not named\n" << Describe(loops) << made.reportText;
+  EXPECT_GE(static_cast<int>(presets.size()), left) << "fewer presets left than the table says\n" << Describe(loops);
 }
 
 std::vector<ReadBackCase> ReadBackCases() {
   // FluidR3_GM's presets of the shapes its read-backs were heard off in.
   const std::vector<std::string> fluid{"Synth Strings 1", "Synth Strings 3", "Whistle",    "Power 3",
-                                       "Orchestra Kit",   "Melodic Tom",     "Melo Tom 2"};
+                                       "Orchestra Kit",   "Melodic Tom",     "Melo Tom 2", "Saw Wave"};
   // Short loops at rates the Emax keeps at lower ones, and at 44.1 kHz.
   static const std::string loopRates = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/loop_rates.sf2";
   static const std::string shortLoops = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/short_loops.sf2";
@@ -425,6 +455,9 @@ std::vector<ReadBackCase> ReadBackCases() {
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kFluidGm, fluid, t});
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({loopRates.c_str(), {}, t});
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({shortLoops.c_str(), {}, t});
+  // QORV_READBACK_WHOLE=1 adds the whole of FluidR3_GM (some 40 s here).
+  if (std::getenv("QORV_READBACK_WHOLE") != nullptr)
+    for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kFluidGm, {}, t});
   return cases;
 }
 
@@ -435,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmReadBack, ::testing::ValuesIn(ReadB
                                                     : path.find("TimGM") != std::string::npos ? "TimGM6mb"
                                                     : path.find("loop_rates") != std::string::npos ? "LoopRates"
                                                                                                    : "ShortLoops";
-                           return bank + Letters(Targets()[info.param.target].name);
+                           return bank + (info.param.bank == std::string(kFluidGm) && info.param.presets.empty() ? "Whole" : "") + Letters(Targets()[info.param.target].name);
                          });
 
 } // namespace
