@@ -3,13 +3,16 @@
 // to a SoundFont, as a user would to hear it. Every key of the read-back
 // plays at the pitch, for the length and at the level that the bank file's
 // own bytes give, as the independent readers of the acceptance test find
-// them in both.
+// them in both. And every held loop of the bank files plays the source's
+// loop at its pitch or the report names the key: the passes of the loop's
+// points per second tell the pitch of a sound that is no sine.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -85,6 +88,9 @@ protected:
     for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
       if (apptest::Extension(f) == "SF2") {
         const std::string bytes = drive.ReadHostFile(f);
+        // QORV_READBACK_KEEP=folder keeps the read-backs there, to be heard.
+        if (const char* keep = std::getenv("QORV_READBACK_KEEP"))
+          std::ofstream(Format("%s/%s_%d.sf2", keep, Letters(t.name).c_str(), ++kept_), std::ios::binary) << bytes;
         return po::Bytes(bytes.begin(), bytes.end());
       }
     std::string seen;
@@ -92,6 +98,9 @@ protected:
     ADD_FAILURE() << "no SoundFont made\n" << seen;
     return {};
   }
+
+private:
+  int kept_ = 0;
 };
 
 // Tolerances of the read-back against the bank's bytes: what the
