@@ -216,6 +216,23 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
          b.Preset("Ends", 0);
          b.PresetZone({{kSf2OpInstrument, 0}});
        }, true},
+      // A sample whose header gives no rate, in a preset beside one that
+      // sounds: the one is named, the other converts.
+      {"RateZero",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Zero", 3000, 100, 2900);
+         b.bank.samples.back().rate = 0;
+         b.Sample("Sound", 2000, 100, 1900);
+         b.Instrument("Zero");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 60, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Instrument("Sound");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Zero", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+         b.Preset("Sound", 1);
+         b.PresetZone({{kSf2OpInstrument, 1}});
+       }, true},
   };
   for (const Crafted& c : kCrafted) {
     sf2test::BankBuilder b;
