@@ -537,6 +537,14 @@ void ClosePendingFileJournal() {
 
 bool PendingFileJournalOpen() { return TheJournal().kept; }
 
+void SetPendingFileTempFolder(const std::string& tempFolder) {
+  const std::string hostTemp = HostFolder(tempFolder);
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return;
+  j.tempHost = hostTemp.empty() ? std::string() : WithSlash(hostTemp);
+}
+
 namespace {
 
 // A scratch file in the Temp folder is the run's own and replaces nothing: a
