@@ -14,6 +14,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -440,15 +441,10 @@ private:
   }
 
   ResultRecord FactsOf(CallContext& ctx, const Layer& l, bool weigh, const Facts** out) {
-    // A crowded key meets a few zones: they are looked for one by one.
-    auto known = std::find_if(known_.begin(), known_.end(), [&](const Facts& k) {
-      return k.instrument == l.instrument && k.zone == l.zone;
-    });
-    if (known == known_.end()) {
-      known_.push_back({.instrument = l.instrument, .zone = l.zone});
-      known = known_.end() - 1;
-    }
-    Facts& f = *known;
+    // A preset's crowded keys meet many zones, each asked for again and again.
+    const auto [place, added] = knownAt_.try_emplace(ZoneKey(l), known_.size());
+    if (added) known_.push_back({.instrument = l.instrument, .zone = l.zone});
+    Facts& f = known_[place->second];
     ResultRecord r = InitResultRecord();
     if (f.sample == -1) {
       const Sf2Sample* s = FindSf2ZoneSample(bank_, l.zone, r);
@@ -488,16 +484,17 @@ private:
     int low = 0, high = 127, attenuation = 0;
   };
   ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
-    for (const Reach& known : reaches_)
-      if (known.layer == l) {
-        *out = &known;
-        return InitResultRecord();
-      }
+    const auto known = reachAt_.find(LayerKey(l));
+    if (known != reachAt_.end()) {
+      *out = &reaches_[known->second];
+      return InitResultRecord();
+    }
     Sf2ZoneTableReader table;
     ResultRecord r = table.Open(ctx, bank_, pairs_.Memo(),
                                 {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument, .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
+    reachAt_.emplace(LayerKey(l), reaches_.size());
     Reach& made = reaches_.emplace_back(Reach{.layer = l});
     if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
       made.low = range.amount, made.high = range.amount2;
@@ -516,7 +513,14 @@ private:
     const Facts* k = nullptr;
     ResultRecord r = FactsOf(ctx, l, false, &f);
     if (r.ok()) r = FactsOf(ctx, c, false, &k);
-    if (!r.ok() || (f->sample != k->sample && f->sample != k->partner)) return r;
+    if (!r.ok()) return r;
+    return PlaysApart(ctx, l, c, *f, *k, apart);
+  }
+  // The same with both zones' facts at hand.
+  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, const Facts& f, const Facts& k, bool* apart) {
+    *apart = false;
+    ResultRecord r = InitResultRecord();
+    if (f.sample != k.sample && f.sample != k.partner) return r;
     const Reach* mine = nullptr;
     const Reach* theirs = nullptr;
     if (!(r = ReachOf(ctx, l, &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
@@ -533,6 +537,12 @@ private:
   ResultRecord LeftOut(CallContext& ctx, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen, int count,
                        std::vector<std::int32_t>& lost) {
     ResultRecord r = InitResultRecord();
+    // The chosen zones' facts are known already (their choice read them).
+    std::array<const Facts*, 2> kept{};
+    for (int slot = 0; slot < count; ++slot)
+      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], false, &kept[static_cast<std::size_t>(slot)]))
+               .ok())
+        return r;
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Layer& l = met[at];
@@ -542,13 +552,12 @@ private:
       bool played = false;
       for (int slot = 0; slot < count && !played; ++slot) {
         const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
-        const Facts* k = nullptr;
-        if (!(r = FactsOf(ctx, c, false, &k)).ok()) return r;
-        if (sample == k->partner && c.presetZone == l.presetZone) {
+        const Facts& k = *kept[static_cast<std::size_t>(slot)];
+        if (sample == k.partner && c.presetZone == l.presetZone) {
           played = true;
           continue;
         }
-        if (!(r = PlaysApart(ctx, l, c, &played)).ok()) return r;
+        if (!(r = PlaysApart(ctx, l, c, *f, k, &played)).ok()) return r;
       }
       if (!played) lost.push_back(sample);
     }
@@ -625,11 +634,23 @@ private:
     return r;
   }
 
+  static std::uint64_t ZoneKey(const Layer& l) {
+    return std::uint64_t{static_cast<std::uint32_t>(l.instrument)} << 32 | static_cast<std::uint32_t>(l.zone);
+  }
+  struct LayerKeyHash {
+    std::size_t operator()(const std::pair<std::uint64_t, std::int32_t>& k) const {
+      return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.second));
+    }
+  };
+  static std::pair<std::uint64_t, std::int32_t> LayerKey(const Layer& l) { return {ZoneKey(l), l.presetZone}; }
+
   const Sf2Bank& bank_;
   std::int32_t preset_;
   StereoPairs& pairs_;
   std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
+  std::unordered_map<std::uint64_t, std::size_t> knownAt_; // places in known_ by instrument and zone
   std::deque<Reach> reaches_; // each kept in its place as more are added
+  std::unordered_map<std::pair<std::uint64_t, std::int32_t>, std::size_t, LayerKeyHash> reachAt_; // by layer
 };
 
 // The keys after the start of each run as its start key: true.
