@@ -14,7 +14,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <unordered_map>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -442,9 +442,9 @@ private:
 
   ResultRecord FactsOf(CallContext& ctx, const Layer& l, bool weigh, const Facts** out) {
     // A preset's crowded keys meet many zones, each asked for again and again.
-    const auto [place, added] = knownAt_.try_emplace(ZoneKey(l), known_.size());
+    const auto [place, added] = knownAt_.Find(ZoneKey(l), known_.size());
     if (added) known_.push_back({.instrument = l.instrument, .zone = l.zone});
-    Facts& f = known_[place->second];
+    Facts& f = known_[place];
     ResultRecord r = InitResultRecord();
     if (f.sample == -1) {
       const Sf2Sample* s = FindSf2ZoneSample(bank_, l.zone, r);
@@ -484,9 +484,8 @@ private:
     int low = 0, high = 127, attenuation = 0;
   };
   ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
-    const auto known = reachAt_.find(LayerKey(l));
-    if (known != reachAt_.end()) {
-      *out = &reaches_[known->second];
+    if (const std::size_t* place = reachAt_.Seek(LayerKey(l)); place != nullptr) {
+      *out = &reaches_[*place];
       return InitResultRecord();
     }
     Sf2ZoneTableReader table;
@@ -494,7 +493,7 @@ private:
                                 {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument, .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
-    reachAt_.emplace(LayerKey(l), reaches_.size());
+    (void)reachAt_.Find(LayerKey(l), reaches_.size());
     Reach& made = reaches_.emplace_back(Reach{.layer = l});
     if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
       made.low = range.amount, made.high = range.amount2;
@@ -637,20 +636,67 @@ private:
   static std::uint64_t ZoneKey(const Layer& l) {
     return std::uint64_t{static_cast<std::uint32_t>(l.instrument)} << 32 | static_cast<std::uint32_t>(l.zone);
   }
-  struct LayerKeyHash {
-    std::size_t operator()(const std::pair<std::uint64_t, std::int32_t>& k) const {
-      return std::hash<std::uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ static_cast<std::uint32_t>(k.second));
-    }
-  };
   static std::pair<std::uint64_t, std::int32_t> LayerKey(const Layer& l) { return {ZoneKey(l), l.presetZone}; }
+
+  // Places by key in open addressing over a power-of-two room kept at most
+  // half full: a node per key costs more than the look-up it saves.
+  template <class Key> class Places {
+  public:
+    // The place of `key`, and whether it was added (then `next` is its place).
+    std::pair<std::size_t, bool> Find(const Key& key, std::size_t next) {
+      if (2 * (count_ + 1) > slots_.size()) Grow();
+      for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[at];
+        if (!s.used) {
+          s = {key, next, true};
+          ++count_;
+          return {next, true};
+        }
+        if (s.key == key) return {s.place, false};
+      }
+    }
+
+    // The place of `key`, nullptr where it has none.
+    const std::size_t* Seek(const Key& key) const {
+      if (slots_.empty()) return nullptr;
+      for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+        const Slot& s = slots_[at];
+        if (!s.used) return nullptr;
+        if (s.key == key) return &s.place;
+      }
+    }
+
+  private:
+    struct Slot {
+      Key key{};
+      std::size_t place = 0;
+      bool used = false;
+    };
+    static std::uint64_t Mix(std::uint64_t h) { return (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull; }
+    std::size_t SlotOf(const Key& key) const {
+      std::uint64_t h = 0;
+      if constexpr (std::is_same_v<Key, std::uint64_t>) h = Mix(key);
+      else h = Mix(Mix(key.first) ^ static_cast<std::uint32_t>(key.second));
+      return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+    }
+    void Grow() {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+      count_ = 0;
+      for (const Slot& s : old)
+        if (s.used) (void)Find(s.key, s.place);
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+  };
 
   const Sf2Bank& bank_;
   std::int32_t preset_;
   StereoPairs& pairs_;
   std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
-  std::unordered_map<std::uint64_t, std::size_t> knownAt_; // places in known_ by instrument and zone
+  Places<std::uint64_t> knownAt_; // places in known_ by instrument and zone
   std::deque<Reach> reaches_; // each kept in its place as more are added
-  std::unordered_map<std::pair<std::uint64_t, std::int32_t>, std::size_t, LayerKeyHash> reachAt_; // by layer
+  Places<std::pair<std::uint64_t, std::int32_t>> reachAt_; // places in reaches_ by layer
 };
 
 // The keys after the start of each run as its start key: true.
