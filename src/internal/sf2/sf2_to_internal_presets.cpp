@@ -14,7 +14,6 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -389,6 +388,11 @@ class KeyLayerChooser {
 public:
   KeyLayerChooser(const Sf2Bank& bank, std::int32_t preset, StereoPairs& pairs)
       : bank_(bank), preset_(preset), pairs_(pairs) {}
+  // Room for the facts and reaches of `zones` zones met, made at once.
+  void Expect(std::size_t zones) {
+    knownAt_.Reserve(zones);
+    reachAt_.Reserve(zones);
+  }
 
   ResultRecord Fill(CallContext& ctx, std::size_t key, std::span<const Layer> met, Sf2KeyLayerMaps& m) {
     std::array<std::size_t, 2> chosen{};
@@ -484,7 +488,7 @@ private:
     int low = 0, high = 127, attenuation = 0;
   };
   ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
-    if (const std::size_t* place = reachAt_.Seek(LayerKey(l)); place != nullptr) {
+    if (const std::uint32_t* place = reachAt_.Seek(LayerKey(l)); place != nullptr) {
       *out = &reaches_[*place];
       return InitResultRecord();
     }
@@ -633,22 +637,34 @@ private:
     return r;
   }
 
-  static std::uint64_t ZoneKey(const Layer& l) {
-    return std::uint64_t{static_cast<std::uint32_t>(l.instrument)} << 32 | static_cast<std::uint32_t>(l.zone);
-  }
-  static std::pair<std::uint64_t, std::int32_t> LayerKey(const Layer& l) { return {ZoneKey(l), l.presetZone}; }
+  // A zone's facts are known by its instrument and zone, its reach by its layer.
+  static Layer ZoneKey(const Layer& l) { return {l.instrument, l.zone, -1}; }
+  static const Layer& LayerKey(const Layer& l) { return l; }
 
-  // Places by key in open addressing over a power-of-two room kept at most
+  // Places by layer in open addressing over a power-of-two room kept at most
   // half full: a node per key costs more than the look-up it saves.
-  template <class Key> class Places {
+  class Places {
   public:
+    // Room for `count` keys without growing.
+    void Reserve(std::size_t count) {
+      if (2 * count > slots_.size()) Grow(std::bit_ceil(std::max<std::size_t>(64, 2 * count)));
+    }
+    // The place of `key`, nullptr where it has none.
+    const std::uint32_t* Seek(const Layer& key) const {
+      if (slots_.empty()) return nullptr;
+      for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+        const Slot& s = slots_[at];
+        if (s.place == kFree) return nullptr;
+        if (s.key == key) return &s.place;
+      }
+    }
     // The place of `key`, and whether it was added (then `next` is its place).
-    std::pair<std::size_t, bool> Find(const Key& key, std::size_t next) {
-      if (2 * (count_ + 1) > slots_.size()) Grow();
+    std::pair<std::size_t, bool> Find(const Layer& key, std::size_t next) {
+      if (2 * (count_ + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
       for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
         Slot& s = slots_[at];
-        if (!s.used) {
-          s = {key, next, true};
+        if (s.place == kFree) {
+          s = {key, static_cast<std::uint32_t>(next)};
           ++count_;
           return {next, true};
         }
@@ -656,35 +672,24 @@ private:
       }
     }
 
-    // The place of `key`, nullptr where it has none.
-    const std::size_t* Seek(const Key& key) const {
-      if (slots_.empty()) return nullptr;
-      for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
-        const Slot& s = slots_[at];
-        if (!s.used) return nullptr;
-        if (s.key == key) return &s.place;
-      }
-    }
-
   private:
+    static constexpr std::uint32_t kFree = ~std::uint32_t{0};
     struct Slot {
-      Key key{};
-      std::size_t place = 0;
-      bool used = false;
+      Layer key;
+      std::uint32_t place = kFree;
     };
-    static std::uint64_t Mix(std::uint64_t h) { return (h ^ (h >> 29)) * 0x9E3779B97F4A7C15ull; }
-    std::size_t SlotOf(const Key& key) const {
+    std::size_t SlotOf(const Layer& key) const {
       std::uint64_t h = 0;
-      if constexpr (std::is_same_v<Key, std::uint64_t>) h = Mix(key);
-      else h = Mix(Mix(key.first) ^ static_cast<std::uint32_t>(key.second));
+      for (const std::int32_t part : {key.instrument, key.zone, key.presetZone})
+        h = (h ^ static_cast<std::uint32_t>(part)) * 0x9E3779B97F4A7C15u;
       return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
     }
-    void Grow() {
+    void Grow(std::size_t room) {
       std::vector<Slot> old = std::move(slots_);
-      slots_.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+      slots_.assign(room, Slot{});
       count_ = 0;
       for (const Slot& s : old)
-        if (s.used) (void)Find(s.key, s.place);
+        if (s.place != kFree) (void)Find(s.key, s.place);
     }
     std::vector<Slot> slots_;
     std::size_t count_ = 0;
@@ -694,9 +699,9 @@ private:
   std::int32_t preset_;
   StereoPairs& pairs_;
   std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
-  Places<std::uint64_t> knownAt_; // places in known_ by instrument and zone
+  Places knownAt_; // places in known_ by instrument and zone
   std::deque<Reach> reaches_; // each kept in its place as more are added
-  Places<std::pair<std::uint64_t, std::int32_t>> reachAt_; // places in reaches_ by layer
+  Places reachAt_; // places in reaches_ by layer
 };
 
 // The keys after the start of each run as its start key: true.
@@ -807,6 +812,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   std::copy(firstAt.begin(), firstAt.begin() + 128, next.begin());
   for (const auto& [key, layer] : met) byKey[next[key]++] = layer;
   KeyLayerChooser chooser(bank, preset.number, pairs);
+  chooser.Expect(met.size());
   for (std::size_t key = 0; key < 128; ++key) {
     if (!crowded.Has(key)) continue;
     m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};
