@@ -40,14 +40,16 @@ void ResetBetweenCases() {
 }
 
 // What a case can leave behind that the reset cannot put back, for the cases
-// after it in the same process: files in the working folder, the working
-// folder itself, the environment, open files, the file mode mask, the
-// blocked signals and the signals' handlers. A ctest entry runs the cases of
+// after it in the same process: files in the working folder and in the build
+// folder (where the program is often run from, and where a ctest entry's
+// case would write unseen), the working folder itself, the environment, open
+// files, the file mode mask, the blocked signals and the signals' handlers. A ctest entry runs the cases of
 // one folder in a process of its own; this check holds each case to what a
 // run of every case in one process needs.
 struct Leftovers {
   std::string folder;
   std::set<std::string> files;
+  std::set<std::string> buildFiles;
   std::set<std::string> environment;
   std::set<std::string> openFiles; // "<number> <what it names>"
   mode_t mask = 0;
@@ -83,6 +85,7 @@ Leftovers TakeLeftovers() {
   char folder[4096];
   if (getcwd(folder, sizeof folder) != nullptr) l.folder = folder;
   l.files = FolderEntries(".", false);
+  l.buildFiles = FolderEntries(QORV_BINARY_DIR, false);
   for (char** e = environ; *e != nullptr; ++e) l.environment.insert(*e);
   l.openFiles = FolderEntries("/proc/self/fd", true);
   l.mask = umask(0);
@@ -112,6 +115,7 @@ std::string Changes(const Leftovers& before, const Leftovers& after) {
   std::string text;
   if (after.folder != before.folder) text += "\n  working folder: " + before.folder + " -> " + after.folder;
   AddChanges(text, "file in the working folder", before.files, after.files);
+  AddChanges(text, "file in the build folder", before.buildFiles, after.buildFiles);
   AddChanges(text, "environment variable", before.environment, after.environment);
   AddChanges(text, "open file", before.openFiles, after.openFiles);
   if (after.mask != before.mask) text += "\n  file mode mask changed";

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/sampler_types.h"
 #include "records/location.h"
@@ -68,7 +69,8 @@ struct ApplicationState {
   int turn = 0;
   // The signal that ended the run from outside (SIGINT, SIGTERM); 0 none.
   int interruptSignal = 0;
-  int status = 0; // scratch outcome of the calls of a turn
+  int status = 0; // scratch outcome of the other calls of a turn (preference screens, construction)
+  FlowOutcome outcome = FlowOutcome::Cancelled; // scratch outcome of the calls of the flow table in a turn
   // Words that some preference screens take as an extra out value or as an
   // in/out value; handed over and never read.
   int scratch = 0;

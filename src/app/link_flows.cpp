@@ -79,7 +79,7 @@ void EnterUnloadKeyMap(ApplicationState& app, int port, int medium) {
 namespace {
 
 void Unload(ApplicationState& app, const KeyMapLink& link, int mode) {
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   app.current = Flows(app.ctx).UnloadKeySamplesToWav(app.ctx, app.current, &app.depth,
                                                      {.port = &app.ports[static_cast<std::size_t>(link.port)],
                                                       .overviewState = &app.ports[kAudioPort],
@@ -89,7 +89,7 @@ void Unload(ApplicationState& app, const KeyMapLink& link, int mode) {
                                                       .askSettings = app.unloadAskSettings,
                                                       .target = &app.unloadTarget},
                                                      &status);
-  if (status != 0) app.unloadAskSettings = 0;
+  if (status != FlowOutcome::Cancelled) app.unloadAskSettings = 0;
 }
 
 void Play(ApplicationState& app, const KeyMapLink& link) {
@@ -97,7 +97,7 @@ void Play(ApplicationState& app, const KeyMapLink& link) {
                                               link.samplerType, link.medium);
 }
 
-void Details(ApplicationState& app) { app.current = Flows(app.ctx).ShowSamplerKeyDetails(app.ctx, app.current, &app.depth, &app.status); }
+void Details(ApplicationState& app) { app.current = Flows(app.ctx).ShowSamplerKeyDetails(app.ctx, app.current, &app.depth, &app.outcome); }
        
        void PushWithContexts(ApplicationState& app, int menu) {
          ObjectLists lists;

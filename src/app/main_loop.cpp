@@ -82,9 +82,10 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     app.current = PopThroughOverview(app.ctx, app.current, &app.depth);
     app.driveSelection.state = kPendingNone;
   } else if (inDriveMenu == 0) {
-    int status = 1;
+    FlowOutcome realigned = FlowOutcome::Done;
     if (app.driveSelection.state == kPendingAgain && app.current != nullptr)
-      app.current = RealignDriveScreenLocation(app.ctx, app.current, &app.depth, app.current->type, nullptr, &status);
+      app.current =
+          RealignDriveScreenLocation(app.ctx, app.current, &app.depth, app.current->type, nullptr, &realigned);
     const std::unique_ptr<DriveSelection> owned = NewDriveSelection(app.ctx);
     DriveSelection* selection = owned.get();
     InitDriveScreenSelection(app.ctx, app.driveSelection.imageType, selection);
@@ -107,7 +108,7 @@ void RunPendingDriveSelection(ApplicationState& app, int inDriveMenu) {
     } else {
       selection->title = "PLEASE SELECT A SAMPLER DRIVE";
     }
-    status = 0;
+    int status = 0;
     app.current = SelectDrive(app.ctx, app.current, &app.depth, selection, {}, nullptr, &status);
     app.driveSelection.state = status == 1 ? kPendingShown : kPendingNone;
   }
@@ -202,6 +203,7 @@ bool RunOneTurn(ApplicationState& app) {
   // Preferences: noticing another running copy, and saving after a change.
   // A failed check or write is shown by the store, not dropped.
   app.status = 1;
+  app.outcome = FlowOutcome::Done;
   app.saveState = kMaySave;
   int goOn = 1;
   KeepConfigFileSaved(app.ctx, CompatibilityMode, 0, app.turn, FolderPrefs().defaultDevices, app.ports, &goOn);

@@ -261,7 +261,7 @@ ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& l, const BankHe
   return r;
 }
 
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   int selected = 0, checked = 0;
   EventObject* list = CheckItemSelection(ctx, current,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 
 namespace qorv {
@@ -12,8 +13,8 @@ struct BankHeader;
 class DetailLines;
 struct EventObject;
 
-// Returns the screen current afterwards; *status 1 shown, 2 nothing shown.
-EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// Returns the screen current afterwards; *status Done shown, Failed nothing shown.
+EventObject* ShowBankDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // The lines of the bank as the bank list of `listType` (an event type) shows it.
 ResultRecord BuildBankDetailLines(CallContext& ctx, DetailLines& lines, const BankHeader& bank, int listType);

@@ -82,7 +82,7 @@ public:
       : ctx_(ctx), depth_(depth), samplerType_(samplerType), driveFlag_(driveFlag), driveText_(driveText),
         listKind_(listKind == -1 ? 2 : listKind) {}
 
-  EventObject* Run(EventObject* current, int showNow, const char* title, int* status, int* recorded) {
+  EventObject* Run(EventObject* current, int showNow, const char* title, FlowOutcome* status, int* recorded) {
     current_ = current;
     ScreenHeader header;
     if (TakeSelectedLocation() && DescribeImageType() && CheckTheDrive() && PushBankScreen() && FillBankScreen() &&
@@ -90,17 +90,17 @@ public:
       ShowBankScreen(header, title);
     if (status != nullptr) *status = outcome_;
     if (recorded != nullptr) *recorded = recordedValue_;
-    if (outcome_ == 2 && showFailure_) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
-    if (pushed_ != nullptr && outcome_ != 1) current_ = PopEventObject(ctx_, pushed_, depth_);
+    if (outcome_ == FlowOutcome::Failed && showFailure_) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
+    if (pushed_ != nullptr && outcome_ != FlowOutcome::Done) current_ = PopEventObject(ctx_, pushed_, depth_);
     // A key left on the screen would be handled again in the next turn.
-    if (outcome_ != 1 && current_ != nullptr) current_->key = 0;
+    if (outcome_ != FlowOutcome::Done && current_ != nullptr) current_->key = 0;
     return current_;
   }
 
 private:
   // A failure shown here (show 1) or already shown by the step (show 0).
   bool Fail(bool show) {
-    outcome_ = 2;
+    outcome_ = FlowOutcome::Failed;
     showFailure_ = show;
     return false;
   }
@@ -187,7 +187,7 @@ private:
         DriveChecks(ctx_).UpdateOverviewReturnRequest(ctx_, current_, checked, check.driveChanged, listKind_);
     if (!accepted) {
       // The check has shown its own messages.
-      outcome_ = checked == 2 ? 2 : 0;
+      outcome_ = checked == 2 ? FlowOutcome::Failed : FlowOutcome::Cancelled;
       return false;
     }
     if (driveClass_ != 1) return true;
@@ -199,7 +199,7 @@ private:
                            UpperCaseChar(plat::RawDriveLetter(location_.device.path))));
       SetScreenLine(*told, 2, "Press any key to continue...");
       ShowWarningPrompt(ctx_, told.get());
-      outcome_ = 0;
+      outcome_ = FlowOutcome::Cancelled;
       return false;
     }
     // The bank of an Emax floppy is read from its parameter area.
@@ -279,7 +279,7 @@ private:
       Fail(true);
       return;
     }
-    if (pushed_->key == 'Z') outcome_ = 0;
+    if (pushed_->key == 'Z') outcome_ = FlowOutcome::Cancelled;
   }
 
   CallContext& ctx_;
@@ -291,7 +291,7 @@ private:
   EventObject* current_ = nullptr;
   EventObject* source_ = nullptr;
   EventObject* pushed_ = nullptr;
-  int outcome_ = 1;
+  FlowOutcome outcome_ = FlowOutcome::Done;
   int recordedValue_ = 0;
   ResultRecord r_ = InitResultRecord();
   bool showFailure_ = false;
@@ -307,7 +307,7 @@ private:
 } // namespace
 
 EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth,
-                                   const BankOverviewScreenRequest& request, int* status, int* recorded) {
+                                   const BankOverviewScreenRequest& request, FlowOutcome* status, int* recorded) {
   return BankOverviewRun(ctx, depth, request.samplerType, request.driveFlag, request.driveText, request.listKind)
       .Run(current, request.showNow, request.title, status, recorded);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/sampler_type_names.h"
 #include "records/location.h"
 #include "screen/event_object.h"
@@ -38,12 +39,12 @@ struct BankOverviewScreenRequest {
   int listKind = -1;
 };
 
-// *status: 1 built (and with showNow left with a key other than ESC), 0 left
-// with ESC or the drive check ended without success, 2 failed. *recorded
+// *status: Done built (and with showNow left with a key other than ESC), Cancelled left
+// with ESC or the drive check ended without success, Failed. *recorded
 // receives what the recording of the drive outcome answered. Returns the
 // screen current afterwards.
 EventObject* RunBankOverviewScreen(CallContext& ctx, EventObject* current, int* depth,
-                                   const BankOverviewScreenRequest& request, int* status, int* recorded);
+                                   const BankOverviewScreenRequest& request, FlowOutcome* status, int* recorded);
 
 // The location of the first selected line of a list screen, walking its
 // lines and locations in step; null when nothing is selected or the lists

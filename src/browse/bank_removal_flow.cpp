@@ -180,12 +180,12 @@ ResultRecord CollectRemovalRecords(CallContext& ctx, const std::vector<RemovalIt
 // the preference or the user decides whether the rest goes on.
 EventObject* RemoveBanksInTurn(CallContext& ctx, EventObject* current, int* depth, const LocationRecord& medium,
                                const std::vector<RemovalItem>& items, std::vector<BankHeader>& records,
-                               const std::string& noun, int* removed, int* st) {
+                               const std::string& noun, int* removed, FlowOutcome* st) {
   const int total = static_cast<int>(records.size());
   int done = 0;
   double partDone = 0, partLeft = 1000, worth = 1000.0 / total;
   int handledBefore = 0;
-  while (done < total && *st == 1) {
+  while (done < total && *st == FlowOutcome::Done) {
     partDone += worth * handledBefore;
     partLeft -= worth * handledBefore;
     worth = partLeft / (total - done);
@@ -203,7 +203,7 @@ EventObject* RemoveBanksInTurn(CallContext& ctx, EventObject* current, int* dept
       ++handledBefore;
       current = ShowResultScreen(ctx, step, current, 0, depth);
       if (done >= total) {
-        *st = 2;
+        *st = FlowOutcome::Failed;
       } else if (Prefs().EscapeWithPendingRequests == 1) {
         const char answer = AskRemovalQuestion(
             ctx, depth,
@@ -211,9 +211,9 @@ EventObject* RemoveBanksInTurn(CallContext& ctx, EventObject* current, int* dept
              Format("Do you want to cancel all remaining removals (still %d to go) ?", total - done),
              "Press [Y]es to cancel or any other key to continue"},
             0);
-        if (answer == 'D') *st = 0;
+        if (answer == 'D') *st = FlowOutcome::Cancelled;
       } else if (Prefs().EscapeWithPendingRequests != 2) {
-        *st = 2;
+        *st = FlowOutcome::Failed;
       }
       AdvanceProgress(ctx, 1, 0, 0, done);
     } else {
@@ -242,8 +242,8 @@ EventObject* ShowRemovalDone(CallContext& ctx, EventObject* current, int* depth,
 } // namespace
 
 EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
-                                int* status) {
-  int st = 1;
+                                FlowOutcome* status) {
+  FlowOutcome st = FlowOutcome::Done;
   int removed = 0;
   bool shown = false;
   ResultRecord r = InitResultRecord();
@@ -254,14 +254,14 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
                                           .noneSelectedMode = kReportFatal, .showFlag = 1},
                                          &selectedCount, &check, &r);
   if (list == nullptr || check != 1) {
-    st = 2;
+    st = FlowOutcome::Failed;
     shown = true;
   }
   const bool osItems = list != nullptr && IsOsRemovalScreen(list->type);
   const std::string noun = osItems ? "operating system" : "bank";
   const std::string capNoun = osItems ? "Operating system" : "Bank";
   std::vector<RemovalItem> items;
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     for (std::size_t i = 0; i < list->lines.size(); ++i) {
       if (list->lines[i].selected != 1) continue;
       if (osItems && list->source.osList && i < list->source.osList->size())
@@ -274,15 +274,15 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
     for (const RemovalItem& item : items)
       if (item.valid != 1) {
         r = MakeResult(787, 'E', Format("Removing invalid %ss is not possible", noun.c_str()));
-        st = 2;
+        st = FlowOutcome::Failed;
         break;
       }
   }
 
   RemovalMediumWords words;
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     r = DescribeRemovalMedium(ctx, items.front().location, osItems, words);
-    if (!r.ok()) st = 2;
+    if (!r.ok()) st = FlowOutcome::Failed;
   }
   const LocationRecord& medium = words.medium;
   const std::string& withFamily = words.withFamily;
@@ -292,13 +292,13 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
   const DetailTextRecord& where = words.where;
   const int kind = words.kind;
 
-  if (st == 1 && kind != kKindHardDiskImage && kind != kKindHardDisk) {
+  if (st == FlowOutcome::Done && kind != kKindHardDiskImage && kind != kKindHardDisk) {
     WarnNotHardDiskRemoval(ctx, depth, words, noun);
-    st = 0;
+    st = FlowOutcome::Cancelled;
   }
 
   EventObject* diskScreen = nullptr;
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     int diskCount = 0, diskCheck = 1;
     ResultRecord diskResult = InitResultRecord();
     diskScreen = CheckItemSelection(ctx, list,
@@ -306,13 +306,13 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
                                      .noneSelectedMode = kReportFatal, .showFlag = 1},
                                     &diskCount, &diskCheck, &diskResult);
     if (diskScreen == nullptr || diskCheck != 1) {
-      st = 2;
+      st = FlowOutcome::Failed;
       shown = true;
     }
   }
 
   const bool one = items.size() == 1;
-  if (st == 1 && kind == kKindHardDiskImage && Prefs().ConfirmOverwrite == 0) {
+  if (st == FlowOutcome::Done && kind == kKindHardDiskImage && Prefs().ConfirmOverwrite == 0) {
     const char answer = AskRemovalQuestion(
         ctx, depth,
         {Format("%s %s", where.capMediumNoun.c_str(), words.mediumName.c_str()), "may be an important backup of",
@@ -328,9 +328,9 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
     if (answer == 'A')
       Prefs().ConfirmOverwrite = 1;
     else if (answer != 'D')
-      st = 0;
+      st = FlowOutcome::Cancelled;
   }
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const char answer = AskRemovalQuestion(
         ctx, depth,
         {one ? Format("You are about to delete %s %s%s", noun.c_str(), items.front().first.c_str(),
@@ -339,11 +339,11 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
          Format("from the %s.", withFamily.c_str()), "Are you sure you want to continue ?",
          "Press [Y]es to delete or any other key to cancel."},
         0);
-    if (answer != 'D') st = 0;
+    if (answer != 'D') st = FlowOutcome::Cancelled;
   }
 
   std::vector<BankHeader> records;
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     BeginProgressLevel(ctx,
                        UpperCaseCopy(Format(one ? "DELETING %s FROM %s" : "DELETING %sS FROM %s", noun.c_str(),
                                             withoutFamily.c_str())),
@@ -354,10 +354,10 @@ EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* dep
     ShowProgressLevel(ctx, 0);
     BeginProgressStep(ctx, 0, 0, static_cast<double>(items.size()), 1000);
     r = CollectRemovalRecords(ctx, items, records);
-    if (!r.ok()) st = 2;
+    if (!r.ok()) st = FlowOutcome::Failed;
   }
 
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     current = RemoveBanksInTurn(ctx, current, depth, medium, items, records, noun, &removed, &st);
     if (removed > 0) current = ShowRemovalDone(ctx, current, depth, items, removed, capNoun, noun, withFamily);
   }

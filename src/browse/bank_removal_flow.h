@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
@@ -11,10 +12,10 @@ struct EventObject;
 
 // Checks the selection, asks its questions and removes the items one after
 // another behind a progress bar. *removedCount (may be null) the items
-// removed; *status (may be null) 1 ran to its end, 0 cancelled or the medium
-// allows no removal, 2 a failure. After a removal the disk's screen is
+// removed; *status (may be null) Done ran to its end, Cancelled or the medium
+// allows no removal, Failed a failure. After a removal the disk's screen is
 // current with its key ESC, so that it is left and read again.
 EventObject* RunBankRemovalFlow(CallContext& ctx, EventObject* current, int* depth, int* removedCount,
-                                int* status);
+                                FlowOutcome* status);
 
 } // namespace qorv

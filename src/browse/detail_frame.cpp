@@ -79,7 +79,7 @@ void ShowPageLines(CallContext& ctx, EventObject* page, const std::string& title
 }
 
 EventObject* FinishDetailScreen(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& result,
-                                int status, int* outStatus) {
+                                FlowOutcome status, FlowOutcome* outStatus) {
   if (!result.ok()) current = ShowResultScreen(ctx, result, current, 0, depth);
   if ((!result.ok() || status != kDetailShown) && current != nullptr) current->key = 0;
   if (outStatus != nullptr) *outStatus = status;

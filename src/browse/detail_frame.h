@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "screen/event_types.h"
 #include "screen/screen_lines.h"
@@ -20,9 +21,9 @@ struct EventObject;
 
 inline constexpr std::int32_t kDetailPageType = kScreenPage;
 
-// Status words of a detail screen.
-inline constexpr int kDetailShown = 1;   // shown, or refused with a notice
-inline constexpr int kDetailNothing = 2; // nothing could be shown
+// The outcomes of a detail screen.
+inline constexpr FlowOutcome kDetailShown = FlowOutcome::Done;     // shown, or refused with a notice
+inline constexpr FlowOutcome kDetailNothing = FlowOutcome::Failed; // nothing could be shown
 
 // The index of the first selected line of the screen, or -1.
 int FindSelectedLineIndex(const EventObject& screen);
@@ -75,9 +76,9 @@ void ShowPageLines(CallContext& ctx, EventObject* page, const std::string& title
 
 // The end of a detail screen: with a failure in hand, shows it on `current`
 // and takes the screen current after; on any failure clears the key of the
-// screen current in the end. Writes the status word (when given) and returns
+// screen current in the end. Writes the outcome (when given) and returns
 // the current screen.
 EventObject* FinishDetailScreen(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& result,
-                                int status, int* outStatus);
+                                FlowOutcome status, FlowOutcome* outStatus);
 
 } // namespace qorv

@@ -83,7 +83,7 @@ public:
       : ctx_(ctx), depth_(depth), progressLevelBase_(progressLevelBase), level_(progressLevelBase + 1),
         listKind_(listKind == -1 ? 4 : listKind) {}
 
-  EventObject* Run(EventObject* current, int* status) {
+  EventObject* Run(EventObject* current, FlowOutcome* status) {
     current_ = current;
     static const std::int32_t kWanted[] = {90, 73, 217, 219, 308, 27, 17, 331, 330};
     int selected = 0, check = 0;
@@ -96,9 +96,9 @@ public:
                                 .maxSelected = 1,
                                 .showFlag = 1},
                                &selected, &check, nullptr);
-    if (check != 1 || list_ == nullptr) return EndWithout(2, status);
+    if (check != 1 || list_ == nullptr) return EndWithout(FlowOutcome::Failed, status);
     const ItemTaken taken = TakeItem();
-    if (taken == ItemTaken::kCheckEnded) return EndWithout(checkStatus_, status);
+    if (taken == ItemTaken::kCheckEnded) return EndWithout(FlowOutcomeOf(checkStatus_), status);
     if (taken == ItemTaken::kFailed || !NameThePartitionType() || !CollectLocations() || !ComposeTitle() ||
         !ReadDetails() || !ComposePage())
       return FinishDetailScreen(ctx_, current_, depth_, failure_, kDetailNothing, status);
@@ -113,7 +113,7 @@ public:
   }
 
 private:
-  EventObject* EndWithout(int outcome, int* status) {
+  EventObject* EndWithout(FlowOutcome outcome, FlowOutcome* status) {
     if (current_ != nullptr) current_->key = 0;
     if (status != nullptr) *status = outcome;
     return current_;
@@ -475,7 +475,7 @@ private:
 } // namespace
 
 EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, const ProgressPart& progress,
-                             int listKind, int* status) {
+                             int listKind, FlowOutcome* status) {
   return DiskDetailsRun(ctx, depth, progress.progressLevel, listKind).Run(current, status);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/progress_part.h"
 
 namespace qorv {
@@ -9,10 +10,10 @@ namespace qorv {
 struct EventObject;
 
 // Shows the disk of the selected line (or of a drive screen, after the drive
-// and disk check). listKind -1 counts as 4. *status 1 shown, 0 the user left
-// the drive check, 2 nothing could be shown (told). Returns the screen
+// and disk check). listKind -1 counts as 4. *status Done shown, Cancelled the user left
+// the drive check, Failed nothing could be shown (told). Returns the screen
 // current afterwards.
 EventObject* ShowDiskDetails(CallContext& ctx, EventObject* current, int* depth, const ProgressPart& progress,
-                             int listKind, int* status);
+                             int listKind, FlowOutcome* status);
 
 } // namespace qorv

@@ -236,9 +236,8 @@ EventObject* PushDriveEntryScreen(CallContext& ctx, EventObject* current, int* d
 }
 
 EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, int* depth, int eventType, int* changed,
-                                        int* status) {
+                                        FlowOutcome* status) {
   if (changed != nullptr) *changed = 0;
-  int st = 1;
   const std::int32_t wanted[] = {eventType};
   int count = 0, found = 0;
   EventObject* screen =
@@ -250,7 +249,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
                           .tooManyMode = kReportNone},
                          &count, &found, nullptr);
   if (found != 1 || screen == nullptr) {
-    if (status != nullptr) *status = 1;
+    if (status != nullptr) *status = FlowOutcome::Done;
     return current;
   }
   const ImageType imageType = GetScreenImageType(ctx, eventType);
@@ -259,7 +258,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
         MakeResult(kDriveListTypeWrong, Format(kDriveListTypeWrongText,
                                      eventType, -2));
     current = ShowResultScreen(ctx, r, current, 0, depth);
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return current;
   }
   const LocationRecord* selected = nullptr;
@@ -282,7 +281,7 @@ EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, 
     }
     if (changed != nullptr) *changed = 1;
   }
-  if (status != nullptr) *status = st;
+  if (status != nullptr) *status = FlowOutcome::Done;
   return current;
 }
 

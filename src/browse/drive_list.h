@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "filesys/drive_info.h"
@@ -54,9 +55,9 @@ EventObject* PushDriveEntryScreen(CallContext& ctx, EventObject* current, int* d
 
 // Puts the default drive of a drive screen's image type back on the screens
 // from the nearest screen of the event type up, when another screen left a
-// location of another image type there. *changed 1 when done; *status 1 done
-// (or nothing to do), 2 a failure (shown). Outputs may be null.
+// location of another image type there. *changed 1 when done; *status Done
+// (or nothing to do), Failed a failure (shown). Outputs may be null.
 EventObject* RealignDriveScreenLocation(CallContext& ctx, EventObject* current, int* depth, int eventType, int* changed,
-                                        int* status);
+                                        FlowOutcome* status);
 
 } // namespace qorv

@@ -740,15 +740,16 @@ private:
   // stays unless the details are left or fail.
   void ShowTargetDetails(char key, int row) {
     EventObject* entry = PushDriveEntryScreen(ctx_, list_, depth_, listType_, chosenDrive_, 1, 'D', 0, &scanState_);
-    int detailStatus = 1;
+    FlowOutcome detailStatus = FlowOutcome::Done;
     const bool details = row == 0 && ((key == 'B' && (listType_ == 217 || listType_ == 17 || listType_ == 90)) ||
                                       (key == 'W' && listType_ == 330));
     const TargetDriveDetailsService* service = FindService<TargetDriveDetailsService>(ctx_);
     if (details && service != nullptr && service->show != nullptr)
       entry = service->show(ctx_, entry, depth_, {.progressLevel = progressLevelBase_}, 10, &detailStatus);
     list_ = PopEventObject(ctx_, entry, depth_);
-    if (detailStatus == 1) return;
-    EndPass(detailStatus == 0 ? PassEnd::kLeft : PassEnd::kFailed, detailStatus == 0 ? 0 : 2);
+    if (detailStatus == FlowOutcome::Done) return;
+    EndPass(detailStatus == FlowOutcome::Cancelled ? PassEnd::kLeft : PassEnd::kFailed,
+            detailStatus == FlowOutcome::Cancelled ? 0 : 2);
     shown_ = true;
   }
 

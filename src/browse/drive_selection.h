@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
@@ -91,7 +92,7 @@ std::unique_ptr<DriveSelection> CopyDriveSelection(CallContext& ctx, const Drive
 // screen itself checks drives through the selection, so the program hands it
 // down in the context's services; without it the key shows nothing.
 using TargetDetailsCall = EventObject* (*)(CallContext& ctx, EventObject* current, int* depth,
-                                          const ProgressPart& progress, int listKind, int* status);
+                                          const ProgressPart& progress, int listKind, FlowOutcome* status);
 struct TargetDriveDetailsService {
   TargetDetailsCall show = nullptr;
 };

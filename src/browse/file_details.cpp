@@ -68,8 +68,9 @@ bool IsListKey(char key) {
   return std::string("ASPNVKGHQMRT").find(key) != std::string::npos && key != 0;
 }
 
-EventObject* Fail(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& r, int levels, int* status) {
-  *status = 2;
+EventObject* Fail(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& r, int levels,
+                  FlowOutcome* status) {
+  *status = FlowOutcome::Failed;
   if (!r.ok()) current = ShowResultScreen(ctx, r, current, levels, depth);
   if (current != nullptr) current->key = 0;
   return current;
@@ -78,8 +79,8 @@ EventObject* Fail(CallContext& ctx, EventObject* current, int* depth, const Resu
 } // namespace
 
 EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* depth, char key, const char* title,
-                                  int runNow, int waitMode, int* status) {
-  *status = 1;
+                                  int runNow, int waitMode, FlowOutcome* status) {
+  *status = FlowOutcome::Done;
   if (!IsListKey(key)) return current;
   ScreenHeader header;
   InitScreenHeader(ctx, header);
@@ -170,7 +171,7 @@ EventObject* RunFileDetailsScreen(CallContext& ctx, EventObject* current, int* d
 }
 
 EventObject* DispatchFileDetailsKey(CallContext& ctx, EventObject* current, int* depth, char key, int runNow,
-                                    int waitMode, int* status) {
+                                    int waitMode, FlowOutcome* status) {
   if (key == 'O') {
     // The overview reports its own failures.
     ResultRecord r = InitResultRecord();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "browse/bank_overview_screen.h"
@@ -21,86 +22,91 @@ struct FlowCalls {
   using Screen = EventObject*;
   // Bank overview and drive screens.
   Screen (*RunBankOverviewScreen)(CallContext&, EventObject*, int*, const BankOverviewScreenRequest& request,
-                                  int* status, int* recorded);
+                                  FlowOutcome* status, int* recorded);
   Screen (*RealignDriveScreenLocation)(CallContext&, EventObject*, int*, int eventType, int* changed,
-                                       int* status);
+                                       FlowOutcome* status);
   // Details and item lists.
-  Screen (*ShowDiskDetails)(CallContext&, EventObject*, int*, const ProgressPart& progress, int listKind, int* status);
-  Screen (*ShowBankDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowPresetDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowVoiceDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowKeyAreaDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowSampleDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ShowDiskDetails)(CallContext&, EventObject*, int*, const ProgressPart& progress, int listKind,
+                            FlowOutcome* status);
+  Screen (*ShowBankDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowPresetDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowVoiceDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowKeyAreaDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowSampleDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
   Screen (*RunFileDetailsScreen)(CallContext&, EventObject*, int*, char key, const char* title, int runNow,
-                                 int waitMode, int* status);
+                                 int waitMode, FlowOutcome* status);
   Screen (*DispatchFileDetailsKey)(CallContext&, EventObject*, int*, char key, int runNow, int waitMode,
-                                   int* status);
+                                   FlowOutcome* status);
   // An Emulator III family bank screen's Presets ('P') and Samples ('S').
-  Screen (*ShowBankItemList)(CallContext&, EventObject*, int*, char letter, int* status);
+  Screen (*ShowBankItemList)(CallContext&, EventObject*, int*, char letter, FlowOutcome* status);
   // The lists and pages of a loaded Emulator III family bank.
   Screen (*ShowBankObjectList)(CallContext&, EventObject*, int*, char letter, const char* title, int runNow,
-                               int* status);
-  Screen (*ShowEiiiPresetDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowEiiiKeyAreaDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowEiiiVoiceDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowEiiiSampleDetails)(CallContext&, EventObject*, int*, int* status);
+                               FlowOutcome* status);
+  Screen (*ShowEiiiPresetDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowEiiiKeyAreaDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowEiiiVoiceDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowEiiiSampleDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
   Screen (*RunOsOverviewScreen)(CallContext&, EventObject*, int*, ImageType imageType, int reserved, int runNow,
-                                int waitMode, const char* title, ResultRecord* outResult, int* outState);
+                                int waitMode, const char* title, ResultRecord* outResult, FlowOutcome* outState);
   // Emulator I lists, pages and the boot ROM change.
   Screen (*DispatchDetailsKey)(CallContext&, EventObject*, int*, char key, int autoSelect, ResultRecord* outResult,
-                               int* status);
-  Screen (*ShowEmuIBankDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowEmuISoundDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowEmuIKeyAreaDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowEmuISampleDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowEmuIOsDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ChangeExpectedBootRom)(CallContext&, EventObject*, int*, int* status);
+                               FlowOutcome* status);
+  Screen (*ShowEmuIBankDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowEmuISoundDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowEmuIKeyAreaDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowEmuISampleDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowEmuIOsDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ChangeExpectedBootRom)(CallContext&, EventObject*, int*, FlowOutcome* status);
   // SoundFont 2 lists and pages.
   Screen (*ShowSf2ObjectList)(CallContext&, EventObject*, int*, char key, const char* title, int runFlag,
-                              int* status);
-  Screen (*ShowSf2BankDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowSf2PresetDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowSf2SampleDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowSf2InstrumentDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ShowSf2ZoneDetails)(CallContext&, EventObject*, int*, int* status);
+                              FlowOutcome* status);
+  Screen (*ShowSf2BankDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowSf2PresetDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowSf2SampleDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowSf2InstrumentDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ShowSf2ZoneDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
   // Copying, converting, playing and sending.
-  Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, BankActionMode mode, PortSettings* port, int* status);
-  Screen (*ConvertSelectedFiles)(CallContext&, EventObject*, int*, int* status);
-  Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, int* status);
+  Screen (*StartCopyConvert)(CallContext&, EventObject*, int*, BankActionMode mode, PortSettings* port,
+                             FlowOutcome* status);
+  Screen (*ConvertSelectedFiles)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*PlaySelectedItems)(CallContext&, EventObject*, int*, PortSettings* audioPort, FlowOutcome* status);
   Screen (*PrepareSamplePlay)(CallContext&, EventObject*, int*, int fromDiskListing, int play, PortSettings* port,
-                              int* status, int* driverValue);
-  Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, const ItemsUploadRequest& request, int* outcome);
+                              FlowOutcome* status, int* driverValue);
+  Screen (*UploadItemsToSampler)(CallContext&, EventObject*, int*, const ItemsUploadRequest& request,
+                                 FlowOutcome* outcome);
   Screen (*UploadWavToSamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex,
-                                  SamplerType samplerType, int medium, int* outcome);
+                                  SamplerType samplerType, int medium, FlowOutcome* outcome);
   // Banks, operating systems, disks and reports.
-  Screen (*RunBankRemovalFlow)(CallContext&, EventObject*, int*, int* removedCount, int* status);
-  Screen (*ChangeBankNamesInImages)(CallContext&, EventObject*, int*, int* status);
-  Screen (*RunOsCopyFlow)(CallContext&, EventObject*, int*, ImageType targetImageType, int mode, int* outState);
-  Screen (*RunCopyProcess)(CallContext&, EventObject*, int*, ImageType targetImageType, int* status);
-  Screen (*RunOsCopyProcess)(CallContext&, EventObject*, int*, int* status);
-  Screen (*RunDiskBackupRestore)(CallContext&, EventObject*, int*, int targetKind, int* status);
-  Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, const FormatOrCreateRequest& request, int* status);
-  Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, int* status);
-  Screen (*ShowOsDetails)(CallContext&, EventObject*, int*, int* status);
+  Screen (*RunBankRemovalFlow)(CallContext&, EventObject*, int*, int* removedCount, FlowOutcome* status);
+  Screen (*ChangeBankNamesInImages)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*RunOsCopyFlow)(CallContext&, EventObject*, int*, ImageType targetImageType, int mode, FlowOutcome* outState);
+  Screen (*RunCopyProcess)(CallContext&, EventObject*, int*, ImageType targetImageType, FlowOutcome* status);
+  Screen (*RunOsCopyProcess)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*RunDiskBackupRestore)(CallContext&, EventObject*, int*, int targetKind, FlowOutcome* status);
+  Screen (*RunFormatOrCreate)(CallContext&, EventObject*, int*, const FormatOrCreateRequest& request,
+                              FlowOutcome* status);
+  Screen (*CreateBankOverviewReport)(CallContext&, EventObject*, int*, int form, FlowOutcome* status);
+  Screen (*ShowOsDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
   // Adds the selected disk, image or operating system to the default
   // Emulator II hard-disk configurations.
-  Screen (*AssignSelectionToConfiguration)(CallContext&, EventObject*, int*, int* status);
+  Screen (*AssignSelectionToConfiguration)(CallContext&, EventObject*, int*, FlowOutcome* status);
   // Akai S1000 volumes and files.
   ResultRecord (*BuildAkaiItemList)(CallContext&, EventObject*, int*);
-  Screen (*FindAkaiFiles)(CallContext&, EventObject*, int*, int kind, int* status);
-  Screen (*ShowAkaiDiskInformation)(CallContext&, EventObject*, int*, int* status);
+  Screen (*FindAkaiFiles)(CallContext&, EventObject*, int*, int kind, FlowOutcome* status);
+  Screen (*ShowAkaiDiskInformation)(CallContext&, EventObject*, int*, FlowOutcome* status);
   Screen (*CopySelectedAkaiFiles)(CallContext&, EventObject*, int*, ImageType targetImageType);
-  Screen (*DeleteSelectedAkaiFiles)(CallContext&, EventObject*, int*, int* removed, int* status);
+  Screen (*DeleteSelectedAkaiFiles)(CallContext&, EventObject*, int*, int* removed, FlowOutcome* status);
   // SP-12 files and items.
   Screen (*ChooseSp12FileMenu)(CallContext&, EventObject*, int*, int* menu);
-  Screen (*RenameSp12Items)(CallContext&, EventObject*, int*, int* state);
+  Screen (*RenameSp12Items)(CallContext&, EventObject*, int*, FlowOutcome* state);
   Screen (*UploadSp12Files)(CallContext&, EventObject*, int*, PortSettings* port, int askPort, int midi,
                             int* portFailed);
   Screen (*UnloadBankToFile)(CallContext&, EventObject*, int*, PortSettings* port, int portIndex, ImageType imageType,
                              int medium);
   // The keys of a sampler's current preset.
-  Screen (*ShowSamplerKeyDetails)(CallContext&, EventObject*, int*, int* status);
-  Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, const KeyUnloadRequest& request, int* status);
+  Screen (*ShowSamplerKeyDetails)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*UnloadKeySamplesToWav)(CallContext&, EventObject*, int*, const KeyUnloadRequest& request,
+                                  FlowOutcome* status);
   Screen (*PlaySamplerKey)(CallContext&, EventObject*, int*, PortSettings* port, SamplerType samplerType, int medium);
 };
 

@@ -54,7 +54,7 @@ std::string ShortSamplerName(CallContext& ctx, SamplerType samplerType) {
 
 } // namespace
 
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EventObject* presets = CheckDetailSelection(ctx, current, 255, kDetailPresetLists);
   if (presets == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);
@@ -91,7 +91,7 @@ EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* dep
   return current;
 }
 
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EventObject* list = CheckDetailSelection(ctx, current, 1882, kDetailSampleLists);
   if (list == nullptr) return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailNothing, status);

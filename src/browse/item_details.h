@@ -3,14 +3,15 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// Each returns the screen current afterwards and writes *status: 1 shown (or
-// refused with a notice), 2 nothing shown.
-EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// Each returns the screen current afterwards and writes *status: Done shown (or
+// refused with a notice), Failed nothing shown.
+EventObject* ShowKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowSampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 } // namespace qorv

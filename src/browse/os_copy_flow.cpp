@@ -71,7 +71,7 @@ bool AskOnScreen(CallContext& ctx, int* depth, const std::vector<std::string>& l
   return question->key == 'D';
 }
 
-// One run of the flow: the state word, whether a failure has been shown,
+// One run of the flow: the outcome, whether a failure has been shown,
 // and the working copies of source and target.
 struct OsCopyFlowRun {
   CallContext& ctx;
@@ -79,7 +79,7 @@ struct OsCopyFlowRun {
   int* depth;
   ImageType targetType;
   int mode;
-  int state = 1;
+  FlowOutcome state = FlowOutcome::Done;
   bool reported = false;
   ResultRecord result = InitResultRecord();
 
@@ -108,10 +108,10 @@ struct OsCopyFlowRun {
 
   void Fail(const ResultRecord& r, bool shown = false) {
     result = r;
-    state = 2;
+    state = FlowOutcome::Failed;
     reported = reported || shown;
   }
-  bool go() const { return state == 1; }
+  bool go() const { return state == FlowOutcome::Done; }
 
   // "<label><suffix>": the source's label, " file" unless it is a disk.
   std::string Source() const { return sourceLabel + suffix; }
@@ -227,7 +227,7 @@ struct OsCopyFlowRun {
                      Format("Are you sure you want to copy it to %s %s ?",
                             GetIndefiniteArticle(ctx, targetLabel, 0).c_str(), targetLabel.c_str()),
                      "Press [Y] to continue or any other key to cancel the copy process."});
-    if (!yes) state = 0;
+    if (!yes) state = FlowOutcome::Cancelled;
   }
 
   void ChooseDriveTarget() {
@@ -248,7 +248,7 @@ struct OsCopyFlowRun {
     ResultRecord r = InitResultRecord();
     current = SelectDrive(ctx, current, depth, selection.get(), {}, &r, &chosen);
     if (chosen == 0) {
-      state = 0;
+      state = FlowOutcome::Cancelled;
       return;
     }
     if (chosen != 1) return Fail(r, true);
@@ -278,7 +278,7 @@ struct OsCopyFlowRun {
     current = RunOverviewScreen(ctx, current, depth, request.get(), nullptr, 0, {}, &r, &chosen);
     if (current != nullptr && current != before) current = PopEventObject(ctx, current, depth);
     if (chosen == 0) {
-      state = 0;
+      state = FlowOutcome::Cancelled;
       return;
     }
     if (chosen != 1) return Fail(r, true);
@@ -312,7 +312,7 @@ struct OsCopyFlowRun {
     for (std::size_t i = 0; i < lines.size(); ++i) SetScreenLine(*question, static_cast<int>(i) + 1, lines[i]);
     ConfirmWithAlways(ctx, question.get(), 0, 0);
     if (question->key == 'A') Prefs().ConfirmOverwrite = 1;
-    else if (question->key != 'D') state = 0;
+    else if (question->key != 'D') state = FlowOutcome::Cancelled;
   }
 
   void CheckCompatibility(const DetailTextRecord& where) {
@@ -332,7 +332,7 @@ struct OsCopyFlowRun {
                 targetSamplerName.c_str(), where.mediumNoun.c_str()),
          Format("It is not possible to install an %s operating system on it.", family.c_str()),
          "Press any key to continue..."});
-    state = 0;
+    state = FlowOutcome::Cancelled;
   }
 
   void CheckModel() {
@@ -340,7 +340,7 @@ struct OsCopyFlowRun {
     ResultRecord r = InitResultRecord();
     current = CheckOsForTarget(ctx, current, depth, target, targetType, &accepted, &r, &checked);
     if (checked == 2) return Fail(r, true);
-    if (accepted != 1) state = 0;
+    if (accepted != 1) state = FlowOutcome::Cancelled;
   }
 
   // The banks in the OS area of a hard disk, when the system does not fit.
@@ -379,7 +379,7 @@ struct OsCopyFlowRun {
     lines.push_back("after having copied the operating system.");
     lines.push_back("Press any key to continue...");
     WarnOnTemporaryScreen(ctx, depth, lines);
-    state = 0;
+    state = FlowOutcome::Cancelled;
   }
 
   void AskOverwrite(const OsInfo& present, const DetailTextRecord& where) {
@@ -413,7 +413,7 @@ struct OsCopyFlowRun {
     }
     lines.push_back(Format("Press [Y]es to overwrite this OS with the selected OS %s,", source.name.c_str()));
     lines.push_back("or any other key to cancel.");
-    if (!AskOnScreen(ctx, depth, lines)) state = 0;
+    if (!AskOnScreen(ctx, depth, lines)) state = FlowOutcome::Cancelled;
   }
 
   void DisksAndImages() {
@@ -492,7 +492,7 @@ struct OsCopyFlowRun {
     ResultRecord r = InitResultRecord();
     current = RunFileNameScreen(ctx, current, depth, &request, nullptr, {}, &r, &named);
     if (named == 0) {
-      state = 0;
+      state = FlowOutcome::Cancelled;
       return;
     }
     if (named != 1) return Fail(r, true);
@@ -523,7 +523,7 @@ struct OsCopyFlowRun {
       return;
     }
     if (chosen == 0) {
-      state = 0;
+      state = FlowOutcome::Cancelled;
       return;
     }
     Fail(unshown, unshown.ok());
@@ -536,18 +536,18 @@ struct OsCopyFlowRun {
     how.configIndex = configIndex;
     how.progress = {.progressOn = 1, .progressShare = 1000};
     how.resultScreen = 1;
-    int copied = state;
+    int copied = NumberOf(state);
     current = CopyOrGenerateOs(ctx, current, depth, source, target, how, nullptr, &copied);
     // A failure there has been shown by it.
     if (copied != 1) {
-      state = 2;
+      state = FlowOutcome::Failed;
       reported = true;
     }
   }
 
-  EventObject* Finish(int* outState) {
+  EventObject* Finish(FlowOutcome* outState) {
     if (outState != nullptr) *outState = state;
-    if (state == 2 && !reported) current = ShowResultScreen(ctx, result, current, 0, depth);
+    if (state == FlowOutcome::Failed && !reported) current = ShowResultScreen(ctx, result, current, 0, depth);
     else if (current != nullptr) current->key = 0;
     if (unwind && listType != 0) {
       EventObject* list = current;
@@ -564,7 +564,7 @@ struct OsCopyFlowRun {
 } // namespace
 
 EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int mode,
-                           int* outState) {
+                           FlowOutcome* outState) {
   if (current != nullptr) current->key = 0;
   OsCopyFlowRun run(ctx, current, depth, targetImageType, mode);
   run.NormaliseMode();

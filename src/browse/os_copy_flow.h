@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "filesys/emu2/emu2_config_choice.h"
@@ -19,9 +20,9 @@ struct EventObject;
 
 // mode 0 copies onto a target, 1 generates a new bootable floppy or HxC
 // image; 1 on a disk or hard-disk image type counts as 0, other values as 0.
-// *outState (may be null) 1 done, 0 stopped, 2 failed.
+// *outState (may be null) Done, Cancelled stopped, Failed.
 EventObject* RunOsCopyFlow(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int mode,
-                           int* outState);
+                           FlowOutcome* outState);
 
 // What ChooseTargetOsFile asks with.
 struct TargetOsFileRequest {

@@ -99,8 +99,8 @@ int OsOverviewScreenTypeOfModel(int modelIndex) {
 
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, ImageType /*imageType*/,
                                  int /*reserved*/, int runNow, int waitMode, const char* title,
-                                 ResultRecord* outResult, int* outState) {
-  int state = 1;
+                                 ResultRecord* outResult, FlowOutcome* outState) {
+  FlowOutcome state = FlowOutcome::Done;
   ResultRecord r = InitResultRecord();
   auto finish = [&](EventObject* screen) {
     if (outResult != nullptr) *outResult = r;
@@ -121,7 +121,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                                           .showFlag = 1},
                                          &count, &checked, &r);
   if (checked != 1 || list == nullptr) {
-    state = 2;
+    state = FlowOutcome::Failed;
     if (current != nullptr) current->key = 0;
     return finish(current);
   }
@@ -130,7 +130,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
       index >= 0 && list->source.locations ? GetNthLocation(*list->source.locations, index + 1) : nullptr;
   if (selected == nullptr) {
     r = MakeResult(kSelectedItemMissing);
-    state = 2;
+    state = FlowOutcome::Failed;
     current = ShowResultScreen(ctx, r, current, 0, depth);
     return finish(current);
   }
@@ -164,7 +164,7 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
                    Format(kOsOverviewTypeUnsupportedText,
                           type.value()));
   if (!r.ok()) {
-    state = 2;
+    state = FlowOutcome::Failed;
     current = ShowResultScreen(ctx, r, current, 0, depth);
     return finish(current);
   }
@@ -200,44 +200,44 @@ EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* de
   req.sortKey = 0;
   r = BuildOsOverviewList(ctx, overview, depth, req);
   if (r.code == 204 || r.code == 206) r = InitResultRecord();
-  if (!r.ok()) state = 2;
+  if (!r.ok()) state = FlowOutcome::Failed;
 
   int descriptor = overviewType;
-  if (state == 1 && MayHoldSeveralModels(type) && overview->lineCount > 0 && overview->source.osList)
+  if (state == FlowOutcome::Done && MayHoldSeveralModels(type) && overview->lineCount > 0 && overview->source.osList)
     descriptor = TypeOverviewByVerifiedModels(*overview, info, descriptor);
-  if (state == 1) {
+  if (state == FlowOutcome::Done) {
     r = DescribeEventType(ctx, overview, descriptor, {}, {.header = &header});
     if (r.code == 2574)
       r = MakeResult(1446, 'F',
                      Format("Event object type %d not supported by the QORV screen engine. QORV can not continue.",
                             descriptor));
-    if (!r.ok()) state = 2;
+    if (!r.ok()) state = FlowOutcome::Failed;
     else if (title != nullptr && std::string(title) != "-") header.title = title;
   }
-  if (state == 1 && overview->lineCount == 0) {
+  if (state == FlowOutcome::Done && overview->lineCount == 0) {
     // The building of the list has said why nothing was found.
     current = PopOverview(ctx, overview, current, depth);
     if (current != nullptr) current->key = 0;
     return finish(current);
   }
-  if (state == 1) {
+  if (state == FlowOutcome::Done) {
     if (overview->lineCount > 1) singleOs = false;
     if (singleOs && !overview->lines.empty()) {
       overview->lines.front().selected = 1;
       overview->selectedCount = 1;
     }
   }
-  if (state == 1 && runNow == 1) {
+  if (state == FlowOutcome::Done && runNow == 1) {
     r = RunDefaultListScreen(ctx, overview, header);
     if (!r.ok()) {
-      state = 2;
+      state = FlowOutcome::Failed;
     } else if (overview->key == 'Z') {
-      state = 0;
+      state = FlowOutcome::Cancelled;
       current = PopOverview(ctx, overview, current, depth);
       return finish(current);
     }
   }
-  if (state == 2) {
+  if (state == FlowOutcome::Failed) {
     overview = ShowResultScreen(ctx, r, overview, 0, depth);
     current = PopOverview(ctx, overview, current, depth);
     return finish(current);

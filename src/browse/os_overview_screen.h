@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/type_kinds.h"
 
@@ -22,10 +23,10 @@ int OsOverviewScreenTypeOfModel(int modelIndex);
 // imageType and reserved are not used (the selected item's type counts).
 // runNow 1 runs the list screen at once; waitMode 0 chooses by the medium, 2
 // shows the wait screen over the list, other values none; title "-" or null
-// keeps the descriptor's. *outState 1 on the stack (or nothing found and back
-// on the list), 0 left with ESC (runNow), 2 failed and shown.
+// keeps the descriptor's. *outState Done on the stack (or nothing found and back
+// on the list), Cancelled left with ESC (runNow), Failed and shown.
 EventObject* RunOsOverviewScreen(CallContext& ctx, EventObject* current, int* depth, ImageType imageType, int reserved,
                                  int runNow, int waitMode, const char* title, ResultRecord* outResult,
-                                 int* outState);
+                                 FlowOutcome* outState);
 
 } // namespace qorv

@@ -1089,7 +1089,7 @@ Outcome OverviewRun::PartitionKey(bool first, int selected) {
 }
 
 Outcome OverviewRun::Details() {
-  int status = 1;
+  FlowOutcome status = FlowOutcome::Done;
   switch (DetailsKindOf(eventType_)) {
   case 1: current_ = ShowBankDetails(ctx_, current_, depth_, &status); break;
   case 2: current_ = ShowDiskDetails(ctx_, current_, depth_, {.progressLevel = progressLevel_}, 1, &status); break;
@@ -1100,9 +1100,10 @@ Outcome OverviewRun::Details() {
     } else {
       ResultRecord absent;
       NotAvailableYet(absent, "PlaySelectedItems", 'W');
-      current_ = ShowStandInAnswer(ctx_, absent, current_, depth_, &status);
+      OutcomeAsNumber shown(&status);
+      current_ = ShowStandInAnswer(ctx_, absent, current_, depth_, shown.get());
     }
-    if (status == 0) status = 1;
+    if (status == FlowOutcome::Cancelled) status = FlowOutcome::Done;
     break;
   case 5: current_ = ShowSf2BankDetails(ctx_, current_, depth_, &status); break;
   case 6: current_ = ShowEmuIOsDetails(ctx_, current_, depth_, &status); break;
@@ -1110,8 +1111,8 @@ Outcome OverviewRun::Details() {
   default: return Outcome::Stay;
   }
   current_ = screen_;
-  if (status == 1) return Outcome::Stay;
-  if (status == 0) return Outcome::Cancelled;
+  if (status == FlowOutcome::Done) return Outcome::Stay;
+  if (status == FlowOutcome::Cancelled) return Outcome::Cancelled;
   Fail(InitResultRecord(), true);
   return Outcome::Failed;
 }

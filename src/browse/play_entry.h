@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "prefs/link_settings.h"
 
 namespace qorv {
@@ -10,7 +11,7 @@ namespace qorv {
 struct EventObject;
 
 using PlaySelectedItemsCall = EventObject* (*)(CallContext&, EventObject*, int*, PortSettings* audioPort,
-                                               int* status);
+                                               FlowOutcome* status);
 
 struct PlaySelectedItemsService {
   PlaySelectedItemsCall play = nullptr;

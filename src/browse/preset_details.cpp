@@ -264,7 +264,7 @@ ResultRecord BuildSp12SongLines(CallContext& ctx, DetailLines& l, const BankPres
   return r;
 }
 
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   int selected = 0, checked = 0;
   EventObject* list = CheckItemSelection(ctx, current,

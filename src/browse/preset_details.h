@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 
 namespace qorv {
@@ -13,9 +14,9 @@ struct BankPreset;
 class DetailLines;
 struct EventObject;
 
-// Returns the screen current afterwards; *status 1 shown (or refused with a
-// notice), 2 nothing shown.
-EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// Returns the screen current afterwards; *status Done shown (or refused with a
+// notice), Failed nothing shown.
+EventObject* ShowPresetDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // The 36 lines of a preset at `index` of the list (the stack reaches along
 // it); samplerCode 5 the Emulator II lines.

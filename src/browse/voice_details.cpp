@@ -233,7 +233,7 @@ ResultRecord BuildSp12MixLines(CallContext& ctx, DetailLines& l, const BankVoice
   return r;
 }
 
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   int selected = 0, checked = 0;
   EventObject* list = CheckItemSelection(ctx, current,

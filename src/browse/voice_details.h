@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 
 namespace qorv {
@@ -12,9 +13,9 @@ struct BankVoice;
 class DetailLines;
 struct EventObject;
 
-// Returns the screen current afterwards; *status 1 shown (or refused with a
-// notice), 2 nothing shown.
-EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// Returns the screen current afterwards; *status Done shown (or refused with a
+// notice), Failed nothing shown.
+EventObject* ShowVoiceDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // The page lines. samplerCode 0 Emax-I, 1 Emax II, 5 Emulator II.
 void BuildVoiceDetailLines(CallContext& ctx, DetailLines& lines, const BankVoice& voice, int samplerCode);

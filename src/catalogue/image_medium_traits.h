@@ -22,7 +22,7 @@ enum class WriteSession {
   // written where they lie, or a file its writers only ever replace whole.
   kNone,
   // Changed where it lies, every byte a write covers kept first in an undo
-  // file beside it ("<name>.undo"): a hard-disk image, or one of partitions
+  // file beside it (platform/undo_file.h): a hard-disk image, or one of partitions
   // that are (their changes keep the bytes of the whole file).
   kUndoFile,
   // Written in a working copy beside it, which takes its place once every

@@ -535,9 +535,10 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
             return fail(r, list, 1);
           }
           if (valid != 1) {
-            // A refusal undoes this setting's change only; the changes
-            // accepted before it in the pass stay.
+            // A refusal of the last marked setting drops the whole pass;
+            // the next setting, if any, sets the status anew.
             ShowValidationResult(ctx, MakeResult(issue.code, issue.severity, issue.text), list, 0, 0, depth);
+            goOn = 0;
             DeleteConstructionRecord(ctx, temporary);
             continue;
           }

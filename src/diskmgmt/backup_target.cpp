@@ -227,6 +227,10 @@ bool BackupTargetChoice::AskTargetFile() {
     ask.composeName = 1;
     ask.baseNameText =
         UpperCaseCopy(MakeSafeFileNameTrimmed(ctx_, 1, Format("%s_%s", q->fileSamplerName.c_str(), word_.c_str())));
+    // A name no file of the folder has: the composed one can be the
+    // source's own, an earlier copy's.
+    ask.uniqueName = 1;
+    ask.includePlainName = 1;
   } else {
     ask.proposal = targetName_;
   }

@@ -272,9 +272,10 @@ ResultRecord ListingTypeToRename(CallContext& ctx, const EventObject& listing, I
 
 } // namespace
 
-EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
+  OutcomeAsNumber outcome(status);
   int localStatus = 1;
-  int& st = status != nullptr ? *status : localStatus;
+  int& st = outcome.get() != nullptr ? *outcome.get() : localStatus;
   st = 1;
   ResultRecord r = InitResultRecord();
   int selected = 0;

@@ -3,15 +3,16 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// Returns the screen current afterwards. *status: 0 the user stopped without
-// applying anything, 1 the flow ended normally (also with nothing to change),
-// 2 after a failure, which has been shown. When a change was applied the
+// Returns the screen current afterwards. *status: Cancelled the user stopped without
+// applying anything, Done the flow ended normally (also with nothing to change),
+// Failed after a failure, which has been shown. When a change was applied the
 // screens above the listing are popped and the listing's key becomes 'Z'.
-EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ChangeBankNamesInImages(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 } // namespace qorv

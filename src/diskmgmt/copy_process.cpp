@@ -679,9 +679,11 @@ void MediumCopyRun::ReturnToSelection() {
 
 } // namespace
 
-EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int* statusOut) {
+EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType,
+                            FlowOutcome* statusOut) {
+  OutcomeAsNumber outcome(statusOut);
   int ownStatus = 1;
-  int& outStatus = statusOut != nullptr ? *statusOut : ownStatus;
+  int& outStatus = outcome.get() != nullptr ? *outcome.get() : ownStatus;
   return MediumCopyRun(ctx, current, depth, targetImageType).Run(outStatus);
 }
 

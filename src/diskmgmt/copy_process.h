@@ -6,16 +6,18 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// *status: 1 done, 0 cancelled, 2 stopped. Returns the screen current
+// *status: Done, Cancelled, Failed stopped. Returns the screen current
 // afterwards; a copy to the type of the source overview that wrote
 // something leaves that overview (its key 'Z').
-EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType, int* status);
+EventObject* RunCopyProcess(CallContext& ctx, EventObject* current, int* depth, ImageType targetImageType,
+                            FlowOutcome* status);
 
 // 1 when the source image type may be copied to the target image type.
 int IsAllowedMediumCopyPair(ImageType sourceImageType, ImageType targetImageType);

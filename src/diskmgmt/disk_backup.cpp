@@ -572,9 +572,10 @@ EventObject* DiskBackupRun::Finish(int* outStatus) {
 } // namespace
 
 EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* depth, int targetIsDisk,
-                                  int* outStatus) {
+                                  FlowOutcome* outStatus) {
   DiskBackupRun run(ctx, current, depth, targetIsDisk);
-  return run.Run(outStatus);
+  OutcomeAsNumber outcome(outStatus);
+  return run.Run(outcome.get());
 }
 
 } // namespace qorv

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "diskmgmt/backup_target.h"
 
 namespace qorv {
@@ -16,11 +17,11 @@ namespace qorv {
 struct EventObject;
 
 // targetIsDisk 0: the target is an image file; 1 a disk. *outStatus (may be
-// null): 1 done, 0 cancelled, 2 failed. Returns the screen current
+// null): Done, Cancelled, Failed. Returns the screen current
 // afterwards, its key 'Z' after an image-to-image copy (the screens above
 // the list popped), else cleared.
 EventObject* RunDiskBackupRestore(CallContext& ctx, EventObject* current, int* depth, int targetIsDisk,
-                                  int* outStatus);
+                                  FlowOutcome* outStatus);
 
 // The lines of one text block of a request: prefix ("QORV is ", "" or "You
 // cancelled the process of "), the source line and, when the target is known

@@ -418,7 +418,7 @@ EventObject* AskFormatQuestions(CallContext& ctx, EventObject* current, int* dep
 } // namespace
 
 EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth,
-                               const FormatOrCreateRequest& request, int* status) {
+                               const FormatOrCreateRequest& request, FlowOutcome* status) {
   const LocationRecord* const target = request.target;
   int st = 1;
   FormatRun run;
@@ -497,7 +497,7 @@ EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* dept
   if (st == 2 && run.reported == 0 && !run.last.ok())
     current = ShowResultScreen(ctx, run.last, current, 0, depth);
   if (current != nullptr) current->key = 0;
-  if (status != nullptr) *status = st;
+  if (status != nullptr) *status = FlowOutcomeOf(st);
   return current;
 }
 

@@ -6,15 +6,16 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "records/format_or_create_request.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// *status 1 done, 0 left with ESC at the first question, 2 failed (shown).
+// *status Done, Cancelled left with ESC at the first question, Failed (shown).
 // Returns the current screen, its key cleared.
 EventObject* RunFormatOrCreate(CallContext& ctx, EventObject* current, int* depth,
-                               const FormatOrCreateRequest& request, int* status);
+                               const FormatOrCreateRequest& request, FlowOutcome* status);
 
 } // namespace qorv

@@ -495,9 +495,10 @@ void OsCopyRun::ReturnToSelection() {
 
 } // namespace
 
-EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* statusOut) {
+EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* statusOut) {
+  OutcomeAsNumber outcome(statusOut);
   int ownStatus = 1;
-  int& outStatus = statusOut != nullptr ? *statusOut : ownStatus;
+  int& outStatus = outcome.get() != nullptr ? *outcome.get() : ownStatus;
   outStatus = 1;
   OsCopyRun run(ctx, current, depth);
   return run.Run(outStatus);

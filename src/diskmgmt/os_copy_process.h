@@ -4,14 +4,15 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// *status: 1 done, 0 cancelled, 2 stopped. Returns the screen current
+// *status: Done, Cancelled, Failed stopped. Returns the screen current
 // afterwards; after writing into image files the selection overview is left
 // (its key 'Z').
-EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* RunOsCopyProcess(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 } // namespace qorv

@@ -474,8 +474,9 @@ ResultRecord GetLocationSize(CallContext& ctx, const LocationRecord* location,
 
 std::string GetTemporaryCopyPath(CallContext& ctx, const LocationRecord& source,
                                  std::int8_t number) {
-  return Format("%s%s_t%d_.tmp", GetTypeFolder(ctx, kImageTypeTemporary).c_str(),
-                MakeSafeFileNameTrimmed(ctx, 0, source.name).c_str(), static_cast<int>(number));
+  // Cut where the source's name leaves the temporary one no room.
+  return plat::FitDerivedName(GetTypeFolder(ctx, kImageTypeTemporary), MakeSafeFileNameTrimmed(ctx, 0, source.name),
+                              Format("_t%d_.tmp", static_cast<int>(number)));
 }
 
 } // namespace qorv

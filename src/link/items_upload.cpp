@@ -202,10 +202,10 @@ EventObject* ListSp12FileItems(CallContext& ctx, EventObject* current, int* dept
   holder->lines[0].selected = 1;
   holder->lineCount = 1;
   holder->selectedCount = 1;
-  int status = 2;
+  FlowOutcome status = FlowOutcome::Failed;
   EventObject* list = RunFileDetailsScreen(ctx, holder, depth, key, nullptr, 0, 1, &status);
-  *state = status == 1 ? 1 : 2;
-  if (status == 1 && list != nullptr && list != holder) *lines = list->lines;
+  *state = status == FlowOutcome::Done ? 1 : 2;
+  if (status == FlowOutcome::Done && list != nullptr && list != holder) *lines = list->lines;
   // Whatever is left above the holder goes with it.
   EventObject* top = holder;
   while (top->child != nullptr) top = top->child;
@@ -835,7 +835,9 @@ void ItemsUpload::DeleteTemporary() {
 } // namespace
 
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth,
-                                  const ItemsUploadRequest& request, int* outcome) {
+                                  const ItemsUploadRequest& request, FlowOutcome* flowOutcome) {
+  OutcomeAsNumber number(flowOutcome);
+  int* outcome = number.get();
   ItemsUpload upload(ctx, current, depth, request);
   return upload.Run(outcome);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "prefs/link_settings.h"
 #include <string>
 
@@ -16,10 +17,10 @@
 
 namespace qorv {
 
-// *outcome 0 cancelled, 1 done, 2 failed. Returns the current screen with
+// *outcome Cancelled, Done, Failed. Returns the current screen with
 // its key cleared.
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth,
-                                  const ItemsUploadRequest& request, int* outcome);
+                                  const ItemsUploadRequest& request, FlowOutcome* outcome);
 
 // The bank texts of an item's questions: " %s" with the name without
 // trailing blanks for the Emax-I (0) and the Emulator II (2), and on a hard

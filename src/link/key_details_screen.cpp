@@ -102,8 +102,8 @@ void AddVoice(CallContext& ctx, DetailLines& out, const SamplerStatus& status, c
 
 } // namespace
 
-EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* depth, int* outcome) {
-  *outcome = 1;
+EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* outcome) {
+  *outcome = FlowOutcome::Done;
   static constexpr std::array<std::int32_t, 2> kTypes{kUnloadKeyListType, kUploadKeyListType};
   int count = 0, status = 0;
   EventObject* list = CheckItemSelection(ctx, current,
@@ -129,7 +129,7 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
   int option = 0;
   ResultRecord r = GetSamplerTypeName(ctx, st.samplerType, {.wording = kLongCapitalsWording}, &option, &model, nullptr);
   if (r.code != 0) {
-    *outcome = 2;
+    *outcome = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const std::string presetLabel = Format("P%s", FormatZeroPaddedNumber(ctx, st.currentPreset, 2).c_str());
@@ -153,7 +153,7 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
   int lowest = -1, highest = -1;
   r = FindKeyAreaKeyRange(ctx, overview, key.keyAreaNumber, &lowest, &highest);
   if (r.code != 0) {
-    *outcome = 2;
+    *outcome = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, screen, 1, depth);
   }
   out.Add({{17, "Selected Key:"}, {9, Note(ctx, key.keyNumber)},

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// *outcome 1, or 2 when a failure was shown.
-EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* depth, int* outcome);
+// *outcome Done, or Failed when a failure was shown.
+EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* outcome);
 
 } // namespace qorv

@@ -617,7 +617,9 @@ int UnloadTruncatedChoiceOf(SamplerType samplerType) {
 }
 
 EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,
-                                   const KeyUnloadRequest& request, int* status) {
+                                   const KeyUnloadRequest& request, FlowOutcome* outcome) {
+  OutcomeAsNumber number(outcome);
+  int* status = number.get();
   KeySampleUnloadRun run(ctx, current, depth, request, status);
   return run.Run();
 }

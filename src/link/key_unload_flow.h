@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "browse/link_flow_requests.h"
 #include "catalogue/type_kinds.h"
 #include "prefs/link_settings.h"
@@ -15,8 +16,8 @@ namespace qorv {
 // samples (1) or the original ones (0), as its preference says.
 int UnloadTruncatedChoiceOf(SamplerType samplerType);
 
-// *status 1 done, 0 the rest cancelled, 2 failed.
+// *status Done, Cancelled the rest cancelled, Failed.
 EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,
-                                   const KeyUnloadRequest& request, int* status);
+                                   const KeyUnloadRequest& request, FlowOutcome* status);
 
 } // namespace qorv

@@ -274,7 +274,7 @@ int UploadWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& current, i
         continue;
       }
       if (key == 'X') {
-        int shown = 1;
+        FlowOutcome shown = FlowOutcome::Done;
         list = ShowSamplerKeyDetails(ctx, list, depth, &shown);
       } else if (key == 'Y') {
         list = PlaySamplerKey(ctx, list, depth, run.port, run.samplerType, run.medium);
@@ -434,7 +434,7 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
   list->lines = {line};
   list->lineCount = 1;
   list->selectedCount = 1;
-  int uploaded = 0;
+  FlowOutcome uploaded = FlowOutcome::Cancelled;
   EventObject* after = Sp12WavUploadCallsInUse(ctx).upload(ctx, list, depth,
                                                            {.port = run.port,
                                                             .portIndex = run.portIndex,
@@ -448,9 +448,9 @@ int UploadWavAsSp12File(CallContext& ctx, WavUploadRun& run, EventObject*& curre
                                                            &uploaded);
   current = PopKeyListLevels(ctx, after, depth, before);
   dropGenerated(0);
-  if (uploaded != 1) {
+  if (uploaded != FlowOutcome::Done) {
     run.previous.clear();
-    return uploaded == 2 ? kFileFailed : kFileCancelled;
+    return uploaded == FlowOutcome::Failed ? kFileFailed : kFileCancelled;
   }
   run.firstUpload = 0;
   if (run.processed == run.selected)
@@ -480,7 +480,9 @@ std::string MakeUploadTemporaryName(CallContext& ctx, const std::string& name, c
 }
 
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   int portIndex, SamplerType samplerType, int medium, int* outcome) {
+                                   int portIndex, SamplerType samplerType, int medium, FlowOutcome* flowOutcome) {
+  OutcomeAsNumber number(flowOutcome);
+  int* outcome = number.get();
   *outcome = 1;
   WavUploadRun run;
   run.port = port;

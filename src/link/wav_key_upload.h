@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "link/items_upload.h"
 #include "prefs/link_settings.h"
 #include "process/generation_run.h"
@@ -15,10 +16,10 @@
 namespace qorv {
 
 // samplerType 0 the Emax family, 2 the Emulator II, 9 the SP-12; medium 0
-// RS422, 1 MIDI. *outcome 1 done, 0 cancelled, 2 failed. Returns the current
+// RS422, 1 MIDI. *outcome Done, Cancelled, Failed. Returns the current
 // screen with its key cleared.
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   int portIndex, SamplerType samplerType, int medium, int* outcome);
+                                   int portIndex, SamplerType samplerType, int medium, FlowOutcome* outcome);
 
 // The generation of an SP-12 file from a WAV file and the upload of that
 // file: what the SP-12 pass calls, handed down in the context so that tests

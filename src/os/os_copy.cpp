@@ -17,6 +17,7 @@
 #include "os/os_list.h"
 #include "os/os_transfer.h"
 #include "platform/files.h"
+#include "platform/paths.h"
 #include "prefs/preference_tables.h"
 #include "records/sampler_family.h"
 
@@ -43,10 +44,12 @@ std::string BesideTargetName(const std::string& path) {
   const std::size_t slash = path.find_last_of("\\/");
   const std::size_t dot = path.find_last_of('.');
   const bool hasExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  const std::string stem = hasExtension ? path.substr(0, dot) : path;
+  const std::size_t leaf = slash == std::string::npos ? 0 : slash + 1;
+  const std::string folder = path.substr(0, leaf);
+  const std::string stem = hasExtension ? path.substr(leaf, dot - leaf) : path.substr(leaf);
   const std::string extension = hasExtension ? path.substr(dot) : "";
   for (int n = 1;; ++n) {
-    std::string candidate = Format("%s_t%d_%s", stem.c_str(), n, extension.c_str());
+    std::string candidate = plat::FitDerivedName(folder, stem, Format("_t%d_%s", n, extension.c_str()));
     if (plat::GetFileAttributesA(candidate) == plat::INVALID_FILE_ATTRIBUTES) return candidate;
   }
 }

@@ -86,9 +86,9 @@ bool UndoPathsOf(const std::string& windowsPath, UndoPaths* out) {
   if (!WindowsPathToHostPath(windowsPath, out->given) || host::IsMemoryPath(out->given)) return false;
   out->real = RealHostPath(out->given);
   if (out->real.empty()) return false;
-  out->undoHost = out->real + ".undo";
+  out->undoHost = out->real + kUndoSuffix;
   if (out->real == out->given || !HostPathToWindowsPath(out->undoHost, out->undoWindows))
-    out->undoWindows = windowsPath + ".undo";
+    out->undoWindows = windowsPath + kUndoSuffix;
   return true;
 }
 

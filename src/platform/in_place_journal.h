@@ -1,6 +1,6 @@
 // A file changed where it lies (a bank written into, renamed in or deleted
 // from a hard-disk image): before a write reaches the file, the bytes it
-// covers are kept in an undo file beside it ("<name>.undo") and flushed
+// covers are kept in an undo file beside it (platform/undo_file.h) and flushed
 // there, with a check of the bytes the write puts there. The change ends
 // with Commit (the file flushed, the undo file removed) or RollBack (the
 // kept bytes put back, the last first, the file cut to its old size,

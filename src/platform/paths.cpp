@@ -769,6 +769,22 @@ char RawDriveLetter(std::string_view path, char otherwise) {
   return letter >= 'A' && letter <= 'Z' ? letter : otherwise;
 }
 
+std::string FitDerivedName(const std::string& folder, const std::string& stem, const std::string& tail) {
+  // The longest name one host folder entry holds, in bytes.
+  constexpr std::size_t kHostNameBytes = 255;
+  std::size_t folderChars = folder.size();
+  ResolvedPath rp;
+  if (ResolveWindowsPath(folder + "X", rp) && rp.form == PathForm::DrivePath && !rp.fullPath.empty())
+    folderChars = rp.fullPath.size() - 1;
+  std::string cut = stem;
+  const auto fits = [&] {
+    const std::string leaf = cut + tail;
+    return folderChars + leaf.size() <= kMaxPathChars && Windows1252ToUtf8(leaf).size() <= kHostNameBytes;
+  };
+  while (!cut.empty() && !fits()) cut.pop_back();
+  return folder + cut + tail;
+}
+
 BOOL ResolveWindowsPath(const std::string& path, ResolvedPath& out, bool wildcardLeaf) {
   LookupStatus status;
   return ResolveWindowsPath(path, out, status, wildcardLeaf);

@@ -75,6 +75,12 @@ BOOL HostPathToWindowsPath(const std::string& hostPath, std::string& windowsPath
 // that shows the letter passes '?'). The one reader of that form.
 char RawDriveLetter(std::string_view path, char otherwise = 0);
 
+// "<folder><stem><tail>", the stem cut from its end as far as it must be for
+// the name to fit: its full path within kMaxPathChars and its last component
+// within one host name. A name made from another file's (a temporary name
+// beside a target) so fits wherever that file's own name fits.
+std::string FitDerivedName(const std::string& folder, const std::string& stem, const std::string& tail);
+
 // Windows-1252 <-> UTF-8. Utf8ToWindows1252 puts '?' for what cannot convert and answers false then.
 std::string Windows1252ToUtf8(std::string_view name);
 bool Utf8ToWindows1252(std::string_view name, std::string& out);

@@ -22,7 +22,8 @@ namespace {
 constexpr int kTemporaryNameTries = 1000;
 constexpr std::size_t kStartFlushBytes = std::size_t{4} << 20;
 
-// "<folder><name without extension>_t<n>_.tmp" for the target's folder and name.
+// "<folder><name without extension>_t<n>_.tmp" for the target's folder and
+// name, the name cut where the temporary one would not fit.
 std::string TemporaryName(const std::string& target, int n) {
   std::size_t leafStart = target.rfind('\\');
   if (leafStart != std::string::npos) ++leafStart;
@@ -31,7 +32,7 @@ std::string TemporaryName(const std::string& target, int n) {
   std::string stem = target.substr(leafStart);
   const std::size_t dot = stem.rfind('.');
   if (dot != std::string::npos && dot > 0) stem.resize(dot);
-  return Format("%s%s_t%d_.tmp", folder.c_str(), stem.c_str(), n);
+  return FitDerivedName(folder, stem, Format("_t%d_.tmp", n));
 }
 
 // Makes a new file of the run's own at `path`, noted in the run's journal

@@ -19,7 +19,6 @@ namespace {
 constexpr std::uint64_t kLargestUndoFile = std::uint64_t{1} << 30;
 // Nor is a file grown by a cut checked beyond this many bytes of zeros.
 constexpr std::uint64_t kLargestZeroCheck = std::uint64_t{64} << 20;
-constexpr char kUndoSuffix[] = ".undo";
 
 void PutWord64(ByteWriter& w, std::size_t at, std::uint64_t v) {
   w.PutLe32(at, static_cast<std::uint32_t>(v));

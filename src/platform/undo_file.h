@@ -1,10 +1,11 @@
 // The undo file of a file changed in place (platform/in_place_journal.h):
 // what it holds, and putting the file back from it, as the change's own
 // rollback and the next start after a killed run do. The next start acts
-// only on the file beside the undo file ("<name>.undo"), and only when that
-// file is the one the undo file was made for and holds, at every place a
-// write of the change reached, the bytes it held before or the ones the
-// write put there; otherwise both stay as they are.
+// only on the file beside the undo file (whose name is the file's with
+// kUndoSuffix after it), and only when that file is the one the undo file
+// was made for and holds, at every place a write of the change reached, the
+// bytes it held before or the ones the write put there; otherwise both stay
+// as they are.
 #pragma once
 
 #include <cstddef>
@@ -103,8 +104,10 @@ struct UndoWorkOff {
   UndoOutcome outcome = UndoOutcome::Gone;
   std::string fileHost; // the file beside the undo file
 };
-// The file beside an undo file "<name>.undo" ("<name>"), or "" when the
-// path is not of that form.
+// The undo file of a file is named as the file with this after it.
+inline constexpr char kUndoSuffix[] = ".undo";
+// The file beside an undo file (its path without kUndoSuffix), or "" when
+// the path is not of that form.
 std::string FileBesideUndoFile(const std::string& undoHostPath);
 // Works off the undo file at a host path with every check above; the undo
 // file and the file beside it are locked while it does. A caller that holds

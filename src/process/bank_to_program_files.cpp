@@ -21,6 +21,7 @@
 #include "files/host_files.h"
 #include "files/unique_names.h"
 #include "internal/wav_resample.h"
+#include "platform/paths.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/folder_prefs.h"
 #include "prefs/naming_prefs.h"
@@ -236,7 +237,7 @@ ResultRecord EmaxAkaiConversion::CopyEmaxILayout() {
   const std::string stem = MakeSafeFileNameTrimmed(ctx_, 0, copy.locations.front().name);
   std::string copyPath;
   for (int n = 1; n < 100 && copyPath.empty(); ++n) {
-    const std::string candidate = Format("%s%s_t%d_.tmp", temporary_.c_str(), stem.c_str(), n);
+    const std::string candidate = plat::FitDerivedName(temporary_, stem, Format("_t%d_.tmp", n));
     if (GetFileReadOnlyState(ctx_, CompleteHostPath(ctx_, candidate)) == 2) copyPath = candidate;
   }
   if (copyPath.empty())

@@ -199,7 +199,9 @@ void CopyConvertEntry::ReadDriveFirst() {
   EventObject* before = current_;
   if (drive->type == kScreenEmaxIFloppyDiskOverview) {
     int recorded = 0;
-    current_ = RunBankOverviewScreen(ctx_, current_, depth_, {.driveFlag = 1}, &driveState, &recorded);
+    FlowOutcome overview = FlowOutcome::Done;
+    current_ = RunBankOverviewScreen(ctx_, current_, depth_, {.driveFlag = 1}, &overview, &recorded);
+    driveState = NumberOf(overview);
   } else {
     std::unique_ptr<OverviewRequest> request = NewOverviewRequest(ctx_);
     SetupFileOverviewRequest(ctx_, kImageTypeAkaiFloppyDisk, request.get());
@@ -477,8 +479,10 @@ void CopyConvertEntry::RunChosen() {
   int s = 1;
   if (samplerType_ == kSamplerWav) {
     if (Flows(ctx_).PrepareSamplePlay != nullptr) {
+      FlowOutcome prepared = FlowOutcome::Done;
       current_ = Flows(ctx_).PrepareSamplePlay(ctx_, current_, depth_, driveSource_,
-                                               mode_ == BankActionMode::kPlay ? 1 : 0, port_, &s, nullptr);
+                                               mode_ == BankActionMode::kPlay ? 1 : 0, port_, &prepared, nullptr);
+      s = NumberOf(prepared);
     } else {
       ResultRecord absent;
       NotAvailableYet(absent, "PrepareSamplePlay");
@@ -552,7 +556,9 @@ const CopyConvertEntryCalls& CopyConvertEntryCallsOf(const CallContext& ctx) {
 }
 
 EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
-                              PortSettings* port, int* status) {
+                              PortSettings* port, FlowOutcome* outcome) {
+  OutcomeAsNumber number(outcome);
+  int* status = number.get();
   CopyConvertEntry entry(ctx, current, depth, mode, port);
   return entry.Run(status);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "browse/overview_screen.h"
 #include "prefs/link_settings.h"
 #include "process/copy_convert_run.h"
@@ -12,10 +13,10 @@
 
 namespace qorv {
 
-// The port goes on unchanged to the player. *status (may be null): 1 done,
-// 0 backed out, 2 failed (shown). Returns the screen current afterwards.
+// The port goes on unchanged to the player. *status (may be null): Done,
+// Cancelled backed out, Failed (shown). Returns the screen current afterwards.
 EventObject* StartCopyConvert(CallContext& ctx, EventObject* current, int* depth, BankActionMode mode,
-                              PortSettings* port, int* status);
+                              PortSettings* port, FlowOutcome* status);
 
 // The screens and the run the entry hands on to, in the order it may call
 // them, reached through the context's services so that a test can put

@@ -801,7 +801,9 @@ void WavFilesConversion::ValidateAndGenerate(int* st) {
 
 } // namespace
 
-EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* state) {
+EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* outcome) {
+  OutcomeAsNumber number(outcome);
+  int* state = number.get();
   *state = 1;
   std::string wavName;
   int ok = 0;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/image_types.h"
 #include "records/construction_record.h"
 #include "records/location.h"
@@ -42,7 +43,7 @@ EventObject* GenerateFromConstructedBank(CallContext& ctx, EventObject* current,
                                          const GenerationRunRequest& passed, int* state);
 
 // The WAV files selected on a WAV list converted into a target sampler
-// format. *state 1 done, 0 backed out, 2 failed.
-EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, int* state);
+// format. *state Done, Cancelled backed out, Failed.
+EventObject* ConvertSelectedFiles(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* state);
 
 } // namespace qorv

@@ -652,7 +652,8 @@ bool SelectedItemsLoop::InsertNextDisk() {
     current_ = PopEventObject(ctx_, seriesScreen_, depth_);
     seriesScreen_ = nullptr;
   }
-  int status = 0, recorded = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
+  int recorded = 0;
   EventObject* before = current_;
   current_ = RunBankOverviewScreen(
       ctx_, current_, depth_,
@@ -661,7 +662,7 @@ bool SelectedItemsLoop::InsertNextDisk() {
        .listKind = 13},
       &status, &recorded);
   if (sortFlag_ == 0) sortFlag_ = recorded;
-  state_ = static_cast<LoopState>(status); // the overview's status: cancelled, going on, failed
+  state_ = static_cast<LoopState>(NumberOf(status)); // the overview's outcome: cancelled, going on, failed
   if (state_ != LoopState::kGoingOn || current_ == nullptr || current_ == before) return false;
   ++count_;
   ++selectedTotal_;

@@ -160,6 +160,13 @@ struct InternalVoice {
   }
 };
 
+// Whether a voice's kept centibels still stand for its attenuation
+// (parameter 25, the whole dB they truncate to): a change of the parameter
+// after the translation leaves them behind.
+inline bool CentibelsStandFor(std::int32_t centibels, std::int32_t decibels) {
+  return centibels >= 0 && centibels / 10 == decibels;
+}
+
 // Voice parameters the system reads by index.
 inline constexpr int kVoiceVcaSustain = 3;
 inline constexpr int kVoiceVelocityToLevel = 36;

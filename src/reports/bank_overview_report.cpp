@@ -643,7 +643,10 @@ void ShowOverviewReportWritten(CallContext& ctx, int* depth, const OverviewRun& 
 
 } // namespace
 
-EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status) {
+EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form,
+                                      FlowOutcome* outcome) {
+  OutcomeAsNumber number(outcome);
+  int* status = number.get();
   OverviewRun run;
   run.form = form == kReportFormCsv ? kReportFormCsv : kReportFormText;
   const char* formWord = OverviewFormWord(run.form);

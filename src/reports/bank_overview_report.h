@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "reports/bank_overview_report_file.h"
@@ -47,8 +48,9 @@ ResultRecord FillOverviewReportEntries(CallContext& ctx, const OverviewEntryRequ
                                        std::vector<ReportBankEntry>* entries);
 
 // The whole report for form kReportFormText or kReportFormCsv. *status (may
-// be null): 1 written, 0 left with ESC, 2 failed. Returns the screen current
+// be null): Done written, Cancelled left with ESC, Failed. Returns the screen current
 // afterwards.
-EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form, int* status);
+EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, int* depth, int form,
+                                      FlowOutcome* status);
 
 } // namespace qorv

@@ -46,6 +46,7 @@ void Answer(EventObject* question, char key) {
   if (question != nullptr) question->key = key;
 }
 
+constexpr int kCtrlCKey = 0x03;
 constexpr const char* kYesNoLegend = "[Y]: Yes                                [Any other key]: No ";
 constexpr const char* kYesNoPrompt = "Choose [Y]es or [N]o";
 constexpr const char* kSkipLegend = "[Any key]: Continue                           [ESC]: Skip warnings ";
@@ -136,6 +137,9 @@ void ShowContinuePrompt(CallContext& ctx, EventObject* question, const std::stri
 }
 
 void ShowProcessCompleted(CallContext& ctx, EventObject* question) {
+  // Only a key pressed once it shows answers it: one pressed while the job
+  // ran (ESC during a clone, which runs to its end) would pass it unread.
+  plat::DiscardTypedAheadKeys();
   ShowContinuePrompt(ctx, question, "PROCESS COMPLETED");
 }
 
@@ -170,6 +174,8 @@ void PromptActionKey(CallContext& ctx, EventObject* question, const PromptAction
       DrawPromptScreen(ctx, tmp.get(), question, PromptScreen{&title, legend.c_str(), "Press a key", 0}, 0);
       const int key = ReadAnswerKey();
       const int upper = std::toupper(key);
+      // Ctrl-C is no character: it answers nothing, least of all "ready".
+      if (key == kCtrlCKey) continue;
       if (key == 27) {
         Answer(question, 'Z');
         state = 2;

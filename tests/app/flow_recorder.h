@@ -44,8 +44,8 @@ inline int& Sp12UploadOutcome() {
 }
 
 // The status the recording DispatchDetailsKey leaves.
-inline int& DispatchStatus() {
-  static int status = 1;
+inline FlowOutcome& DispatchStatus() {
+  static FlowOutcome status = FlowOutcome::Done;
   return status;
 }
 
@@ -59,8 +59,8 @@ inline int& AkaiErased() {
   static int n = 0;
   return n;
 }
-inline int& AkaiEraseStatus() {
-  static int st = 1;
+inline FlowOutcome& AkaiEraseStatus() {
+  static FlowOutcome st = FlowOutcome::Done;
   return st;
 }
 
@@ -115,126 +115,126 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   Ports() = ports;
   Log().clear();
   FlowCalls f = Flows(ctx);
-  f.RunBankOverviewScreen = [](CallContext&, EventObject* c, int*, const BankOverviewScreenRequest& q, int*, int*) {
+  f.RunBankOverviewScreen = [](CallContext&, EventObject* c, int*, const BankOverviewScreenRequest& q, FlowOutcome*, int*) {
     return Record(c, "RunBankOverviewScreen", q.samplerType, q.showNow, q.driveFlag, q.title, q.driveText,
                   q.listKind);
   };
-  f.RealignDriveScreenLocation = [](CallContext&, EventObject* c, int*, int type, int*, int*) {
+  f.RealignDriveScreenLocation = [](CallContext&, EventObject* c, int*, int type, int*, FlowOutcome*) {
     return Record(c, "RealignDriveScreenLocation", type);
   };
-  f.ShowDiskDetails = [](CallContext&, EventObject* c, int*, const ProgressPart& progress, int kind, int*) {
+  f.ShowDiskDetails = [](CallContext&, EventObject* c, int*, const ProgressPart& progress, int kind, FlowOutcome*) {
     return Record(c, "ShowDiskDetails", progress.progressLevel, kind);
   };
-  f.ShowBankDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowBankDetails"); };
-  f.ShowPresetDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowPresetDetails"); };
-  f.ShowVoiceDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowVoiceDetails"); };
-  f.ShowKeyAreaDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowKeyAreaDetails"); };
-  f.ShowSampleDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSampleDetails"); };
+  f.ShowBankDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowBankDetails"); };
+  f.ShowPresetDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowPresetDetails"); };
+  f.ShowVoiceDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowVoiceDetails"); };
+  f.ShowKeyAreaDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowKeyAreaDetails"); };
+  f.ShowSampleDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowSampleDetails"); };
   f.RunFileDetailsScreen = [](CallContext&, EventObject* c, int*, char key, const char* title, int now, int wait,
-                              int*) { return Record(c, "RunFileDetailsScreen", key, title, now, wait); };
-  f.DispatchFileDetailsKey = [](CallContext&, EventObject* c, int*, char key, int now, int wait, int*) {
+                              FlowOutcome*) { return Record(c, "RunFileDetailsScreen", key, title, now, wait); };
+  f.DispatchFileDetailsKey = [](CallContext&, EventObject* c, int*, char key, int now, int wait, FlowOutcome*) {
     return Record(c, "DispatchFileDetailsKey", key, now, wait);
   };
-  f.ShowBankItemList = [](CallContext&, EventObject* c, int*, char letter, int*) {
+  f.ShowBankItemList = [](CallContext&, EventObject* c, int*, char letter, FlowOutcome*) {
     return Record(c, "ShowBankItemList", letter);
   };
-  f.ShowBankObjectList = [](CallContext&, EventObject* c, int*, char letter, const char* title, int now, int*) {
+  f.ShowBankObjectList = [](CallContext&, EventObject* c, int*, char letter, const char* title, int now, FlowOutcome*) {
     return Record(c, "ShowBankObjectList", letter, title, now);
   };
-  f.ShowEiiiPresetDetails = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowEiiiPresetDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ShowEiiiPresetDetails");
   };
-  f.ShowEiiiKeyAreaDetails = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowEiiiKeyAreaDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ShowEiiiKeyAreaDetails");
   };
-  f.ShowEiiiVoiceDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEiiiVoiceDetails"); };
-  f.ShowEiiiSampleDetails = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowEiiiVoiceDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowEiiiVoiceDetails"); };
+  f.ShowEiiiSampleDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ShowEiiiSampleDetails");
   };
   f.RunOsOverviewScreen = [](CallContext&, EventObject* c, int*, ImageType type, int reserved, int now, int wait,
-                             const char* title, ResultRecord* result, int*) {
+                             const char* title, ResultRecord* result, FlowOutcome*) {
     return Record(c, "RunOsOverviewScreen", type, reserved, now, wait, title, result == nullptr ? 0 : 1);
   };
-  f.DispatchDetailsKey = [](CallContext&, EventObject* c, int*, char key, int autoSelect, ResultRecord*, int* st) {
+  f.DispatchDetailsKey = [](CallContext&, EventObject* c, int*, char key, int autoSelect, ResultRecord*, FlowOutcome* st) {
     if (st != nullptr) *st = DispatchStatus();
     return Record(c, "DispatchDetailsKey", key, autoSelect);
   };
-  f.ShowEmuIBankDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEmuIBankDetails"); };
-  f.ShowEmuISoundDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEmuISoundDetails"); };
-  f.ShowEmuIKeyAreaDetails = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowEmuIBankDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowEmuIBankDetails"); };
+  f.ShowEmuISoundDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowEmuISoundDetails"); };
+  f.ShowEmuIKeyAreaDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ShowEmuIKeyAreaDetails");
   };
-  f.ShowEmuISampleDetails = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowEmuISampleDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ShowEmuISampleDetails");
   };
-  f.ShowEmuIOsDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowEmuIOsDetails"); };
-  f.ChangeExpectedBootRom = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowEmuIOsDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowEmuIOsDetails"); };
+  f.ChangeExpectedBootRom = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ChangeExpectedBootRom");
   };
-  f.ShowSf2ObjectList = [](CallContext&, EventObject* c, int*, char key, const char* title, int run, int*) {
+  f.ShowSf2ObjectList = [](CallContext&, EventObject* c, int*, char key, const char* title, int run, FlowOutcome*) {
     return Record(c, "ShowSf2ObjectList", key, title, run);
   };
-  f.ShowSf2BankDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2BankDetails"); };
-  f.ShowSf2PresetDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2PresetDetails"); };
-  f.ShowSf2SampleDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2SampleDetails"); };
-  f.ShowSf2InstrumentDetails = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowSf2BankDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowSf2BankDetails"); };
+  f.ShowSf2PresetDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowSf2PresetDetails"); };
+  f.ShowSf2SampleDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowSf2SampleDetails"); };
+  f.ShowSf2InstrumentDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ShowSf2InstrumentDetails");
   };
-  f.ShowSf2ZoneDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowSf2ZoneDetails"); };
-  f.StartCopyConvert = [](CallContext&, EventObject* c, int*, BankActionMode mode, PortSettings* port, int*) {
+  f.ShowSf2ZoneDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowSf2ZoneDetails"); };
+  f.StartCopyConvert = [](CallContext&, EventObject* c, int*, BankActionMode mode, PortSettings* port, FlowOutcome*) {
     return Record(c, "StartCopyConvert", static_cast<int>(mode), port);
   };
-  f.ConvertSelectedFiles = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ConvertSelectedFiles"); };
-  f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, int*) {
+  f.ConvertSelectedFiles = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ConvertSelectedFiles"); };
+  f.PlaySelectedItems = [](CallContext&, EventObject* c, int*, PortSettings* port, FlowOutcome*) {
     return Record(c, "PlaySelectedItems", port);
   };
-  f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, const ItemsUploadRequest& q, int*) {
+  f.UploadItemsToSampler = [](CallContext&, EventObject* c, int*, const ItemsUploadRequest& q, FlowOutcome*) {
     return Record(c, "UploadItemsToSampler", q.port, q.portIndex, q.individualItems, q.medium, q.wavUpload,
                   q.deleteSource, q.selectPort, q.previousItem, q.currentItem);
   };
   f.UploadWavToSamplerKey = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, SamplerType family,
-                               int link, int*) {
+                               int link, FlowOutcome*) {
     return Record(c, "UploadWavToSamplerKey", port, index, family, link);
   };
-  f.RunBankRemovalFlow = [](CallContext&, EventObject* c, int*, int* removed, int*) {
+  f.RunBankRemovalFlow = [](CallContext&, EventObject* c, int*, int* removed, FlowOutcome*) {
     return Record(c, "RunBankRemovalFlow", removed == nullptr ? 0 : 1);
   };
-  f.ChangeBankNamesInImages = [](CallContext&, EventObject* c, int*, int*) {
+  f.ChangeBankNamesInImages = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ChangeBankNamesInImages");
   };
-  f.RunOsCopyFlow = [](CallContext&, EventObject* c, int*, ImageType target, int mode, int*) {
+  f.RunOsCopyFlow = [](CallContext&, EventObject* c, int*, ImageType target, int mode, FlowOutcome*) {
     return Record(c, "RunOsCopyFlow", target, mode);
   };
-  f.RunCopyProcess = [](CallContext&, EventObject* c, int*, ImageType target, int*) {
+  f.RunCopyProcess = [](CallContext&, EventObject* c, int*, ImageType target, FlowOutcome*) {
     return Record(c, "RunCopyProcess", target);
   };
-  f.RunOsCopyProcess = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "RunOsCopyProcess"); };
-  f.RunDiskBackupRestore = [](CallContext&, EventObject* c, int*, int kind, int*) {
+  f.RunOsCopyProcess = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "RunOsCopyProcess"); };
+  f.RunDiskBackupRestore = [](CallContext&, EventObject* c, int*, int kind, FlowOutcome*) {
     return Record(c, "RunDiskBackupRestore", kind);
   };
-  f.RunFormatOrCreate = [](CallContext&, EventObject* c, int*, const FormatOrCreateRequest& q, int*) {
+  f.RunFormatOrCreate = [](CallContext&, EventObject* c, int*, const FormatOrCreateRequest& q, FlowOutcome*) {
     return Record(c, "RunFormatOrCreate", q.imageType, q.highDensity, q.refresh, q.target, q.targetConfirmed,
                   q.progress.progressOn, q.completion);
   };
-  f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, int*) {
+  f.CreateBankOverviewReport = [](CallContext&, EventObject* c, int*, int form, FlowOutcome*) {
     return Record(c, "CreateBankOverviewReport", form);
   };
-  f.ShowOsDetails = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "ShowOsDetails"); };
-  f.AssignSelectionToConfiguration = [](CallContext&, EventObject* c, int*, int*) {
+  f.ShowOsDetails = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "ShowOsDetails"); };
+  f.AssignSelectionToConfiguration = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "AssignSelectionToConfiguration");
   };
   f.BuildAkaiItemList = [](CallContext&, EventObject* c, int*) {
     Record(c, "BuildAkaiItemList");
     return AkaiCatalogueResult();
   };
-  f.FindAkaiFiles = [](CallContext&, EventObject* c, int*, int kind, int*) { return Record(c, "FindAkaiFiles", kind); };
-  f.ShowAkaiDiskInformation = [](CallContext&, EventObject* c, int*, int*) {
+  f.FindAkaiFiles = [](CallContext&, EventObject* c, int*, int kind, FlowOutcome*) { return Record(c, "FindAkaiFiles", kind); };
+  f.ShowAkaiDiskInformation = [](CallContext&, EventObject* c, int*, FlowOutcome*) {
     return Record(c, "ShowAkaiDiskInformation");
   };
   f.CopySelectedAkaiFiles = [](CallContext&, EventObject* c, int*, ImageType target) {
     return Record(c, "CopySelectedAkaiFiles", target);
   };
-  f.DeleteSelectedAkaiFiles = [](CallContext&, EventObject* c, int*, int* removed, int* st) {
+  f.DeleteSelectedAkaiFiles = [](CallContext&, EventObject* c, int*, int* removed, FlowOutcome* st) {
     *removed = AkaiErased();
     *st = AkaiEraseStatus();
     return Record(c, "DeleteSelectedAkaiFiles");
@@ -243,7 +243,7 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
     *menu = ChosenSp12Menu();
     return Record(c, "ChooseSp12FileMenu");
   };
-  f.RenameSp12Items = [](CallContext&, EventObject* c, int*, int*) { return Record(c, "RenameSp12Items"); };
+  f.RenameSp12Items = [](CallContext&, EventObject* c, int*, FlowOutcome*) { return Record(c, "RenameSp12Items"); };
   f.UploadSp12Files = [](CallContext&, EventObject* c, int*, PortSettings* port, int ask, int midi, int* failed) {
     *failed = Sp12UploadOutcome();
     return Record(c, "UploadSp12Files", port, ask, midi);
@@ -251,12 +251,12 @@ inline void RecordFlowCalls(CallContext& ctx, PortSettings* ports) {
   f.UnloadBankToFile = [](CallContext&, EventObject* c, int*, PortSettings* port, int index, ImageType type, int medium) {
     return Record(c, "UnloadBankToFile", port, index, type, medium);
   };
-  f.ShowSamplerKeyDetails = [](CallContext&, EventObject* c, int*, int* status) {
-    *status = 1;
+  f.ShowSamplerKeyDetails = [](CallContext&, EventObject* c, int*, FlowOutcome* status) {
+    *status = FlowOutcome::Done;
     return Record(c, "ShowSamplerKeyDetails");
   };
-  f.UnloadKeySamplesToWav = [](CallContext&, EventObject* c, int*, const KeyUnloadRequest& q, int* status) {
-    *status = 1;
+  f.UnloadKeySamplesToWav = [](CallContext&, EventObject* c, int*, const KeyUnloadRequest& q, FlowOutcome* status) {
+    *status = FlowOutcome::Done;
     return Record(c, "UnloadKeySamplesToWav", q.port, q.overviewState, q.samplerType, q.medium, q.unloadMode,
                   q.askSettings);
   };

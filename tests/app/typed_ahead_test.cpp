@@ -119,5 +119,38 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedAheadCase{"02\r", {{"PLEASE INSERT THE NEXT", "", "", false, true}}, "Manual"}),
     [](const ::testing::TestParamInfo<TypedAheadCase>& info) { return info.param.name; });
 
+// Ctrl-C at the next-disk screen is no "Disk Ready": the screen asks again,
+// and ESC then ends the series with the disk read once, one WAV.
+TEST_F(TypedAheadTest, CtrlCAtTheNextDiskScreenReadsNoDisk) {
+  const std::vector<ConversionWalker::Step> steps{
+      {"Manage EMU Files", "Manage EMU Files", ""},
+      {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
+      {"Floppy Disks", "Floppy Disks", ""},
+      {"CURRENT DRIVE", "", "1\r"},
+      {"Extract all Samples from Floppy", "Extract all Samples from Floppy", ""},
+      {"(BATCH)", "", "01\r"},
+      {"SELECT TARGET FOLDER", "", "u"},
+      {"PLEASE INSERT THE NEXT", "", "\x03"},
+      {"PLEASE INSERT THE NEXT", "", "\x1b"},
+      {"REPORT: ", "", "\x1b"},
+      {"6.  Convert Banks of Floppy", "", ""}};
+  const std::set<std::string> before = FilesUnder(drive.hostRoot());
+  ConversionWalker walk(console, "ctrl-c", steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  EXPECT_TRUE(walk.Done()) << console.Dump();
+  std::string names;
+  int wavs = 0;
+  for (const std::string& f : FilesUnder(drive.hostRoot()))
+    if (!before.count(f)) {
+      names += f + "\n";
+      wavs += Extension(f) == "WAV" ? 1 : 0;
+    }
+  EXPECT_EQ(wavs, 1) << names;
+}
+
 } // namespace
 } // namespace qorv

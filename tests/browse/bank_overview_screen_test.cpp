@@ -134,14 +134,14 @@ protected:
   plat::testing::ScriptedKeys keys;
   EventObject* root = nullptr;
   int depth = 0;
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   int recorded = -1;
 };
 
 TEST_F(BankOverviewScreenTest, AHardDiskImageIsListedWithoutADriveCheck) {
   EventObject* source = Source(219, {HardDiskImage()});
   EventObject* list = Run(source);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   ASSERT_NE(list, source);
   EXPECT_EQ(list->parent, source);
   EXPECT_EQ(list->type, 223);
@@ -169,7 +169,7 @@ TEST_F(BankOverviewScreenTest, TheBanksOfAnEmaxFloppyChooseItsList) {
     const LocationRecord floppy = MapRawDisk('A', disk, 512, kImageTypeEmaxFloppyDisk);
     EventObject* source = Source(70, {floppy});
     EventObject* list = Run(source);
-    ASSERT_EQ(status, 1) << code;
+    ASSERT_EQ(status, FlowOutcome::Done) << code;
     EXPECT_EQ(list->type, code == 1 ? 221 : 75);
     ASSERT_EQ(list->lineCount, 1);
     EXPECT_EQ(list->lines[0].ownerType, list->type);
@@ -197,7 +197,7 @@ TEST_F(BankOverviewScreenTest, ADriveCheckWithoutSuccessEndsTheOverview) {
     EventObject* source = Source(217, {disk});
     source->key = 'C';
     EXPECT_EQ(Run(source), source);
-    EXPECT_EQ(status, checked);
+    EXPECT_EQ(status, FlowOutcomeOf(checked));
     EXPECT_EQ(source->key, 0);
     EXPECT_EQ(source->child, nullptr);
     EXPECT_EQ(Script().recordings, std::vector<std::string>{std::to_string(checked) + " 0 2"});
@@ -211,7 +211,7 @@ TEST_F(BankOverviewScreenTest, TwoSelectedSourcesAreRefused) {
   source->key = 'V';
   keys.Type("x");
   EXPECT_EQ(Run(source), source);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(source->key, 0);
   EXPECT_EQ(source->child, nullptr);
   EXPECT_TRUE(Shows("More than 1")) << console.Dump();
@@ -221,7 +221,7 @@ TEST_F(BankOverviewScreenTest, RunAtOnceAndLeftWithEscape) {
   EventObject* source = Source(219, {HardDiskImage()});
   keys.Type("\x1b");
   EXPECT_EQ(Run(source, kSamplerNone, 1), source);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(source->child, nullptr);
   EXPECT_EQ(depth, 2);
   EXPECT_TRUE(Shows("HARD DISK IMAGE BANK")) << console.Dump();
@@ -267,7 +267,7 @@ TEST_F(BankOverviewScreenTest, BanksOfAnEmulatorIiiImageAreListedWithTheirCheckS
   EventObject* source = Source(27, {FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage)});
   source->key = 'V';
   EventObject* list = Run(source, kSamplerEmulatorIII);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   ASSERT_NE(list, source);
   ASSERT_EQ(list->lineCount, 2);
   EXPECT_NE(list->lines[0].text.find("invalid bank"), std::string::npos) << list->lines[0].text;
@@ -314,7 +314,7 @@ TEST_F(BankOverviewScreenTest, TheSearchNamesTheFamilyOfASharedDiskType) {
   for (const Case& c : cases) {
     EventObject* source = Source(c.sourceType, {c.location});
     EventObject* list = Run(source, c.samplerType);
-    ASSERT_EQ(status, 1) << c.line;
+    ASSERT_EQ(status, FlowOutcome::Done) << c.line;
     ASSERT_GE(GetProgressLevel(0).text.size(), 2u);
     EXPECT_EQ(GetProgressLevel(0).text[0], c.line);
     EXPECT_EQ(GetProgressLevel(0).text[1], "This can take a while");

@@ -94,7 +94,7 @@ protected:
   }
   EventObject* Run(EventObject* from) {
     removed_ = -1;
-    status_ = -1;
+    status_ = FlowOutcomeOf(-1);
     top_ = RunBankRemovalFlow(ctx, from, &depth_, &removed_, &status_);
     return top_;
   }
@@ -104,14 +104,15 @@ protected:
   LocationRecord disk_;
   EventObject* diskScreen_ = nullptr;
   EventObject* top_ = nullptr;
-  int depth_ = 0, removed_ = -1, status_ = -1;
+  int depth_ = 0, removed_ = -1;
+  FlowOutcome status_ = FlowOutcomeOf(-1);
 };
 
 TEST_F(BankRemovalFlowTest, OneBankIsRemovedAfterTheQuestions) {
   ASSERT_EQ(Banks(), (std::vector<int>{2, 5, 9}));
   keys_.Type("yy ");
   EXPECT_EQ(Run(BankScreen({{9, true}})), diskScreen_);
-  EXPECT_EQ(status_, 1);
+  EXPECT_EQ(status_, FlowOutcome::Done);
   EXPECT_EQ(removed_, 1);
   EXPECT_EQ(diskScreen_->key, 'Z');
   EXPECT_EQ(depth_, 1);
@@ -125,13 +126,13 @@ TEST_F(BankRemovalFlowTest, AlwaysRemovesAndStopsAskingAboutBackups) {
   Prefs().ConfirmOverwrite = 0;
   keys_.Type("ay ");
   Run(BankScreen({{2, true}}));
-  EXPECT_EQ(status_, 1);
+  EXPECT_EQ(status_, FlowOutcome::Done);
   EXPECT_EQ(Prefs().ConfirmOverwrite, 1);
   while (top_ != nullptr) top_ = PopEventObject(ctx, top_, &depth_);
   keys_.screens.clear();
   keys_.Type("y ");
   Run(BankScreen({{5, true}}));
-  EXPECT_EQ(status_, 1);
+  EXPECT_EQ(status_, FlowOutcome::Done);
   EXPECT_FALSE(Seen("may be an important backup of"));
   EXPECT_EQ(Banks(), (std::vector<int>{9}));
 }
@@ -140,7 +141,7 @@ TEST_F(BankRemovalFlowTest, AnInvalidBankStopsEverything) {
   keys_.Type(" ");
   EventObject* list = BankScreen({{2, true}, {5, false}, {9, true}});
   EXPECT_EQ(Run(list), list);
-  EXPECT_EQ(status_, 2);
+  EXPECT_EQ(status_, FlowOutcome::Failed);
   EXPECT_EQ(removed_, 0);
   EXPECT_TRUE(Seen("Removing invalid banks is not possible"));
   EXPECT_EQ(Banks(), (std::vector<int>{2, 5, 9}));
@@ -151,7 +152,7 @@ TEST_F(BankRemovalFlowTest, AFailedBankAsksAboutTheRest) {
   // Bank 7 is not on the disk: its removal fails.
   keys_.Type("yy y ");
   Run(BankScreen({{2, true}, {7, true}, {9, true}}));
-  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(status_, FlowOutcome::Cancelled);
   EXPECT_EQ(removed_, 1);
   EXPECT_TRUE(Seen("(still 1 to go)"));
   EXPECT_TRUE(Seen("1 banks have been removed"));
@@ -163,7 +164,7 @@ TEST_F(BankRemovalFlowTest, TheOnlyItemFailingEndsWithoutAQuestion) {
   keys_.Type("yy ");
   EventObject* list = BankScreen({{7, true}});
   EXPECT_EQ(Run(list), list);
-  EXPECT_EQ(status_, 2);
+  EXPECT_EQ(status_, FlowOutcome::Failed);
   EXPECT_EQ(removed_, 0);
   EXPECT_FALSE(Seen("still"));
   EXPECT_EQ(list->key, 0);
@@ -184,7 +185,7 @@ TEST_F(BankRemovalFlowTest, AnOperatingSystemFileIsNoHardDisk) {
   EventObject* list = top_;
   keys_.Type(" ");
   EXPECT_EQ(Run(list), list);
-  EXPECT_EQ(status_, 0);
+  EXPECT_EQ(status_, FlowOutcome::Cancelled);
   EXPECT_TRUE(Seen("QORV only supports the removal of operating systems"));
   EXPECT_TRUE(Seen("from hard disks or hard disk images."));
 }

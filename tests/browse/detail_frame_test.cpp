@@ -101,7 +101,7 @@ TEST_F(DetailFrameTest, CorruptNoticeLeavesTheStack) {
 
 TEST_F(DetailFrameTest, FinishShowsAFailureAndClearsTheKey) {
   list->key = 'D';
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("x");
   EventObject* now = FinishDetailScreen(ctx, list, &depth, MakeResult(345, 'E', "broken bank"), kDetailNothing,
                                         &status);

@@ -221,11 +221,11 @@ TEST_F(DetailPagesTest, BankScreenRefusesAnInvalidBank) {
   ObjectLists lists;
   lists.banks.Set(std::vector<BankListNode>{bank});
   EventObject* list = Push(274, 1, 1, &lists);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("\x1b");
   EventObject* now = ShowBankDetails(ctx, list, &depth, &status);
   EXPECT_EQ(now, list);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(depth, 1);
   EXPECT_TRUE(Shows("EMAX-II BANK DETAILS B07: BIG STRINGS")) << console.Dump();
 
@@ -233,7 +233,7 @@ TEST_F(DetailPagesTest, BankScreenRefusesAnInvalidBank) {
   list->key = 'D';
   keys.Type("x");
   now = ShowBankDetails(ctx, list, &depth, &status);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(list->key, 0);
   EXPECT_TRUE(Shows("It's not possible to show details of invalid banks")) << console.Dump();
   EXPECT_EQ(depth, 1);
@@ -256,12 +256,12 @@ TEST_F(DetailPagesTest, AFailingSystemReadEndsTheBankScreen) {
   ObjectLists lists;
   lists.banks.Set(std::vector<BankListNode>{bank});
   EventObject* list = Push(274, 1, 1, &lists);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   plat::testing::FailNextCalls(plat::testing::FaultCall::ReadFile, "T:", 1000, plat::ERROR_GEN_FAILURE);
   keys.Type("x");
   EXPECT_EQ(ShowBankDetails(ctx, list, &depth, &status), list);
   plat::testing::ResetFaults();
-  EXPECT_EQ(status, 2) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Failed) << console.Dump();
   EXPECT_FALSE(Shows("No OS or invalid OS present on disk image")) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(depth, 1);
@@ -542,18 +542,18 @@ TEST_F(DetailPagesTest, VoiceScreenOfAKeyAreaAndCorruptVoices) {
   Push(224, 1, 1, &lists);
   Push(225, 1, 1);
   EventObject* voices = Push(226, 2, 1);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("\x1b");
   EventObject* now = ShowVoiceDetails(ctx, voices, &depth, &status);
   EXPECT_EQ(now, voices);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("EMAX-II VOICE DETAILS SYNTH - P00 PIANO : VOICE V000")) << console.Dump();
   // The second line is the higher voice number: valid only for the Emulator II.
   voices->lines[0].selected = 0;
   voices->lines[1].selected = 1;
   keys.Type("x");
   now = ShowVoiceDetails(ctx, voices, &depth, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("The selected voice is corrupt.")) << console.Dump();
   EXPECT_EQ(depth, 3);
   bottom->source.bank->samplerCode = 5;
@@ -579,10 +579,10 @@ TEST_F(DetailPagesTest, KeyAreaAndSampleScreens) {
   lists.bank.Set(bank);
   Push(80, 1, 1, &lists);
   EventObject* areas = Push(71, 1, 1);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("\x1b");
   EXPECT_EQ(ShowKeyAreaDetails(ctx, areas, &depth, &status), areas);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("KEY AREA DETAILS DRUMS - P04 KIT : AREA 001")) << console.Dump();
   EXPECT_EQ(areas->child, nullptr);
 
@@ -591,7 +591,7 @@ TEST_F(DetailPagesTest, KeyAreaAndSampleScreens) {
   EventObject* samples = Push(83, 1, 1);
   keys.Type("\x1b");
   EXPECT_EQ(ShowSampleDetails(ctx, samples, &depth, &status), samples);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("SAMPLE DETAILS DRUMS: SAMPLE 001")) << console.Dump();
   EXPECT_TRUE(Shows("1000 ms"));
 }
@@ -608,7 +608,7 @@ TEST_F(DetailPagesTest, ListsShorterThanTheirLinesGiveAnInconsistency) {
   BankSample s;
   s.number = 1, s.end = 100, s.rate = 44100;
   bank.samples = {s};
-  using Show = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+  using Show = EventObject* (*)(CallContext&, EventObject*, int*, FlowOutcome*);
   struct Row {
     const char* what;
     std::vector<int> types; // the screens from the bank file's list up
@@ -637,10 +637,10 @@ TEST_F(DetailPagesTest, ListsShorterThanTheirLinesGiveAnInconsistency) {
       Push(row.types[i], lines, lines, i == 0 ? &lists : nullptr);
     }
     const int before = depth;
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     keys.Type("x");
     EXPECT_EQ(row.show(ctx, top, &depth, &status), top) << row.what;
-    EXPECT_EQ(status, 2) << row.what;
+    EXPECT_EQ(status, FlowOutcome::Failed) << row.what;
     EXPECT_EQ(depth, before) << row.what;
     EXPECT_TRUE(Shows("Inconsistency error.")) << row.what << console.Dump();
     EXPECT_EQ(keys.Remaining(), 0u) << row.what;
@@ -656,10 +656,10 @@ TEST_F(DetailPagesTest, BankScreenRefusesInvalidAndMissingBanks) {
   ObjectLists lists;
   lists.banks.Set(std::vector<BankListNode>{invalid});
   EventObject* banks = Push(218, 2, 1, &lists);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("x");
   EXPECT_EQ(ShowBankDetails(ctx, banks, &depth, &status), banks);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("It's not possible to show details of invalid banks")) << console.Dump();
   EXPECT_EQ(banks->child, nullptr);
   // The second line has no bank in the list.
@@ -667,7 +667,7 @@ TEST_F(DetailPagesTest, BankScreenRefusesInvalidAndMissingBanks) {
   banks->lines[1].selected = 1;
   keys.Type("x");
   EXPECT_EQ(ShowBankDetails(ctx, banks, &depth, &status), banks);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("Inconsistency error. The selected bank can not be found.")) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
 }
@@ -688,10 +688,10 @@ TEST_F(DetailPagesTest, SampleOfABankListUsesTheBankTheListKeeps) {
   ObjectLists lists;
   lists.bank.Set(bank);
   EventObject* samples = Push(227, 1, 1, &lists);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("\x1b");
   EXPECT_EQ(ShowSampleDetails(ctx, samples, &depth, &status), samples);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("EMAX-II SAMPLE DETAILS PADS: SAMPLE 002")) << console.Dump();
   EXPECT_TRUE(Shows("1000 Bytes  (500 sample points)"));
 }
@@ -723,7 +723,7 @@ TEST_F(DetailPagesTest, Sp12TitlesNameTheItemAfterItsFile) {
   file.imageType = kImageTypeSp12Sequences;
   file.name = "KIT.SP1";
   file.fullPath = "C:\\SP12\\KIT.SP1";
-  using Show = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+  using Show = EventObject* (*)(CallContext&, EventObject*, int*, FlowOutcome*);
   struct Row {
     int bankScreen, list;
     Show show;
@@ -744,10 +744,10 @@ TEST_F(DetailPagesTest, Sp12TitlesNameTheItemAfterItsFile) {
       lists.bank.Set(bank);
       Push(row.bankScreen, 1, 1, &lists);
       EventObject* list = Push(row.list, 1, 1, &lists);
-      int status = 0;
+      FlowOutcome status = FlowOutcome::Cancelled;
       keys.Type("\x1b");
       EXPECT_EQ(row.show(ctx, list, &depth, &status), list) << row.head;
-      EXPECT_EQ(status, 1) << row.head;
+      EXPECT_EQ(status, FlowOutcome::Done) << row.head;
       const std::string title = std::string(row.head) + (located ? " C:\\SP12\\KIT " : " ") + row.tail;
       EXPECT_TRUE(Shows(title)) << title << console.Dump();
       while (top != nullptr) top = PopEventObject(ctx, top, &depth);

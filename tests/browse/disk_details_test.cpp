@@ -75,9 +75,9 @@ protected:
     list->selectedCount = 1;
     return list;
   }
-  int Show(EventObject* list) {
+  FlowOutcome Show(EventObject* list) {
     keys.Press(plat::Key::Escape);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     EventObject* after = ShowDiskDetails(ctx, list, &depth, {}, 1, &status);
     EXPECT_EQ(after, list);
     EXPECT_EQ(depth, 2);
@@ -106,7 +106,7 @@ TEST_F(DiskDetailsTest, AWholeCardShowsOneBlockPerPartition) {
   whole.profile = p;
   whole.partitionNumber = -1;
   EventObject* list = ImageList("card.img", 3u << 20, kImageTypeEmaxIIHardDiskImage, &whole);
-  EXPECT_EQ(Show(list), 1) << console.Dump();
+  EXPECT_EQ(Show(list), FlowOutcome::Done) << console.Dump();
   for (const char* separator : {"...SCSI2SD Device 1/3....", "...SCSI2SD Device 2/3....", "...SCSI2SD Device 3/3...."})
     EXPECT_TRUE(ScreenShows(separator)) << separator << console.Dump();
   EXPECT_TRUE(ScreenShows(std::string(75, '.'))) << console.Dump();
@@ -125,7 +125,7 @@ TEST_F(DiskDetailsTest, AValidHardDiskImageShowsItsSpaceAndBanks) {
   const std::vector<std::uint8_t> bytes = b.Build();
   EventObject* list = ImageList("hd.img", bytes.size(), kImageTypeEmaxIIHardDiskImage);
   ASSERT_TRUE(drive.WriteHostFile("hd.img", std::string(bytes.begin(), bytes.end())));
-  EXPECT_EQ(Show(list), 1) << console.Dump();
+  EXPECT_EQ(Show(list), FlowOutcome::Done) << console.Dump();
   EXPECT_TRUE(ScreenShows("EMAX-II HARD DISK IMAGE DETAILS OF T:\\HD.IMG")) << console.Dump();
   for (const char* row : {"Image Size:", "Formatted Size:", "Used Space:", "Available Space:"})
     EXPECT_TRUE(ScreenShows(row)) << row << console.Dump();
@@ -173,7 +173,7 @@ TEST_F(DiskDetailsTest, AnEmulatorIiImageShowsItsGeometryAndErrors) {
   const std::vector<std::uint8_t> bytes = testing::BuildEiiTestDisk(ctx, m, true, given).bytes;
   EventObject* list = ImageList("e2.img", bytes.size(), kImageTypeEmuIIHardDiskImage);
   ASSERT_TRUE(drive.WriteHostFile("e2.img", std::string(bytes.begin(), bytes.end())));
-  EXPECT_EQ(Show(list), 1) << console.Dump();
+  EXPECT_EQ(Show(list), FlowOutcome::Done) << console.Dump();
   for (const std::string& row :
        {std::string("Original Disk Geometry:     ") + m.Format.name, std::string(" - No of Cylinders:         612"),
         std::string(" - No of Tracks/Cylinder:   2"), std::string(" - No of Sectors/Track:     18"),
@@ -191,9 +191,9 @@ TEST_F(DiskDetailsTest, AnEmulatorIiImageShowsItsGeometryAndErrors) {
 TEST_F(DiskDetailsTest, AnImageWithoutAFileSystemOfItsTypeIsRefused) {
   EventObject* list = ImageList("blank.img", 1048576);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ShowDiskDetails(ctx, list, &depth, {}, 1, &status);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(ScreenShows("No EMAX-I hard disk image found. No details can be displayed.")) << console.Dump();
   EXPECT_EQ(list->key, 0);
   PopEventObject(ctx, list, &depth);
@@ -204,7 +204,7 @@ TEST_F(DiskDetailsTest, NoSelectedLineIsFatal) {
   list->lines[0].selected = 0;
   list->selectedCount = 0;
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_THROW(ShowDiskDetails(ctx, list, &depth, {}, 1, &status), plat::ProcessExit);
   PopEventObject(ctx, list, &depth);
 }
@@ -226,7 +226,7 @@ TEST_F(DiskDetailsTest, AnImageOfASharedTypeIsNamedForTheFamily) {
   const std::vector<std::uint8_t> bytes = b.Build();
   EventObject* list = ImageList("e3.img", bytes.size(), kImageTypeEmuIIIHardDiskImage);
   ASSERT_TRUE(drive.WriteHostFile("e3.img", std::string(bytes.begin(), bytes.end())));
-  EXPECT_EQ(Show(list), 1) << console.Dump();
+  EXPECT_EQ(Show(list), FlowOutcome::Done) << console.Dump();
   EXPECT_TRUE(ScreenShows("EMULATOR-III/X/ESI HARD DISK IMAGE DETAILS OF T:\\E3.IMG")) << console.Dump();
   EXPECT_TRUE(ScreenShows("Sampler Type:               EMULATOR-III/X/ESI")) << console.Dump();
   PopEventObject(ctx, list, &depth);

@@ -402,9 +402,10 @@ TEST_F(DriveSelectionTest, RealignmentPutsTheDefaultDriveBackOnlyWhenNeeded) {
     screen->source.device.Set(shown.device);
     SetScreenLine(*screen, 1, "DRIVE A");
     screen->lines[0].selected = 1;
-    int changed = -1, status = -1;
+    int changed = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     RealignDriveScreenLocation(ctx, screen, &depth, 70, &changed, &status);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     EXPECT_EQ(changed, foreignType == kImageTypeEmaxFloppyDisk ? 0 : 1);
     EXPECT_EQ((*screen->source.locations)[0].imageType, kImageTypeEmaxFloppyDisk);
     EXPECT_EQ((*screen->source.locations)[0].fullPath, foreignType == kImageTypeEmaxFloppyDisk ? "T:\\BANK.EI" : own.fullPath);

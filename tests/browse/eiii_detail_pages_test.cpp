@@ -243,9 +243,9 @@ TEST_F(EiiiDetailPagesTest, TheVoiceOfAKeyAreaLine) {
     EventObject* above = c.area > 0 ? Child(presets, 233, {c.area}) : presets;
     EventObject* voices = Child(above, 234, {c.line});
     keys.Type("\x1b");
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EventObject* now = ShowEiiiVoiceDetails(ctx, voices, &depth, &status);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     EXPECT_EQ(now, voices);
     EXPECT_TRUE(Shows("EMU-IIIX VOICE DETAILS STRINGS B - P012 WARM PAD : " + std::string(c.title)))
         << c.area << "/" << c.line << console.Dump();
@@ -263,9 +263,9 @@ TEST_F(EiiiDetailPagesTest, CorruptOrMissingVoiceIsRefused) {
     EventObject* presets = PresetList(3, p);
     EventObject* voices = Child(presets, 135, {line}, 4);
     keys.Type(" ");
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EventObject* now = ShowEiiiVoiceDetails(ctx, voices, &depth, &status);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     EXPECT_EQ(now, voices) << "the user stays on the voice list";
     EXPECT_EQ(now->child, nullptr);
     EXPECT_TRUE(Shows("The selected voice is corrupt.")) << console.Dump();
@@ -349,9 +349,9 @@ TEST_F(EiiiDetailPagesTest, EsiEffectsWithoutAType) {
 TEST_F(EiiiDetailPagesTest, PresetPageAndCorruptPreset) {
   EventObject* presets = PresetList(4, PagePreset());
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowEiiiPresetDetails(ctx, presets, &depth, &status), presets);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("EMU-IIIX PRESET DETAILS STRINGS B: P012 WARM PAD")) << console.Dump();
 
   EiiiPreset bad = PagePreset();
@@ -362,7 +362,7 @@ TEST_F(EiiiDetailPagesTest, PresetPageAndCorruptPreset) {
   presets = PresetList(3, bad);
   keys.Type(" ");
   EXPECT_EQ(ShowEiiiPresetDetails(ctx, presets, &depth, &status), presets);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("The selected preset is corrupt.")) << console.Dump();
   EXPECT_EQ(presets->child, nullptr);
 }
@@ -395,16 +395,16 @@ TEST_F(EiiiDetailPagesTest, KeyAreaTitleAndTooManySelected) {
   EventObject* presets = PresetList(4, PagePreset());
   EventObject* areas = Child(presets, 233, {3});
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowEiiiKeyAreaDetails(ctx, areas, &depth, &status), areas);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("EMU-IIIX KEY AREA DETAILS STRINGS B - P012 WARM PAD : AREA 003")) << console.Dump();
   EXPECT_TRUE(Shows("Key Area Number:         003")) << console.Dump();
 
   areas->lines[1].selected = 1;
   keys.Type(" ");
   EXPECT_EQ(ShowEiiiKeyAreaDetails(ctx, areas, &depth, &status), areas) << "the key area list stays";
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(keys.Remaining(), 0u) << "the error is shown once";
   EXPECT_EQ(areas->child, nullptr);
 }
@@ -460,9 +460,9 @@ TEST_F(EiiiDetailPagesTest, TheSampleOfAVoiceOrOfTheBankList) {
   EventObject* voices = Child(presets, 234, {2});
   EventObject* list = Child(voices, 230, {1}, 1);
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowEiiiSampleDetails(ctx, list, &depth, &status), list);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("EMU-IIIX SAMPLE DETAILS STRINGS B: SAMPLE 002")) << console.Dump();
   FreeEventObjectChain(ctx, presets);
   bankScreen->child = nullptr;
@@ -486,7 +486,7 @@ TEST_F(EiiiDetailPagesTest, TheSampleOfAVoiceOrOfTheBankList) {
   bankSamples->lines[2].selected = 1;
   keys.Type(" ");
   EXPECT_EQ(ShowEiiiSampleDetails(ctx, bankSamples, &depth, &status), bankSamples);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("The selected sample is corrupt.")) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
 }
@@ -498,9 +498,9 @@ TEST_F(EiiiDetailPagesTest, AVoiceNamingNoSampleIsRefused) {
   EventObject* voices = Child(presets, 135, {1});
   EventObject* list = Child(voices, 24, {1}, 1);
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowEiiiSampleDetails(ctx, list, &depth, &status), list);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("The selected sample is corrupt.")) << console.Dump();
   EXPECT_EQ(list->child, nullptr);
 }

@@ -77,9 +77,9 @@ protected:
 
 TEST_F(FileDetailsTest, PresetsOfABankFileOpenWithoutDrawing) {
   EventObject* banks = PushBankFile(218);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* list = DispatchFileDetailsKey(ctx, banks, &depth, 'P', 0, 0, &status);
-  ASSERT_EQ(status, 1);
+  ASSERT_EQ(status, FlowOutcome::Done);
   ASSERT_NE(list, banks);
   EXPECT_EQ(list->type, 224);
   EXPECT_EQ(list->parent, banks);
@@ -108,7 +108,7 @@ TEST_F(FileDetailsTest, PresetsOfABankFileOpenWithoutDrawing) {
     lists.bank.Set(bank);
     EventObject* presets = Push(f.presets, 1, 1, &lists);
     EventObject* areas = RunFileDetailsScreen(ctx, presets, &depth, 'K', "-", 0, 0, &status);
-    ASSERT_EQ(status, 1);
+    ASSERT_EQ(status, FlowOutcome::Done);
     EXPECT_EQ(areas->type, f.areas);
     EXPECT_EQ(areas->lineCount, 1);
     top = areas;
@@ -120,19 +120,19 @@ TEST_F(FileDetailsTest, PresetsOfABankFileOpenWithoutDrawing) {
 TEST_F(FileDetailsTest, KeysOutsideTheDispatchTableChangeNothing) {
   EventObject* banks = PushBankFile(218);
   for (const char key : {'K', 'X', 'D'}) {
-    int status = -7;
+    FlowOutcome status = FlowOutcomeOf(-7);
     EventObject* now = DispatchFileDetailsKey(ctx, banks, &depth, key, 0, 0, &status);
     EXPECT_EQ(now, banks) << key;
-    EXPECT_EQ(status, -7) << key;
+    EXPECT_EQ(status, FlowOutcomeOf(-7)) << key;
     EXPECT_EQ(banks->child, nullptr) << key;
   }
 }
 
 TEST_F(FileDetailsTest, ADiskScreenWaitsWithTheFullScreen) {
   EventObject* banks = PushBankFile(222);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   top = DispatchFileDetailsKey(ctx, banks, &depth, 'P', 0, 0, &status);
-  ASSERT_EQ(status, 1);
+  ASSERT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("LOADING EMAX-II BANK DETAILS")) << console.Dump();
   EXPECT_TRUE(Shows("QORV is loading preset, voice and sample information"));
 }
@@ -161,9 +161,9 @@ TEST_F(FileDetailsTest, SamplesOfAVoiceOpenTheListOfItsFamily) {
     bottom = nullptr;
     EventObject* presets = Push(f.presets, 1, 1, &lists);
     EventObject* voices = Push(f.voices, 1, 1);
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EventObject* list = RunFileDetailsScreen(ctx, voices, &depth, 'S', "-", 0, 0, &status);
-    ASSERT_EQ(status, 1) << f.code;
+    ASSERT_EQ(status, FlowOutcome::Done) << f.code;
     EXPECT_EQ(list->type, f.samples);
     EXPECT_EQ(list->lineCount, 1);
     while (list != nullptr) list = PopEventObject(ctx, list, &depth);
@@ -174,10 +174,10 @@ TEST_F(FileDetailsTest, SamplesOfAVoiceOpenTheListOfItsFamily) {
 
 TEST_F(FileDetailsTest, AnEmptyListUnwindsTheScreenItPushed) {
   EventObject* banks = PushBankFile(218);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("x");
   EventObject* now = DispatchFileDetailsKey(ctx, banks, &depth, 'S', 0, 0, &status);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(now, banks);
   EXPECT_EQ(banks->child, nullptr);
   EXPECT_EQ(depth, 1);
@@ -187,9 +187,9 @@ TEST_F(FileDetailsTest, AnEmptyListUnwindsTheScreenItPushed) {
 
 TEST_F(FileDetailsTest, KeysThatFindNoListOrOpenNothing) {
   EventObject* banks = PushBankFile(218);
-  int status = 7;
+  FlowOutcome status = FlowOutcomeOf(7);
   EXPECT_EQ(DispatchFileDetailsKey(ctx, banks, &depth, 'X', 0, 0, &status), banks);
-  EXPECT_EQ(status, 7);
+  EXPECT_EQ(status, FlowOutcomeOf(7));
   // Key areas need a preset list.
   keys.Type("x");
   EXPECT_ANY_THROW(RunFileDetailsScreen(ctx, banks, &depth, 'K', "-", 0, 0, &status));
@@ -203,12 +203,12 @@ TEST_F(FileDetailsTest, VoicesOfAnEmulatorIiBankLookForItsBankScreen) {
   ObjectLists lists;
   lists.banks.Set(std::vector<BankListNode>{node});
   EventObject* banks = Push(31, 1, 1, &lists);
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   keys.Type("x");
   EventObject* now = RunFileDetailsScreen(ctx, banks, &depth, 'V', "-", 0, 0, &status);
   // No preset list is no failure: the bank screen is found and its bank,
   // which has no location to load from, is refused.
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(now, banks);
   EXPECT_TRUE(Shows("Errorcode 2179")) << console.Dump();
 }

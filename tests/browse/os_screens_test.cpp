@@ -76,10 +76,10 @@ protected:
 
 TEST_F(OsScreensTest, AnEmaxIIFloppyImageOpensItsOverviewWithTheOsPreselected) {
   EventObject* list = List(2, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ResultRecord r;
   EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
-  ASSERT_EQ(state, 1) << r.text;
+  ASSERT_EQ(state, FlowOutcome::Done) << r.text;
   ASSERT_NE(shown, list);
   EXPECT_EQ(shown->type, 237);
   ASSERT_EQ(shown->lineCount, 1);
@@ -101,10 +101,10 @@ TEST_F(OsScreensTest, AVerifiedSystemRetypesTheOverviewByItsModel) {
   os.modelIndex = 1;
   ASSERT_TRUE(WriteOsData(ctx, os, 0, 266239, EmaxIIOsData("EMAX II REV 2.14"), {}, {}).ok());
   EventObject* list = List(273, {f});
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ResultRecord r;
   EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
-  ASSERT_EQ(state, 1) << r.text;
+  ASSERT_EQ(state, FlowOutcome::Done) << r.text;
   ASSERT_NE(shown, list);
   EXPECT_EQ(shown->type, 237);
   ASSERT_EQ(shown->lineCount, 1);
@@ -115,10 +115,10 @@ TEST_F(OsScreensTest, AVerifiedSystemRetypesTheOverviewByItsModel) {
 TEST_F(OsScreensTest, AMediumWithoutAnOsLeavesNoOverviewAndOneWarning) {
   EventObject* list = List(2, {EmaxIIFloppy("empty.eii", "")});
   keys.Type(" ");
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ResultRecord r;
   EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
-  EXPECT_EQ(state, 1);
+  EXPECT_EQ(state, FlowOutcome::Done);
   EXPECT_EQ(shown, list);
   EXPECT_EQ(list->child, nullptr);
   EXPECT_EQ(keys.Remaining(), 0u);
@@ -143,10 +143,10 @@ TEST_F(OsScreensTest, AHardDiskInADriveIsLookedIntoForItsSystem) {
   disk.status = 1;
   EventObject* list = List(217, {disk});
   keys.Type("   ");
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ResultRecord r;
   EventObject* shown = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
-  EXPECT_EQ(state, 1) << r.text;
+  EXPECT_EQ(state, FlowOutcome::Done) << r.text;
   EXPECT_FALSE(ScreenShows("does not contain a valid EMAX-II bank")) << Screen();
   EXPECT_FALSE(ScreenShows("PLEASE INSERT")) << Screen();
   // The system was looked for on the disk: its overview, or the word that there is none.
@@ -159,10 +159,10 @@ TEST_F(OsScreensTest, TwoMarkedItemsAreRefusedByTheSelectionCheck) {
   EventObject* list =
       List(2, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14"), EmaxIIFloppy("b.eii", "EMAX II REV 2.14")}, {1, 2});
   keys.Type(" ");
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ResultRecord r;
   RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
-  EXPECT_EQ(state, 2);
+  EXPECT_EQ(state, FlowOutcome::Failed);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_EQ(list->child, nullptr);
 }
@@ -261,7 +261,7 @@ protected:
     return o;
   }
   // The page's rows, read in two halves: as opened and scrolled to its end.
-  std::vector<std::string> Shown(EiiDoubles& d, int* status) {
+  std::vector<std::string> Shown(EiiDoubles& d, FlowOutcome* status) {
     EventObject* o = Overview();
     keys.Press(plat::Key::End).Type("\x1b");
     ShowOsDetails(ctx, o, &depth, status, d.Readers());
@@ -276,13 +276,13 @@ TEST_F(EiiOsDetailsTest, AFloppyOnlySystemShowsNineLines) {
   d.os.osType = 8;
   d.os.status = 1;
   d.os.size = 72704;
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   const std::string all = [&] {
     std::string s;
     for (const std::string& row : Shown(d, &status)) s += row + "\n";
     return s;
   }();
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows(all, "Floppy Only Operating System")) << all;
   EXPECT_TRUE(Shows(all, "72704 Bytes")) << all;
   EXPECT_FALSE(Shows(all, "Characteristics of Hard Disks")) << all;
@@ -299,7 +299,7 @@ TEST_F(EiiOsDetailsTest, AHardDiskSystemShowsGeometryAndErrorLog) {
   d.meta.Format.interleave = 0;
   d.meta.DefectCount = 1;
   d.meta.Defects[0] = {1, 7, 2, 45};
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   std::string all;
   for (const std::string& row : Shown(d, &status)) all += row + "\n";
   EXPECT_TRUE(Shows(all, "CYL:007 HEAD:2 BYTE:00045")) << all;
@@ -323,7 +323,7 @@ TEST_F(EiiOsDetailsTest, TheInterleaveIsShownAsARatio) {
     d.meta.Format.interleave = interleave;
     EventObject* o = Overview();
     keys.Type("\x1b");
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     ShowOsDetails(ctx, o, &depth, &status, d.Readers());
     EXPECT_TRUE(ScreenShows(std::string("- Sector Interleave:     ") + text)) << Screen();
     PopEventObject(ctx, o, &depth);
@@ -335,9 +335,9 @@ TEST_F(EiiOsDetailsTest, AnInvalidSystemIsRefused) {
   d.os.status = 0;
   EventObject* o = Overview();
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   ShowOsDetails(ctx, o, &depth, &status, d.Readers());
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(ScreenShows("It's not possible to show details of an invalid operating system"));
 }
 
@@ -383,9 +383,9 @@ TEST_F(EiiOsDetailsTest, ABuiltGeometryKeepsTheErrorLogOfTheDisk) {
   d.logState = logState;
   EventObject* o = Overview();
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   ShowOsDetails(ctx, o, &depth, &status, d.Readers());
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(ScreenShows("(assumed/no filesystem found)")) << Screen();
   EXPECT_TRUE(ScreenShows(" No of Hard Disk Errors:")) << Screen();
   EXPECT_FALSE(ScreenShows("Assumed No of HD Errors:")) << Screen();
@@ -406,19 +406,19 @@ protected:
 // internal error.
 TEST_F(OsCopyFlowTest, ModeOneGeneratesOnlyFloppyAndHxcImages) {
   EventObject* list = List(73, {EmaxIIFloppy("a.eii", "EMAX II REV 2.14")});
-  int state = 0;
+  FlowOutcome state = FlowOutcome::Cancelled;
   ResultRecord r;
   EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
   keys.Press(plat::Key::Escape);
-  state = -1;
+  state = FlowOutcomeOf(-1);
   try {
     RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxOs, 1, &state);
   } catch (const plat::ProcessExit&) {
     ADD_FAILURE() << Screen();
   }
   EXPECT_TRUE(ScreenShows("PLEASE SPECIFY A NAME FOR THE FILE IN WHICH")) << Screen();
-  EXPECT_EQ(state, 0);
+  EXPECT_EQ(state, FlowOutcome::Cancelled);
   keys.Type(" ");
   EXPECT_THROW(RunOsCopyFlow(ctx, overview, &depth, kImageTypeAkaiFloppyImage, 1, &state), plat::ProcessExit);
   EXPECT_TRUE(ScreenShows("Reasoncode is 10011")) << Screen();
@@ -429,7 +429,7 @@ TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheLi
   const LocationRecord a = EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14");
   EmaxIIFloppy("B.EM2FD", "EMAX II REV 2.12");
   EventObject* list = List(73, {a});
-  int state = 0;
+  FlowOutcome state = FlowOutcome::Cancelled;
   ResultRecord r;
   EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
@@ -448,7 +448,7 @@ TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheLi
   watch.Install();
   watch.Press(plat::Key::Down).Press(plat::Key::Down).Type(" \r").Type("Y").Type(" ");
   EventObject* after = RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 0, &state);
-  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(state, FlowOutcome::Done) << Screen();
   EXPECT_EQ(watch.Remaining(), 0u) << Screen();
   EXPECT_EQ(after, list);
   EXPECT_EQ(list->key, 'Z');
@@ -469,7 +469,7 @@ TEST_F(OsCopyFlowTest, AnOsCopiedOntoAnImageOfTheSameTypeLeavesTheUserBelowTheLi
 TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
   SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
   EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
-  int state = 0;
+  FlowOutcome state = FlowOutcome::Cancelled;
   ResultRecord r;
   EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
   ASSERT_EQ(overview->type, 237);
@@ -478,7 +478,7 @@ TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
   // The proposed name taken, then a key after the generation.
   keys.Type("\r").Type("Y").Type(" ");
   RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 1, &state);
-  EXPECT_EQ(state, 1) << Screen();
+  EXPECT_EQ(state, FlowOutcome::Done) << Screen();
   EXPECT_EQ(keys.Remaining(), 0u);
   auto bytes = [&](const std::string& name) {
     std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
@@ -641,7 +641,7 @@ protected:
   EventObject* SourceOverview() {
     SetTypeFolder(ctx, kImageTypeEmaxIIFloppyImage, 0, "P:\\QORV\\Images\\");
     EventObject* list = List(73, {EmaxIIFloppy("A.EM2FD", "EMAX II REV 2.14")});
-    int state = 0;
+    FlowOutcome state = FlowOutcome::Cancelled;
     ResultRecord r;
     EventObject* overview = RunOsOverviewScreen(ctx, list, &depth, kImageTypeNone, 0, 0, 0, "-", &r, &state);
     EXPECT_EQ(overview->type, 237);
@@ -677,9 +677,9 @@ TEST_F(OsCopyFlowTargetTest, AnUnverifiedSourceIsCopiedOnlyAfterAYes) {
     keys.Uninstall();
     watch.Install();
     watch.Type(c.keys);
-    int state = -1;
+    FlowOutcome state = FlowOutcomeOf(-1);
     RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 0, &state);
-    EXPECT_EQ(state, 0) << c.keys << watch.seen;
+    EXPECT_EQ(state, FlowOutcome::Cancelled) << c.keys << watch.seen;
     EXPECT_EQ(watch.Remaining(), 0u) << c.keys;
     EXPECT_TRUE(Shows(watch.seen, "The selected Emax-II operating system is unverified")) << watch.seen;
     EXPECT_TRUE(Shows(watch.seen, "and might be invalid or corrupt.")) << watch.seen;
@@ -717,7 +717,7 @@ TEST_F(OsCopyFlowTargetTest, AHardDiskImageTargetAsksAboutBackupsAndNamesTheBank
     keys.Uninstall();
     watch.Install();
     watch.Press(plat::Key::Down).Type(" \r").Type(c.answer);
-    int state = -1;
+    FlowOutcome state = FlowOutcomeOf(-1);
     try {
       RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIHardDiskImage, c.mode, &state);
     } catch (const plat::testing::ScriptExhausted& e) {
@@ -725,7 +725,7 @@ TEST_F(OsCopyFlowTargetTest, AHardDiskImageTargetAsksAboutBackupsAndNamesTheBank
     } catch (const plat::ProcessExit&) {
       ADD_FAILURE() << c.mode << Screen();
     }
-    EXPECT_EQ(state, 0) << c.answer << watch.seen;
+    EXPECT_EQ(state, FlowOutcome::Cancelled) << c.answer << watch.seen;
     EXPECT_EQ(watch.Remaining(), 0u) << c.answer << watch.seen;
     EXPECT_EQ(Prefs().ConfirmOverwrite, c.preferenceAfter) << c.answer;
     EXPECT_EQ(Shows(watch.seen, "may be an important backup-file of one of your Emax-II disks."), c.asked)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "base/service_registry.h"
 #include "browse/drive_check.h"
 #include "browse/drive_check_calls.h"
@@ -71,6 +74,56 @@ TEST_F(OverviewScreenTest, OverviewScreensOfTheImageTypes) {
     EXPECT_EQ(GetOverviewTableEntry(c.imageType, c.samplerType).eventType, c.eventType) << c.imageType;
   EXPECT_TRUE(GetOverviewTableEntry(kImageTypeEmaxIBank, kSamplerNone).keepsBanks);
   EXPECT_FALSE(GetOverviewTableEntry(kImageTypeEmaxIIHardDiskImage, kSamplerNone).keepsBanks);
+}
+
+// A file of the fixtures, whole; empty when it is missing.
+std::string FixtureBytes(const std::string& relative) {
+  std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/" + relative, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Each sort key re-sorts the files below the change-folder line, which
+// stays first, on the overview of every builder.
+TEST_F(OverviewScreenTest, SortingKeepsTheChangeFolderLine) {
+  const testing::Bytes wave = testing::RiffWave(
+      {testing::Chunk("fmt ", testing::FmtPayload(1, 1, 44100, 16)), testing::Chunk("data", testing::Bytes(882, 0))});
+  struct Case {
+    ImageType imageType;
+    int eventType;
+    std::string extension, first, second;
+    bool readContents;
+  };
+  const Case cases[] = {
+      {kImageTypeReportText, 207, "TXT", "report a", "report b", false},
+      {kImageTypeWav, 87, "WAV", std::string(wave.begin(), wave.end()), std::string(wave.begin(), wave.end()), true},
+      {kImageTypeSoundFontBank, 132, "SF2", FixtureBytes("sf2/sine.sf2"), FixtureBytes("sf2/click.sf2"), true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_FALSE(c.first.empty() || c.second.empty()) << "a fixture of sf2/ is missing";
+    SetTypeFolder(ctx, c.imageType, 0, Win("Other\\").c_str());
+    Touch("Other/A." + c.extension, c.first);
+    Touch("Other/B." + c.extension, c.second);
+    // By name down (the first run: ascending by name before it), then by
+    // time, by size, and by both; each key a run of the overview of its own.
+    for (const char* key : {"n", "t", "z", "tz"}) {
+      OverviewRequest r;
+      SetupFileOverviewRequest(ctx, c.imageType, &r);
+      r.readContents = c.readContents ? 1 : 0;
+      keys.Type(key);
+      const std::string screen = RunUntilKeysRunOut(r);
+      const EventObject* overview = Overview(c.eventType);
+      ASSERT_NE(overview, nullptr) << c.extension << " " << key << "\n" << screen;
+      std::string shown;
+      for (const ScreenLine& l : overview->lines) shown += l.text + "|";
+      ASSERT_EQ(overview->lineCount, 3) << c.extension << " " << key << "\n" << shown;
+      EXPECT_EQ(overview->lines[0].text, "-- CHANGE FOLDER --") << c.extension << " " << key << "\n" << shown;
+      for (int i = 0; i < 3; ++i) EXPECT_EQ(overview->lines[static_cast<std::size_t>(i)].number, i + 1) << shown;
+      if (std::string(key) == "n") {
+        EXPECT_EQ(overview->lines[1].text.substr(0, 1), "B") << c.extension << "\n" << shown;
+      }
+      DropScreensAboveMenu();
+    }
+  }
 }
 
 TEST_F(OverviewScreenTest, AnImageTypeWithoutOverviewIsFatal) {

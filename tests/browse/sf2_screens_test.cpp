@@ -96,9 +96,9 @@ protected:
     s.selectedCount = 1;
   }
   EventObject* Open(EventObject* from, char key) {
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EventObject* list = ShowSf2ObjectList(ctx, from, &depth, key, "-", 0, &status);
-    EXPECT_EQ(status, 1) << key << console.Dump();
+    EXPECT_EQ(status, FlowOutcome::Done) << key << console.Dump();
     return list;
   }
 
@@ -369,9 +369,9 @@ TEST_F(Sf2ScreensTest, AFileWithoutPresetsIsReportedCorrupt) {
   ASSERT_TRUE(ShowSf2FileOverview(ctx, overview, &depth, Args()).ok());
   Select(*overview, 0);
   keys.Type("x");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowSf2ObjectList(ctx, overview, &depth, 'P', "-", 0, &status), overview);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(overview->child, nullptr);
   EXPECT_TRUE(Shows("Errorcode 1435")) << console.Dump();
   EXPECT_TRUE(Shows("severe problem with the preset zones. Violation string is"));
@@ -424,16 +424,16 @@ TEST_F(Sf2ScreensTest, TwoSelectedFilesOpenNoList) {
   for (ScreenLine& l : overview->lines) l.selected = 1;
   overview->selectedCount = 2;
   keys.Type("x");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowSf2ObjectList(ctx, overview, &depth, 'S', "-", 0, &status), overview);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(depth, 1);
   EXPECT_TRUE(Shows("Subcode 1426.")) << console.Dump();
   EXPECT_TRUE(Shows("More than 1 File, Instrument or Instrument zone item have been")) << console.Dump();
   // The bank page refuses two files too.
   keys.Type("x");
   EXPECT_EQ(ShowSf2BankDetails(ctx, overview, &depth, &status), overview);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("Subcode 902.")) << console.Dump();
 }
 
@@ -442,9 +442,9 @@ TEST_F(Sf2ScreensTest, PresetAndInstrumentPages) {
   EventObject* presets = Open(overview, 'P');
   Select(*presets, 0);
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowSf2PresetDetails(ctx, presets, &depth, &status), presets);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(presets->key, 0);
   EXPECT_TRUE(Shows("SF2 PRESET DETAILS TEST BANK: PRESET 000")) << console.Dump();
   EXPECT_TRUE(Shows("MIDI Preset Number:      005"));
@@ -475,15 +475,15 @@ TEST_F(Sf2ScreensTest, CorruptItemsShowTheNoticeAndTheListStays) {
   Sf2Bank& held = Sf2ContextOf(*presets)->bank;
   held.presets[1].status = 3;
   keys.Type("x");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowSf2PresetDetails(ctx, presets, &depth, &status), presets);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("The selected preset is corrupt.")) << console.Dump();
   // The instruments of a corrupt preset: an error, not the end of the program.
   keys.Type("x");
   const int before = depth;
   EXPECT_EQ(ShowSf2ObjectList(ctx, presets, &depth, 'I', "-", 0, &status), presets);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(depth, before);
   EXPECT_TRUE(Shows("Errorcode 842")) << console.Dump();
   // Its zones neither.
@@ -506,9 +506,9 @@ TEST_F(Sf2ScreensTest, ZonePageFromTheListAndAnOwnerGoneBad) {
   EXPECT_EQ(found.count, 1);
   EXPECT_EQ(found.second, 0);
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowSf2ZoneDetails(ctx, zones, &depth, &status), zones);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("SF2 ZONE DETAILS TEST BANK: PRESET ZONE 000")) << console.Dump();
   EXPECT_TRUE(Shows("Bag Type:                Preset"));
   EXPECT_EQ(zones->child, nullptr);
@@ -516,7 +516,7 @@ TEST_F(Sf2ScreensTest, ZonePageFromTheListAndAnOwnerGoneBad) {
   Sf2ContextOf(*presets)->bank.presets[0].status = 2;
   keys.Type("x");
   EXPECT_EQ(ShowSf2ZoneDetails(ctx, zones, &depth, &status), zones);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("Errorcode 916")) << console.Dump();
 }
 
@@ -525,9 +525,9 @@ TEST_F(Sf2ScreensTest, SamplePageOfTheSelectedSample) {
   EventObject* samples = Open(overview, 'S');
   Select(*samples, 2);
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowSf2SampleDetails(ctx, samples, &depth, &status), samples);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("SF2 SAMPLE DETAILS TEST BANK: SAMPLE 000")) << console.Dump();
   EXPECT_TRUE(Shows("RIGHT Channel of Stereo Sample"));
   EXPECT_TRUE(Shows("Sample 001"));

@@ -133,6 +133,29 @@ TEST_F(ConstructionBankSettingsTest, ANewBankNameIsOneStepNamedChangeBankSetting
   EXPECT_EQ(name, "change bank settings");
 }
 
+// When the validation refuses the change of the last marked setting, the
+// changes accepted before it in the same pass go too: nothing is committed.
+TEST_F(ConstructionBankSettingsTest, ARefusedLastSettingDropsThePassesEarlierChanges) {
+  const std::filesystem::path wav = AddSampleOfWav("REFUSED_LAST.WAV");
+  record->bank->name = "MYBANK";
+  record->header.settings[5] = 0;
+  const std::size_t steps = record->actions.size();
+  constructiontest::KeysHidingAFile hiding(wav, "STEREO SAMPLE HANDLING", "VALIDATION WARNING");
+  hiding.Type("0307\r"); // the bank name and the stereo handling, Enter
+  hiding.Press(plat::Key::End);
+  hiding.Type("2\r");    // the bank name MYBANK2: accepted
+  hiding.Type("2\r");    // PRI & SEC voices: refused while the WAV file is away
+  hiding.Type("x\x1b");  // past the refusal, ESC on the list
+  int status = -1;
+  Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
+  EXPECT_TRUE(hiding.seen.find("REFUSED_LAST.WAV") != std::string::npos) << hiding.seen;
+  EXPECT_EQ(hiding.Remaining(), 0u) << hiding.seen;
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(record->bank->name, "MYBANK");
+  EXPECT_EQ(record->header.settings[5], 0);
+  EXPECT_EQ(record->actions.size(), steps);
+}
+
 TEST_F(ConstructionBankSettingsTest, TheFileNameProposesTheFamilyWithConstruction) {
   keys.Type("02\r\x1b\x1b");
   int status = -1;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +19,7 @@
 #include "internal/construction_history.h"
 #include "platform/base.h"
 #include "platform/testing/scripted_keys.h"
+#include "platform/testing/temp_drive.h"
 #include "platform/testing/virtual_console.h"
 #include "records/construction_record.h"
 #include "settings/preferences.h"
@@ -31,6 +34,25 @@ public:
     return ScriptedKeys::ReadKeyByte();
   }
   std::string seen;
+};
+
+// Takes a file away while a screen shows one text and puts it back once a
+// screen shows another: a WAV file missing for one change only.
+class KeysHidingAFile : public RecordingKeys {
+public:
+  KeysHidingAFile(std::filesystem::path file, std::string away, std::string back)
+      : file_(std::move(file)), away_(std::move(away)), back_(std::move(back)) {}
+  int ReadKeyByte() override {
+    auto* console = plat::testing::VirtualConsole::Current();
+    const std::string screen = console != nullptr ? console->Dump() : "";
+    if (screen.find(away_) != std::string::npos) std::filesystem::remove(file_);
+    if (screen.find(back_) != std::string::npos) std::ofstream(file_) << "RIFF";
+    return RecordingKeys::ReadKeyByte();
+  }
+
+private:
+  std::filesystem::path file_;
+  std::string away_, back_;
 };
 
 class ConstructionDialogTest : public ::testing::Test {
@@ -89,6 +111,18 @@ protected:
   bool Seen(const std::string& text) const {
     return keys.seen.find(text) != std::string::npos || console.Dump().find(text) != std::string::npos;
   }
+  // A valid sample of the bank whose WAV file lies in the case's own
+  // temporary folder; its host path.
+  std::filesystem::path AddSampleOfWav(const std::string& name) {
+    if (!wavFolder) wavFolder = std::make_unique<plat::testing::TempDrive>('W');
+    EXPECT_TRUE(wavFolder->WriteHostFile(name, "RIFF"));
+    InternalSample sample = NewInternalSample(ctx);
+    sample.status = kItemValid;
+    sample.wavPath = wavFolder->Win(name);
+    record->bank->samples.push_back(sample);
+    record->bank->sampleCount = static_cast<std::int32_t>(record->bank->samples.size());
+    return wavFolder->Host(name);
+  }
   std::vector<std::string> PresetNames() const {
     std::vector<std::string> names;
     for (const PresetNode& n : record->bank->presets) names.push_back(n.preset->name);
@@ -99,6 +133,7 @@ protected:
   plat::testing::VirtualConsole console{80, 25};
   RecordingKeys keys;
   std::shared_ptr<ConstructionRecord> record;
+  std::unique_ptr<plat::testing::TempDrive> wavFolder;
   EventObject* list = nullptr;
   int depth = 0;
 };

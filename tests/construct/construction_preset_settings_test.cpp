@@ -2,7 +2,6 @@
 #include "construct/construction_preset_settings.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "construction_dialog_support.h"
 
@@ -102,43 +101,15 @@ TEST_F(ConstructionPresetSettingsTest, ANewNameIsOneUndoStep) {
   EXPECT_EQ(record->actions.size(), steps + 1);
 }
 
-// Takes a file away while a screen shows one text and puts it back once a
-// screen shows another: a WAV file missing for one change only.
-class KeysHidingAFile : public constructiontest::RecordingKeys {
-public:
-  KeysHidingAFile(std::filesystem::path file, std::string away, std::string back)
-      : file_(std::move(file)), away_(std::move(away)), back_(std::move(back)) {}
-  int ReadKeyByte() override {
-    auto* console = plat::testing::VirtualConsole::Current();
-    const std::string screen = console != nullptr ? console->Dump() : "";
-    if (screen.find(away_) != std::string::npos) std::filesystem::remove(file_);
-    if (screen.find(back_) != std::string::npos) std::ofstream(file_) << "RIFF";
-    return RecordingKeys::ReadKeyByte();
-  }
-
-private:
-  std::filesystem::path file_;
-  std::string away_, back_;
-};
-
 // When the validation refuses the change of the last marked parameter, the
 // changes accepted before it in the same pass go too.
 TEST_F(ConstructionPresetSettingsTest, ARefusedLastChangeDropsThePassesEarlierChanges) {
-  const std::filesystem::path wav = std::filesystem::absolute("REFUSED_LAST.WAV");
-  std::ofstream(wav) << "RIFF";
-  std::string windowsPath = "Z:" + wav.string();
-  for (char& c : windowsPath)
-    if (c == '/') c = '\\';
-  InternalSample sample = NewInternalSample(ctx);
-  sample.status = kItemValid;
-  sample.wavPath = windowsPath;
-  record->bank->samples.push_back(sample);
-  record->bank->sampleCount = 1;
+  const std::filesystem::path wav = AddSampleOfWav("REFUSED_LAST.WAV");
   AddPreset("PIANO", 0, 0);
   AddPreset("ORGAN", 1, 1);
   MarkPresetLine(1);
   const std::size_t steps = record->actions.size();
-  KeysHidingAFile hiding(wav, "SELECT NEW POSITION", "VALIDATION WARNING");
+  constructiontest::KeysHidingAFile hiding(wav, "SELECT NEW POSITION", "VALIDATION WARNING");
   hiding.Type("12\r"); // the name and the position, Enter
   hiding.Press(plat::Key::End);
   hiding.Type("X\r");    // the name PIANOX: accepted
@@ -150,7 +121,6 @@ TEST_F(ConstructionPresetSettingsTest, ARefusedLastChangeDropsThePassesEarlierCh
   EXPECT_EQ(status, 0);
   EXPECT_EQ(PresetNames(), (std::vector<std::string>{"PIANO", "ORGAN"}));
   EXPECT_EQ(record->actions.size(), steps);
-  std::filesystem::remove(wav);
 }
 
 TEST_F(ConstructionPresetSettingsTest, MovingAPresetRenumbersByPosition) {

@@ -108,9 +108,9 @@ std::string Name(const std::string& name) { return "\x08\x08\x08\x08\x08\x08\x08
 TEST_F(BankNameChangeTest, ThreeNamesAreAskedOneByOneAndAppliedAtOnce) {
   EventObject* listing = Listing();
   keys_.Type(Name("Violins")).Type(Name("Grand")).Type(Name("Hammond")).Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* now = ChangeBankNamesInImages(ctx, listing, &depth_, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(now, listing);
   EXPECT_EQ(listing->key, 'Z');
   EXPECT_EQ(Names(), (std::vector<std::string>{"Violins", "Grand", "Hammond"}));
@@ -128,9 +128,9 @@ TEST_F(BankNameChangeTest, EscapeAfterOneChangeAppliesOnlyTheBanksBeforeOnNo) {
   EventObject* listing = Listing();
   // ESC on bank 2: ESC asks bank 2 again, ESC once more, then N.
   keys_.Type(Name("Violins")).Type("\x1b").Type("\x1b").Type("\x1b").Type("n").Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ChangeBankNamesInImages(ctx, listing, &depth_, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(SeenOnAny("1 bank name change has already been requested."));
   EXPECT_TRUE(SeenOnAny("Press ESC to continue (still 2 banks to go)."));
   EXPECT_EQ(Names(), (std::vector<std::string>{"Violins", "Piano", "Organ"}));
@@ -143,9 +143,9 @@ TEST_F(BankNameChangeTest, EscapeWithThePreferenceZeroStopsAtOnce) {
   EventObject* listing = Listing();
   const std::string before = Bytes();
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* now = ChangeBankNamesInImages(ctx, listing, &depth_, &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(now, listing);
   EXPECT_EQ(listing->key, 0);
   EXPECT_EQ(Bytes(), before);
@@ -156,9 +156,9 @@ TEST_F(BankNameChangeTest, UnchangedNamesWriteNothing) {
   EventObject* listing = Listing();
   const std::string before = Bytes();
   keys_.Type(Name("Strings  ")).Type(Name("Piano")).Type(Name("Organ")).Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ChangeBankNamesInImages(ctx, listing, &depth_, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(SeenOnAny("None of the provided bank names differ from the existing bank names."));
   EXPECT_EQ(Bytes(), before);
   EXPECT_EQ(listing->key, 0);
@@ -193,9 +193,9 @@ TEST_F(BankNameChangeTest, ASoundFontWithALongNameIsShownOnSeveralLinesAndRename
   listing_->lineCount = 1;
   listing_->selectedCount = 1;
   keys_.Press(plat::Key::CtrlBackspace).Type("Organ\r").Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ChangeBankNamesInImages(ctx, listing_, &depth_, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(SeenOnAny("The current bank name is\n"));
   EXPECT_TRUE(SeenOnAny("[" + std::string(76, 'n')));
   EXPECT_TRUE(SeenOnAny(std::string(24, 'n') + "]"));
@@ -222,7 +222,7 @@ TEST_F(BankNameChangeTest, TheQuestionNamesTheFamilyOfASharedDiskType) {
   disk_ = FileLocation("e3.img", kImageTypeEmuIIIHardDiskImage);
   EventObject* listing = Listing();
   keys_.Press(plat::Key::Escape).Type("Y").Press(plat::Key::Escape).Type("Y").Press(plat::Key::Escape).Type("Y");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ChangeBankNamesInImages(ctx, listing, &depth_, &status);
   EXPECT_TRUE(SeenOnAny("in EMULATOR-III/X/ESI hard disk image file e3.img"));
 }

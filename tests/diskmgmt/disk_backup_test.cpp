@@ -93,9 +93,9 @@ TEST_F(DiskBackupTest, ASourceImageOfNoBytesFailsItsSizeCheck) {
   WriteBytes("empty.img", {});
   EventObject* list = List({"empty.img"});
   keys_.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(RunDiskBackupRestore(ctx, list, &depth_, 0, &status), list);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Seen("Reasoncode is 2/0/0/0/0.")) << (keys_.screens.empty() ? "" : keys_.screens.back());
   EXPECT_EQ(list->key, 0);
 }
@@ -104,9 +104,9 @@ TEST_F(DiskBackupTest, EscapeOnTheOnlyRequestEndsWithoutAQuestion) {
   PutImage("hd.ez2");
   EventObject* list = List({"hd.ez2"});
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(RunDiskBackupRestore(ctx, list, &depth_, 0, &status), list);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_FALSE(Seen("Do you want to cancel all remaining"));
   EXPECT_EQ(list->key, 0);
   EXPECT_EQ(depth_, 1);
@@ -117,9 +117,9 @@ TEST_F(DiskBackupTest, EscapeOnTheFirstOfThreeAsksFromTheSourceAlone) {
   Prefs().EscapeWithPendingRequests = 1;
   EventObject* list = List({"hd1.ez2", "hd2.ez2", "hd3.ez2"});
   keys_.Type("\x1by");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(RunDiskBackupRestore(ctx, list, &depth_, 0, &status), list);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   ASSERT_FALSE(keys_.screens.empty());
   const std::string& question = keys_.screens.back();
   EXPECT_NE(question.find("Do you want to cancel all remaining copy requests (still 2 to go) ?"), std::string::npos)
@@ -134,9 +134,9 @@ TEST_F(DiskBackupTest, AnImageCopiedToANewImageLeavesTheList) {
   PutImage("hd.ez2");
   EventObject* list = List({"hd.ez2"});
   keys_.Type("\r "); // the proposed name, then the completion screen
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* after = RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(after, list);
   EXPECT_EQ(list->key, 'Z');
   EXPECT_TRUE(Seen("has been completed."));
@@ -151,13 +151,81 @@ TEST_F(DiskBackupTest, AnImageCopiedToANewImageLeavesTheList) {
   EXPECT_EQ(differs, source.size()) << "the copy differs from byte " << differs;
 }
 
+// Keys of the script, and an ESC the user presses right after the Enter
+// that starts the copy, while it runs: it waits as a keyboard's key does,
+// until read or dropped.
+class EscapeDuringTheCopy : public BackupKeys {
+public:
+  using BackupKeys::BackupKeys;
+  bool IsKeyWaiting() override { return !ahead_.empty() || BackupKeys::IsKeyWaiting(); }
+  int ReadKeyByte() override {
+    if (!ahead_.empty()) {
+      const int key = static_cast<unsigned char>(ahead_.front());
+      ahead_.erase(ahead_.begin());
+      return key;
+    }
+    const int key = BackupKeys::ReadKeyByte();
+    if (key == '\r' && !pressed_) {
+      pressed_ = true;
+      ahead_ = "\x1b";
+    }
+    return key;
+  }
+  bool DiscardTypedAhead() override {
+    ahead_.clear();
+    return true;
+  }
+
+private:
+  bool pressed_ = false;
+  std::string ahead_;
+};
+
+// A clone runs to its end whatever is pressed meanwhile; an ESC pressed
+// during it is no answer to its completion screen, which waits for a key.
+TEST_F(DiskBackupTest, AnEscapeDuringTheCloneLeavesTheCompletionScreenWaiting) {
+  PutImage("hd.ez2");
+  EventObject* list = List({"hd.ez2"});
+  keys_.Uninstall();
+  EscapeDuringTheCopy keys(console_);
+  keys.Install();
+  keys.Type("\r "); // the proposed name, then the completion screen
+  int status = -1;
+  (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(keys.Remaining(), 0u) << "the completion screen took the ESC";
+  ASSERT_FALSE(keys.screens.empty());
+  EXPECT_NE(keys.screens.back().find("has been completed."), std::string::npos) << keys.screens.back();
+  keys.Uninstall();
+}
+
+// A source that holds the composed name (an earlier copy's) is not offered
+// as the target: the proposal is a name no file of the folder has, and the
+// copy goes there without a question, the source as it was.
+TEST_F(DiskBackupTest, TheProposedNameIsNeverTheSources) {
+  PutImage("EMAXII_COPY.EZ2");
+  const std::string source = drive_->ReadHostFile("EMAXII_COPY.EZ2");
+  EventObject* list = List({"EMAXII_COPY.EZ2"});
+  keys_.Type("\r "); // the proposed name, then the completion screen
+  int status = -1;
+  (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
+  EXPECT_EQ(status, 1);
+  EXPECT_FALSE(Seen("There is already")) << keys_.screens.front();
+  EXPECT_FALSE(Seen("[EMAXII_COPY]")) << keys_.screens.front();
+  EXPECT_EQ(keys_.Remaining(), 0u);
+  EXPECT_EQ(drive_->ReadHostFile("EMAXII_COPY.EZ2"), source);
+  const std::string copy = drive_->ReadHostFile("EMAXII_COPY_.EZ2");
+  ASSERT_GE(copy.size(), source.size()) << keys_.screens.front();
+  EXPECT_EQ(copy.substr(0, source.size()), source);
+}
+
 // A name that an existing file holds: the question names the kind of image.
 TEST_F(DiskBackupTest, ATakenTargetNameIsAskedAboutWithItsKind) {
   PutImage("hd.ez2");
   PutImage("KB.EZ2");
   EventObject* list = List({"hd.ez2"});
   keys_.Type(std::string(11, '\b') + "KB\r").Type("\x1b\x1b\x1b\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
   std::string question;
   for (const std::string& s : keys_.screens)
@@ -174,7 +242,7 @@ TEST_F(DiskBackupTest, NothingSelectedEndsTheProgramWithTheSelectionFailure) {
   list->lines[0].selected = 0;
   list->selectedCount = 0;
   keys_.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   try {
     (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
     ADD_FAILURE() << "the program went on";

@@ -79,8 +79,8 @@ protected:
     l.status = 1;
     return l;
   }
-  int Run(ImageType imageType, const LocationRecord* target, int confirmed, int completion, int progress = 0) {
-    int status = -9;
+  FlowOutcome Run(ImageType imageType, const LocationRecord* target, int confirmed, int completion, int progress = 0) {
+    FlowOutcome status = FlowOutcomeOf(-9);
     EventObject* after =
         RunFormatOrCreate(ctx, menu, &depth,
                           {.imageType = imageType,
@@ -99,7 +99,7 @@ protected:
 TEST_F(FormatOrCreateTest, ANewEmaxIIImageIsCreatedAndReported) {
   // Standard kind, the 96 MB size, no OS; the new name needs no confirmation.
   watching.Type("\r").Type("1\r").Type("\r").Type("n");
-  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, nullptr, 0, 1, 1), 1) << Seen();
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, nullptr, 0, 1, 1), FlowOutcome::Done) << Seen();
   EXPECT_TRUE(Saw("A new EMAX-II hard disk image has been created.")) << Seen();
   EXPECT_TRUE(Saw("Filename is ")) << Seen();
   EXPECT_TRUE(Saw("You can add and remove data to/from it now."));
@@ -111,7 +111,7 @@ TEST_F(FormatOrCreateTest, ANewEmaxIIImageIsCreatedAndReported) {
 
 TEST_F(FormatOrCreateTest, EscapeAtTheFirstQuestionLeavesWithoutAResult) {
   watching.Type("\x1b");
-  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, nullptr, 0, 1), 0);
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, nullptr, 0, 1), FlowOutcome::Cancelled);
   EXPECT_EQ(watching.screens.size(), 1u) << Seen();
   EXPECT_TRUE(Saw("SELECT THE TYPE OF EMAX-II HARD DISK IMAGE TO BE GENERATED")) << Seen();
 }
@@ -123,7 +123,7 @@ TEST_F(FormatOrCreateTest, AFailedFormatKeepsTheUsersImage) {
   plat::testing::FailNthCall(plat::testing::FaultCall::WriteFile, "*mine*", 1, plat::ERROR_DISK_FULL);
   // Standard kind, 96 MB, no OS; the failure is shown and acknowledged.
   watching.Type("\r").Type("1\r").Type("\r").Type(" ");
-  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 1, 0), 2) << Seen();
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 1, 0), FlowOutcome::Failed) << Seen();
   EXPECT_EQ(Bytes("Images/mine.img"), before);
 }
 
@@ -148,7 +148,8 @@ TEST_F(FormatOrCreateTest, AnImageReplacesTheUsersFileOnlyWithItsSystem) {
     // acknowledged.
     watching.Type("\r").Type("1\r").Type("3\r").Type("y");
     if (systemGoes) watching.Type(" ");
-    EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), systemGoes ? 2 : 1) << Seen();
+    EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), systemGoes ? FlowOutcome::Failed : FlowOutcome::Done)
+        << Seen();
     const std::string after = Bytes("Images/mine.img");
     if (systemGoes) {
       EXPECT_TRUE(Saw("Problem opening file P:\\QORV\\Os\\sys.emx.")) << Seen();
@@ -174,7 +175,7 @@ TEST_F(FormatOrCreateTest, AFailureWhileBuildingAnImageNamesTheUsersFile) {
   // Standard kind, 96 MB, the system file, the confirmation; the failure is
   // acknowledged.
   watching.Type("\r").Type("1\r").Type("3\r").Type("y").Type(" ");
-  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), 2);
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), FlowOutcome::Failed);
   EXPECT_EQ(plat::testing::PendingFaults(), 0u);
   ASSERT_FALSE(watching.screens.empty());
   const std::string& shown = watching.screens.back();
@@ -187,7 +188,7 @@ TEST_F(FormatOrCreateTest, DecliningTheConfirmationAsksAgainFromTheKind) {
   Touch("Images/old.img", std::string(4096, 'o'));
   const LocationRecord target = Image("old.img", kImageTypeEmaxIIHardDiskImage);
   watching.Type("\r").Type("1\r").Type("\r").Type("n").Type("\x1b");
-  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), 0) << Seen();
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, &target, 0, 0), FlowOutcome::Cancelled) << Seen();
   EXPECT_EQ(Times("SELECT THE TYPE OF EMAX-II HARD DISK IMAGE TO BE GENERATED"), 2u) << Seen();
   EXPECT_EQ(Bytes("Images/old.img"), std::string(4096, 'o'));
 }
@@ -224,11 +225,11 @@ TEST_F(FormatOrCreateTest, AnEmaxFloppyFormattedFromItsListTakesTheChosenEmaxIIO
   // change), the confirmation, Y for a second disk, which takes the same OS
   // without asking, then N.
   watching.Type("\r").Type("3\r").Type("y").Type("y").Type("\r").Type("y").Type("n");
-  int status = -9;
+  FlowOutcome status = FlowOutcomeOf(-9);
   EventObject* after = RunFormatOrCreate(
       ctx, overview, &depth, {.imageType = kImageTypeEmaxFloppyDisk, .refresh = 1, .completion = 1}, &status);
   EXPECT_EQ(after, overview);
-  EXPECT_EQ(status, 1) << Seen();
+  EXPECT_EQ(status, FlowOutcome::Done) << Seen();
   EXPECT_EQ(depth, 2);
   EXPECT_TRUE(Saw("has been formatted in drive A")) << Seen();
   EXPECT_TRUE(Saw("Do you want to format another EMAX floppy disk ?")) << Seen();
@@ -267,7 +268,7 @@ TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
   watching.Type("\r").Type("\r").Type(clear + "drums\r").Type("y");
   // The second image takes the first one's name: overwriting it is confirmed.
   watching.Type("y").Type("\r").Type("\r").Type("y").Type("n");
-  EXPECT_EQ(Run(kImageTypeAkaiFloppyImage, nullptr, 0, 1), 1) << Seen();
+  EXPECT_EQ(Run(kImageTypeAkaiFloppyImage, nullptr, 0, 1), FlowOutcome::Done) << Seen();
   EXPECT_TRUE(Saw(" 800KB (= DSDD)")) << Seen();
   EXPECT_TRUE(Saw("1600KB (= DSHD)"));
   EXPECT_FALSE(Saw("Specify another size"));
@@ -309,7 +310,7 @@ TEST_F(FormatOrCreateTest, EveryImageTheCreateScreensMakeOpens) {
     watching.screens.clear();
     for (const char* k : c.keys)
       if (k != nullptr) watching.Type(k);
-    EXPECT_EQ(Run(c.type, nullptr, 0, 1), 1) << Seen();
+    EXPECT_EQ(Run(c.type, nullptr, 0, 1), FlowOutcome::Done) << Seen();
     std::vector<std::string> made;
     for (const auto& entry : std::filesystem::directory_iterator(drive_->Host("QORV/Images")))
       made.push_back(entry.path().filename().string());

@@ -154,10 +154,10 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   WriteBytes(name, image);
   // To an HxC image: a free proposal is taken without a screen; ESC leaves the report.
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* after =
       RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
-  EXPECT_EQ(status, 1) << LastScreen();
+  EXPECT_EQ(status, FlowOutcome::Done) << LastScreen();
   EXPECT_EQ(after, list_);
   const std::string hfe = "B/PIANO." + Extension(kImageTypeEmaxIHxcImage);
   ASSERT_TRUE(std::filesystem::exists(drive_->Host(hfe))) << LastScreen();
@@ -177,7 +177,7 @@ TEST_F(MediumCopyTest, AnEmaxIImageGoesToHxcAndBackByteForByte) {
   while (list_ != nullptr) list_ = PopEventObject(ctx, list_, &depth_);
   keys_.Type("\x1b");
   (void)RunCopyProcess(ctx, List(282, kImageTypeEmaxIHxcImage, {hfe}), &depth_, kImageTypeEmaxIFloppyImage, &status);
-  EXPECT_EQ(status, 1) << LastScreen();
+  EXPECT_EQ(status, FlowOutcome::Done) << LastScreen();
   const std::string back = drive_->ReadHostFile("C/PIANO." + Extension(kImageTypeEmaxIFloppyImage));
   ASSERT_EQ(back.size(), 819200u);
   EXPECT_TRUE(Bytes(back) == image) << "the round trip changed the image";
@@ -245,10 +245,10 @@ TEST_F(MediumCopyTest, AFailedWriteIsReportedWithItsError) {
   WriteBytes(name, EmaxImage(0, 1));
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, "*.tmp", 1000, plat::ERROR_DISK_FULL);
   keys_.Type(" \x1b"); // the result screen, then the report
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIHxcImage, &status);
   plat::testing::ResetFaults();
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Seen("FAILED: ")) << LastScreen();
   EXPECT_TRUE(Seen("[Error ")) << LastScreen();
   EXPECT_TRUE(Seen("1 copy attempt has failed")) << LastScreen();
@@ -259,7 +259,7 @@ TEST_F(MediumCopyTest, AnIncompatiblePairEndsTheProgram) {
   const std::string name = "A/PIANO." + Extension(kImageTypeEmaxIFloppyImage);
   WriteBytes(name, EmaxImage(0, 1));
   keys_.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   try {
     (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {name}), &depth_, kImageTypeEmaxIIHxcImage,
                          &status);
@@ -278,7 +278,7 @@ TEST_F(MediumCopyTest, SelectedLinesOfTwoImageTypesAreRefused) {
   EventObject* list = List(273, kImageTypeEmaxIFloppyImage, {a, b});
   list->lines[1].ownerType = 274;
   keys_.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   try {
     (void)RunCopyProcess(ctx, list, &depth_, kImageTypeEmaxIHxcImage, &status);
     ADD_FAILURE() << "the program went on";
@@ -542,10 +542,10 @@ TEST_F(OsCopyMediumTest, TheOperatingSystemFillsItsAreasAndNothingElse) {
   const std::vector<std::uint8_t> before = EmaxImage(1, 5);
   WriteBytes(name, before);
   keys_.Type("y\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {name});
   (void)RunOsCopyProcess(ctx, list, &depth_, &status);
-  EXPECT_EQ(status, 1) << LastScreen();
+  EXPECT_EQ(status, FlowOutcome::Done) << LastScreen();
   EXPECT_TRUE(Seen("to 1 selected EMAX-II floppy disk image file")) << keys_.screens.front();
   EXPECT_TRUE(Seen("REPORT: COPY OS TO")) << LastScreen();
   const std::vector<std::uint8_t> after = Bytes(drive_->ReadHostFile(name));
@@ -567,9 +567,9 @@ TEST_F(OsCopyMediumTest, AMissingImageFailsAloneAndTheOthersAreWritten) {
     if (k != 3) WriteBytes(names.back(), EmaxImage(1, k));
   }
   keys_.Type("y\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunOsCopyProcess(ctx, List(274, kImageTypeEmaxIIFloppyImage, names), &depth_, &status);
-  EXPECT_EQ(status, 1) << LastScreen();
+  EXPECT_EQ(status, FlowOutcome::Done) << LastScreen();
   const std::string report = LastScreen();
   EXPECT_TRUE(Seen("SUCCESS: File #01: D01.")) << report;
   EXPECT_TRUE(Seen("FAILED:  File #03: D03.")) << report;
@@ -588,10 +588,10 @@ TEST_F(OsCopyMediumTest, EscapeAtTheChoiceEndsWithoutAReport) {
   const std::string name = "A/SET." + Extension(kImageTypeEmaxIIFloppyImage);
   WriteBytes(name, EmaxImage(1, 5));
   g_osAnswer = 0;
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {name});
   EXPECT_EQ(RunOsCopyProcess(ctx, list, &depth_, &status), list);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(list->key, 0);
   EXPECT_FALSE(Seen("REPORT:"));
   EXPECT_TRUE(std::filesystem::is_empty(drive_->Host("Logs")));
@@ -605,7 +605,7 @@ TEST_F(OsCopyMediumTest, TwoImageTypesAreRefusedBeforeAnyQuestion) {
   EventObject* list = List(274, kImageTypeEmaxIIFloppyImage, {a, b});
   list->lines[1].ownerType = 273;
   keys_.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   try {
     (void)RunOsCopyProcess(ctx, list, &depth_, &status);
     ADD_FAILURE() << "the program went on";
@@ -670,9 +670,9 @@ TEST_F(MediumCopyTest, AnEmaxIIBankOnAFloppyIsWrittenAsAnEmaxIIImage) {
   list_->lines.push_back(line);
   list_->lineCount = list_->selectedCount = 1;
   keys_.Type("\x1b"); // the report
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunCopyProcess(ctx, list_, &depth_, kImageTypeEmaxIFloppyImage, &status);
-  EXPECT_EQ(status, 0) << LastScreen(); // ESC at the next insert prompt
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << LastScreen(); // ESC at the next insert prompt
   EXPECT_EQ(g_insertCalls, 2);
   std::vector<std::string> written;
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("A"))) written.push_back(e.path().filename().string());
@@ -697,10 +697,10 @@ TEST_F(MediumCopyTest, EscapeOnTheAutomationScreenEndsWithoutAReport) {
   Prefs().AutomaticProcessingFlags = 6;
   Prefs().FullCopyReport = 1;
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EventObject* list = List(273, kImageTypeEmaxIFloppyImage, {a, b});
   EXPECT_EQ(RunCopyProcess(ctx, list, &depth_, kImageTypeEmaxIHxcImage, &status), list);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Seen("SPECIFY TO WHAT EXTENT QORV CAN AUTOMATICALLY PROCESS SELECTED ITEMS")) << LastScreen();
   EXPECT_FALSE(Seen("REPORT:"));
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6);
@@ -716,9 +716,9 @@ TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
   WriteBytes("B/ONE." + Extension(kImageTypeEmaxIHxcImage), std::vector<std::uint8_t>(10, 1));
   Prefs().AutomaticProcessingFlags = 1; // offered: QORV names the targets
   keys_.Type("\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {a, b}), &depth_, kImageTypeEmaxIHxcImage, &status);
-  EXPECT_EQ(status, 1) << LastScreen();
+  EXPECT_EQ(status, FlowOutcome::Done) << LastScreen();
   std::vector<std::string> names;
   for (const auto& e : std::filesystem::directory_iterator(drive_->Host("B"))) names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
@@ -777,9 +777,9 @@ TEST_F(OsCopyMediumTest, DiskByDiskUntilEscape) {
   list_->lines.push_back(line);
   list_->lineCount = list_->selectedCount = 1;
   keys_.Type("y\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunOsCopyProcess(ctx, list_, &depth_, &status);
-  EXPECT_EQ(status, 0) << LastScreen();
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << LastScreen();
   ASSERT_EQ(g_promptTitles.size(), 2u);
   EXPECT_EQ(g_promptTitles[0], "PLEASE INSERT THE NEXT EMAX FLOPPY DISK OR PRESS ESCAPE");
   EXPECT_TRUE(Seen("SUCCESS: Disk #01 in drive B")) << LastScreen();
@@ -812,9 +812,9 @@ TEST_F(MediumCopyTest, ADriveSelectionAsksForTheFirstDiskAndEscapeEndsTheRun) {
       },
       [](CallContext&, EventObject*, int, int, int) { return 0; });
   keys_.Type("\x1b"); // the report
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunCopyProcess(ctx, List(70, kImageTypeEmaxFloppyDisk, {"A:"}), &depth_, kImageTypeEmaxIFloppyImage, &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   ASSERT_EQ(titles.size(), 1u);
   EXPECT_EQ(titles[0], "PLEASE INSERT AN EMAX FLOPPY DISK OR PRESS ESCAPE");
   EXPECT_FALSE(Seen("QORV is reading")) << LastScreen();
@@ -867,10 +867,10 @@ TEST_F(EiiOsCopyMediumTest, AHardDiskSystemOnFloppyImagesCarriesItsFileSystem) {
     ASSERT_TRUE(made.ok()) << made.text;
     // The configuration offered (the 46-bank disk), yes, and leave the report.
     keys_.Type("\r").Type("y").Type("\x1b");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     (void)RunOsCopyProcess(ctx, List(type == kImageTypeEmuIIFloppyImage ? 189 : 281, type, {name}), &depth_,
                            &status);
-    EXPECT_EQ(status, 1) << LastScreen();
+    EXPECT_EQ(status, FlowOutcome::Done) << LastScreen();
     EXPECT_TRUE(Seen("SUCCESS: File #1: SET")) << LastScreen();
     EiiFileSystemMeta meta;
     std::int32_t found = -1;

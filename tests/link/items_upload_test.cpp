@@ -75,7 +75,7 @@ protected:
     list_->lineCount = count;
     list_->selectedCount = static_cast<std::int32_t>(selected.size());
   }
-  std::string Run(int* outcome) {
+  std::string Run(FlowOutcome* outcome) {
     try {
       EXPECT_EQ(UploadItemsToSampler(ctx_, list_, &depth_, {.port = &port_, .previousItem = "", .currentItem = ""},
                                      outcome),
@@ -101,9 +101,9 @@ protected:
 TEST_F(ItemsUploadTest, EscOnTheOnlyConfirmationSendsNothingAndAsksNothing) {
   PushOverview(137, 1, {0});
   keys_.Type("\x1b");
-  int outcome = -1;
+  FlowOutcome outcome = FlowOutcomeOf(-1);
   EXPECT_EQ(Run(&outcome), "");
-  EXPECT_EQ(outcome, 0);
+  EXPECT_EQ(outcome, FlowOutcome::Cancelled);
   EXPECT_EQ(depth_, 1);
 }
 
@@ -129,11 +129,11 @@ TEST_F(ItemsUploadTest, PreferenceZeroStopsAtOnceAndTwoGoesOnSilently) {
     Prefs().EscapeWithPendingRequests = c.pref;
     PushOverview(137, 3, {0, 1, 2});
     keys_.Type(c.pref == 0 ? "\x1b" : "\x1b" "\x1b");
-    int outcome = -1;
+    FlowOutcome outcome = FlowOutcomeOf(-1);
     const std::string screen = Run(&outcome);
     EXPECT_EQ(!screen.empty(), c.third) << c.pref << screen;
     if (c.third) EXPECT_NE(screen.find("ITEM3.EMX"), std::string::npos) << screen;
-    else EXPECT_EQ(outcome, 0);
+    else EXPECT_EQ(outcome, FlowOutcome::Cancelled);
     PopEventObject(ctx_, list_, &depth_);
     list_ = nullptr;
   }
@@ -298,7 +298,7 @@ protected:
     list->selectedCount = static_cast<int>(selected.size());
   }
   // Runs the upload; the screen that waited for a key when the keys ran out.
-  std::string Run(int portIndex, int individual, int medium, int* outcome = nullptr) {
+  std::string Run(int portIndex, int individual, int medium, FlowOutcome* outcome = nullptr) {
     try {
       EXPECT_EQ(UploadItemsToSampler(ctx, list, &depth,
                                      {.port = &port,
@@ -338,10 +338,10 @@ TEST_F(ItemsUploadFileTest, AFloppyImageBankGoesThroughATemporaryFileThatIsDelet
   Overview(273, {FloppyImage("PIANO.IMG")}, {0});
   keys.Type(" ");  // the confirmation
   keys.Type(" ");  // the closing notice
-  int outcome = -1;
+  FlowOutcome outcome = FlowOutcomeOf(-1);
   const std::string left = Run(0, 0, 0, &outcome);
   EXPECT_EQ(left, "") << left;
-  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(outcome, FlowOutcome::Done);
   ASSERT_EQ(sim->receivedBank.size(), static_cast<std::size_t>(kEmaxBankDumpBytes));
   const std::string preset = "GRAND";
   EXPECT_NE(std::search(sim->receivedBank.begin(), sim->receivedBank.end(), preset.begin(), preset.end()),
@@ -353,13 +353,13 @@ TEST_F(ItemsUploadFileTest, AFloppyImageBankGoesThroughATemporaryFileThatIsDelet
 TEST_F(ItemsUploadFileTest, TheTemporaryFileIsDeletedAlsoAfterAFailedTransfer) {
   Overview(273, {FloppyImage("PIANO.IMG")}, {0}); // no sampler on the port
   keys.Type(" " " " " "); // the confirmation, the failure, the closing notice
-  int outcome = -1;
+  FlowOutcome outcome = FlowOutcomeOf(-1);
   EXPECT_EQ(Run(0, 0, 0, &outcome), "");
   std::string shown;
   for (const std::string& row : console.Lines()) shown += row + "\n";
   EXPECT_NE(shown.find("But an error has occurred during the upload."), std::string::npos) << shown;
   EXPECT_NE(shown.find("has not been uploaded."), std::string::npos) << shown;
-  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(outcome, FlowOutcome::Done);
   EXPECT_EQ(TempFiles(), 0);
 }
 
@@ -481,9 +481,9 @@ TEST_F(ItemsUploadSp12Test, AWholeSoundBankIsServedAndNoticed) {
   drum->afterExchange = [&] {
     if (drum->replies.empty()) keys.Type(" ");
   };
-  int outcome = -1;
+  FlowOutcome outcome = FlowOutcomeOf(-1);
   EXPECT_EQ(Run(5, 0, 1, &outcome), "");
-  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(outcome, FlowOutcome::Done);
   EXPECT_NE(Shown().find("The SP-12 bank has been uploaded."), std::string::npos) << Shown();
   const std::vector<sp12sim::Bytes> sent = drum->Blocks();
   ASSERT_EQ(sent.size(), static_cast<std::size_t>(blocks));
@@ -509,14 +509,14 @@ TEST_F(ItemsUploadSp12Test, ALoadOfOtherDataAsksToRetryYesWaitsAgainWithTheSameD
         keys.Type(" "); // the closing notice
       }
     };
-    int outcome = -1;
+    FlowOutcome outcome = FlowOutcomeOf(-1);
     const std::string left = Run(5, 0, 1, &outcome);
     if (yes) {
       EXPECT_EQ(left, "");
-      EXPECT_EQ(outcome, 1);
+      EXPECT_EQ(outcome, FlowOutcome::Done);
       EXPECT_EQ(drum->Blocks().size(), static_cast<std::size_t>(4 + blocks));
     } else {
-      EXPECT_EQ(outcome, 0);
+      EXPECT_EQ(outcome, FlowOutcome::Cancelled);
       EXPECT_EQ(drum->Blocks().size(), 4u);
     }
     drum->afterExchange = nullptr;

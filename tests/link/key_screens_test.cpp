@@ -67,9 +67,9 @@ TEST_F(KeyScreensTest, DetailsShowTheStatusAndTheKey) {
   key.samples[0].sampleLength = 2097151;
   EventObject* list = KeyList(st, key);
   keys.Type("\x1b");
-  int outcome = 0;
+  FlowOutcome outcome = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowSamplerKeyDetails(ctx, list, &depth, &outcome), list);
-  EXPECT_EQ(outcome, 1);
+  EXPECT_EQ(outcome, FlowOutcome::Done);
   EXPECT_TRUE(Shows("2097150")) << console.Dump();
   EXPECT_TRUE(Shows("CH16"));
   EXPECT_TRUE(Shows("DETAILS KEY"));
@@ -101,10 +101,10 @@ TEST_F(KeyScreensTest, DetailsNameTheKeyAreaTheOutputsAndTheMissingVoice) {
     key.voiceOnTop = c.voiceOnTop;
     key.stereoVoice = 2;
     EventObject* list = KeyList(st, key);
-    int outcome = 0;
+    FlowOutcome outcome = FlowOutcome::Cancelled;
     keys.Type("\x1b");
     EXPECT_EQ(ShowSamplerKeyDetails(ctx, list, &depth, &outcome), list);
-    EXPECT_EQ(outcome, 1);
+    EXPECT_EQ(outcome, FlowOutcome::Done);
     // Key 14 lies in the key area of keys 12 to 23.
     std::string low, high;
     FormatNoteName(ctx, 12, &low);

@@ -58,9 +58,9 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
-  int Unload(int mode, LocationRecord* target) {
+  FlowOutcome Unload(int mode, LocationRecord* target) {
     keys_.Type("\x1b");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_,
                                     {.port = &settings_,
                                      .samplerType = kSamplerEmaxI,
@@ -84,7 +84,7 @@ TEST_F(KeyUnloadFlowTest, TwoMonoFilesOfOneKeyAndTheReport) {
   LocationRecord target;
   target.fullPath = drive_.Win("");
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(UnloadKeySamplesToWav(ctx_, list_, &depth_,
                                   {.port = &settings_,
                                    .samplerType = kSamplerEmaxI,
@@ -93,7 +93,7 @@ TEST_F(KeyUnloadFlowTest, TwoMonoFilesOfOneKeyAndTheReport) {
                                    .target = &target},
                                   &status),
             list_);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();
   EXPECT_TRUE(Shows("_PRI.WAV")) << console_.Dump();
   EXPECT_TRUE(Shows("_SEC.WAV"));
@@ -117,7 +117,7 @@ TEST_F(KeyUnloadFlowTest, AnyKeyOfTheSimulatorAsRunByHandCanBeUnloaded) {
   list_->selectedCount = 1;
   LocationRecord target;
   target.fullPath = drive_.Win("");
-  EXPECT_EQ(Unload(1, &target), 1) << console_.Dump();
+  EXPECT_EQ(Unload(1, &target), FlowOutcome::Done) << console_.Dump();
   EXPECT_FALSE(Shows("1085")) << console_.Dump();
   const std::vector<std::string> files = WavFiles();
   ASSERT_EQ(files.size(), 2u) << console_.Dump();
@@ -143,7 +143,7 @@ TEST_F(KeyUnloadFlowTest, AMissingPrimaryVoiceIsReported) {
   LocationRecord target;
   target.fullPath = drive_.Win("");
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   UnloadKeySamplesToWav(ctx_, list_, &depth_,
                         {.port = &settings_,
                          .samplerType = kSamplerEmaxI,
@@ -160,7 +160,7 @@ TEST_F(KeyUnloadFlowTest, TwoSelectedLinesOfOneKeyAreaAreOneItemNamedByTheAreasK
   list_->selectedCount = 2;
   LocationRecord target;
   target.fullPath = drive_.Win("");
-  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_EQ(Unload(2, &target), FlowOutcome::Done);
   std::string low, high;
   FormatNoteName(ctx_, list_->source.contexts->link->keys.front().keyNumber, &low);
   FormatNoteName(ctx_, list_->source.contexts->link->keys.back().keyNumber, &high);
@@ -175,10 +175,10 @@ TEST_F(KeyUnloadFlowTest, AFileOfTheNameInTheFolderGivesTheNextANumber) {
   list_->selectedCount = 1;
   LocationRecord target;
   target.fullPath = drive_.Win("");
-  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_EQ(Unload(2, &target), FlowOutcome::Done);
   ASSERT_EQ(WavFiles().size(), 1u);
   const std::string first = WavFiles()[0];
-  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_EQ(Unload(2, &target), FlowOutcome::Done);
   const std::vector<std::string> files = WavFiles();
   ASSERT_EQ(files.size(), 2u);
   EXPECT_TRUE(files[0] == first || files[1] == first);
@@ -197,7 +197,7 @@ TEST_F(KeyUnloadFlowTest, AFailedTransferDecidedWithoutAskingIsReportedAndTheNex
   keys[40].voices[0].voiceName = "OTHER "; // the sampler no longer holds what the list says
   LocationRecord target;
   target.fullPath = drive_.Win("");
-  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_EQ(Unload(2, &target), FlowOutcome::Done);
   EXPECT_FALSE(Shows("Do you want to cancel all remaining downloads ?"));
   EXPECT_TRUE(Shows("Some changes have been applied")) << console_.Dump();
   EXPECT_EQ(WavFiles().size(), 1u) << console_.Dump();
@@ -217,7 +217,7 @@ TEST_F(KeyUnloadFlowTest, AShownFailureWithWorkLeftAsksAndYesStopsTheRunBeforeTh
   keys_.Type(" "); // the failure
   keys_.Type("Y"); // cancel the rest
   keys_.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   UnloadKeySamplesToWav(ctx_, list_, &depth_,
                         {.port = &settings_,
                          .samplerType = kSamplerEmaxI,
@@ -225,7 +225,7 @@ TEST_F(KeyUnloadFlowTest, AShownFailureWithWorkLeftAsksAndYesStopsTheRunBeforeTh
                          .unloadMode = 2,
                          .target = &target},
                         &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(WavFiles().empty());
   EXPECT_TRUE(Shows("REPORT: UNLOAD OF")) << console_.Dump();
   EXPECT_TRUE(Shows("1 sample on 1 key area")) << console_.Dump();
@@ -239,7 +239,7 @@ TEST_F(KeyUnloadFlowTest, ARememberedDestinationOfADashIsNotUsedAndTheFolderUsed
   list_->selectedCount = 1;
   LocationRecord target;
   target.fullPath = "-";
-  EXPECT_EQ(Unload(2, &target), 1);
+  EXPECT_EQ(Unload(2, &target), FlowOutcome::Done);
   EXPECT_EQ(target.fullPath, GetTypeFolder(ctx_, kImageTypeWav));
   SetTypeFolder(ctx_, kImageTypeWav, 0, wavFolder.c_str());
   int written = 0;

@@ -86,9 +86,9 @@ protected:
     }
     overview_->selectedCount = static_cast<int>(names.size());
   }
-  int Run(const std::string& typed) {
+  FlowOutcome Run(const std::string& typed) {
     keys_.Type(typed);
-    int outcome = -1;
+    FlowOutcome outcome = FlowOutcomeOf(-1);
     EventObject* back = UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, kSamplerEmaxI, medium_, &outcome);
     EXPECT_EQ(back, overview_);
     EXPECT_EQ(overview_->child, nullptr);
@@ -99,7 +99,7 @@ protected:
   // popped by the tear-down).
   std::string ScreenWhenKeysEnd(const std::string& typed) {
     keys_.Type(typed);
-    int outcome = -1;
+    FlowOutcome outcome = FlowOutcomeOf(-1);
     try {
       UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, port_, kSamplerEmaxI, medium_, &outcome);
     } catch (const plat::testing::ScriptExhausted& e) {
@@ -143,7 +143,7 @@ TEST_F(WavKeyUploadTest, AFileCancelledAmongSeveralAsksGoesOnOrStopsByThePrefere
       Prefs().EscapeWithPendingRequests = c.preference;
     }
     const std::string third = c.uploads == 2 ? kSendToKey40 : "";
-    EXPECT_EQ(Run(kSendToKey40 + kEsc + c.afterCancel + third), c.outcome);
+    EXPECT_EQ(Run(kSendToKey40 + kEsc + c.afterCancel + third), FlowOutcomeOf(c.outcome));
     EXPECT_EQ(Uploads(), c.uploads);
   }
 }
@@ -159,7 +159,7 @@ TEST_F(WavKeyUploadTest, TheSampleOnTheSamplerIsTheWavFilesAndTheCopyInTempGoesA
   TearDown();
   SetUp();
   MakeOverview({"drum.wav"});
-  EXPECT_EQ(Run(kSendToKey40), 1);
+  EXPECT_EQ(Run(kSendToKey40), FlowOutcome::Done);
   EXPECT_TRUE(drive_.ReadHostFile("Temp/drum_.WAV").empty());
   const std::vector<std::int16_t>& got = sim_->samples[40][0];
   // The sent sample is the file's frames between the silence around them.
@@ -185,7 +185,7 @@ TEST_F(WavKeyUploadTest, AFailedSendingIsShownTheCopyGoesAndTheRemainingFilesAre
   MakeOverview({"drum.wav", "bass.wav"});
   Prefs().EscapeWithPendingRequests = 1;
   sim_->cancelPacket = 0;
-  EXPECT_EQ(Run("41\r\r\r y"), 2);
+  EXPECT_EQ(Run("41\r\r\r y"), FlowOutcome::Failed);
   EXPECT_EQ(Uploads(), 0u);
 }
 
@@ -246,7 +246,7 @@ TEST_F(WavKeyUploadTest, RefreshAndDetailsOnTheKeyListLeadBackToIt) {
     TearDown();
     SetUp();
     MakeOverview({"drum.wav"});
-    EXPECT_EQ(Run(c.typed), 1);
+    EXPECT_EQ(Run(c.typed), FlowOutcome::Done);
     EXPECT_EQ(Uploads(), 1u);
     requests.push_back(Requests(0x18, 0x00) / (c.presetReads + 1));
   }
@@ -316,12 +316,12 @@ EventObject* GenerateFiles(CallContext& ctx, EventObject* current, int*, int, in
 }
 
 EventObject* AnswerUpload(CallContext&, EventObject* current, int*, const ItemsUploadRequest& request,
-                          int* outcome) {
+                          FlowOutcome* outcome) {
   Sp12Doubles& d = Doubles();
   d.previous.push_back(request.previousItem);
   d.current.push_back(request.currentItem);
   d.selectPort.push_back(request.selectPort);
-  *outcome = d.answers.size() >= d.current.size() ? d.answers[d.current.size() - 1] : 1;
+  *outcome = FlowOutcomeOf(d.answers.size() >= d.current.size() ? d.answers[d.current.size() - 1] : 1);
   return current;
 }
 
@@ -348,7 +348,7 @@ protected:
   }
   std::string Sp12ScreenWhenKeysEnd(const std::string& typed) {
     keys_.Type(typed);
-    int outcome = -1;
+    FlowOutcome outcome = FlowOutcomeOf(-1);
     try {
       UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, kSamplerSp12, 1, &outcome);
     } catch (const plat::testing::ScriptExhausted& e) {
@@ -428,9 +428,9 @@ TEST_F(WavSp12UploadTest, AGenerationOfTwoFilesIsRefusedAndLeavesNothingBehind) 
   Doubles().files = 2;
   MakeOverview({"ONE.WAV"});
   keys_.Type(" ");
-  int outcome = -1;
+  FlowOutcome outcome = FlowOutcomeOf(-1);
   UploadWavToSamplerKey(ctx_, overview_, &depth_, &settings_, 5, kSamplerSp12, 1, &outcome);
-  EXPECT_EQ(outcome, 2);
+  EXPECT_EQ(outcome, FlowOutcome::Failed);
   EXPECT_TRUE(Doubles().current.empty());
   for (const std::string& name : Doubles().written) EXPECT_TRUE(drive_.ReadHostFile(name).empty()) << name;
 }
@@ -439,7 +439,7 @@ TEST_F(WavSp12UploadTest, AGenerationOfTwoFilesIsRefusedAndLeavesNothingBehind) 
 // The upload sees the file that the real generation made: a readable SP-12
 // sound file in Temp.
 EventObject* CheckGeneratedAndAnswer(CallContext& ctx, EventObject* current, int* depth,
-                                     const ItemsUploadRequest& request, int* outcome) {
+                                     const ItemsUploadRequest& request, FlowOutcome* outcome) {
   const LocationList* files = current != nullptr && current->source.locations ? &*current->source.locations : nullptr;
   EXPECT_TRUE(files != nullptr && files->size() == 1u);
   if (files != nullptr && !files->empty()) {

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "platform/testing/temp_drive.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
 #ifdef QORV_HAVE_FLUIDSYNTH
@@ -48,12 +48,13 @@ Sf2Bank OracleBank(CallContext& ctx) {
   return b.bank;
 }
 
-std::string WriteOracleFile(CallContext& ctx) {
+// The file in the case's own temporary folder, which goes with the case.
+std::string WriteOracleFile(CallContext& ctx, const plat::testing::TempDrive& folder) {
   const std::vector<std::uint8_t> image = sf2test::Image(ctx, OracleBank(ctx));
-  const std::string path = std::string(QORV_BINARY_DIR) + "/oracle_bank.sf2";
+  const std::string path = folder.Host("oracle_bank.sf2");
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
-  return image.empty() ? std::string() : path;
+  return image.empty() || !out ? std::string() : path;
 }
 
 std::set<std::string> QorvPresets(CallContext& ctx) {
@@ -71,7 +72,8 @@ TEST(Sf2Oracles, FluidSynthListsThePresetsQorvReads) {
   FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
 #else
   CallContext ctx;
-  const std::string path = WriteOracleFile(ctx);
+  const plat::testing::TempDrive folder('O');
+  const std::string path = WriteOracleFile(ctx, folder);
   ASSERT_FALSE(path.empty());
   fluid_settings_t* settings = new_fluid_settings();
   fluid_synth_t* synth = new_fluid_synth(settings);
@@ -96,9 +98,11 @@ TEST(Sf2Oracles, PolyphoneLoadsTheFileWhereInstalled) {
   if (std::system("command -v polyphone >/dev/null 2>&1") != 0)
     GTEST_SKIP() << "Polyphone is not installed: the second SoundFont oracle cannot run";
   CallContext ctx;
-  const std::string path = WriteOracleFile(ctx);
-  const std::string dir = std::string(QORV_BINARY_DIR) + "/polyphone_out";
-  std::filesystem::create_directories(dir);
+  const plat::testing::TempDrive folder('O');
+  const std::string path = WriteOracleFile(ctx, folder);
+  ASSERT_FALSE(path.empty());
+  const std::string dir = folder.Host("polyphone_out");
+  ASSERT_TRUE(folder.MakeHostFolder("polyphone_out"));
   const std::string command =
       "QT_QPA_PLATFORM=offscreen polyphone -3 -i '" + path + "' -d '" + dir + "' -o oracle >/dev/null 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);

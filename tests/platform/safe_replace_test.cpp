@@ -128,6 +128,23 @@ TEST_F(SafeReplaceTest, ATemporaryNameInUseIsPassedOver) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"OUT_t0_.tmp"}));
 }
 
+// A target whose name fits is replaced however long the name: its temporary
+// name is cut where a copy of the target's would not fit the path ("T:\data\"
+// and the name within 259 characters, the name within one host name).
+TEST_F(SafeReplaceTest, ALongNameThatFitsIsReplaced) {
+  for (const std::size_t stem : {std::size_t{200}, std::size_t{240}, std::size_t{244}, std::size_t{245},
+                                 std::size_t{246}, std::size_t{247}}) {
+    const std::string name = std::string(stem, 'L') + ".SF2";
+    ASSERT_LE(std::string("T:\\data\\").size() + name.size(), kMaxPathChars);
+    ASSERT_TRUE(drive_->WriteHostFile("data/" + name, "old"));
+    const ResultRecord r = SafeReplaceFile(ctx, "T:\\data\\" + name, AsBytes("new"));
+    EXPECT_TRUE(r.ok()) << stem << ": " << r.code << " " << r.text;
+    EXPECT_EQ(drive_->ReadHostFile("data/" + name), "new") << stem;
+    EXPECT_EQ(Names(), (std::vector<std::string>{name})) << stem << ": no temporary file left";
+    ASSERT_EQ(::unlink(drive_->Host("data/" + name).c_str()), 0);
+  }
+}
+
 TEST_F(SafeReplaceTest, AFailureAtAnyStepLeavesTheOldFileAndNoTemporaryFile) {
   struct Case {
     const char* step;

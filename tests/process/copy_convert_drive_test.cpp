@@ -80,9 +80,9 @@ TEST_F(CopyConvertDriveTest, TheDisksBankListIsPoppedWhenTheUserBacksOut) {
   EventObject* drive = DriveList();
   const int before = depth;
   keys.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(StartCopyConvert(ctx, drive, &depth, BankActionMode::kCopy, nullptr, &status), drive);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(depth, before);
   EXPECT_EQ(drive->child, nullptr);
   // Both Emax members count for a disk's banks: the family-wide list.

@@ -63,7 +63,7 @@ protected:
   int Run(int mode, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     try {
       EventObject* after = StartCopyConvert(ctx, list, &depth, static_cast<BankActionMode>(mode), nullptr, &status);
       EXPECT_EQ(after, list);
@@ -73,7 +73,7 @@ protected:
       list->child = nullptr;
       return 99;
     }
-    return status;
+    return NumberOf(status);
   }
   bool Shows(const std::string& text) const {
     for (const std::string& row : console.Lines())
@@ -117,11 +117,11 @@ TEST_F(CopyConvertEntryTest, ToWavAcceptsTwoFamiliesWithASampleListOnTheStack) {
   extractions = 0;
   // The copy reaches the extraction through the flows its context hands down.
   FlowCalls flows = Flows(ctx);
-  flows.PrepareSamplePlay = [](CallContext&, EventObject* current, int*, int, int play, PortSettings*, int* status,
+  flows.PrepareSamplePlay = [](CallContext&, EventObject* current, int*, int, int play, PortSettings*, FlowOutcome* status,
                                int*) {
     ++extractions;
     playFlag = play;
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return current;
   };
   services.Put(flows);
@@ -415,10 +415,10 @@ TEST_F(CopyConvertEntryTest, AProducingRunLeavesTheTargetsOverviewFurtherUp) {
     doubles.runState = c.runState;
     keys.Clear();
     keys.Type("x");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     doubles.Install(ctx, services);
     EventObject* after = StartCopyConvert(ctx, list, &depth, BankActionMode::kConvert, nullptr, &status);
-    EXPECT_EQ(status, c.runState == 1 ? 1 : 2) << c.what;
+    EXPECT_EQ(status, c.runState == 1 ? FlowOutcome::Done : FlowOutcome::Failed) << c.what;
     if (c.popped) {
       EXPECT_EQ(after, bottom) << c.what;
       EXPECT_EQ(bottom->child, nullptr) << c.what;

@@ -954,9 +954,9 @@ TEST_F(EiiSampleListScreenTest, ASampleShowsTheLoopOfTheVoiceThatPlaysIt) {
     banks->lines[0].selected = 1;
     banks->selectedCount = 1;
     keys.Type("\x1b");
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EventObject* list = RunFileDetailsScreen(ctx, banks, &depth, 'S', "-", 1, 0, &status);
-    EXPECT_EQ(status, 1) << console.Dump();
+    EXPECT_EQ(status, FlowOutcome::Done) << console.Dump();
     const std::string screen = console.Dump();
     EXPECT_NE(screen.find("SAMPLE 0"), std::string::npos) << screen;
     EXPECT_NE(screen.find(looped == 1 ? "Loop ON" : "Loop OFF"), std::string::npos) << screen;

@@ -195,9 +195,9 @@ TEST_F(GenerationRunTest, AWavListWithoutASelectedFileSaysSoAtOnce) {
   SetScreenLine(*list, 1, "ONE.WAV");
   list->lines.back().selected = 0;
   keys.Type(" ");
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   EXPECT_EQ(ConvertSelectedFiles(ctx, list, &depth, &state), list);
-  EXPECT_EQ(state, 2);
+  EXPECT_EQ(state, FlowOutcome::Failed);
   EXPECT_NE(console.Dump().find("No selected"), std::string::npos) << console.Dump();
   EXPECT_EQ(console.Dump().find("SELECT"), std::string::npos) << "no target question: " << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
@@ -225,9 +225,9 @@ TEST_F(GenerationRunTest, WavFilesTheTargetCannotHoldAreToldAsAValidationError) 
   list->selectedCount = 1;
   list->source.wavRecords.Set(WavRecordList{wav});
   keys.Type("41 "); // Emulator II, its bank file, then the error
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   EXPECT_EQ(ConvertSelectedFiles(ctx, list, &depth, &state), list);
-  EXPECT_EQ(state, 2);
+  EXPECT_EQ(state, FlowOutcome::Failed);
   EXPECT_EQ(keys.Remaining(), 0u) << console.Dump();
   EXPECT_NE(console.Dump().find("VALIDATION ERROR"), std::string::npos) << console.Dump();
   const ProgressLevel& level = GetProgressLevel(1);

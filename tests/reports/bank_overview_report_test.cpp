@@ -82,7 +82,7 @@ protected:
     s << in.rdbuf();
     return s.str();
   }
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
 };
 
 TEST_F(BankOverviewReportTest, CountAndEntriesFollowOneRule) {
@@ -192,7 +192,7 @@ TEST_F(BankOverviewReportTest, AMixAsksWhichBanksAndEscEndsTheReport) {
   list = ListScreen(75, {{0, 99, 1, "EMAX ONE", "A.EMX"}, {1, 99, 1, "EMAX TWO", "B.EMX"}});
   keys.Type(std::string(1, kEsc));
   EXPECT_EQ(CreateBankOverviewReport(ctx, list, &depth, kReportFormText, &status), list);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(depth, 2);
   EXPECT_EQ(list->key, 0);
 }
@@ -225,7 +225,7 @@ TEST_F(BankOverviewReportTest, ALaterDiskAloneAsksTheMultiDiskQuestionAndEscEnds
   list = ListScreen(274, {{1, 99, 2, "SPANNING", "DISK2.IMG"}});
   keys.Type(std::string(1, kEsc));
   CreateBankOverviewReport(ctx, list, &depth, kReportFormText, &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(HostFile("Logs/EMAXII_floppy img_BankPreset_DISK2.TXT"), "");
 }
 
@@ -254,7 +254,7 @@ TEST_F(BankOverviewReportTest, TextReportWithLabelIsWrittenAndShown) {
   keys.Type("\rMYLABEL\r ");
   keys.Type(std::string(1, kEsc));
   EXPECT_EQ(CreateBankOverviewReport(ctx, list, &depth, kReportFormText, &status), list);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(depth, 2);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(HostFile("Logs/EMAXII_BankPreset.TXT"),
@@ -293,7 +293,7 @@ TEST_F(BankOverviewReportTest, CsvReportAsksNoLabel) {
   keys.Type("\r ");
   keys.Type(std::string(1, kEsc));
   CreateBankOverviewReport(ctx, list, &depth, kReportFormCsv, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_TRUE(std::ifstream(drive_->Host("QORV/Logs/EMAXII_BankPreset.CSV")).good());
   EXPECT_EQ(HostFile("Logs/EMAXII_BankPreset.CSV"), "");

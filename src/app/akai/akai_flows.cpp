@@ -18,11 +18,11 @@ using flow::Slot;
 namespace akaiflow {
 
 void ListAkaiFiles(ApplicationState& app, int kind) {
-  app.current = Flows(app.ctx).FindAkaiFiles(app.ctx, app.current, &app.depth, kind, &app.status);
+  app.current = Flows(app.ctx).FindAkaiFiles(app.ctx, app.current, &app.depth, kind, &app.outcome);
 }
 
 void AkaiDiskInformation(ApplicationState& app) {
-  app.current = Flows(app.ctx).ShowAkaiDiskInformation(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ShowAkaiDiskInformation(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 void CopyAkaiFiles(ApplicationState& app, ImageType targetImageType) {
@@ -36,7 +36,7 @@ void FormatAkaiFloppy(ApplicationState& app, int highDensity) {
                                                   .refresh = 1,
                                                   .progress = {.progressOn = 1},
                                                   .completion = 1},
-                                                 &app.status);
+                                                 &app.outcome);
 }
 
 } // namespace akaiflow
@@ -59,8 +59,8 @@ namespace akaiflow {
 // screen, then leaves the screen that is current.
 void EraseAkaiFiles(ApplicationState& app, bool fromMenu) {
   int removed = 0;
-  app.current = Flows(app.ctx).DeleteSelectedAkaiFiles(app.ctx, app.current, &app.depth, &removed, &app.status);
-  if (app.status == 2 || removed > 0) {
+  app.current = Flows(app.ctx).DeleteSelectedAkaiFiles(app.ctx, app.current, &app.depth, &removed, &app.outcome);
+  if (app.outcome == FlowOutcome::Failed || removed > 0) {
     for (int i = fromMenu ? 3 : 2; i > 0 && app.current != nullptr && app.current->parent != nullptr; --i) app.Pop();
     app.LeaveScreen();
     return;
@@ -219,7 +219,7 @@ void HandleAkaiComputerFileList(ApplicationState& app, const EventObject& turn) 
 void akaiflow::CreateAkaiImage(ApplicationState& app, ImageType imageType) {
   app.current = Flows(app.ctx).RunFormatOrCreate(
       app.ctx, app.current, &app.depth, {.imageType = imageType, .progress = {.progressOn = 1}, .completion = 1},
-      &app.status);
+      &app.outcome);
 }
 
 } // namespace qorv

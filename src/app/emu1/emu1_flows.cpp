@@ -19,15 +19,16 @@ using flow::Slot;
 namespace emu1flow {
 
 void EmuIList(ApplicationState& app, char key, int autoSelect) {
-  app.current = Flows(app.ctx).DispatchDetailsKey(app.ctx, app.current, &app.depth, key, autoSelect, nullptr, &app.status);
+  app.current =
+      Flows(app.ctx).DispatchDetailsKey(app.ctx, app.current, &app.depth, key, autoSelect, nullptr, &app.outcome);
 }
 
 void EmuIDetails(ApplicationState& app, EmuIPage page) {
-  app.current = page(app.ctx, app.current, &app.depth, &app.status);
+  app.current = page(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 void BootRom(ApplicationState& app) {
-  app.current = Flows(app.ctx).ChangeExpectedBootRom(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).ChangeExpectedBootRom(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 // A sound file's one sound is reached through the relay screen 172, which the
@@ -35,7 +36,7 @@ void BootRom(ApplicationState& app) {
 // details are shown at once and the relay is popped again.
 void ThroughRelay(ApplicationState& app, char relayKey) {
   EmuIList(app, 'P', 1);
-  if (app.status != 1) return;
+  if (app.outcome != FlowOutcome::Done) return;
   if (relayKey != 0) {
     app.current->key = relayKey;
     app.current->item = 0;

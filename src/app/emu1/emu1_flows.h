@@ -11,7 +11,7 @@ namespace qorv::emu1flow {
 // autoSelect 1 selects its first line.
 void EmuIList(ApplicationState& app, char key, int autoSelect = 0);
 // Opens a details page of the current object.
-using EmuIPage = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+using EmuIPage = EventObject* (*)(CallContext&, EventObject*, int*, FlowOutcome*);
 void EmuIDetails(ApplicationState& app, EmuIPage page);
 // Asks for the boot ROM version the selected images expect.
 void BootRom(ApplicationState& app);

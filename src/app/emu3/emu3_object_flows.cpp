@@ -30,7 +30,7 @@ namespace emu3flow {
 
 // The list of the letter, run at once: its first key is read inside the call.
 void EiiiObjectList(ApplicationState& app, char letter) {
-  app.current = Flows(app.ctx).ShowBankObjectList(app.ctx, app.current, &app.depth, letter, "-", 1, &app.status);
+  app.current = Flows(app.ctx).ShowBankObjectList(app.ctx, app.current, &app.depth, letter, "-", 1, &app.outcome);
 }
 
 void EiiiDetails(ApplicationState& app, char kind) {
@@ -39,7 +39,7 @@ void EiiiDetails(ApplicationState& app, char kind) {
                : kind == 'K' ? f.ShowEiiiKeyAreaDetails
                : kind == 'V' ? f.ShowEiiiVoiceDetails
                              : f.ShowEiiiSampleDetails;
-  app.current = page(app.ctx, app.current, &app.depth, &app.status);
+  app.current = page(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 } // namespace emu3flow

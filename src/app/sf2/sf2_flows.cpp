@@ -15,11 +15,11 @@ using flow::Slot;
 } // namespace
 
 void Sf2List(ApplicationState& app, char key) {
-  app.current = Flows(app.ctx).ShowSf2ObjectList(app.ctx, app.current, &app.depth, key, "-", 0, &app.status);
+  app.current = Flows(app.ctx).ShowSf2ObjectList(app.ctx, app.current, &app.depth, key, "-", 0, &app.outcome);
 }
 
 void Sf2Details(ApplicationState& app, Sf2Page page) {
-  app.current = page(app.ctx, app.current, &app.depth, &app.status);
+  app.current = page(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 void HandleSf2FileList(ApplicationState& app, const EventObject& turn) {

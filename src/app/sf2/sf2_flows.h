@@ -11,7 +11,7 @@ namespace qorv {
 void Sf2List(ApplicationState& app, char key);
 
 // Opens a details page of the current list's object.
-using Sf2Page = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+using Sf2Page = EventObject* (*)(CallContext&, EventObject*, int*, FlowOutcome*);
 void Sf2Details(ApplicationState& app, Sf2Page page);
 
 } // namespace qorv

@@ -30,7 +30,7 @@ void SendFiles(ApplicationState& app, int single) {
                                                      .individualItems = single,
                                                      .medium = kMidiLink,
                                                      .selectPort = 1},
-                                                    &app.status);
+                                                    &app.outcome);
 }
 
 void SendItems(ApplicationState& app, int askPort) {
@@ -46,7 +46,7 @@ void SendOneAtATime(ApplicationState& app) {
 }
 
 void Rename(ApplicationState& app) {
-  app.current = Flows(app.ctx).RenameSp12Items(app.ctx, app.current, &app.depth, &app.status);
+  app.current = Flows(app.ctx).RenameSp12Items(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 int ChooseMenu(ApplicationState& app) {

@@ -1145,9 +1145,11 @@ bool ExtractDriver::InsertNextDisk() {
     current_ = RunOverviewScreen(ctx_, current_, depth_, overview.get(), request_.portSettings, 0, {.progressOn = 1},
                                  nullptr, &s);
   } else {
+    FlowOutcome read = FlowOutcome::Done;
     current_ = Flows(ctx_).RunBankOverviewScreen(ctx_, current_, depth_,
-                                                 {.driveFlag = 1, .driveText = prompt.c_str(), .listKind = 11}, &s,
+                                                 {.driveFlag = 1, .driveText = prompt.c_str(), .listKind = 11}, &read,
                                                  &recorded);
+    s = NumberOf(read);
   }
   if (orderFlag_ == 0) orderFlag_ = recorded;
   if (s != 1) {

@@ -577,7 +577,9 @@ bool WavFilesPlay::MoveToChosenEntry(const ScreenLine& line) {
 } // namespace
 
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
-                               int* status) {
+                               FlowOutcome* outcome) {
+  OutcomeAsNumber number(outcome);
+  int* status = number.get();
   return WavFilesPlay(ctx, current, depth, audioPort).Run(status);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "prefs/link_settings.h"
 
 namespace qorv {
@@ -16,7 +17,7 @@ struct EventObject;
 // Status 1 the list ended without a playable file, 0 the user ended the play,
 // 2 a failure.
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
-                               int* status);
+                               FlowOutcome* status);
 // The loop-type priority and loop selection screens (loop-screen mode 0..4)
 // and the audio device selection. Status 1 passed, 0 back from the first
 // screen, 2 a screen failed.

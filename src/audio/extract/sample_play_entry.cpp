@@ -548,7 +548,9 @@ void SamplePlayPreparation::ReportExtraction() {
 } // namespace
 
 EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int fromDiskListing, int play,
-                               PortSettings* portSettings, int* status, int* driverValue) {
+                               PortSettings* portSettings, FlowOutcome* outcome, int* driverValue) {
+  OutcomeAsNumber number(outcome);
+  int* status = number.get();
   return SamplePlayPreparation(ctx, current, depth, fromDiskListing, play, portSettings).Run(status, driverValue);
 }
 

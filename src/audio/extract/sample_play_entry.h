@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "prefs/link_settings.h"
 
 namespace qorv {
@@ -13,11 +14,11 @@ namespace qorv {
 struct EventObject;
 
 // fromDiskListing 1: the items were just listed from the floppies selected on
-// a drive screen. *status 1 done, 0 the user went back from the first
-// screens, 2 cancelled or failed (shown). driverValue (may be null) gets the
+// a drive screen. *status Done, Cancelled the user went back from the first
+// screens, Failed cancelled or failed (shown). driverValue (may be null) gets the
 // driver's final state.
 EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int fromDiskListing, int play,
-                               PortSettings* portSettings, int* status, int* driverValue);
+                               PortSettings* portSettings, FlowOutcome* status, int* driverValue);
 
 // The play check: deselects the items that cannot be played and says so.
 // *ignored the number deselected; *status 1, or 2 after a failure (shown).

@@ -193,8 +193,8 @@ ResultRecord ListFoundAkaiFiles(CallContext& ctx, EventObject* list, int*, const
   return InitResultRecord();
 }
 
-EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int kind, int* status) {
-  if (status != nullptr) *status = 1;
+EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int kind, FlowOutcome* status) {
+  if (status != nullptr) *status = FlowOutcome::Done;
   int count = 0, checked = 1;
   ResultRecord r = InitResultRecord();
   EventObject* found = CheckItemSelection(ctx, current,
@@ -207,7 +207,7 @@ EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, i
                                            .showFlag = 1},
                                           &count, &checked, &r);
   if (checked != 1) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     current->key = 0;
     return current;
   }
@@ -234,7 +234,7 @@ EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, i
   const LocationRecord volume = r.ok() ? (*locations)[static_cast<std::size_t>(at)] : LocationRecord{};
   if (r.ok()) r = AkaiTypeLabel(ctx, volume.imageType, kWithFamily, mediumText);
   if (!r.ok()) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     EventObject* left = ShowResultScreen(ctx, r, current, 0, depth);
     left->key = 0;
     return left;
@@ -254,13 +254,13 @@ EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, i
     list->key = 0;
     return list;
   }
-  if (status != nullptr) *status = 2;
+  if (status != nullptr) *status = FlowOutcome::Failed;
   EventObject* below = PopEventObject(ctx, list, depth);
   return ShowResultScreen(ctx, r, below, 0, depth);
 }
 
-EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  if (status != nullptr) *status = 1;
+EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
+  if (status != nullptr) *status = FlowOutcome::Done;
   int count = 0, checked = 1;
   ResultRecord r = InitResultRecord();
   EventObject* found = CheckItemSelection(ctx, current,
@@ -273,7 +273,7 @@ EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int
                                            .showFlag = 1},
                                           &count, &checked, &r);
   if (checked != 1) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     current->key = 0;
     return current;
   }
@@ -285,7 +285,7 @@ EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int
   if (r.ok() && catalogue == nullptr)
     r = MakeResult(kAkaiEventInfoMissing);
   if (!r.ok()) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const DiskIndexData& data = catalogue->indexData;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/disk_index.h"
 #include "records/location.h"
@@ -24,15 +25,15 @@ inline constexpr int kAkaiListAll = 4;
 ResultRecord BuildAkaiItemList(CallContext& ctx, EventObject* current, int* depth);
 
 // Pushes the list of the selected volume's files of the kind; *status (may
-// be null) 1 done, 2 failed. Returns the current screen afterwards.
-EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int kind, int* status);
+// be null) Done, Failed. Returns the current screen afterwards.
+EventObject* FindAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int kind, FlowOutcome* status);
 
 // Fills the list screen with one line per entry of the kind.
 ResultRecord ListFoundAkaiFiles(CallContext& ctx, EventObject* list, int* depth, const LocationRecord& volume,
                                 const DiskIndexEntryList& entries, int kind);
 
-// The information page of the selected volume; *status 1 shown, 2 failed.
-EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int* depth, int* status);
+// The information page of the selected volume; *status Done shown, Failed.
+EventObject* ShowAkaiDiskInformation(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // The event type of the volume list of a kind (6, 7, 21, 3), or 0.
 int GetAkaiListEventType(int kind);

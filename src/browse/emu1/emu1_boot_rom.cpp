@@ -90,10 +90,10 @@ bool ConfirmUnusualBootRom(CallContext& ctx, int* depth, const std::string& fami
 
 // After a failed update with files still to go: whether the remaining updates
 // stop, as the preference says or the user answers.
-bool StopAfterBootRomFailure(CallContext& ctx, int* depth, const std::string& name, int remaining, int& st) {
+bool StopAfterBootRomFailure(CallContext& ctx, int* depth, const std::string& name, int remaining, FlowOutcome& st) {
   switch (Prefs().EscapeWithPendingRequests) {
   case 0:
-    st = 2;
+    st = FlowOutcome::Failed;
     return true;
   case 2: return false;
   default: {
@@ -105,7 +105,7 @@ bool StopAfterBootRomFailure(CallContext& ctx, int* depth, const std::string& na
     SetScreenLine(*question, 4, "Press [Y]es to cancel, or any other key to continue the updates.");
     ConfirmYesNo(ctx, question.get());
     if (question->key == 'D') {
-      st = 0;
+      st = FlowOutcome::Cancelled;
       return true;
     }
     ShowProgressLevel(ctx, 0);
@@ -140,16 +140,16 @@ void ShowBootRomsUpdated(CallContext& ctx, int* depth, const std::vector<BootRom
 
 } // namespace
 
-EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  int localStatus = 1;
-  int& st = status != nullptr ? *status : localStatus;
-  st = 1;
+EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
+  FlowOutcome localStatus = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : localStatus;
+  st = FlowOutcome::Done;
   auto leave = [&]() {
     if (current != nullptr) current->key = 0;
     return current;
   };
   auto fail = [&](const ResultRecord& r) {
-    st = 2;
+    st = FlowOutcome::Failed;
     current = ShowResultScreen(ctx, r, current, 0, depth);
     return leave();
   };
@@ -163,7 +163,7 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
                                             .showFlag = 1},
                                            &count, &checked, &r);
   if (checked != 1 || screen == nullptr || count < 1) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return leave();
   }
   std::string label, family;
@@ -200,13 +200,13 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
       std::string text =
           EnterText(ctx, page.get(), "CHANGE EXPECTED BOOT ROM NUMBER", currentValue, "value", kBootRomEntryLength, 0, 1);
       if (page->key == 'Z') {
-        st = 0;
+        st = FlowOutcome::Cancelled;
         ended = true;
         break;
       }
       if (text.size() > static_cast<std::size_t>(kBootRomEntryLength)) text.resize(kBootRomEntryLength);
       if (!(r = ParseHexText(ctx, text, &value)).ok()) {
-        st = 2;
+        st = FlowOutcome::Failed;
         ended = true;
         current = ShowResultScreen(ctx, r, current, 0, depth);
         break;
@@ -214,7 +214,7 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
       valueText = BootRomHex(value);
       EmuIBootRomCheck check;
       if (!(r = CheckEmuIBootRomNumber(ctx, static_cast<std::int32_t>(value & 0xFFFF), check)).ok()) {
-        st = 2;
+        st = FlowOutcome::Failed;
         ended = true;
         current = ShowResultScreen(ctx, r, current, 0, depth);
         break;
@@ -250,7 +250,7 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
       SetScreenLine(*note, 4, "Press any key to continue, or Escape to cancel all remaining updates.");
       ShowCancellableWarning(ctx, note.get(), "Cancel process");
       if (note->key == 'Z') {
-        st = 0;
+        st = FlowOutcome::Cancelled;
         stopped = true;
       }
       continue;
@@ -261,7 +261,7 @@ EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* 
     } else {
       current = ShowResultScreen(ctx, r, current, 0, depth);
       if (n == total) {
-        st = 2;
+        st = FlowOutcome::Failed;
         stopped = true;
       } else {
         stopped = StopAfterBootRomFailure(ctx, depth, name, total - n, st);

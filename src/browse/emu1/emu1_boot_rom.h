@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
@@ -10,6 +11,6 @@ struct EventObject;
 
 // Status 1 every selected file handled, 0 the user stopped, 2 failed. Returns
 // the caller's screen with its key cleared.
-EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ChangeExpectedBootRom(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 } // namespace qorv

@@ -79,13 +79,14 @@ EventObject* FindEmuIPageScreen(CallContext& ctx, EventObject* from, std::span<c
   return found;
 }
 
-EventObject* KeepEmuIScreen(EventObject* current, int* status) {
+EventObject* KeepEmuIScreen(EventObject* current, FlowOutcome* status) {
   if (current != nullptr) current->key = 0;
   if (status != nullptr) *status = kDetailNothing;
   return current;
 }
 
-EventObject* RefuseEmuIPage(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& r, int* status) {
+EventObject* RefuseEmuIPage(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& r,
+                            FlowOutcome* status) {
   return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
 }
 
@@ -135,7 +136,7 @@ ResultRecord PickEmuISound(EventObject* list, EmuISoundPick& pick) {
 
 } // namespace
 
-EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EmuIPageNames names;
   ResultRecord r = GetEmuIPageNames(ctx, names);
@@ -198,7 +199,7 @@ EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* de
   return current;
 }
 
-EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EmuIPageNames names;
   ResultRecord r = GetEmuIPageNames(ctx, names);
@@ -245,7 +246,7 @@ EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* dept
   return current;
 }
 
-EventObject* ShowEmuISoundDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEmuISoundDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EmuIPageNames names;
   ResultRecord r = GetEmuIPageNames(ctx, names);
@@ -306,7 +307,7 @@ EventObject* ShowEmuISoundDetails(CallContext& ctx, EventObject* current, int* d
   return current;
 }
 
-EventObject* ShowEmuIKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEmuIKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EmuIPageNames names;
   ResultRecord r = GetEmuIPageNames(ctx, names);
@@ -380,7 +381,7 @@ EventObject* ShowEmuIKeyAreaDetails(CallContext& ctx, EventObject* current, int*
   return current;
 }
 
-EventObject* ShowEmuISampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEmuISampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EmuIPageNames names;
   ResultRecord r = GetEmuIPageNames(ctx, names);

@@ -5,15 +5,16 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
 struct EventObject;
 
-EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowEmuISoundDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowEmuIKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowEmuISampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ShowEmuIBankDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowEmuIOsDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowEmuISoundDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowEmuIKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowEmuISampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 } // namespace qorv

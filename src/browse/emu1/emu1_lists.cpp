@@ -150,12 +150,12 @@ ResultRecord GetEmuIFamilyName(CallContext& ctx, std::string& out) {
 int ShiftEmuIUpperKey(int key, int isHighest) { return isHighest == 1 && key == 38 ? 63 : key + 24; }
 
 EventObject* DispatchDetailsKey(CallContext& ctx, EventObject* current, int* depth, char key, int autoSelect,
-                                ResultRecord* outResult, int* outStatus) {
+                                ResultRecord* outResult, FlowOutcome* outStatus) {
   switch (key) {
   case 'K': case 'P': case 'S': case 'T':
     return RunEmuIDetailScreens(ctx, current, depth, key, autoSelect, outResult, outStatus);
   case 'O': {
-    int state = 0;
+    FlowOutcome state = FlowOutcome::Cancelled;
     EventObject* left = RunOsOverviewScreen(ctx, current, depth, GetScreenImageType(ctx, current->type), 0, 0, 0,
                                             "-", outResult, &state);
     if (outStatus != nullptr) *outStatus = state;
@@ -166,8 +166,8 @@ EventObject* DispatchDetailsKey(CallContext& ctx, EventObject* current, int* dep
 }
 
 EventObject* RunEmuIDetailScreens(CallContext& ctx, EventObject* current, int* depth, char key, int autoSelect,
-                                  ResultRecord* outResult, int* outStatus) {
-  int status = 1;
+                                  ResultRecord* outResult, FlowOutcome* outStatus) {
+  FlowOutcome status = FlowOutcome::Done;
   ResultRecord r = InitResultRecord();
   const int waitMode = EmuIWaitMode(ctx, current);
   EventObject* result = current;
@@ -179,7 +179,7 @@ EventObject* RunEmuIDetailScreens(CallContext& ctx, EventObject* current, int* d
   }
   int target = 0;
   if (found.screen == nullptr) {
-    status = 2;
+    status = FlowOutcome::Failed;
     r = found.result;
   } else {
     target = key == 'S' ? kEmuISampleScreen
@@ -188,14 +188,14 @@ EventObject* RunEmuIDetailScreens(CallContext& ctx, EventObject* current, int* d
                                                           : kEmuISoundListScreen;
   }
   std::string family;
-  if (status == 1 && !DescribeEventType(ctx, current, target, {}).ok()) {
-    status = 2;
+  if (status == FlowOutcome::Done && !DescribeEventType(ctx, current, target, {}).ok()) {
+    status = FlowOutcome::Failed;
     r = MakeResult(1452, 'F',
                    Format("Event object type %d not supported by the QORV screen engine. QORV can not continue.",
                           target));
   }
-  if (status == 1 && !(r = GetEmuIFamilyName(ctx, family)).ok()) status = 2;
-  if (status == 1) {
+  if (status == FlowOutcome::Done && !(r = GetEmuIFamilyName(ctx, family)).ok()) status = FlowOutcome::Failed;
+  if (status == FlowOutcome::Done) {
     ShowWaitScreen(ctx, current, Format("LOADING %s FILE DETAILS", family.c_str()),
                    Format("QORV is loading detailed information from the %s file", family.c_str()),
                    "This can take a few seconds", "PLEASE WAIT...", waitMode == 1 ? 0 : 1, 0);
@@ -218,13 +218,13 @@ EventObject* RunEmuIDetailScreens(CallContext& ctx, EventObject* current, int* d
     if (r.ok()) {
       result = list;
     } else {
-      status = 2;
+      status = FlowOutcome::Failed;
       result = PopEventObject(ctx, list, depth);
     }
   }
   if (outResult != nullptr) *outResult = r;
   if (outStatus != nullptr) *outStatus = status;
-  if (status == 2) {
+  if (status == FlowOutcome::Failed) {
     result = ShowResultScreen(ctx, r, result, 0, depth);
     result->key = 0;
   }

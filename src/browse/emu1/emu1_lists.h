@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "screen/event_types.h"
@@ -31,11 +32,11 @@ inline constexpr int kEmuIHxcScreen = kScreenEmulatorIHxcFloppyImageFileOverview
 // 'K', 'P', 'S', 'T' the lists; 'O' the operating systems of the selected
 // image; any other key changes nothing. Returns the screen current afterwards.
 EventObject* DispatchDetailsKey(CallContext& ctx, EventObject* current, int* depth, char key, int autoSelect,
-                                ResultRecord* outResult, int* outStatus);
+                                ResultRecord* outResult, FlowOutcome* outStatus);
 // Status 1 the list is pushed and current; 2 the request failed and was shown
 // once, the screen stack as it was.
 EventObject* RunEmuIDetailScreens(CallContext& ctx, EventObject* current, int* depth, char key, int autoSelect,
-                                  ResultRecord* outResult, int* outStatus);
+                                  ResultRecord* outResult, FlowOutcome* outStatus);
 // Parses the file selected on the nearest file screen into the caller's record.
 ResultRecord LoadSelectedEmuIFile(CallContext& ctx, EventObject* current, int* depth, char key, BankRecord* bank);
 

@@ -110,9 +110,9 @@ EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* 
     if (newTarget) {
       PushNewTargetSounds(ctx, current, depth, &list);
     } else {
-      int listed = 0;
+      FlowOutcome listed = FlowOutcome::Cancelled;
       EventObject* top = DispatchDetailsKey(ctx, current, depth, 'T', 0, &r, &listed);
-      if (listed == 1 && top != current) {
+      if (listed == FlowOutcome::Done && top != current) {
         list = top;
       } else {
         // The sound list has shown its own failure.
@@ -173,7 +173,7 @@ EventObject* SelectTargetEmuISound(CallContext& ctx, EventObject* current, int* 
       if (newTarget) {
         ShowNoDetailsOfNewTarget(ctx, depth, family);
       } else {
-        int detailStatus = 0;
+        FlowOutcome detailStatus = FlowOutcome::Cancelled;
         list = ShowEmuISoundDetails(ctx, list, depth, &detailStatus);
       }
     }

@@ -132,11 +132,11 @@ EiiOsDetailsReaders RealEiiOsDetailsReaders() {
   return readers;
 }
 
-EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   return ShowOsDetails(ctx, current, depth, status, RealEiiOsDetailsReaders());
 }
 
-EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status,
+EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status,
                            const EiiOsDetailsReaders& readers) {
   int count = 0, checked = 0;
   EventObject* overview = CheckItemSelection(ctx, current,
@@ -149,7 +149,7 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
                                               .showFlag = 1},
                                              &count, &checked, nullptr);
   if (checked != 1 || overview == nullptr) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     if (current != nullptr) current->key = 0;
     return current;
   }
@@ -174,7 +174,7 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
   if (r.ok() && readers.isHardDiskOs(ctx, os) == 1) r = readers.readFileSystem(ctx, os, &meta, &fsState, &errorLogState);
   EiiOsPageTexts t;
   if (r.ok()) r = PrepareEiiOsPageTexts(ctx, os.location, &t);
-  if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, 2, status);
+  if (!r.ok()) return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
 
   const std::string title = Format("%s OS DETAILS: %s", t.shortName.c_str(), t.shownName.c_str());
   const bool inDrive = t.objectKind == kKindFloppyDisk || t.objectKind == kKindHardDisk;
@@ -195,7 +195,7 @@ EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, i
     l.Add(kOsPageLabelWidth, "Size of OS:", 15, Format("%d Bytes", os.size));
     if (fsState != kNoFileSystemRead) AddHardDiskLines(l, meta, fsState, errorLogState);
   });
-  return FinishDetailScreen(ctx, current, depth, InitResultRecord(), 1, status);
+  return FinishDetailScreen(ctx, current, depth, InitResultRecord(), kDetailShown, status);
 }
 
 } // namespace qorv

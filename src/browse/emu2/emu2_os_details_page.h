@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "filesys/emu2/emu2_meta.h"
 #include "records/location.h"
@@ -30,9 +31,9 @@ struct EiiOsDetailsReaders {
 // The readers of the Emulator II code.
 EiiOsDetailsReaders RealEiiOsDetailsReaders();
 
-// *status (may be null) 1 shown and left, 2 failed and shown.
-EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, int* status,
+// *status (may be null) Done shown and left, Failed and shown.
+EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowOsDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status,
                            const EiiOsDetailsReaders& readers);
 
 } // namespace qorv

@@ -62,12 +62,12 @@ ResultRecord FoundSamplerType(CallContext& ctx, EventObject* found, SamplerType*
 } // namespace
 
 EventObject* ShowBankObjectList(CallContext& ctx, EventObject* current, int* depth, char letter, const char* title,
-                                int runNow, int* status) {
+                                int runNow, FlowOutcome* status) {
   ScreenHeader header;
   InitScreenHeader(ctx, header);
   ObjectListKind kind{};
   if (!KindOfLetter(letter, &kind)) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return current;
   }
   int count = 0;
@@ -83,7 +83,7 @@ EventObject* ShowBankObjectList(CallContext& ctx, EventObject* current, int* dep
                                           &count, &checked, nullptr);
   if (checked != 1 || found == nullptr) {
     current->key = 0;
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return current;
   }
   SamplerType samplerType = kSamplerNone;
@@ -119,12 +119,12 @@ EventObject* ShowBankObjectList(CallContext& ctx, EventObject* current, int* dep
   }
   EventObject* now = list != nullptr ? list : current;
   if (!r.ok()) now = ShowResultScreen(ctx, r, now, 0, depth);
-  if (status != nullptr) *status = r.ok() ? 1 : 2;
+  if (status != nullptr) *status = r.ok() ? FlowOutcome::Done : FlowOutcome::Failed;
   return now;
 }
 
 EventObject* ShowBankPresetsOrSamples(CallContext& ctx, EventObject* current, int* depth, char letter,
-                                      int* status) {
+                                      FlowOutcome* status) {
   if (letter != 'P' && letter != 'S') return current;
   return ShowBankObjectList(ctx, current, depth, letter, "-", 0, status);
 }

@@ -41,7 +41,7 @@ void FillEiiiKeyAreaPage(CallContext& ctx, EventObject& page, const EiiiKeyRange
   blank();
 }
 
-EventObject* ShowEiiiKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEiiiKeyAreaDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   EventObject* presetList = nullptr;
   ResultRecord r = FindEiiiPageList(ctx, current, kEiiiPagePresetLists, 723, false, &presetList);
   EiiiPageBank info;

@@ -158,7 +158,7 @@ void FillEiiiPresetPage(CallContext& ctx, EventObject& page, const EiiiPreset& p
     EiiiArpAndMidiSections(ctx, out, p, eiii);
 }
 
-EventObject* ShowEiiiPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEiiiPresetDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   EventObject* presetList = nullptr;
   ResultRecord r = FindEiiiPageList(ctx, current, kEiiiPagePresetLists, 721, false, &presetList);
   EiiiPageBank info;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "records/emu3/emu3_records.h"
 
 namespace qorv {
@@ -10,8 +11,8 @@ struct EventObject;
 
 // Finds the preset selected on the preset list up the stack, refuses a
 // corrupt one with a notice and otherwise shows its page until a key that
-// does not scroll. *status (may be null): 1 shown or refused, 2 failed.
-EventObject* ShowEiiiPresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// does not scroll. *status (may be null): Done shown or refused, Failed.
+EventObject* ShowEiiiPresetDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // The page's lines for a preset of a bank of the sampler code.
 void FillEiiiPresetPage(CallContext& ctx, EventObject& page, const EiiiPreset& preset, int samplerCode);

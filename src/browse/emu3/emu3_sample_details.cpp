@@ -100,7 +100,7 @@ void FillEiiiSamplePage(CallContext& ctx, EventObject& page, const EiiiSample& s
   out.Add(25, "Right Loop Length:", 27, r.length, 26, r.display);
 }
 
-EventObject* ShowEiiiSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEiiiSampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   EventObject* presetList = nullptr;
   ResultRecord r = FindEiiiPageList(ctx, current, kEiiiPagePresetLists, 695, true, &presetList);
   EiiiPageBank info;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "records/emu3/emu3_records.h"
 
 namespace qorv {
@@ -12,8 +13,8 @@ struct EventObject;
 // without a preset list, the one selected on the bank's sample list. Refuses
 // a corrupt one with a notice and otherwise shows its page until a key that
 // does not scroll. The screen returned has its key cleared. *status (may be
-// null): 1 shown or refused, 2 failed.
-EventObject* ShowEiiiSampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// null): Done shown or refused, Failed.
+EventObject* ShowEiiiSampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // The page's lines for a sample of a bank of the sampler code.
 void FillEiiiSamplePage(CallContext& ctx, EventObject& page, const EiiiSample& sample, int samplerCode);

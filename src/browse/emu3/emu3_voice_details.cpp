@@ -122,7 +122,7 @@ void FillEiiiVoicePage(CallContext& ctx, EventObject& page, const EiiiVoice& v, 
   if (esi) out.Routing("  VCF NoteOn Q:", "(n/a)", VoiceSwitch(v.outputLast));
 }
 
-EventObject* ShowEiiiVoiceDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowEiiiVoiceDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   EventObject* presetList = nullptr;
   ResultRecord r = FindEiiiPageList(ctx, current, kEiiiPagePresetLists, 727, false, &presetList);
   EiiiPageBank info;

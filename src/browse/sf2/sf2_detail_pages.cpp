@@ -21,7 +21,8 @@ constexpr std::array<std::int32_t, 1> kSf2SampleList{kSf2SampleScreen};
 constexpr std::array<std::int32_t, 1> kSf2PresetList{kSf2PresetScreen};
 constexpr std::array<std::int32_t, 1> kSf2InstrumentList{kSf2InstrumentScreen};
 
-EventObject* EndSf2Page(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& r, int* status) {
+EventObject* EndSf2Page(CallContext& ctx, EventObject* current, int* depth, const ResultRecord& r,
+                        FlowOutcome* status) {
   return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status);
 }
 
@@ -142,7 +143,7 @@ void BuildSf2BankDetailLines(CallContext& ctx, DetailLines& l, const Sf2InfoHead
         10, Format("%d", h.instrumentModulatorCount));
 }
 
-EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EventObject* overview = FindSf2Selection(ctx, current, kSf2FileList, 902, 1, nullptr);
   if (overview == nullptr) {
@@ -171,7 +172,7 @@ EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* dep
   return ClearedSf2Screen(current);
 }
 
-EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   Sf2SampleList samples;
   Sf2SampleListOwner found;
@@ -216,7 +217,7 @@ EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* d
   return ClearedSf2Screen(current);
 }
 
-EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   EventObject* list = FindSf2Selection(ctx, current, kSf2PresetList, 904, 1, nullptr);
   if (list == nullptr) {
@@ -254,7 +255,7 @@ EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* d
   return ClearedSf2Screen(current);
 }
 
-EventObject* ShowSf2InstrumentDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowSf2InstrumentDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   Sf2InstrumentList shown;
   Sf2InstrumentListOwner found;

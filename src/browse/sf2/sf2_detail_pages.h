@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
 
@@ -15,10 +16,10 @@ namespace qorv {
 struct EventObject;
 class DetailLines;
 
-EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
-EventObject* ShowSf2InstrumentDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* ShowSf2BankDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowSf2SampleDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowSf2PresetDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+EventObject* ShowSf2InstrumentDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // The lines of the pages.
 void BuildSf2BankDetailLines(CallContext& ctx, DetailLines& l, const Sf2InfoHeader& header);

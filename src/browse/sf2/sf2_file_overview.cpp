@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "base/result_codes.h"
 #include "base/progress_sink.h"
 #include "browse/overview_folder_files.h"
 #include "browse/sf2/sf2_owners.h"
@@ -109,6 +110,50 @@ ResultRecord DescribeSf2Overview(CallContext& ctx, const OverviewBuilderArgs& a,
   return r;
 }
 
+// Refresh mode: the lines behind the first ones (the special lines) are
+// sorted with their locations and headers; nothing is read again.
+ResultRecord ResortSf2Lines(CallContext& ctx, EventObject* screen, const OverviewBuilderArgs& a) {
+  const int first = std::max(a.specialLines, 0);
+  const auto fixed = static_cast<std::size_t>(first);
+  Sf2FileContext* held = Sf2ContextOf(*screen);
+  if (screen->lineCount <= first || !screen->source.locations || held == nullptr) return InitResultRecord();
+  LocationList& all = *screen->source.locations;
+  if (screen->lines.size() <= fixed || all.size() <= fixed) return InitResultRecord();
+  const auto cut = static_cast<std::ptrdiff_t>(fixed);
+  LocationList locations(all.begin() + cut, all.end());
+  std::vector<ScreenLine> lines(screen->lines.begin() + cut, screen->lines.end());
+  if (locations.size() != lines.size() || held->files.size() != lines.size())
+    return MakeResult(kOverviewCountWrong, Format(kOverviewCountWrongText, kImageTypeSoundFontBank.value(),
+                                                  screen->lineCount, first, static_cast<int>(held->files.size())));
+  Sf2FileList entries;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Sf2FileListEntry e = NewSf2FileListEntry(ctx);
+    e.location = locations[i];
+    e.header = held->files[i].header;
+    entries.push_back(e);
+  }
+  DisplayNameList names;
+  ResultRecord r = MakeNameListFromSf2Items(ctx, entries, names, nullptr);
+  if (!r.ok()) return r;
+  TakeHostNamesForDisplay(names); // the names serve the display alone
+  if (names.size() != lines.size())
+    return MakeResult(kOverviewCountWrong, Format(kOverviewCountWrongText, kImageTypeSoundFontBank.value(),
+                                                  screen->lineCount, first, static_cast<int>(names.size())));
+  for (std::size_t i = 0; i < lines.size(); ++i) names[i].displayName = lines[i].text;
+  const int sortMode = a.sortKey < -1 || a.sortKey > 5 ? -1 : a.sortKey;
+  ParallelVector<DisplayNameNode> nameList(names);
+  ParallelVector<Sf2FileListEntry> entryList(entries);
+  SortFlags flags{1, 0, 0, 0, 0, 1, 0, 1, 0};
+  ScreenParallelLists lists{nullptr, nullptr, nullptr, nullptr, &nameList, nullptr, &entryList, nullptr};
+  r = SortScreenLists(ctx, std::clamp(sortMode + 1, 0, 2), a.direction == 1 ? 1 : 0, static_cast<int>(lines.size()),
+                      kImageTypeSoundFontBank, &flags, &locations, &lines, first, lists);
+  if (!r.ok()) return r;
+  std::copy(locations.begin(), locations.end(), all.begin() + cut);
+  std::copy(lines.begin(), lines.end(), screen->lines.begin() + cut);
+  for (std::size_t i = 0; i < entries.size(); ++i) held->files[i].header = entries[i].header;
+  return r;
+}
+
 } // namespace
 
 std::string FormatSf2Count(const char* label, std::int32_t count) {
@@ -122,6 +167,13 @@ ResultRecord ShowSf2FileOverview(CallContext& ctx, EventObject* screen, int* dep
   const int total = shares.total, listShare = shares.list, nameShare = shares.name, readShare = shares.read;
   const int step = shares.step;
   const bool progress = shares.shown;
+  if (a.resortOnly == 1) {
+    if (screen->lineCount <= a.specialLines) return InitResultRecord();
+    if (progress) BeginProgressStep(ctx, a.progressLevel, step, total, total);
+    const ResultRecord resorted = ResortSf2Lines(ctx, screen, a);
+    if (resorted.ok() && progress) AdvanceProgress(ctx, 0, a.progressLevel, step, total);
+    return resorted;
+  }
   if (progress) BeginProgressStep(ctx, a.progressLevel, step, total, total);
   Sf2OverviewTexts t;
   ResultRecord r = DescribeSf2Overview(ctx, a, t);

@@ -133,8 +133,8 @@ std::string FormatSf2KeyRange(CallContext& ctx, int low, int high) {
 }
 
 EventObject* ShowSf2ObjectList(CallContext& ctx, EventObject* current, int* depth, char key, const char*, int,
-                               int* status) {
-  if (status != nullptr) *status = 2;
+                               FlowOutcome* status) {
+  if (status != nullptr) *status = FlowOutcome::Failed;
   auto fail = [&](const ResultRecord& r) {
     EventObject* left = ShowResultScreen(ctx, r, current, 0, depth);
     return left;
@@ -198,7 +198,7 @@ EventObject* ShowSf2ObjectList(CallContext& ctx, EventObject* current, int* dept
     current = PopEventObject(ctx, list, depth);
     return fail(r);
   }
-  if (status != nullptr) *status = 1;
+  if (status != nullptr) *status = FlowOutcome::Done;
   return list;
 }
 

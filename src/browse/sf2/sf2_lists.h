@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
 
@@ -15,11 +16,11 @@ namespace qorv {
 struct EventObject;
 
 // Checks the selection for the key, pushes the list and has it built; the
-// list is current afterwards (status 1), or, when it could not be made, the
-// screen it was asked from with the failure shown (status 2). The title "-"
+// list is current afterwards (Done), or, when it could not be made, the
+// screen it was asked from with the failure shown (Failed). The title "-"
 // keeps the list's own; runFlag is not used: the main loop draws the list.
 EventObject* ShowSf2ObjectList(CallContext& ctx, EventObject* current, int* depth, char key, const char* title,
-                               int runFlag, int* status);
+                               int runFlag, FlowOutcome* status);
 
 // The builders of a freshly pushed list screen: its lines, line and column
 // counts, and the context with the bank the screens above it read.

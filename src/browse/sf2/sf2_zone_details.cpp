@@ -200,7 +200,7 @@ ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2
   return r;
 }
 
-EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   if (status != nullptr) *status = kDetailShown;
   auto fail = [&](const ResultRecord& r) { return FinishDetailScreen(ctx, current, depth, r, kDetailNothing, status); };
   Sf2ZoneList zones;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
 
@@ -41,8 +42,8 @@ struct Sf2ZoneOwner {
 ResultRecord GetSelectedSf2ZoneOwner(CallContext& ctx, EventObject* current, Sf2ZoneList& zones,
                                      Sf2ZoneOwner& found);
 
-// Returns the screen it was called on with its key cleared (status 1), or
-// what a shown failure leaves current (status 2).
-EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* depth, int* status);
+// Returns the screen it was called on with its key cleared (Done), or
+// what a shown failure leaves current (Failed).
+EventObject* ShowSf2ZoneDetails(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 } // namespace qorv

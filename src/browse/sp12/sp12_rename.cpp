@@ -103,12 +103,12 @@ std::string AskSp12ItemName(CallContext& ctx, int* depth, const std::string& tit
 
 // After an escape: 1 when the renaming of the items still to go goes on, as
 // the preference says or the user answers.
-int StateAfterRenameEscape(CallContext& ctx, int* depth, const std::string& m, const RenameTable& t,
-                           const std::string& defaultName, const std::string& currentUser, int toGo) {
-  if (toGo <= 0) return 0;
+FlowOutcome StateAfterRenameEscape(CallContext& ctx, int* depth, const std::string& m, const RenameTable& t,
+                                   const std::string& defaultName, const std::string& currentUser, int toGo) {
+  if (toGo <= 0) return FlowOutcome::Cancelled;
   const int preference = Prefs().EscapeWithPendingRequests;
-  if (preference == 2) return 1;
-  if (preference != 1) return 0;
+  if (preference == 2) return FlowOutcome::Done;
+  if (preference != 1) return FlowOutcome::Cancelled;
   const char answer = AskRenameQuestion(
       ctx, depth,
       {"You cancelled the process of assigning a user defined name",
@@ -117,13 +117,13 @@ int StateAfterRenameEscape(CallContext& ctx, int* depth, const std::string& m, c
                                     currentUser.c_str()),
        "Do you want to cancel the renaming process of all remaining selected",
        Format("%ss ? (still %d to go) ?", t.screenNoun, toGo), "Press [Y]es to cancel or any other key to continue."});
-  return answer != 'D' ? 1 : 0;
+  return answer != 'D' ? FlowOutcome::Done : FlowOutcome::Cancelled;
 }
 
-// state 1: save to the target; 0: nothing saved; 2: failed (shown already
-// when `shown`).
+// Done: save to the target; Cancelled: nothing saved; Failed: failed (shown
+// already when `shown`).
 struct RenameSaveChoice {
-  int state = 1;
+  FlowOutcome state = FlowOutcome::Done;
   bool shown = false;
   ResultRecord result;
 };
@@ -147,12 +147,12 @@ EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int*
       option = menu->key;
     }
     if (!out.result.ok()) {
-      out.state = 2;
+      out.state = FlowOutcome::Failed;
       return current;
     }
     if (option == '1') return current;
     if (option != '2') {
-      out.state = 0;
+      out.state = FlowOutcome::Cancelled;
       return current;
     }
     FileNameRequest ask;
@@ -174,7 +174,7 @@ EventObject* ChooseRenameSaveTarget(CallContext& ctx, EventObject* current, int*
     ResultRecord screenResult = InitResultRecord();
     current = RunFileNameScreen(ctx, current, depth, &ask, nullptr, {}, &screenResult, &asked);
     if (asked == 2) {
-      out.state = 2;
+      out.state = FlowOutcome::Failed;
       out.shown = true;
       return current;
     }
@@ -294,10 +294,11 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
       newest = copy;
       ++newDepth;
     } else if (const char key = RebuildKeyOf(was->type); key != 0) {
-      int status = 1;
+      FlowOutcome status = FlowOutcome::Done;
       int listDepth = newDepth;
       EventObject* list = DispatchFileDetailsKey(ctx, newest, &listDepth, key, 0, 1, &status);
-      if (status != 1 || list == nullptr || list == newest) return restore(built, InitResultRecord(), false);
+      if (status != FlowOutcome::Done || list == nullptr || list == newest)
+        return restore(built, InitResultRecord(), false);
       newDepth = listDepth;
       if (list->lineCount < was->lineCount)
         return restore(built,
@@ -332,8 +333,8 @@ EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int*
   return newest;
 }
 
-EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state) {
-  int st = 1;
+EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* state) {
+  FlowOutcome st = FlowOutcome::Done;
   ResultRecord r = InitResultRecord();
   bool shown = false;
   auto finish = [&](EventObject* screen) {
@@ -348,7 +349,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
                                             .noListMode = kReportFatal, .showFlag = 1},
                                            &selected, &check, &r);
   if (screen == nullptr || check != 1) {
-    st = 2;
+    st = FlowOutcome::Failed;
     shown = true;
     return finish(current);
   }
@@ -364,7 +365,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     r = MakeResult(1811, 'F',
                    Format("No %s %ss have been selected. It's not possible to rename any %s. QORV can not continue.",
                           m.c_str(), t.screenNoun, t.screenNoun));
-    st = 2;
+    st = FlowOutcome::Failed;
     return finish(current);
   }
   const std::string title = RenameUpper(Format("CHANGE %s %s NAME", m.c_str(), t.item));
@@ -382,7 +383,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     r = BuildSubItemList(ctx, screen, kWaitShort, screen->source.bank.get(), definedOnly ? 1 : 0,
                          t.nameKind == 2 ? 0 : 1, {.voices = &voices, .bank = &loaded, .count = &count});
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return finish(current);
   }
   const BankRecord* bank = screen->source.bank.get() != nullptr ? screen->source.bank.get() : &loaded;
@@ -393,7 +394,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
                    Format("Inconsistency error. Number of %s %ss in memory is not valid. Reasoncode is %d-%d. QORV "
                           "can not continue.",
                           m.c_str(), t.item, count, screen->lineCount));
-    st = 2;
+    st = FlowOutcome::Failed;
     return finish(current);
   }
   if (bank->locations.empty()) {
@@ -401,12 +402,12 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
                    Format("The internal parameters of the %s file are missing in memory. Reasoncode is %d. QORV can "
                           "not continue.",
                           m.c_str(), 3));
-    st = 2;
+    st = FlowOutcome::Failed;
     return finish(current);
   }
 
   int toGo = selected, changed = 0;
-  for (int i = 0; i < screen->lineCount && st == 1; ++i) {
+  for (int i = 0; i < screen->lineCount && st == FlowOutcome::Done; ++i) {
     if (screen->lines[static_cast<std::size_t>(i)].selected != 1) continue;
     --toGo;
     std::string* nameField = songs ? &presets[static_cast<std::size_t>(i)].name : &voices[static_cast<std::size_t>(i)].name;
@@ -417,7 +418,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     std::string defaultName;
     r = GetSp12ItemName(ctx, t.nameKind, number, 0, &defaultName);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       break;
     }
     bool escaped = false;
@@ -439,23 +440,23 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
     }
     ++changed;
   }
-  if (st == 2) return finish(current);
-  if (st == 0 && changed > 0) {
+  if (st == FlowOutcome::Failed) return finish(current);
+  if (st == FlowOutcome::Cancelled && changed > 0) {
     const char answer = AskRenameQuestion(
         ctx, depth,
         {Format("You have already changed the name of %d %s %ss", changed, m.c_str(), t.item),
          "but you cancelled the renaming process.",
          Format("Do you want to save the %d %s names that have been changed ?", changed, t.item),
          "Press [Y]es to save or any other key to cancel."});
-    if (answer == 'D') st = 1;
+    if (answer == 'D') st = FlowOutcome::Done;
   }
-  if (st != 1 || changed == 0) return finish(current);
+  if (st != FlowOutcome::Done || changed == 0) return finish(current);
 
   FileNameRecord target;
   BuildFileNameRecord(ctx, bank->locations.front(), &target);
   RenameSaveChoice choice;
   current = ChooseRenameSaveTarget(ctx, current, depth, m, t, bank->locations.front().imageType, target, choice);
-  if (choice.state != 1) {
+  if (choice.state != FlowOutcome::Done) {
     st = choice.state;
     shown = choice.shown;
     r = choice.result;
@@ -467,7 +468,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
   where.imageType = bank->locations.front().imageType;
   r = SaveRenamedSp12Items(ctx, where, *bank, voices, presets, m, t);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return finish(current);
   }
   AdvanceProgress(ctx, 0, 0, 0, 100);
@@ -475,7 +476,7 @@ EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth,
   target.location = where;
   current = RebuildSp12ScreenStack(ctx, current, depth, target, {.progressOn = 1}, 900, &rebuilt);
   AdvanceProgress(ctx, 0, 0, 0, 1000);
-  st = 1;
+  st = FlowOutcome::Done;
   return finish(current);
 }
 

@@ -4,15 +4,16 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/progress_part.h"
 #include "records/location.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// *state 1 ended normally (saved, or nothing to save), 0 cancelled or not
-// saved, 2 after a failure.
-EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, int* state);
+// *state Done ended normally (saved, or nothing to save), Cancelled or not
+// saved, Failed after a failure.
+EventObject* RenameSp12Items(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* state);
 
 // *state 1 rebuilt, 2 not (the old screens stand again).
 EventObject* RebuildSp12ScreenStack(CallContext& ctx, EventObject* current, int* depth, FileNameRecord written,

@@ -124,7 +124,7 @@ std::int32_t EmaxAttenuationHeld(const InternalVoice& voice) {
   // The Emax holds x + x / 2 dB: a level the source sets finer than whole
   // dB takes the nearest of those steps (whole dB would take the step above).
   const std::int32_t cb = voice.attenuationCentibels;
-  if (cb >= 0 && std::abs(cb - 10 * I(voice, 25)) <= 5) {
+  if (CentibelsStandFor(cb, I(voice, 25))) {
     std::int32_t best = 0;
     for (std::int32_t x = 0, step = 0; step <= kEmaxAttenuationMost; ++x, step = x + x / 2)
       if (std::abs(10 * step - cb) < std::abs(10 * best - cb)) best = step;

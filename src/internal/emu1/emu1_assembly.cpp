@@ -48,7 +48,7 @@ struct EmuIVoiceLevel {
 };
 EmuIVoiceLevel EmuILevelOf(CallContext& ctx, const InternalVoice& v) {
   const std::int32_t db = P(v, kVoiceAttenuation), cb = v.attenuationCentibels;
-  const bool fine = cb >= 0 && std::abs(cb - 10 * db) <= 5;
+  const bool fine = CentibelsStandFor(cb, db);
   std::int64_t percent = static_cast<std::int64_t>(DecibelsToPercent(ctx, db)) * 1000;
   double gain = std::pow(10.0, -(fine ? cb : 10 * db) / 200.0);
   if (P(v, kVoiceAmpAttack) + P(v, kVoiceAmpHold) + P(v, kVoiceAmpDecay) < 50) {

@@ -328,7 +328,7 @@ ResultRecord TranslateVoiceToEii(CallContext& ctx, std::int32_t number, const In
   v.params[43] = level <= 0 ? 0 : level >= 48 ? -48 : -Nearest(kLevelCurveTable, level);
   // Steps of one level byte play alike: a level the source sets finer than
   // whole dB takes the step whose byte plays nearest to it.
-  if (const std::int32_t cb = voice->attenuationCentibels; cb >= 0 && std::abs(cb - 10 * level) <= 5) {
+  if (const std::int32_t cb = voice->attenuationCentibels; CentibelsStandFor(cb, level)) {
     const auto played = [](int step) {
       return kLevelCurveTable[static_cast<std::size_t>(-DecodeLevel49(EncodeLevel49(-step)))];
     };

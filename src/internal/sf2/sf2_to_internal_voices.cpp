@@ -32,13 +32,6 @@ std::int32_t Clamp(std::int64_t v, std::int64_t low, std::int64_t high) {
   return static_cast<std::int32_t>(std::clamp(v, low, high));
 }
 
-// Centibels as the nearest whole dB, a half to the louder: a truncation
-// would play every voice up to 0.9 dB louder than the source sets it.
-std::int32_t NearestDecibels(std::int64_t centibels) {
-  const std::int64_t below = centibels >= 0 ? centibels / 10 : -((-centibels + 9) / 10);
-  return static_cast<std::int32_t>(centibels - 10 * below > 5 ? below + 1 : below);
-}
-
 std::int32_t Digits(std::int32_t n) {
   std::int32_t d = n < 0 ? 2 : 1;
   for (std::int64_t v = std::llabs(n); v >= 10; v /= 10) ++d;
@@ -190,7 +183,7 @@ void VelocityParameters(CallContext& ctx, const ModulatorSums& sums, std::int64_
     // On the scale the SoundFont writer takes the sensitivity back through:
     // the format's default 960 cB is the whole velocity range both ways.
     case 36:
-      value = 100 - AttenuationToLevel(ctx, NearestDecibels(std::min<std::int64_t>(a, 960)), 96);
+      value = 100 - AttenuationToLevel(ctx, static_cast<std::int32_t>(std::min<std::int64_t>(a, 960) / 10), 96);
       break;
     case 37: case 42: value = std::min<std::int64_t>(a, 20000) / 200; break;
     case 38: value = std::min<std::int64_t>(a, 3000) / 30; break;
@@ -272,7 +265,7 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2ZoneAmounts& plain, Inter
   par[0] = static_cast<std::int32_t>(C(34));
   par[1] = static_cast<std::int32_t>(scaled(35, 39));
   par[2] = static_cast<std::int32_t>(scaled(36, 40));
-  par[3] = AttenuationToLevel(ctx, NearestDecibels(C(37)), 144) * 1000;
+  par[3] = AttenuationToLevel(ctx, static_cast<std::int32_t>(C(37) / 10), 144) * 1000;
   par[4] = static_cast<std::int32_t>(C(38));
 }
 
@@ -448,8 +441,9 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
                       static_cast<double>(std::min<std::int64_t>(std::llabs(P(modLfo ? 5 : 6)), 130)) / 1.3),
                   0, 100);
   par[24] = 0;
-  par[25] = NearestDecibels(P(48));
-  // The targets whose steps lie between whole dB take the nearest of them.
+  par[25] = static_cast<std::int32_t>(P(48) / 10);
+  // The targets whose steps lie between whole dB take the nearest of them
+  // from the centibels (CentibelsStandFor).
   voice.attenuationCentibels = Clamp(P(48), 0, 1440);
   par[26] = static_cast<std::int32_t>(sample.correction + 100 * P(51) + P(52)) + KeyPitchCents(plain, sample, voice);
   par[27] = static_cast<std::int32_t>(C(33));

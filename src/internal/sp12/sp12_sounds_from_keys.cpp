@@ -172,7 +172,7 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
       break;
     }
   // A level the source sets finer than whole dB takes the nearest volume.
-  if (const std::int32_t cb = voice.attenuationCentibels; cb >= 0 && std::abs(cb - 10 * voice.parameters[25]) <= 5)
+  if (const std::int32_t cb = voice.attenuationCentibels; CentibelsStandFor(cb, voice.parameters[25]))
     for (int i = 0; i < 16; ++i)
       if (std::abs(10 * volumes[static_cast<std::size_t>(i)] - cb) <
           std::abs(10 * volumes[static_cast<std::size_t>(volume)] - cb))

@@ -873,7 +873,7 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
   return current;
 }
 
-EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   static constexpr std::int32_t kAssignScreens[] = {189, 190, 281, 330, 331};
   int count = 0, found = 1;
   ResultRecord r = InitResultRecord();
@@ -908,7 +908,7 @@ EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* curre
     r = MakeResult(kNoSelectedConfigItem);
   }
   if (!r.ok()) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   int state = 0;
@@ -916,7 +916,7 @@ EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* curre
       ctx, current, depth,
       {.mode = 3, .target = &medium, .titleImageType = medium.imageType, .sourceImageType = medium.imageType},
       nullptr, &state);
-  if (status != nullptr) *status = state;
+  if (status != nullptr) *status = FlowOutcomeOf(state);
   return current;
 }
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "filesys/drive_info.h"
@@ -58,9 +59,9 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
                                            PhysicalConfigurationListOutcome* outcome, int* status);
 
 // Assigns the physical format of the selected disk, image or operating-system
-// file to a configuration (the "ToConfig" action). *status 1 done, 0 left, 2 a
+// file to a configuration (the "ToConfig" action). *status Done, Cancelled left, Failed a
 // failure.
-EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, int* status);
+EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // *status 1 with *configIndex, 0 left, 2 failed (shown; *unshown, which may be
 // null, stays clear). *asked (may be null) 1 when a screen was shown. The

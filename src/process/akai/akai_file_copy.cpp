@@ -400,15 +400,15 @@ void AkaiFileCopyRun::ChooseImageTarget() {
   if (Going()) r_ = ValidateFileOfType(ctx_, 0, 0, target_, &missing, nullptr);
   if (Going() && missing == 1) {
     if (req_.targetLocation == nullptr) {
-      int st = 1;
+      FlowOutcome st = FlowOutcome::Done;
       current_ = Flows(ctx_).RunFormatOrCreate(ctx_, current_, depth_,
                                                {.imageType = targetType_,
                                                 .target = &target_,
                                                 .targetConfirmed = 1,
                                                 .progress = {.progressOn = req_.progressFlag}},
                                                &st);
-      Answer(st);
-      created_ = st == 1;
+      Answer(NumberOf(st));
+      created_ = st == FlowOutcome::Done;
     } else {
       FileSystemGenerationRequest make;
       make.diskImageType = targetType_;

@@ -251,7 +251,9 @@ bool AkaiEntryMatchesKindCode(int kindByte, int code) {
 }
 
 EventObject* DeleteSelectedAkaiFiles(CallContext& ctx, EventObject* current, int* depth, int* removed,
-                                     int* status) {
+                                     FlowOutcome* outcome) {
+  OutcomeAsNumber number(outcome);
+  int* status = number.get();
   *status = 1;
   *removed = 0;
   int selected = 0, checked = 1;

@@ -23,7 +23,7 @@ protected:
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
     flowrec::RecordFlowCalls(app.ctx, app.ports.data());
     flowrec::AkaiErased() = 0;
-    flowrec::AkaiEraseStatus() = 1;
+    flowrec::AkaiEraseStatus() = FlowOutcome::Done;
     flowrec::AkaiCatalogueResult() = InitResultRecord();
   }
   EventObject* Push(int type, int lines = 1, int selected = 1) {
@@ -253,7 +253,7 @@ TEST_F(AkaiFlowTest, EraseDeclinedStaysAndErasedFilesPopTheLevels) {
   Push(kScreenAkaiFloppyDiskImageFileOverview);
   Push(kScreenAkaiVolumeSampleFileOverview);
   flowrec::AkaiErased() = 0;
-  flowrec::AkaiEraseStatus() = 2;
+  flowrec::AkaiEraseStatus() = FlowOutcome::Failed;
   EXPECT_EQ(Act('V'), "DeleteSelectedAkaiFiles");
   EXPECT_EQ(app.current->type, kMainMenuType);
   EXPECT_EQ(app.current->key, 'Z');

@@ -23,10 +23,10 @@ protected:
     app.ctx = ctx;
     app.current = PushEventObject(ctx, nullptr, &app.depth, kMainMenuType);
     flowrec::RecordFlowCalls(app.ctx, app.ports.data());
-    flowrec::DispatchStatus() = 1;
+    flowrec::DispatchStatus() = FlowOutcome::Done;
   }
   void TearDown() override {
-    flowrec::DispatchStatus() = 1;
+    flowrec::DispatchStatus() = FlowOutcome::Done;
     FlowTest::TearDown();
   }
   EventObject* Push(int type, int lines, int selected) {
@@ -164,10 +164,10 @@ TEST_F(EmuIFlowTest, SamplerMenuRequestsTheFileOverviews) {
 
 // The relay double: the sound list of the file, its first line chosen.
 EventObject* PushRelay(CallContext& ctx, EventObject* c, int* depth, char key, int autoSelect, ResultRecord*,
-                       int* status) {
+                       FlowOutcome* status) {
   flowrec::Log().push_back(std::string("DispatchDetailsKey ") + key + " " + std::to_string(autoSelect));
   *status = flowrec::DispatchStatus();
-  if (*status != 1) return c;
+  if (*status != FlowOutcome::Done) return c;
   EventObject* relay = PushEventObject(ctx, c, depth, kScreenEmulatorISingleLowerUpperSoundOverview);
   relay->key = 'D';
   return relay;
@@ -206,7 +206,7 @@ TEST_F(EmuIFlowTest, SoundDetailsThroughTheRelayComeBackToTheMenu) {
 
 TEST_F(EmuIFlowTest, AFailedRelaySetsNothing) {
   UseRelay(app);
-  flowrec::DispatchStatus() = 2;
+  flowrec::DispatchStatus() = FlowOutcome::Failed;
   Push(kScreenEmulatorILowerUpperSoundFileOverview, 1, 1);
   EventObject* menu = Push(kScreenEmulatorILowerUpperSoundFileMenu, 0, 0);
   EXPECT_EQ(Act('7'), "DispatchDetailsKey P 1");

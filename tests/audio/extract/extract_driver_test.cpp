@@ -185,13 +185,13 @@ TEST_F(ExtractDriverTest, ADiskSeriesAsksForEachNextDiskUntilEscape) {
   // The driver reaches the overview through the flows its context hands down.
   FlowCalls flows = Flows(ctx);
   flows.RunBankOverviewScreen = [](CallContext& c, EventObject* current, int* d,
-                                   const BankOverviewScreenRequest& request, int* status, int*) -> EventObject* {
+                                   const BankOverviewScreenRequest& request, FlowOutcome* status, int*) -> EventObject* {
     prompts.push_back(request.driveText);
     if (prompts.size() > 1) {
-      *status = 0;
+      *status = FlowOutcome::Cancelled;
       return current;
     }
-    *status = 1;
+    *status = FlowOutcome::Done;
     return PushItemScreen(c, current, d, {kInvalid});
   };
   services.Put(flows);

@@ -116,7 +116,7 @@ protected:
   PortSettings audio;
   ServiceRegistry services;
   EventObject* list = nullptr;
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   std::size_t handles = 0;
 };
 
@@ -165,7 +165,7 @@ TEST_F(PlaySelectedTest, AnInvalidFileIsPassedOverAndTheNextPlays) {
   keys.Type("\r \r ");
   keys.Wait(3000).Type("\x1b");
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
-  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << console.Dump();
   std::string heard;
   for (const auto& open : plat::testing::CapturedWaveOpens())
     if (!open.blocks.empty()) heard.assign(open.heard.begin(), open.heard.end());
@@ -186,7 +186,7 @@ TEST_F(PlaySelectedTest, TheSelectedFilesOutliveThePlayWhateverTheCacheSize) {
   keys.Type("\r");
   keys.Wait(3000).Press(plat::Key::Right).Wait(3000).Type("\x1b");
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
-  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << console.Dump();
   int played = 0;
   for (const auto& open : plat::testing::CapturedWaveOpens())
     if (!open.blocks.empty()) ++played;
@@ -217,7 +217,7 @@ TEST_F(PlaySelectedTest, AConvertedFileLargerThanTheCacheIsPlayed) {
   keys.Type("\r");
   keys.Wait(3000).Type("\x1b");
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
-  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << console.Dump();
   EXPECT_EQ(Heard().size(), 8000u) << console.Dump();
   EXPECT_TRUE(std::filesystem::is_empty(drive.Host("Temp"))) << "the converted copy is deleted at the end";
 }
@@ -276,7 +276,7 @@ TEST_F(PlaySelectedTest, AllFilesInvalidEndsWithStatusOne) {
   keys.Clear();
   keys.Type("\r\r\r");
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
-  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Done) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_TRUE(Heard().empty());
 }
@@ -306,7 +306,7 @@ TEST_F(PlaySelectedTest, AMoveOntoAnUnplayableFileFallsBackWithANotice) {
   keys.Wait(3000).Type("\r\r "); // the warning, the notice, start
   keys.Wait(3000).Type("\x1b");
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
-  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << console.Dump();
   int plays = 0;
   for (const auto& open : plat::testing::CapturedWaveOpens())
     if (!open.blocks.empty()) {
@@ -333,7 +333,7 @@ TEST_F(PlaySelectedTest, AnUnplayableFileReachedBackwardIsPassedBackward) {
   keys.Wait(3000).Type(" ");                                        // start what is now loaded
   keys.Wait(3000).Type("\x1b");
   (void)PlaySelectedItems(ctx, list, &depth, &audio, &status);
-  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
   const std::string heard = Heard();
   EXPECT_TRUE(heard == first) << "heard " << heard.size() << " bytes of " << heard.substr(0, 1);

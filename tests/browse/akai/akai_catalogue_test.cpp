@@ -86,9 +86,9 @@ TEST_F(AkaiCatalogueTest, AnImageListKeepsTheIndexOfItsOneSelectedImage) {
   ASSERT_TRUE(BuildAkaiItemList(ctx, list, &depth).ok());
   EXPECT_EQ(Catalogue(list), nullptr);
   keys.Type("x");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(FindAkaiFiles(ctx, list, &depth, kAkaiListPrograms, &status), list);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("1402"));
 }
 
@@ -173,9 +173,9 @@ TEST_F(AkaiCatalogueTest, TheAllFilesListOfAnImage) {
   b.File(1, "BASS", 'd', 100, {7});
   EventObject* images = Screen(2, {Volume("one.img", b)}, 1);
   ASSERT_TRUE(BuildAkaiItemList(ctx, images, &depth).ok());
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* list = FindAkaiFiles(ctx, images, &depth, kAkaiListAll, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   ASSERT_EQ(list->type, 3);
   EXPECT_EQ(list->lineCount, 2);
   EXPECT_EQ(list->key, 0);
@@ -214,9 +214,9 @@ TEST_F(AkaiCatalogueTest, TheInformationPageCountsBlocksAndEntries) {
     record.entries = c.entries;
     images->source.contexts.Set(ScreenContextSet{}).akaiIndex.Set(record);
     keys.Press(plat::Key::Escape);
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EXPECT_EQ(ShowAkaiDiskInformation(ctx, images, &depth, &status), images);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     for (const std::string& text : c.shown) EXPECT_TRUE(Shows(text)) << text << " of " << c.capacity;
     top = PopEventObject(ctx, images, &depth);
   }

@@ -58,13 +58,13 @@ protected:
   }
   // The sound list of an image whose upper sound has two key areas, the
   // first without a sample.
-  EventObject* OpenTwoSoundImage(int* status) {
+  EventObject* OpenTwoSoundImage(FlowOutcome* status) {
     Emu1Sound upper = Emu1Sound::Multi(2);
     upper.SetBlock(1, MakeEmu1Header(0, 100, 200, 300));
     Files(169, {Image("TWO.EII", OneArea(), upper)});
     return Open('P', status);
   }
-  EventObject* Open(char key, int* status, int autoSelect = 0) {
+  EventObject* Open(char key, FlowOutcome* status, int autoSelect = 0) {
     top = DispatchDetailsKey(ctx, top, &depth, key, autoSelect, nullptr, status);
     return top;
   }
@@ -101,9 +101,9 @@ protected:
 TEST_F(Emu1ScreensTest, TheSoundOfASoundFileIsOneUnshiftedLine) {
   WriteBytes("FLUTE.E1H", OneArea().bytes());
   Files(168, {FileLocation("FLUTE.E1H", kImageTypeEmuIHalfBank)});
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* list = Open('P', &status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_EQ(list->type, 172);
   ASSERT_EQ(list->lines.size(), 1u);
   EXPECT_EQ(list->lines[0].text, "LOWER / UPPER");
@@ -113,9 +113,9 @@ TEST_F(Emu1ScreensTest, TheSoundOfASoundFileIsOneUnshiftedLine) {
 }
 
 TEST_F(Emu1ScreensTest, TheUpperSoundOfAnImagePlaysTheUpperKeys) {
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* list = OpenTwoSoundImage(&status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_EQ(list->type, 171);
   ASSERT_EQ(list->lines.size(), 2u);
   EXPECT_EQ(list->lines[0].text, "LOWER");
@@ -128,7 +128,7 @@ TEST_F(Emu1ScreensTest, TheUpperSoundOfAnImagePlaysTheUpperKeys) {
   list->lines[1].selected = 1;
   list->selectedCount = 1;
   EventObject* areas = Open('K', &status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_EQ(areas->type, 173);
   ASSERT_EQ(areas->lines.size(), 2u);
   EXPECT_EQ(areas->lines[0].text, "KEY AREA 1");
@@ -141,15 +141,15 @@ TEST_F(Emu1ScreensTest, TheUpperSoundOfAnImagePlaysTheUpperKeys) {
 // A bank held without its location is no half bank: its upper sound's key
 // areas still play the upper keys.
 TEST_F(Emu1ScreensTest, TheUpperSoundOfABankWithoutLocationPlaysTheUpperKeys) {
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* list = OpenTwoSoundImage(&status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_TRUE(list->source.bank);
   list->source.bank->locations.clear();
   list->lines[1].selected = 1;
   list->selectedCount = 1;
   EventObject* areas = Open('K', &status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_EQ(areas->lines.size(), 2u);
   EXPECT_EQ(areas->lines[1].columns[1], Note(51) + "->" + Note(63));
 }
@@ -180,14 +180,14 @@ TEST_F(Emu1ScreensTest, AnEmptyBankIsRefusedButCanReceiveASound) {
   Files(169, {Image("EMPTY.EII", Emu1Sound::Multi(1), Emu1Sound::Multi(1))});
   EventObject* files = top;
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(Open('P', &status), files);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("It's not possible to show details of empty EMULATOR-I banks")) << console.Dump();
   EXPECT_EQ(depth, 1);
   EXPECT_EQ(files->key, 0);
   EventObject* list = Open('T', &status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_EQ(list->lines.size(), 2u);
   EXPECT_EQ(list->lines[0].columns[0], "-EMPTY-");
   EXPECT_EQ(list->lines[1].columns[0], "-EMPTY-");
@@ -198,9 +198,9 @@ TEST_F(Emu1ScreensTest, SamplesOfAFileASoundAndAKeyArea) {
   lower.SetBlock(0, MakeEmu1Header(0, 200, 300, 500));
   lower.SetBlock(1, MakeEmu1Header(1000, 10, 40, 50));
   Files(169, {Image("PIANO.EII", lower, OneArea())});
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* all = Open('S', &status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_EQ(all->lines.size(), 3u);
   EXPECT_EQ(all->lines[0].text, "SAMPLE 00");
   EXPECT_EQ(all->lines[0].columns[0], " 1000 Byte");
@@ -212,14 +212,14 @@ TEST_F(Emu1ScreensTest, SamplesOfAFileASoundAndAKeyArea) {
   sounds->lines[0].selected = 1;
   sounds->selectedCount = 1;
   EventObject* ofSound = Open('S', &status);
-  ASSERT_EQ(status, 1);
+  ASSERT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(ofSound->lines.size(), 2u);
   top = PopEventObject(ctx, ofSound, &depth);
   EventObject* areas = Open('K', &status);
   areas->lines[1].selected = 1;
   areas->selectedCount = 1;
   EventObject* ofArea = Open('S', &status);
-  ASSERT_EQ(status, 1);
+  ASSERT_EQ(status, FlowOutcome::Done);
   ASSERT_EQ(ofArea->lines.size(), 1u);
   EXPECT_EQ(ofArea->lines[0].text, "SAMPLE 01");
 }
@@ -249,9 +249,9 @@ TEST_F(Emu1ScreensTest, CorruptSampleLinesNameTheStatusesThatAreNotValid) {
   SetScreenLine(*top, 1, "LOWER");
   top->lines[0].selected = 1;
   top->selectedCount = 1;
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* list = Open('S', &status);
-  ASSERT_EQ(status, 1) << console.Dump();
+  ASSERT_EQ(status, FlowOutcome::Done) << console.Dump();
   ASSERT_EQ(list->lines.size(), 3u);
   const std::array<std::array<std::string, 3>, 3> expected{{{"-CORRUPT-", "Error:V3", "Error:S4"},
                                                              {"-CORRUPT-", "Error:S4", ""},
@@ -264,9 +264,9 @@ TEST_F(Emu1ScreensTest, NoSelectedFileIsAnErrorThatKeepsTheScreen) {
   Files(169, {Image("ONE.EII", OneArea(), OneArea())}, 0);
   EventObject* files = top;
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(Open('P', &status), files);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(keys.Remaining(), 0u) << "shown once";
   EXPECT_EQ(depth, 1);
 }
@@ -274,9 +274,9 @@ TEST_F(Emu1ScreensTest, NoSelectedFileIsAnErrorThatKeepsTheScreen) {
 TEST_F(Emu1ScreensTest, AutoSelectChoosesTheFirstLine) {
   WriteBytes("FLUTE.E1H", OneArea().bytes());
   Files(168, {FileLocation("FLUTE.E1H", kImageTypeEmuIHalfBank)});
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* list = Open('P', &status, 1);
-  ASSERT_EQ(status, 1);
+  ASSERT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(list->lines[0].selected, 1);
   EXPECT_EQ(list->selectedCount, 1);
   EXPECT_EQ(list->key, 'D');
@@ -288,9 +288,9 @@ TEST_F(Emu1ScreensTest, AFailedFillPopsTheListAndIsShownOnce) {
   // The file is gone after the scan.
   std::filesystem::remove(drive_->Host("PIANO.EII"));
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(Open('P', &status), files);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(depth, 1);
 }
@@ -298,9 +298,9 @@ TEST_F(Emu1ScreensTest, AFailedFillPopsTheListAndIsShownOnce) {
 TEST_F(Emu1ScreensTest, TheBootRomProposalIsWrittenAtOnce) {
   Files(169, {Image("ONE.EII", OneArea(), OneArea(), 0x0123)});
   keys.Type("\r ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   top = ChangeExpectedBootRom(ctx, top, &depth, &status);
-  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Done) << console.Dump();
   EXPECT_TRUE(Shows("with a value of #0123")) << console.Dump();
   const std::vector<std::uint8_t> bytes = Read("ONE.EII");
   EXPECT_EQ(bytes[3], 0x23);
@@ -312,9 +312,9 @@ TEST_F(Emu1ScreensTest, AValueOutsideTheTypicalRangeIsQuestioned) {
   Files(169, {Image("ONE.EII", OneArea(), OneArea(), 0x0123)});
   // 300 is asked about; N asks again; 300 then Y writes it.
   keys.Type("300\rn300\ry ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   top = ChangeExpectedBootRom(ctx, top, &depth, &status);
-  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Done) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
   const std::vector<std::uint8_t> bytes = Read("ONE.EII");
   EXPECT_EQ(bytes[3], 0x00);
@@ -335,9 +335,9 @@ TEST_F(Emu1ScreensTest, LongAndNonHexEntries) {
     Files(169, {Image("ONE.EII", OneArea(), OneArea(), 0x0123)});
     keys.Clear();
     keys.Type(c.typed);
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     top = ChangeExpectedBootRom(ctx, top, &depth, &status);
-    EXPECT_EQ(status, c.status) << c.typed << console.Dump();
+    EXPECT_EQ(status, FlowOutcomeOf(c.status)) << c.typed << console.Dump();
     const std::vector<std::uint8_t> bytes = Read("ONE.EII");
     EXPECT_EQ(bytes[3], c.low) << c.typed;
     EXPECT_EQ(bytes[4], c.high) << c.typed;
@@ -351,9 +351,9 @@ TEST_F(Emu1ScreensTest, AnInvalidFileAmongThreeIsSkippedAndCounted) {
   Files(169, {a, b, c}, 3);
   (*top->source.locations)[1].status = 3;
   keys.Type("2FF\r  ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   top = ChangeExpectedBootRom(ctx, top, &depth, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("1 files were not updated.")) << console.Dump();
   EXPECT_EQ(Read("A.EII")[3], 0xFF);
   EXPECT_EQ(Read("B.EII")[3], 0x23);
@@ -364,10 +364,10 @@ TEST_F(Emu1ScreensTest, TheBankPageOfASoundFileHasEightLines) {
   WriteBytes("FLUTE.E1H", OneArea().bytes());
   Files(168, {FileLocation("FLUTE.E1H", kImageTypeEmuIHalfBank)});
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* files = top;
   EXPECT_EQ(ShowEmuIBankDetails(ctx, top, &depth, &status), files);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("EMULATOR-I lower upper file")) << console.Dump();
   EXPECT_TRUE(Shows("57344 Bytes")) << console.Dump();
   EXPECT_FALSE(Shows("Size of sequences:"));
@@ -378,13 +378,13 @@ TEST_F(Emu1ScreensTest, TheBankPageOfASoundFileHasEightLines) {
 TEST_F(Emu1ScreensTest, TheOsLinesOfAnImage) {
   Files(169, {Image("ONE.EII", OneArea(), OneArea(), 0x0123)});
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   ShowEmuIBankDetails(ctx, top, &depth, &status);
   EXPECT_TRUE(Shows("OS is present on floppy disk image")) << console.Dump();
   EXPECT_TRUE(Shows("#0123")) << console.Dump();
   keys.Type("\x1b");
   ShowEmuIOsDetails(ctx, top, &depth, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("OS is assumed to be valid")) << console.Dump();
 }
 
@@ -407,7 +407,7 @@ TEST_F(Emu1ScreensTest, DetailPagesAreTitledWithTheShortNameCutByThePreference) 
     PrefTables().FileNameDisplay.PlaceholderCharacter = 0;
     Files(169, {Image(name + ".EII", OneArea(), OneArea(), 0x0123)});
     keys.Type("\x1b");
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     ShowEmuIBankDetails(ctx, top, &depth, &status);
     EXPECT_TRUE(Shows("EMU-I BANK DETAILS: " + cut("T:\\" + name, 50))) << console.Dump();
     keys.Type("\x1b");
@@ -426,9 +426,9 @@ TEST_F(Emu1ScreensTest, AnImageWithoutOsHasNoOsPage) {
   Files(169, {FileLocation("NOOS.EII", kImageTypeEmuIFloppyImage)});
   EventObject* files = top;
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(ShowEmuIOsDetails(ctx, top, &depth, &status), files);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("Errorcode 1201"))
       << console.Dump();
   EXPECT_EQ(depth, 1);

@@ -92,9 +92,9 @@ TEST_F(EiiiBankBrowseTest, TheListScreenOfTheFamily) {
     EventObject* presets = PresetList(c.samplerCode);
     EventObject* from = c.from == 0 ? presets : Above(presets, c.from, 1);
     keys.Type("x");
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EventObject* now = ShowBankObjectList(ctx, from, &depth, c.letter, "-", 0, &status);
-    EXPECT_EQ(status, 1) << c.opened;
+    EXPECT_EQ(status, FlowOutcome::Done) << c.opened;
     EXPECT_EQ(now->type, c.opened);
     EXPECT_EQ(now->parent, from);
     EXPECT_EQ(keys.Remaining(), 1u) << "run-now 0 leaves the list to the main loop";
@@ -107,9 +107,9 @@ TEST_F(EiiiBankBrowseTest, TheVoicesOfAKeyAreaUseThePresetListAboveIt) {
   EventObject* presets = PresetList(4);
   EventObject* areas = Above(presets, 233, 1);
   keys.Type("\x1b");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* voices = ShowBankObjectList(ctx, areas, &depth, 'V', "-", 1, &status);
-  ASSERT_EQ(status, 1);
+  ASSERT_EQ(status, FlowOutcome::Done);
   ASSERT_EQ(voices->type, 234);
   EXPECT_EQ(keys.Remaining(), 0u) << "run at once";
   ASSERT_EQ(voices->lines.size(), 2u);
@@ -122,9 +122,9 @@ TEST_F(EiiiBankBrowseTest, AFailedBuilderPopsItsScreen) {
   corrupt.status = 5;
   EventObject* presets = PresetList(3, corrupt);
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* now = ShowBankObjectList(ctx, presets, &depth, 'K', "-", 0, &status);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_EQ(now, presets);
   EXPECT_EQ(presets->child, nullptr);
   EXPECT_EQ(keys.Remaining(), 0u) << "the failure is shown";
@@ -136,7 +136,7 @@ TEST_F(EiiiBankBrowseTest, AHardDiskLineWithoutItsBankIsAnInconsistency) {
   bankScreen->lines[1].selected = 1;
   bankScreen->source.banks.Set(BankList(1));
   keys.Type(" ");
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_THROW(ShowBankObjectList(ctx, bankScreen, &depth, 'P', "-", 0, &status), plat::ProcessExit);
 }
 

@@ -217,9 +217,9 @@ TEST_F(EiiiObjectListsTest, CorruptPresetRefusesItsKeyAreasAndVoices) {
 
 TEST_F(EiiiObjectListsTest, VoicesOfAnEsiPresetOpenOnTheEsiVoiceList) {
   EventObject* presets = PresetList(9, Preset());
-  int status = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EventObject* now = ShowBankObjectList(ctx, presets, &depth, 'V', "-", 0, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   ASSERT_NE(now, nullptr);
   EXPECT_EQ(now->type, 345);
   EXPECT_EQ(now->lineCount, 3);

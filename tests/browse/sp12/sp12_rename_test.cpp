@@ -60,8 +60,8 @@ protected:
     const std::string s = drive_->ReadHostFile(name);
     return std::vector<std::uint8_t>(s.begin(), s.end());
   }
-  int Run() {
-    int state = -1;
+  FlowOutcome Run() {
+    FlowOutcome state = FlowOutcomeOf(-1);
     top = RenameSp12Items(ctx, top, &depth, &state);
     return state;
   }
@@ -76,7 +76,7 @@ protected:
 TEST_F(Sp12Rename, AKeptProposalIsNoRenameAndNothingIsAsked) {
   SoundList({2});
   keys.Type("\r");
-  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Run(), FlowOutcome::Done);
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(ReadAll("names.sp12"), original);
 }
@@ -85,7 +85,7 @@ TEST_F(Sp12Rename, DontSaveWritesNothingAndKeepsTheScreens) {
   SoundList({0, 1});
   EventObject* list = top;
   keys.Type("Kick\r").Type("\r").Type("3");
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), FlowOutcome::Cancelled);
   EXPECT_EQ(top, list);
   EXPECT_EQ(ReadAll("names.sp12"), original);
 }
@@ -94,7 +94,7 @@ TEST_F(Sp12Rename, EscWithMoreToGoAsksAndYesTwiceLeadsToTheSaveMenu) {
   Prefs().EscapeWithPendingRequests = 1;
   SoundList({0, 1, 3, 4});
   keys.Type("Kick\r").Type("Snare\r").Type("\x1b").Type("Y").Type("Y").Type("3");
-  EXPECT_EQ(Run(), 0);
+  EXPECT_EQ(Run(), FlowOutcome::Cancelled);
   EXPECT_EQ(keys.Remaining(), 0u);
   bool sawMenu = false;
   for (const std::string& row : console.Lines())
@@ -138,7 +138,7 @@ TEST_F(Sp12Rename, SavedNamesReachTheFileAndTheListIsRebuilt) {
   std::string third;
   ASSERT_TRUE(GetSp12ItemName(ctx, 2, before.voices[2].number, 0, &third).ok());
   keys.Type("Kick\r").Type(std::string(9, '\b') + third + "\r").Type("1");
-  EXPECT_EQ(Run(), 1) << console.Dump();
+  EXPECT_EQ(Run(), FlowOutcome::Done) << console.Dump();
   BankRecord read;
   ASSERT_TRUE(LoadSp12Image(ctx, 1, 0, kImageTypeSp12SoundBank, &file, {}, {}, &read, 1, &reason).ok());
   ASSERT_GE(read.voices.size(), 3u);

@@ -90,6 +90,37 @@ TEST_F(Sf2Voices, VelocitySensitivitiesReadTheirOwnDestinations) {
   }
 }
 
+// Centibels become whole dB truncated toward zero: the attenuation, the
+// sustain level and the velocity's reach on the level. The attenuation's
+// centibels stay beside it for the targets of finer steps.
+TEST_F(Sf2Voices, CentibelsAreTruncatedToWholeDecibels) {
+  Prefs().DefaultModulatorConversion = 0;
+  Prefs().ExplicitModulatorConversion = 0;
+  struct Case {
+    std::int32_t centibels;
+    std::int32_t decibels;
+  };
+  const Case cases[] = {{0, 0}, {9, 0}, {15, 1}, {19, 1}, {25, 2}, {96, 9}, {964, 96}};
+  for (const Case& c : cases) {
+    b = BankBuilder();
+    b.Sample("S", 1000, 0, 500);
+    b.Instrument("I");
+    b.InstrumentZone({{kSf2OpInitialAttenuation, c.centibels}, {kSf2OpSustainVolEnv, c.centibels},
+                      {kSf2OpSampleId, 0}},
+                     {{kVelocityDown, kSf2OpInitialAttenuation, c.centibels}});
+    b.Preset("P", 0);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+    const InternalBank bank = Translate();
+    ASSERT_EQ(bank.voices.size(), 1u) << c.centibels;
+    const InternalVoice& v = bank.voices[0];
+    EXPECT_EQ(v.parameters[25], c.decibels) << c.centibels;
+    EXPECT_EQ(v.parameters[3], AttenuationToLevel(ctx, c.decibels, 144) * 1000) << c.centibels;
+    EXPECT_EQ(v.parameters[36], 100 - AttenuationToLevel(ctx, std::min(c.decibels, 96), 96)) << c.centibels;
+    EXPECT_EQ(v.attenuationCentibels, c.centibels);
+    EXPECT_TRUE(CentibelsStandFor(v.attenuationCentibels, v.parameters[25])) << c.centibels;
+  }
+}
+
 // With effects converted to the voices, each voice takes its own zone's
 // chorus send under its own preset.
 TEST_F(Sf2Voices, EachVoiceTakesItsOwnChorusSend) {

@@ -77,9 +77,9 @@ protected:
   EventObject* VolumeFiles(const LocationRecord& image, int kind, int selected) {
     Screen(2, {image}, 1);
     EXPECT_TRUE(BuildAkaiItemList(ctx, top, &depth).ok());
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     top = FindAkaiFiles(ctx, top, &depth, kind, &status);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     for (int i = 0; i < selected && i < static_cast<int>(top->lines.size()); ++i)
       top->lines[static_cast<std::size_t>(i)].selected = 1;
     top->selectedCount = selected;
@@ -438,16 +438,17 @@ TEST_F(AkaiFileCopyTest, DeletingFromAVolumeAsksAndRemovesOnlyWhatWasSelected) {
   const std::string kept = list->lines[0].text;
   list->lines[1].selected = 1;
   list->selectedCount = 1;
-  int removed = -1, status = -1;
+  int removed = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   keys.Type("n");
   EXPECT_EQ(DeleteSelectedAkaiFiles(ctx, list, &depth, &removed, &status), list);
   EXPECT_TRUE(Shows("Are you sure you want to delete file " + doomed));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(removed, 0);
   EXPECT_EQ(Read("vol.img"), before);
   keys.Type("yx");
   EXPECT_EQ(DeleteSelectedAkaiFiles(ctx, list, &depth, &removed, &status), list);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(removed, 1);
   const DiskIndexEntryList after = Entries(image);
   ASSERT_EQ(after.size(), 2u);
@@ -469,10 +470,11 @@ TEST_F(AkaiFileCopyTest, DeletingFilesOfTheComputerCountsThoseRemoved) {
     for (int i = 0; i < c.missing; ++i) std::filesystem::remove(drive_->Host(i == 0 ? "a.d" : "b.d"));
     keys.Clear();
     keys.Type(std::string("y") + std::string(static_cast<std::size_t>(c.missing), 'x') + "x");
-    int removed = -1, status = -1;
+    int removed = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     (void)DeleteSelectedAkaiFiles(ctx, list, &depth, &removed, &status);
     EXPECT_EQ(removed, c.removed) << c.missing;
-    EXPECT_EQ(status, c.status) << c.missing;
+    EXPECT_EQ(status, FlowOutcomeOf(c.status)) << c.missing;
     EXPECT_TRUE(Shows(c.notice)) << c.notice;
   }
 }

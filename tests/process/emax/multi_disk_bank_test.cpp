@@ -255,7 +255,7 @@ protected:
   }
   // Copies the bank of the disk in drive A: to an Emax II bank file in Out;
   // at each request for a disk the next one of `inserted` goes in.
-  int ReadBack(const std::string& typed, const std::vector<Bytes>& inserted, std::size_t* used) {
+  FlowOutcome ReadBack(const std::string& typed, const std::vector<Bytes>& inserted, std::size_t* used) {
     FreeEventObjectChain(ctx, list);
     list = PushEventObject(ctx, nullptr, &depth, 70);
     ScreenLine line = NewScreenLine();
@@ -273,7 +273,7 @@ protected:
     };
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     try {
       (void)StartCopyConvert(ctx, list, &depth, BankActionMode::kCopy, nullptr, &status);
     } catch (const plat::ProcessExit& e) {
@@ -742,8 +742,8 @@ TEST_F(MultiDiskBankTest, ASetOfFloppyDisksIsReadBackIntoOneBankFile) {
   floppy = MapFloppy(DiskOf(1));
   std::size_t used = 0;
   // A bank file in Out; disks 2 and 3; no further disk; the report.
-  const int status = ReadBack("03\r08\ru\r\r\x1bY\x1b", {DiskOf(2), DiskOf(3)}, &used);
-  EXPECT_EQ(status, 1) << Screens();
+  const FlowOutcome status = ReadBack("03\r08\ru\r\r\x1bY\x1b", {DiskOf(2), DiskOf(3)}, &used);
+  EXPECT_EQ(status, FlowOutcome::Done) << Screens();
   EXPECT_EQ(used, 2u);
   // Each request names the disk it asks for.
   EXPECT_TRUE(Answered(" 2 OF 3 OF EMAX-II BANK PIANO")) << Screens();
@@ -777,8 +777,8 @@ TEST_F(MultiDiskBankTest, ESCLeavesTheRequestForTheNextDisk) {
     SCOPED_TRACE(c.name);
     PutFloppy(DiskOf(1));
     std::size_t used = 0;
-    const int status = ReadBack(c.typed, c.inserted, &used);
-    EXPECT_NE(status, -1) << Screens();
+    const FlowOutcome status = ReadBack(c.typed, c.inserted, &used);
+    EXPECT_NE(status, FlowOutcomeOf(-1)) << Screens();
     EXPECT_EQ(keys.Remaining(), 0u) << Screens();
     EXPECT_EQ(Answered("is not floppy disk 2 of 3 of EMAX-II bank PIANO"), c.warned) << Screens();
     EXPECT_TRUE(Names("Out").empty()) << Screens();
@@ -898,7 +898,7 @@ TEST_F(MultiDiskBankTest, ExtractingASetOfFloppyDisksCountsEveryDiskRead) {
   };
   keys.Clear();
   keys.Type("u\r\r\x1b\x1b"); // the folder shown; disks 2 and 3; no next disk; the report
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   try {
     (void)StartCopyConvert(ctx, list, &depth, BankActionMode::kSamplesToWav, nullptr, &status);
   } catch (const plat::testing::ScriptExhausted& e) {
