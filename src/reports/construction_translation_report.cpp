@@ -1,5 +1,9 @@
 #include "reports/construction_translation_report.h"
 
+#include <set>
+#include <string>
+#include <vector>
+
 #include "bank/sample_loop_marks.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
@@ -11,6 +15,9 @@
 #include "reports/generated_bank_listing.h"
 #include "reports/translation_report_frame.h"
 #include "samplers/sf2/sf2_sample_refs.h"
+#include "wav/wav_file.h"
+#include "wav/wav_loops.h"
+#include "wav/wav_records.h"
 
 namespace qorv {
 
@@ -86,6 +93,32 @@ ResultRecord ConstructedLoopNotes(CallContext& ctx, const ConstructedBank& b, in
   return r;
 }
 
+// The WAV files of the bank's samples whose "smpl" chunk holds loops of a
+// type the reader takes as absent: their samples play without those loops,
+// on every target. A file that can not be read is not named.
+void AddOtherLoopTypesNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const std::string& source) {
+  std::vector<std::string> files;
+  std::set<std::string> seen;
+  for (const InternalSample& s : bank.samples) {
+    // The user's file, of which the sample's own may be a working copy.
+    const std::string& path = s.secondPath.empty() ? s.wavPath : s.secondPath;
+    if (path.empty() || !seen.insert(path).second) continue;
+    WavFileRecord w = NewWavRecord(ctx);
+    w.path = path;
+    const std::size_t cut = path.find_last_of('\\');
+    w.name = cut == std::string::npos ? path : path.substr(cut + 1);
+    if (!ReadWavFile(ctx, 0, w).ok()) continue;
+    const std::int32_t n = CountWavLoopsOfOtherTypes(w);
+    if (n > 0) files.push_back(Format("    %s (%d loop%s)", w.name.c_str(), n, n == 1 ? "" : "s"));
+  }
+  if (files.empty()) return;
+  AddReportLine(frame, kReportLevelHeading, " ");
+  AddReportLine(frame, kReportLevelHeading,
+                Format("(!) Loops of other types than forward, backward and alternating in these %s", source.c_str()));
+  AddReportLine(frame, kReportLevelHeading, "    files have not been converted; their samples play without them:");
+  for (const std::string& file : files) AddReportLine(frame, kReportLevelHeading, file);
+}
+
 } // namespace
 
 ResultRecord WriteFileTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -139,6 +172,7 @@ ResultRecord WriteFileTranslationReport(CallContext& ctx, EventObject& lines, co
       AddReportLine(frame, kReportLevelHeading, "    play till the end once before the loop will start !");
     }
   }
+  AddOtherLoopTypesNote(ctx, frame, bank, source);
   // Written like every other report file: whole, with CR LF line ends.
   if (request.writeFile == 1) WriteReportFile(ctx, frame, request.reportFile);
   if (request.progressFlag != 0) AdvanceProgress(ctx, 0, request.progressLevel, step, static_cast<double>(total));

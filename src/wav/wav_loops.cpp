@@ -50,6 +50,14 @@ WavLoopFlags GetWavLoopFlags(CallContext&, const WavFileRecord& record) {
   return {.hasLoops = has, .kindWithSeveral = several, .severalKinds = kinds >= 2 ? 1 : 0};
 }
 
+std::int32_t CountWavLoopsOfOtherTypes(const WavFileRecord& record) {
+  // Every loop of a known type counts in its kind's count, kept or not.
+  std::int64_t known = 0;
+  for (const auto& kind : record.loops)
+    if (kind[0].used == 1) known += kind[0].kindCount;
+  return static_cast<std::int32_t>(std::max<std::int64_t>(0, record.loopsInFile - known));
+}
+
 ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, WavLoopFlags& any) {
   int loops = 0, kinds = 0, several = 0;
   for (const WavFileRecord& record : list) {

@@ -33,6 +33,10 @@ WavLoopFlags GetWavLoopFlags(CallContext& ctx, const WavFileRecord& record);
 // record's is. flags is always set.
 ResultRecord GetWavListLoopFlags(CallContext& ctx, const WavRecordList& list, WavLoopFlags& flags);
 
+// The loops of the file's "smpl" chunk of a type other than forward,
+// alternating and backward, which the reader takes as absent.
+std::int32_t CountWavLoopsOfOtherTypes(const WavFileRecord& record);
+
 // Range mode 0: no loop range; 1: the whole file; 2: trimmed by the
 // general minimums. The settings keep their number (and, unless
 // setSecondPath is 1, their second path).

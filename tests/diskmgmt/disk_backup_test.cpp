@@ -190,9 +190,9 @@ TEST_F(DiskBackupTest, AnEscapeDuringTheCloneLeavesTheCompletionScreenWaiting) {
   EscapeDuringTheCopy keys(console_);
   keys.Install();
   keys.Type("\r "); // the proposed name, then the completion screen
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(keys.Remaining(), 0u) << "the completion screen took the ESC";
   ASSERT_FALSE(keys.screens.empty());
   EXPECT_NE(keys.screens.back().find("has been completed."), std::string::npos) << keys.screens.back();
@@ -207,9 +207,9 @@ TEST_F(DiskBackupTest, TheProposedNameIsNeverTheSources) {
   const std::string source = drive_->ReadHostFile("EMAXII_COPY.EZ2");
   EventObject* list = List({"EMAXII_COPY.EZ2"});
   keys_.Type("\r "); // the proposed name, then the completion screen
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)RunDiskBackupRestore(ctx, list, &depth_, 0, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_FALSE(Seen("There is already")) << keys_.screens.front();
   EXPECT_FALSE(Seen("[EMAXII_COPY]")) << keys_.screens.front();
   EXPECT_EQ(keys_.Remaining(), 0u);

@@ -2531,3 +2531,121 @@ TEST_F(CutBankFileTest, ACutBankFileConvertsNothingItDoesNotHold) {
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// WAV files made into a bank of every family, one of them holding a loop of
+// a type the reader takes as absent (127) beside a forward one: the sample
+// plays without it on every target, and the report names the file.
+TEST_F(EveryPairSoundTest, ALoopOfAnUnknownTypeIsNamedForEveryTarget) {
+  std::vector<std::int16_t> points(4000);
+  for (std::size_t i = 0; i < points.size(); ++i) points[i] = static_cast<std::int16_t>((static_cast<int>(i) % 100) * 200 - 10000);
+  PutPcm("PLAIN.WAV", 1, 27778, points, {{0, 1000, 2999, 0}});
+  PutPcm("ODD.WAV", 1, 27778, points, {{0, 1000, 2999, 0}, {127, 500, 3499, 0}});
+  for (const Family& f : Families()) {
+    SCOPED_TRACE(f.name);
+    WavRecordList files{Read("PLAIN.WAV"), Read("ODD.WAV")};
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      files[i].id = static_cast<std::int32_t>(i);
+      files[i].status = kWavSelected;
+    }
+    ASSERT_EQ(files[1].loopsInFile, 2);
+    ASSERT_EQ(files[1].loopsKept, 1);
+    SamplerFormat format;
+    ASSERT_TRUE(BuildSamplerFormat(ctx, 0, f.type, GetSamplerBankImageType(ctx, f.type), &format).ok());
+    InternalBank bank;
+    (void)InitBankHeader(ctx, 0, &bank);
+    WavBankRequest request;
+    request.targetSamplerType = f.type;
+    request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, f.type, format.memoryOption);
+    request.formatCategory = format.category;
+    request.sampleRate = format.minSampleRate;
+    request.bankName = "LOOPS";
+    ResultRecord validation = InitResultRecord();
+    ASSERT_TRUE(AddWavFilesToBank(ctx, bank, request, files, &validation).ok());
+    ASSERT_TRUE(validation.ok()) << validation.text;
+    ResultRecord r;
+    std::vector<std::string> report;
+    const std::vector<std::string> out =
+        ConvertAsProcess(kConstruction, nullptr, &bank, f.type, Format("T%d", f.type.value()), &r, 2, &report);
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_FALSE(out.empty());
+    std::string text;
+    for (const std::string& line : report) text += line + "\n";
+    const std::size_t note = text.find("(!) Loops of other types than forward, backward and alternating in these WAV");
+    ASSERT_NE(note, std::string::npos) << text;
+    EXPECT_NE(text.find("    ODD.WAV (1 loop)", note), std::string::npos) << text;
+    EXPECT_EQ(text.find("PLAIN.WAV (", note), std::string::npos) << text;
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+} // namespace
+} // namespace qorv
+
+namespace qorv {
+namespace {
+
+// A WAV file at a rate the Emax-I keeps, converted to an Emax-I bank: the
+// bank's points are the 8-bit delta codes of the file's own points, point
+// for point, as the encoder chooses them, whatever their level or
+// brightness: the conversion adds no loss to what the codes hold (a sine
+// keeps some 58 dB of signal to noise, loud hiss of full bandwidth far less).
+TEST_F(EveryPairSoundTest, AnEmaxIBankHoldsTheCodesOfTheWavFilesPoints) {
+  const struct {
+    int rate;
+    int kind; // 0 a sine of 440 Hz, 1 hiss, 2 a low sine struck with hiss
+    int peak;
+  } cases[] = {{44100, 0, 32000}, {44100, 1, 16000}, {22050, 2, 8000}, {27778, 1, 1000}};
+  for (const auto& c : cases) {
+    const std::string name = Format("T%d_%d_%d.WAV", c.rate, c.kind, c.peak);
+    SCOPED_TRACE(name);
+    std::vector<std::int16_t> points(20000);
+    std::uint32_t seed = 1;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      seed = seed * 1103515245u + 12345u;
+      const double hiss = ((seed >> 8) & 0xFFFF) / 32768.0 - 1, decay = std::exp(-static_cast<double>(i) / 4000.0);
+      const double tone = std::sin(2 * M_PI * (c.kind == 0 ? 440 : 200) * static_cast<double>(i) / c.rate);
+      const double v = c.kind == 0 ? tone : c.kind == 1 ? hiss : decay * (tone + 0.3 * hiss);
+      points[i] = static_cast<std::int16_t>(std::clamp(std::lround(c.peak * v), -32768L, 32767L));
+    }
+    PutPcm(name, 1, static_cast<std::uint32_t>(c.rate), points);
+    WavRecordList files{Read(name)};
+    files.back().id = 0;
+    SamplerFormat format;
+    ASSERT_TRUE(BuildSamplerFormat(ctx, 0, kSamplerEmaxI, GetSamplerBankImageType(ctx, kSamplerEmaxI), &format).ok());
+    InternalBank bank;
+    (void)InitBankHeader(ctx, 0, &bank);
+    WavBankRequest request;
+    request.targetSamplerType = kSamplerEmaxI;
+    request.memoryVariant = GetSamplerSubtypeOfIndex(ctx, kSamplerEmaxI, format.memoryOption);
+    request.formatCategory = format.category;
+    request.sampleRate = format.minSampleRate;
+    request.bankName = "TONE";
+    ResultRecord validation = InitResultRecord();
+    ASSERT_TRUE(AddWavFilesToBank(ctx, bank, request, files, &validation).ok());
+    ResultRecord r;
+    const std::string folder = Format("E%d_%d_%d", c.rate, c.kind, c.peak);
+    const std::vector<std::string> out = ConvertAsProcess(kConstruction, nullptr, &bank, kSamplerEmaxI, folder, &r, 2);
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_FALSE(out.empty());
+    const std::unique_ptr<Loaded> emax = Load(kSamplerEmaxI, folder, out.front());
+    ASSERT_TRUE(emax->result.ok()) << emax->result.text;
+    const std::vector<Sound> sounds = Sounds(*emax);
+    ASSERT_EQ(sounds.size(), 1u);
+    ASSERT_EQ(sounds.front().rate, c.rate);
+    ASSERT_EQ(sounds.front().points.size(), points.size());
+    DeltaEncoder128 encoder;
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      encoder.Encode(points[i]);
+      if (sounds.front().points[i] != encoder.value()) ++differ;
+    }
+    EXPECT_EQ(differ, 0u);
+  }
+  EXPECT_TRUE(Names("Temp").empty()) << "the temporary WAV files are gone";
+}
+
+} // namespace
+} // namespace qorv

@@ -14,6 +14,7 @@
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
 #include "internal/octave_copies.h"
+#include "internal/second_layers.h"
 #include "base/progress_sink.h"
 
 namespace qorv {
@@ -236,21 +237,39 @@ ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
   const int emaxII = memoryOption != 0 ? 1 : 0;
   std::vector<InternalPreset*> refused;
   const ItemsByNumber items(bank);
+  const auto words = [&](const InternalPreset& preset, std::int64_t* total) {
+    *total = 0;
+    for (const InternalSample* s : PresetSamples(bank, items, preset)) {
+      std::int64_t each = 0;
+      ResultRecord r = EmaxSize(ctx, *s, minRate, emaxII, &each);
+      if (!r.ok()) return r;
+      *total += each;
+    }
+    return InitResultRecord();
+  };
+  bool leftOut = false;
   for (PresetNode& node : bank.presets) {
     if (!node.preset || !Below(node.preset->status, kItemUnused)) continue;
     std::int64_t total = 0;
-    for (const InternalSample* s : PresetSamples(bank, items, *node.preset)) {
-      std::int64_t words = 0;
-      ResultRecord r = EmaxSize(ctx, *s, minRate, emaxII, &words);
-      if (!r.ok()) return r;
-      total += words;
+    ResultRecord r = words(*node.preset, &total);
+    if (!r.ok()) return r;
+    // A kit of velocity layers may fit with the first layer of each key,
+    // its second layers named, then its stereo halves.
+    for (const bool stereo : {false, true}) {
+      if (total <= available) break;
+      InternalPreset fewer = *node.preset;
+      if (!LeaveOutSecondLayers(bank, fewer, stereo)) continue;
+      std::int64_t left = 0;
+      if (!(r = words(fewer, &left)).ok()) return r;
+      if (left > available && !stereo) continue;
+      if (left <= available) *node.preset = std::move(fewer), total = left, leftOut = true;
     }
     if (total > available) refused.push_back(&*node.preset);
   }
-  if (refused.empty()) return InitResultRecord();
   for (InternalPreset* p : refused) p->status = kItemPresetTooLarge;
-  ReachMark(bank, kItemPresetTooLarge, false);
-  return InitResultRecord();
+  if (!refused.empty()) ReachMark(bank, kItemPresetTooLarge, false);
+  // The voices and samples of the layers left out are used no more.
+  return leftOut ? MarkUsedItems(ctx, bank) : InitResultRecord();
 }
 
 ResultRecord MarkPresetsExceedingParameterSpace(CallContext& ctx, InternalBank& bank) {

@@ -22,6 +22,8 @@ namespace qorv {
 namespace {
 
 constexpr std::int8_t kEiiiBankCode = 3;
+// A key plays off where its pitch lies further than this from the source's.
+constexpr int kPitchNamedCents = 20;
 
 std::string EiiiStereoVerdict(int handling, int verdict) {
   if (handling != 1 && handling != 2) return "";
@@ -43,17 +45,13 @@ ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Ei
     last = std::max(last, high);
   };
   // Only the Emulator III lacks the reach to transpose every sample across
-  // a wide key range.
-  // Every key range it cannot reach, not only the first.
+  // a wide key range: the keys it plays off for it, of every key range, and
+  // no key it plays in tune.
   if (target.header.get() != nullptr && target.header->samplerCode == kEiiiBankCode) {
-    EiiiPreset one = preset;
-    for (const EiiiKeyRange& range : preset.keyRanges) {
-      one.keyRanges = {range};
-      EiiiTranspositionProblem problem;
-      ResultRecord r = CheckEiiiTransposition(ctx, one, target.samples, problem);
-      if (!r.ok()) return r;
-      if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
-    }
+    std::vector<int> keys;
+    ResultRecord r = FindEiiiKeysOutOfReach(ctx, preset, target.samples, kPitchNamedCents, &keys);
+    if (!r.ok()) return r;
+    if (!keys.empty()) widen(keys.front(), keys.back());
   }
   // A key range whose voice is tuned further than the family holds plays
   // off by the rest, on every model.

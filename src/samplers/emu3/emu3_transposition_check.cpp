@@ -49,4 +49,41 @@ ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, 
   return r;
 }
 
+ResultRecord FindEiiiKeysOutOfReach(CallContext& ctx, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
+                                    int beyondCents, std::vector<int>* keys) {
+  std::vector<bool> out(128, false);
+  for (const EiiiKeyRange& range : preset.keyRanges) {
+    if (range.voicegroupStatus != kEiiiValid) continue;
+    for (const std::int32_t number : {range.primaryVoice, range.secondaryVoice}) {
+      if (number == -1) continue;
+      const auto v = std::find_if(preset.voices.begin(), preset.voices.end(),
+                                  [&](const EiiiVoice& x) { return x.number == number; });
+      if (v == preset.voices.end())
+        return MakeResult(778, 'F', Format("Inconsistency error. Voice %d not found during EmuIII transposition check.", number));
+      if (v->keyboardNontranspose != 0) continue;
+      const auto s = std::find_if(samples.begin(), samples.end(),
+                                  [&](const EiiiSample& x) { return x.number == v->sampleNumber; });
+      if (s == samples.end())
+        return MakeResult(779, 'F',
+                          Format("Inconsistency error. Sample %d not found during EmuIII transposition check.", v->sampleNumber));
+      int down = 0, up = 0;
+      ResultRecord r = GetEiiiTranspositionRange(ctx, kSamplerEmulatorIII, 1, s->sampleRate, &down, &up);
+      if (!r.ok()) return r;
+      // The voice's tuning is held in tenths of a cent.
+      const double tuning = v->voiceTuning / 10.0;
+      for (int key = std::max(0, range.firstKey); key <= std::min(127, range.lastKey); ++key) {
+        // A key another range's voicegroup plays is that range's.
+        if (static_cast<std::size_t>(key) < preset.keyMap.size() && preset.keyMap[static_cast<std::size_t>(key)] != range.voicegroupNumber)
+          continue;
+        const double cents = (key - v->originalKey) * 100.0 + tuning;
+        if (cents - up > beyondCents || -cents - down > beyondCents) out[static_cast<std::size_t>(key)] = true;
+      }
+    }
+  }
+  keys->clear();
+  for (int key = 0; key < 128; ++key)
+    if (out[static_cast<std::size_t>(key)]) keys->push_back(key);
+  return InitResultRecord();
+}
+
 } // namespace qorv

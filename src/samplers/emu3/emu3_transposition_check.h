@@ -23,4 +23,12 @@ struct EiiiTranspositionProblem {
 ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
                                     EiiiTranspositionProblem& problem);
 
+// The keys (0..87) of the preset's valid key ranges that a transposing
+// voice plays further from its original key, with its fine tuning, than its
+// sample's rate reaches on an Emulator III, by more than `beyondCents`:
+// those play at the nearest pitch it reaches, in order. The inconsistencies
+// of CheckEiiiTransposition where a voice or sample is missing.
+ResultRecord FindEiiiKeysOutOfReach(CallContext& ctx, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
+                                    int beyondCents, std::vector<int>* keys);
+
 } // namespace qorv

@@ -25,6 +25,7 @@
 #include "app/program_entry.h"
 #include "app/sf2/sf2_target_walker.h"
 #include "platform/config.h"
+#include "prefs/preference_tables.h"
 #include "platform/raw_device.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
@@ -669,6 +670,58 @@ TEST_P(GmHeldNotes, ShorterNotesAreNamed) {
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmHeldNotes, ::testing::Range<std::size_t>(0, Targets().size()),
                          TargetCaseName);
+
+// A kit whose velocity layers together hold more points than one bank of
+// the target, each layer alone fewer, converted to the Emax-I and to an
+// Emax II of one megabyte: the kit is kept with the layers that fit, and
+// the report names the keys that play fewer samples.
+struct KitMemory {
+  SamplerType type;
+  int memoryOption;
+};
+void PrintTo(const KitMemory& c, std::ostream* os) { *os << c.type.value() << " memory " << c.memoryOption; }
+class GmKitFits : public GmAcceptanceTest, public ::testing::WithParamInterface<KitMemory> {};
+
+TEST_P(GmKitFits, AKitLargerThanABankKeepsTheLayersThatFit) {
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/velocity_kit.sf2");
+  ASSERT_FALSE(font.empty()) << "velocity_kit.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  const auto t = std::find_if(Targets().begin(), Targets().end(), [&](const Target& x) { return x.type == GetParam().type; });
+  ASSERT_NE(t, Targets().end());
+  PrefTables().SamplerMemoryOption[static_cast<std::size_t>(GetParam().type)] = GetParam().memoryOption;
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, *t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_NE(report.find("Layered Kit  (original: P000)"), std::string::npos) << report;
+  int silent = 0;
+  for (const Violation& v : violations) {
+    if (v.fault == Fault::kSilent) ++silent;
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
+  }
+  // A key's hard layer or its soft one is left out, not both.
+  EXPECT_LT(silent, 3) << Describe(records, violations, false);
+  const std::size_t note = report.find("play fewer samples than in the source");
+  ASSERT_NE(note, std::string::npos) << report;
+  EXPECT_NE(report.find("P000 Layered Kit", note), std::string::npos) << report;
+  // The samples of the layers left out are listed as not translated, each
+  // with the key that left it out.
+  int listed = 0;
+  for (std::size_t at = report.find("left out of P000 Layered Kit on "); at != std::string::npos;
+       at = report.find("left out of P000 Layered Kit on ", at + 1))
+    ++listed;
+  EXPECT_EQ(listed, 3) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmKitFits,
+                         ::testing::Values(KitMemory{kSamplerEmaxI, 0}, KitMemory{kSamplerEmaxII, 1}),
+                         [](const ::testing::TestParamInfo<KitMemory>& info) {
+                           std::string name;
+                           for (const Target& t : Targets())
+                             if (t.type == info.param.type) name += Letters(t.name);
+                           return name;
+                         });
 
 // The floppy and floppy-image media of the families that write them: a
 // General MIDI bank through the screens to each ends without an error code

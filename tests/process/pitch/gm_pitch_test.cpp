@@ -168,6 +168,10 @@ struct Verdict {
   int source = -1;
   std::vector<std::pair<int, double>> off, unnamed;
   std::vector<int> silent;
+  // The keys on the keyboard that end a range the line names and play in
+  // tune: a named range holds only keys that play off from its first to
+  // its last.
+  std::vector<int> namedInTune;
 };
 
 // The number of a bank file among the conversion's files: OUT_3.EB2 is the
@@ -181,7 +185,9 @@ class GmPitchCheck : public GmPitchTest {
 protected:
   // Converts the sine copy of the named presets of the SoundFont at the
   // path to the family and judges every preset of every bank made.
-  std::vector<Verdict> Judge(const po::Sf2Records& sines, const Target& t, std::string* reportText = nullptr) {
+  // With `reach`, the Emulator III plays each key within its playback rates.
+  std::vector<Verdict> Judge(const po::Sf2Records& sines, const Target& t, std::string* reportText = nullptr,
+                             bool reach = false) {
     std::vector<std::string> report;
     const std::string folder = Format("Out%d_%d", t.type.value(), ++conversions_);
     const std::vector<std::string> files = Convert(t.type, folder, &report);
@@ -194,7 +200,7 @@ protected:
       const std::vector<po::PlayedPreset> played = t.type == kSamplerEmulatorII ? po::EiiPresets(bytes)
                                                    : t.type == kSamplerEmaxI || t.type == kSamplerEmaxII
                                                        ? po::EmaxPresets(bytes)
-                                                       : po::EiiiPresets(bytes);
+                                                       : po::EiiiPresets(bytes, po::kBoth, reach);
       const std::size_t bank = static_cast<std::size_t>(FileBank(file) - 1);
       for (const po::PlayedPreset& p : played) {
         Verdict v;
@@ -227,6 +233,14 @@ protected:
                                          [k](const std::pair<int, int>& n) { return n.first <= k && k <= n.second; });
           if (!named) v.unnamed.emplace_back(k, worst);
         }
+        const auto off = [&](int k) {
+          return std::any_of(v.off.begin(), v.off.end(), [k](const std::pair<int, double>& o) { return o.first == k; });
+        };
+        for (const auto& [low, high] : line->named)
+          for (const int end : {std::max(low, t.lowKey), std::min(high, t.highKey)})
+            if (end <= std::min(high, t.highKey) && !keys[static_cast<std::size_t>(end)].empty() &&
+                !p.keys[static_cast<std::size_t>(end - 21)].empty() && !off(end))
+              v.namedInTune.push_back(end);
         verdicts.push_back(v);
       }
     }
@@ -238,6 +252,11 @@ protected:
 std::string Keys(const std::vector<std::pair<int, double>>& keys) {
   std::string out;
   for (const auto& [k, c] : keys) out += Format(" %d:%+.0f", k, c);
+  return out;
+}
+std::string Keys(const std::vector<int>& keys) {
+  std::string out;
+  for (const int k : keys) out += Format(" %d", k);
   return out;
 }
 
@@ -331,7 +350,8 @@ TEST_F(GmPitchCheck, TheEmulatorIIKeepsEveryKeysPitchOrNamesTheKeys) {
 // (scale tunings of 50 and 10 cents a key, a kit's key at 50), converted to
 // every E-mu family: every key plays the source's pitch within 20 cents, or
 // a key range named on its preset's line holds it. A kit's key of its own
-// plays its pitch.
+// plays its pitch. The Emulator III plays each key within its playback
+// rates, and a range named begins and ends on keys that play off.
 TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   std::vector<std::string> tim;
   const po::Sf2Records& timRecords = Records(kTimGm);
@@ -345,6 +365,8 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
                              "Charang", "Synth Bass 1"}},
                  {kTimGm, tim}};
   int judged = 0, named = 0;
+  std::map<std::string, int> overNamed;
+  std::map<std::string, std::string> overNamedKeys;
   for (const auto& source : sources) {
     const po::Sf2Records& records = Records(source.path);
     ASSERT_TRUE(records.ok) << source.path;
@@ -353,11 +375,12 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
     LoadSoundFont(copy, Format("Src%d", judged));
     for (const Target& t : Targets()) {
       std::string report;
-      for (const Verdict& v : Judge(sines, t, &report)) {
+      for (const Verdict& v : Judge(sines, t, &report, true)) {
         ASSERT_GE(v.source, 0) << v.name;
         const std::string name = po::PresetName(sines, static_cast<std::size_t>(v.source));
         EXPECT_TRUE(v.unnamed.empty()) << v.name << " plays keys off that the report does not name:" << Keys(v.unnamed);
         EXPECT_TRUE(name != "Room" || v.off.empty()) << v.name << " plays keys off:" << Keys(v.off);
+        if (!v.namedInTune.empty()) ++overNamed[t.name], overNamedKeys[t.name] += v.name + ":" + Keys(v.namedInTune) + "\n";
         if (!v.off.empty()) ++named;
         ++judged;
       }
@@ -365,6 +388,19 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   }
   EXPECT_GT(judged, 6 * 100);
   EXPECT_GT(named, 0);
+  // The presets whose line names a range that begins or ends on a key
+  // played in tune, by family, in a table that only shrinks: the Emax-I
+  // names every key area that reaches above its root further than its rate
+  // allows, whole; the Emulator III names the keys its voices' rates do not
+  // reach, of which a few play within 20 cents of another of the source's
+  // zones on their key.
+  const std::map<std::string, int> left{{"Emax-I", 94}, {"Emulator III", 4}};
+  for (const Target& t : Targets()) {
+    const auto allowed = left.find(t.name);
+    const int now = overNamed[t.name], pinned = allowed == left.end() ? 0 : allowed->second;
+    EXPECT_LE(now, pinned) << t.name << ": presets named for keys that play in tune\n" << overNamedKeys[t.name];
+    EXPECT_GE(now, pinned) << t.name << ": fewer presets named for keys in tune than the table says: " << now;
+  }
 }
 
 } // namespace

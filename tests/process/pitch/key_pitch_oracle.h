@@ -808,7 +808,9 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
 // channel's start, end (its last point), loop (its first point and the one
 // after it, two bytes further with the loop-end flag), loop flag and rate and its 16-bit
 // points.
-inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth) {
+// With `reach`, an Emulator III key plays no faster or slower than the
+// sampler's playback rates allow.
+inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth, bool reach = false) {
   std::vector<PlayedPreset> out;
   if (file.size() < 11122) return out;
   const std::string family = Text(file, 0, 14);
@@ -852,7 +854,15 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
         const double cents = static_cast<std::int8_t>(file[voice + 41]) * 100.0 / 64;
         const bool fixed = (file[voice + 47] & 4) != 0;
         const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
-        Layer l = Moved(sample(n), std::pow(2.0, semitones / 12.0 + cents / 1200.0));
+        double factor = std::pow(2.0, semitones / 12.0 + cents / 1200.0);
+        // The Emulator III plays points at 4,885 Hz to 121,940 Hz: a key
+        // that asks more plays at the nearest end of that.
+        if (three && reach) {
+          const std::size_t block = area + Le(file, samples + 4 * (n - 1), 4) - 0x400000;
+          const double rate = Le(file, block + 52, 4) & 0xFFFF;
+          if (rate > 0) factor = std::clamp(factor, 4885.0 / rate, 121940.0 / rate);
+        }
+        Layer l = Moved(sample(n), factor);
         // The envelope's codes as the family's times (attack and decay
         // through the map of the sampler's times), its level and velocity
         // to level in percent.
