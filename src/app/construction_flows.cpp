@@ -54,22 +54,22 @@ void GenerateFiles(ApplicationState& app) {
 }
 
 void Settings(ApplicationState& app) {
-  app.current = EditConstructionSettings(app.ctx, app.current, &app.depth, &app.status);
+  app.current = EditConstructionSettings(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 void PresetDetails(ApplicationState& app) {
-  app.current = EditConstructionPreset(app.ctx, app.current, &app.depth, &app.status);
+  app.current = EditConstructionPreset(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 bool ManagePreset(ApplicationState& app, int mode, PresetActionTag tag) {
-  int status = 0;
-  app.current = ManageConstructionPreset(app.ctx, app.current, &app.depth, mode, tag, &status);
-  return status == 1;
+  FlowOutcome outcome = FlowOutcome::Cancelled;
+  app.current = ManageConstructionPreset(app.ctx, app.current, &app.depth, mode, tag, &outcome);
+  return outcome == FlowOutcome::Done;
 }
 
 void KeyArea(ApplicationState& app, int code) {
   app.current = EditConstructionKeyArea(app.ctx, app.current, &app.depth, code, &app.ports[kEditorAudioPort],
-                                        &app.status);
+                                        &app.outcome);
 }
 
 } // namespace constructionflow

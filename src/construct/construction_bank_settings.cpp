@@ -442,18 +442,18 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
   return current;
 }
 
-EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  *status = 1;
+EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
+  *status = FlowOutcome::Done;
   std::string typeName, wavName;
   ResultRecord r = GetConstructionTypeNames(ctx, &typeName, &wavName);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   int reason = 0;
   ConstructionRecord* record = GetScreenConstruction(current, &reason);
   if (record == nullptr) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(
         ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFileText, typeName.c_str(), reason)), current, 0,
         depth);
@@ -463,7 +463,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
   int allChanges = 0;
   bool looping = true;
   const auto fail = [&](const ResultRecord& failure, EventObject* on, int levels) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     DropConstructionSnapshot(ctx, snapshot);
     return ShowResultScreen(ctx, failure, on, levels, depth);
   };
@@ -510,7 +510,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
         (void)after;
         if (goOn == 0 && marked > 1) goOn = DecideEscapedParameter(ctx, list, depth, processed, marked);
         if (goOn == 2) {
-          *status = 2;
+          *status = FlowOutcome::Failed;
           DeleteConstructionRecord(ctx, temporary);
           DeleteConstructionRecord(ctx, working);
           DropConstructionSnapshot(ctx, snapshot);
@@ -553,17 +553,18 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
                           list, 1);
             }
             const PresetParameterChange change = FirstPresetLayoutChange(*temporary, variant, layoutMode);
-            int layoutChanged = 0, layoutStatus = 1;
+            int layoutChanged = 0;
+            FlowOutcome layoutStatus = FlowOutcome::Done;
             ChangePresetParameter(ctx, list, depth, change, temporary.get(), &layoutChanged, &layoutStatus);
             if (layoutChanged == 1) ++passChanges;
-            if (layoutStatus == 2) {
-              *status = 2;
+            if (layoutStatus == FlowOutcome::Failed) {
+              *status = FlowOutcome::Failed;
               DeleteConstructionRecord(ctx, temporary);
               DeleteConstructionRecord(ctx, working);
               DropConstructionSnapshot(ctx, snapshot);
               return PopEventObject(ctx, list, depth);
             }
-            goOn = layoutStatus;
+            goOn = layoutStatus == FlowOutcome::Done ? 1 : 0;
             if (goOn == 0) {
               DeleteConstructionRecord(ctx, temporary);
               continue;
