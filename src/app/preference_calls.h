@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "browse/partition_profile_entry.h"
 #include "prefs/link_settings.h"
 
@@ -36,12 +37,12 @@ struct PreferenceCalls {
                                   int* state);
   // Audio playback and sample extraction.
   Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, SamplerType samplerType, int* answer,
-                                     int show, int* shown, int* status);
+                                     int show, int* shown, FlowOutcome* status);
   Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, const WavNameFormatRequest& request,
-                                    WavNameFormats* formats, int* shown, int* status);
+                                    WavNameFormats* formats, int* shown, FlowOutcome* status);
   Screen (*EditAudioCacheSize)(CallContext&, EventObject*, int*);
-  Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
-  Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);
+  Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, FlowOutcome* status);
   // Partition profiles.
   Screen (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, const PartitionProfileListRequest& request,
                                      PartitionProfile* edited, int* selectedId, int* changed, int* status);

@@ -396,7 +396,7 @@ constexpr Row kSoundfont2RelatedCopyConversionPreferencesMenuRows[] = {
          "ChooseStereoLinkHandling",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, kSamplerSoundFont,
-                                                                    nullptr, 1, &a.scratch, &a.status);
+                                                                    nullptr, 1, &a.scratch, &a.outcome);
          }),
     Call({.key = '2', .text = "Define how %s Modulators should be converted", .names = {&MenuNames::soundfont2}},
          "ChooseModulatorConversion",
@@ -434,7 +434,7 @@ constexpr Row kWavRelatedCopyConversionPreferencesMenuRows[] = {
          "DefineWavFileNameFormat",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).DefineWavFileNameFormat(
-               a.ctx, a.current, &a.depth, {.mode = 1, .noNames = 1, .show = 1}, nullptr, &a.scratch, &a.status);
+               a.ctx, a.current, &a.depth, {.mode = 1, .noNames = 1, .show = 1}, nullptr, &a.scratch, &a.outcome);
          }),
     // WAV loops and sample settings in both directions, for any sampler.
     Call({.key = '2',
@@ -692,12 +692,12 @@ constexpr Row kAudioPreferencesMenuRows[] = {
          [](ApplicationState& a) { return PreferenceScreens(a.ctx).EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
     Call({.key = '4', .text = "Define if Audio Player should automatically start"}, "EditPlayerAutoStart",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
+           return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.outcome);
          }),
     Call({.key = '5', .text = "Manage the automated sequential play of multiple Samples/Files"},
          "EditSequentialPlayPreferences",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
+           return PreferenceScreens(a.ctx).EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.outcome);
          }),
     Call({.key = '6', .text = "Reset Audio Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<10, true>),

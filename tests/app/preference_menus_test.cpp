@@ -120,19 +120,19 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
     return Record(x, c, d, "SelectAutomationLevel", kind, flags, level, state);
   };
   p.ChooseStereoLinkHandling = [](CallContext& x, EventObject* c, int* d, int mode, SamplerType type, int* answer, int show,
-                                  int* shown, int* status) {
+                                  int* shown, FlowOutcome* status) {
     return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
   };
   p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, const WavNameFormatRequest& q,
-                                 WavNameFormats* formats, int* shown, int* status) {
+                                 WavNameFormats* formats, int* shown, FlowOutcome* status) {
     return Record(x, c, d, "DefineWavFileNameFormat", q.mode, q.generated, q.count, q.samplerTypes, q.noNames,
                   formats, q.show, shown, status);
   };
   p.EditAudioCacheSize = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "EditAudioCacheSize"); };
-  p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "EditPlayerAutoStart", status);
   };
-  p.EditSequentialPlayPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.EditSequentialPlayPreferences = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "EditSequentialPlayPreferences", status);
   };
   p.ShowPartitionProfileList = [](CallContext& x, EventObject* c, int* d, const PartitionProfileListRequest& q,
@@ -578,10 +578,10 @@ TEST_F(PreferenceMenuTest, AScreenThatRanIsNotTakenForAStandIn) {
   // A screen that asked nothing and, inside, met a stand-in of another name
   // whose answer it did not show.
   PreferenceCalls p = PreferenceScreens(app.ctx);
-  p.EditPlayerAutoStart = [](CallContext&, EventObject* c, int*, int* status) {
+  p.EditPlayerAutoStart = [](CallContext&, EventObject* c, int*, FlowOutcome* status) {
     ResultRecord ignored;
     NotAvailableYet(ignored, "GetSamplerTypeNameOfTheFuture", 'W');
-    *status = 1;
+    *status = FlowOutcome::Done;
     return c;
   };
   UsePreferenceCalls(app.ctx, p);

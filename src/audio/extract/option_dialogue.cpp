@@ -31,7 +31,7 @@ namespace {
 class ExtractionOptionDialogue {
 public:
   ExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play, int settingsSource,
-                           const ExtractionOptionAnswers& answers, int* status)
+                           const ExtractionOptionAnswers& answers, FlowOutcome* status)
       : ctx_(ctx), current_(current), depth_(depth), play_(play), settingsSource_(settingsSource), answers_(answers),
         st_(status != nullptr ? *status : own_), p_(Prefs()),
         rows_(answers.rows != nullptr ? *answers.rows : ExtractSamplerOptionTable{}),
@@ -57,7 +57,7 @@ private:
 
   bool Prepare();
   void AskAutomation(StepAnswer& a);
-  void AskPerType(StepAnswer& a, int before);
+  void AskPerType(StepAnswer& a, FlowOutcome before);
   void AskTarget(StepAnswer& a);
   void AskDevice(StepAnswer& a);
   EventObject* Finish();
@@ -68,8 +68,8 @@ private:
   const int play_;
   const int settingsSource_;
   const ExtractionOptionAnswers& answers_;
-  int own_ = 1;
-  int& st_;
+  FlowOutcome own_ = FlowOutcome::Done;
+  FlowOutcome& st_;
   Preferences& p_;
   ExtractSamplerOptionTable rows_;
   const int callerTargets_, callerProblems_;
@@ -94,13 +94,13 @@ private:
 };
 
 EventObject* ExtractionOptionDialogue::Run() {
-  st_ = 1;
+  st_ = FlowOutcome::Done;
   if (!Prepare()) {
     if (current_ != nullptr) current_->key = 0;
     return current_;
   }
   while (step_ >= 1 && step_ <= kDialogueSteps) {
-    const int before = st_;
+    const FlowOutcome before = st_;
     StepAnswer a;
     switch (step_) {
     case 1: AskAutomation(a); break;
@@ -126,13 +126,15 @@ EventObject* ExtractionOptionDialogue::Run() {
       break;
     case 6:
       if (fileNameStep_ == 1) {
+        FlowOutcome format = FlowOutcome::Done;
         current_ = DefineWavFileNameFormat(ctx_, current_, depth_,
                                            {.generated = autoTargets_,
                                             .count = static_cast<int>(namedTypes_.size()),
                                             .samplerTypes = namedTypes_.data(),
                                             .noNames = noNames_,
                                             .show = 1},
-                                           &nameFormats_, &a.shown, &a.s);
+                                           &nameFormats_, &a.shown, &format);
+        a.s = NumberOf(format);
       } else {
         a.skipped = true;
       }
@@ -150,7 +152,7 @@ EventObject* ExtractionOptionDialogue::Run() {
       --step_;
       continue;
     }
-    st_ = a.s;
+    st_ = FlowOutcomeOf(a.s);
     if (a.s == 1) {
       forward_ = true;
       ++step_;
@@ -163,7 +165,7 @@ EventObject* ExtractionOptionDialogue::Run() {
     if (step_ == 2 || step_ == 5) typeCursor_ = forward_ ? 0 : kExtractSamplerTypes - 1;
   }
   if (step_ <= 0) {
-    if (st_ == 1) st_ = 0;
+    if (st_ == FlowOutcome::Done) st_ = FlowOutcome::Cancelled;
     if (current_ != nullptr) current_->key = 0;
     return current_;
   }
@@ -179,7 +181,7 @@ bool ExtractionOptionDialogue::Prepare() {
     SamplerTypeInfo info;
     const ResultRecord r = GetSamplerTypeInfo(ctx_, type, -1, &info);
     if (!r.ok()) {
-      st_ = 2;
+      st_ = FlowOutcome::Failed;
       current_ = ShowResultScreen(ctx_, r, current_, 0, depth_);
       return false;
     }
@@ -247,7 +249,7 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
 
 // One screen per selected sampler type, in the direction of travel: the
 // attenuation (step 2) or the handling of linked stereo samples (step 5).
-void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
+void ExtractionOptionDialogue::AskPerType(StepAnswer& a, FlowOutcome before) {
   if (typeCursor_ < 0 || typeCursor_ >= kExtractSamplerTypes) typeCursor_ = forward_ ? 0 : kExtractSamplerTypes - 1;
   const int t = typeCursor_;
   ExtractSamplerOptions& row = rows_[static_cast<std::size_t>(t)];
@@ -264,8 +266,10 @@ void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
       row.amplificationChoice = settings.enabled == 1 ? settings.level : 101;
     } else {
       int answer = 0;
+      FlowOutcome handling = FlowOutcome::Done;
       current_ = ChooseStereoLinkHandling(ctx_, current_, depth_, play_ == 1 ? 1 : 0, SamplerType{t}, &answer,
-                                          reviewConversion_, &a.shown, &a.s);
+                                          reviewConversion_, &a.shown, &handling);
+      a.s = NumberOf(handling);
       row.stereoLinkChoice = answer;
     }
   }
@@ -328,14 +332,15 @@ EventObject* ExtractionOptionDialogue::Finish() {
   if (answers_.target != nullptr) *answers_.target = target_;
   if (answers_.deviceText1 != nullptr) *answers_.deviceText1 = device1_;
   if (answers_.deviceText2 != nullptr) *answers_.deviceText2 = device2_;
-  st_ = 1;
+  st_ = FlowOutcome::Done;
   return current_;
 }
 
 } // namespace
 
 EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play,
-                                         int settingsSource, const ExtractionOptionAnswers& answers, int* status) {
+                                         int settingsSource, const ExtractionOptionAnswers& answers,
+                                         FlowOutcome* status) {
   return ExtractionOptionDialogue(ctx, current, depth, play, settingsSource, answers, status).Run();
 }
 
