@@ -389,7 +389,7 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
   switch (settingId) {
   case kSettingTargetType: {
     int type = h.targetSamplerType;
-    r = ChooseSupportedSampler(ctx, current, depth, &type, &proceed);
+    r = ChooseSupportedSampler(ctx, current, depth, &type, NumberAsOutcome(&proceed).get());
     if (r.ok() && proceed == 1 && type != h.targetSamplerType) {
       *changed = 1;
       h.targetSamplerType = SamplerType{type};
@@ -402,7 +402,9 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
     current = EditConstructionFileName(ctx, current, depth, record, family, changed, &proceed, &r);
     break;
   case kSettingBankName: current = EditConstructionBankName(ctx, current, depth, record, family, changed, &proceed); break;
-  case 0: r = ChooseConstructionMemory(ctx, current, depth, targetSamplerType, &value, 1, &proceed); break;
+  case 0:
+    r = ChooseConstructionMemory(ctx, current, depth, targetSamplerType, &value, 1, NumberAsOutcome(&proceed).get());
+    break;
   case 1:
   case 7: {
     RateLimitRequest request;
@@ -411,10 +413,12 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
     request.samplerType = targetSamplerType;
     request.usePassed = 1;
     request.otherLimit = h.settings[settingId == 7 ? 1 : 7];
-    r = ChooseSampleRateLimits(ctx, current, depth, request, &value, &proceed);
+    r = ChooseSampleRateLimits(ctx, current, depth, request, &value, NumberAsOutcome(&proceed).get());
     break;
   }
-  case 5: r = ChooseConstructionStereoMode(ctx, current, depth, targetSamplerType, &value, &proceed); break;
+  case 5:
+    r = ChooseConstructionStereoMode(ctx, current, depth, targetSamplerType, &value, NumberAsOutcome(&proceed).get());
+    break;
   case 8: r = ChooseOriginalKeyRangeMode(ctx, current, depth, targetSamplerType, &value, &proceed); break;
   case 10: r = ChooseKeyboardLayout(ctx, current, depth, targetSamplerType, &value, &proceed); break;
   case 11: r = ChooseSameWavSampleMode(ctx, current, depth, targetSamplerType, &value, &proceed); break;

@@ -88,19 +88,20 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
           shown = true;
         }
         if (Prefs().ShowUsePreferencesScreen == 1 && (!shown || (st == 1 && level != 0 && level != 1)))
-          current = AskUsePreferences(ctx, 5, current, depth, &st);
+          current = AskUsePreferences(ctx, 5, current, depth, NumberAsOutcome(&st).get());
       }
       break;
     case 2:
       if (Prefs().ReviewCopyConversion == 1 && LinkModelOf(samplerType).truncatesSamples) {
         int choice = UnloadTruncatedChoiceOf(samplerType);
-        current = ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, &st);
+        current =
+            ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, NumberAsOutcome(&st).get());
         if (st == 1) *truncatedChoice = choice;
       }
       break;
     case 3:
       if (Prefs().ReviewCopyConversion == 1)
-        current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, kSamplerAny, &st);
+        current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, kSamplerAny, NumberAsOutcome(&st).get());
       break;
     case 4:
       if (Prefs().ReviewAutomation == 1) {
@@ -112,7 +113,7 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
                                                .codeGiven = 1,
                                                .askTargets = 1,
                                                .askConflicts = 1},
-                                              &answers, &shown, &st);
+                                              &answers, &shown, NumberAsOutcome(&st).get());
         if (shown == 0 && before != 1) {
           st = before;
         } else if (st == 1) {

@@ -45,7 +45,7 @@ EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* d
       step += *status == FlowOutcome::Done ? 1 : -1;
       continue;
     }
-    int proceed = 1;
+    FlowOutcome proceed = FlowOutcome::Done;
     switch (step) {
     case 1: current = EditLoopConversionPreferences(ctx, current, depth, 2, 1, samplerType, &proceed); break;
     case 2: current = ChooseLoopTypePriority(ctx, current, depth, 2, &proceed); break;
@@ -59,15 +59,15 @@ EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* d
         return ShowResultScreen(ctx, r, current, 0, depth);
       }
       // The model screen never ends the walk: anything but a choice goes back.
-      *status = proceed == 1 ? FlowOutcome::Done : FlowOutcome::Cancelled;
+      *status = proceed == FlowOutcome::Done ? FlowOutcome::Done : FlowOutcome::Cancelled;
       step += *status == FlowOutcome::Done ? 1 : -1;
       continue;
     }
     default: current = ChooseWavSoundTuneDecay(ctx, current, depth, 1, &proceed); break;
     }
-    *status = FlowOutcomeOf(proceed);
-    if (proceed == 1) ++step;
-    else if (proceed == 0) --step;
+    *status = proceed;
+    if (proceed == FlowOutcome::Done) ++step;
+    else if (proceed == FlowOutcome::Cancelled) --step;
     else return current;
   }
   if (step < 1 && current != nullptr) current->key = 0;

@@ -532,10 +532,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
 
   const bool soundFiles = LinkModelOf(samplerType).takesWavAsSoundFiles;
   if (Prefs().ShowUsePreferencesScreen == 1 && (run.hasLoops == 1 || soundFiles)) {
-    {
-      OutcomeAsNumber number(outcome);
-      current = AskUsePreferences(ctx, soundFiles ? 7 : 6, current, depth, number.get());
-    }
+    current = AskUsePreferences(ctx, soundFiles ? 7 : 6, current, depth, outcome);
     if (*outcome != FlowOutcome::Done) return leave(current);
   }
   current = AskWavUploadSettings(ctx, current, depth, samplerType, run.hasLoops, severalOfKind, severalKinds, outcome);

@@ -50,7 +50,7 @@ private:
   // What one step's screen answered.
   struct StepAnswer {
     int shown = 0;
-    int s = 1;
+    FlowOutcome s = FlowOutcome::Done;
     bool skipped = false;
     bool again = false; // the same step once more, for the next sampler type
   };
@@ -126,15 +126,13 @@ EventObject* ExtractionOptionDialogue::Run() {
       break;
     case 6:
       if (fileNameStep_ == 1) {
-        FlowOutcome format = FlowOutcome::Done;
         current_ = DefineWavFileNameFormat(ctx_, current_, depth_,
                                            {.generated = autoTargets_,
                                             .count = static_cast<int>(namedTypes_.size()),
                                             .samplerTypes = namedTypes_.data(),
                                             .noNames = noNames_,
                                             .show = 1},
-                                           &nameFormats_, &a.shown, &format);
-        a.s = NumberOf(format);
+                                           &nameFormats_, &a.shown, &a.s);
       } else {
         a.skipped = true;
       }
@@ -147,16 +145,16 @@ EventObject* ExtractionOptionDialogue::Run() {
       step_ += forward_ ? 1 : -1;
       continue;
     }
-    if (a.shown == 0 && !forward_ && a.s == 1) {
+    if (a.shown == 0 && !forward_ && a.s == FlowOutcome::Done) {
       st_ = before;
       --step_;
       continue;
     }
-    st_ = FlowOutcomeOf(a.s);
-    if (a.s == 1) {
+    st_ = a.s;
+    if (a.s == FlowOutcome::Done) {
       forward_ = true;
       ++step_;
-    } else if (a.s == 0) {
+    } else if (a.s == FlowOutcome::Cancelled) {
       forward_ = false;
       --step_;
     } else {
@@ -231,7 +229,7 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
   autoTargets_ = answers.targets;
   autoPartial_ = answers.partialFiles;
   autoProblems_ = answers.conflicts;
-  if (a.s == 1) {
+  if (a.s == FlowOutcome::Done) {
     const int bit0 = play_ == 1 ? callerTargets_ : autoTargets_;
     const int bit2 = play_ == 1 ? callerProblems_ : autoProblems_;
     p_.AutomaticProcessingFlags = bit0 + 2 * autoPartial_ + 4 * bit2;
@@ -266,26 +264,24 @@ void ExtractionOptionDialogue::AskPerType(StepAnswer& a, FlowOutcome before) {
       row.amplificationChoice = settings.enabled == 1 ? settings.level : 101;
     } else {
       int answer = 0;
-      FlowOutcome handling = FlowOutcome::Done;
       current_ = ChooseStereoLinkHandling(ctx_, current_, depth_, play_ == 1 ? 1 : 0, SamplerType{t}, &answer,
-                                          reviewConversion_, &a.shown, &handling);
-      a.s = NumberOf(handling);
+                                          reviewConversion_, &a.shown, &a.s);
       row.stereoLinkChoice = answer;
     }
   }
-  if (a.s == 2) return;
+  if (a.s == FlowOutcome::Failed) return;
   if (row.selected != 1 || (a.shown == 0 && !forward_)) {
-    a.s = forward_ ? 1 : 0;
+    a.s = forward_ ? FlowOutcome::Done : FlowOutcome::Cancelled;
     if (!forward_) st_ = before;
   }
-  const int next = a.s == 1 ? t + 1 : t - 1;
+  const int next = a.s == FlowOutcome::Done ? t + 1 : t - 1;
   if (next >= 0 && next < kExtractSamplerTypes) {
     typeCursor_ = next;
-    forward_ = a.s == 1;
+    forward_ = a.s == FlowOutcome::Done;
     a.again = true;
     return;
   }
-  typeCursor_ = a.s == 1 ? 0 : kExtractSamplerTypes - 1;
+  typeCursor_ = a.s == FlowOutcome::Done ? 0 : kExtractSamplerTypes - 1;
   if (a.shown == 0 && row.selected != 1) a.skipped = true;
 }
 
@@ -301,7 +297,7 @@ void ExtractionOptionDialogue::AskTarget(StepAnswer& a) {
                                    .imageType = kImageTypeWav,
                                    .samplerType = kSamplerWav,
                                    .userChoosesFolders = generated},
-                                  &target_, &r, &a.shown, &a.s);
+                                  &target_, &r, &a.shown, OutcomeAsNumber(&a.s).get());
 }
 
 // Play: the audio device.
@@ -316,8 +312,9 @@ void ExtractionOptionDialogue::AskDevice(StepAnswer& a) {
   req.firstName = &device1_;
   req.secondName = &device2_; // the audio device, which the player names
   int out = 0;
-  current_ = SelectDevicePort(ctx_, current_, depth_, req, answers_.portSettings, &out, &a.s);
-  if (a.s == 3) a.s = 2;
+  int port = NumberOf(a.s);
+  current_ = SelectDevicePort(ctx_, current_, depth_, req, answers_.portSettings, &out, &port);
+  a.s = port == 3 ? FlowOutcome::Failed : FlowOutcomeOf(port); // 3: no device to choose
   a.shown = 1;
 }
 

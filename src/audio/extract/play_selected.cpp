@@ -268,7 +268,7 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
       step += st == FlowOutcome::Done ? 1 : -1;
       continue;
     }
-    int answer = 1;
+    FlowOutcome answer = FlowOutcome::Done;
     if (step == 1) {
       current = ChooseLoopTypePriority(ctx, current, depth, 3, &answer);
     } else if (step == 2) {
@@ -278,18 +278,18 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
       req.samplerType = kSamplerWav; // the audio device belongs to no sampler
       req.medium = 2;
       req.secondName = deviceCaption; // the audio device is the second name slot
-      int out = 0;
-      current = SelectDevicePort(ctx, current, depth, req, audioPort, &out, &answer);
-      if (answer == 3) answer = 2;
+      int out = 0, port = 1;
+      current = SelectDevicePort(ctx, current, depth, req, audioPort, &out, &port);
+      answer = port == 3 ? FlowOutcome::Failed : FlowOutcomeOf(port); // 3: no device to choose
     }
-    if (answer == 1) {
+    if (answer == FlowOutcome::Done) {
       st = FlowOutcome::Done;
       ++step;
-    } else if (answer == 0) {
+    } else if (answer == FlowOutcome::Cancelled) {
       st = FlowOutcome::Cancelled;
       --step;
     } else {
-      st = FlowOutcomeOf(answer);
+      st = answer;
       break;
     }
   }
@@ -429,7 +429,8 @@ bool WavFilesPlay::Begin() {
   const int anyLoops = loops.hasLoops, severalKinds = loops.severalKinds, severalOfKind = loops.kindWithSeveral;
   const int loopMode =
       anyLoops == 0 ? 0 : (severalKinds && severalOfKind ? 4 : (severalOfKind ? 3 : (severalKinds ? 2 : 1)));
-  if (Prefs().ShowUsePreferencesOnPlay == 1) current_ = AskUsePreferences(ctx_, 10, current_, depth_, &st_);
+  if (Prefs().ShowUsePreferencesOnPlay == 1)
+    current_ = AskUsePreferences(ctx_, 10, current_, depth_, NumberAsOutcome(&st_).get());
   if (st_ == 1) {
     FlowOutcome options = FlowOutcome::Done;
     current_ = ChoosePlayOptions(ctx_, current_, depth_, loopMode, audioPort_, &caption_, &options);

@@ -367,10 +367,10 @@ void SamplePlayPreparation::AskAutomation() {
   }
   if (internal_ == 1 && level_ != 0 && level_ != 1 &&
       ((play_ == 0 && p_.ShowUsePreferencesScreen == 1) || (play_ == 1 && p_.ShowUsePreferencesOnPlay == 1))) {
-    int s = 1;
+    FlowOutcome s = FlowOutcome::Done;
     current_ = AskUsePreferences(ctx_, play_ == 1 ? 8 : 3, current_, depth_, &s);
-    if (s == 0) internal_ = 0;
-    else if (s != 1) internal_ = 3;
+    if (s == FlowOutcome::Cancelled) internal_ = 0;
+    else if (s != FlowOutcome::Done) internal_ = 3;
   }
 }
 
