@@ -41,16 +41,18 @@ void Undo(ApplicationState& app, int direction) {
 }
 
 void Save(ApplicationState& app, int saveAs) {
-  app.current = SaveConstructedBank(app.ctx, app.current, &app.depth, saveAs, 0, nullptr, nullptr, &app.status);
+  int saved = 0; // the save shows its own outcome
+  app.current = SaveConstructedBank(app.ctx, app.current, &app.depth, saveAs, 0, nullptr, nullptr, &saved);
 }
 
 void Generate(ApplicationState& app) {
   app.current = GenerateFromConstructedBank(app.ctx, app.current, &app.depth, 0, 1, nullptr, GenerationRunRequest{},
-                                            &app.status);
+                                            OutcomeAsNumber(&app.outcome).get());
 }
 
 void GenerateFiles(ApplicationState& app) {
-  app.current = RunGenerationProcess(app.ctx, app.current, &app.depth, GenerationRunRequest{}, &app.status);
+  app.current = RunGenerationProcess(app.ctx, app.current, &app.depth, GenerationRunRequest{},
+                                     OutcomeAsNumber(&app.outcome).get());
 }
 
 void Settings(ApplicationState& app) {

@@ -62,7 +62,7 @@ template <int SourceType> EventObject* NamingRules(ApplicationState& a) {
   request.sourceType = SourceType;
   NamingRulesOutcome outcome;
   EventObject* after = PreferenceScreens(a.ctx).EditNamingRules(a.ctx, a.current, &a.depth, request, &outcome);
-  a.status = outcome.status;
+  a.outcome = FlowOutcomeOf(outcome.status);
   return after;
 }
 
@@ -115,7 +115,8 @@ template <int Kind> EventObject* KeyboardHalf(ApplicationState& a) {
 
 // The conversion settings of a target family; the main loop's source kind is 1.
 template <std::int32_t Target> EventObject* TargetSettings(ApplicationState& a) {
-  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType{Target}, &a.status);
+  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType{Target},
+                                       OutcomeAsNumber(&a.outcome).get());
 }
 
 // The Emulator I's amplification (direction 1) or attenuation (0), for
@@ -518,7 +519,7 @@ constexpr Row kAutomationWorkflowPreferencesMenuRows[] = {
          "SelectAutomationLevel",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
-                                                                 &a.status);
+                                                                 OutcomeAsNumber(&a.outcome).get());
          }),
     Push({.key = '2', .text = "Advanced Setup of Automated and Manual Processing"},
          kScreenAdvancedAutomationPreferencesMenu),
@@ -760,14 +761,15 @@ constexpr Row kScsi2sdPreferencesMenuRows[] = {
     // profile in use.
     Call({.key = '1', .text = "Define SCSI2SD device configurations"}, "ShowPartitionProfileList",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).ShowPartitionProfileList(a.ctx, a.current, &a.depth,
-                                                                    {.mode = 0, .imageType = kImageTypeNotChosen},
-                                                                    nullptr, nullptr, nullptr, &a.status);
+           return PreferenceScreens(a.ctx).ShowPartitionProfileList(
+               a.ctx, a.current, &a.depth, {.mode = 0, .imageType = kImageTypeNotChosen}, nullptr, nullptr, nullptr,
+               OutcomeAsNumber(&a.outcome).get());
          }),
     Call({.key = '2', .text = "Define SCSI2SD defaults per hard disk and hard disk image type"},
          "ChooseDefaultPartitionProfile",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
+           return PreferenceScreens(a.ctx).ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0,
+                                                                         OutcomeAsNumber(&a.outcome).get());
          }),
     // The SCSI2SD partition type (0) for each question.
     Call({.key = '3', .text = "Overrule the configured rules for minimum number of detected devices"},
