@@ -233,6 +233,21 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
          b.Preset("Sound", 1);
          b.PresetZone({{kSf2OpInstrument, 1}});
        }, true},
+      // Presets of one name, and names alike in their first letters, each
+      // on a sample of its own length.
+      {"SameNames",
+       [](sf2test::BankBuilder& b) {
+         static const char* const names[] = {"Grand Piano", "Grand Piano", "GRAND PIANO", "Grand Piano 2", "Grand Pianos",
+                                             "Strings 1",   "Strings 2",   "Strings",     "Strings 1"};
+         for (int p = 0; p < 9; ++p) {
+           const std::uint32_t points = 900 + 1700 * static_cast<std::uint32_t>(p);
+           b.Sample(Format("S%d", p), points, 100, points - 100);
+           b.Instrument(Format("I%d", p));
+           b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, p}});
+           b.Preset(names[p], p);
+           b.PresetZone({{kSf2OpInstrument, p}});
+         }
+       }, true},
   };
   for (const Crafted& c : kCrafted) {
     sf2test::BankBuilder b;

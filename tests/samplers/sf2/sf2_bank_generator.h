@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -546,7 +547,15 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
     const bool kit = p >= presetCount - static_cast<int>(kitPrograms.size()) || rng.OneIn(30);
     const int program = kit ? rng.Pick(kitPrograms) : p % 128;
     const int bankNumber = kit ? 128 : p < 128 ? 0 : rng.Pick(std::vector<int>{1, 8, 16});
-    b.Preset(Format("%s %d", kit ? "Kit" : "Prog", p), program, bankNumber);
+    // Some take an earlier preset's name, or it in capitals, as the
+    // variations of real banks do: the working files named after them
+    // must not meet.
+    std::string name = Format("%s %d", kit ? "Kit" : "Prog", p);
+    if (p > 0 && rng.OneIn(8)) {
+      name = b.bank.presets[static_cast<std::size_t>(rng.Below(p))].name;
+      if (rng.OneIn(2)) std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    }
+    b.Preset(name, program, bankNumber);
     const int layers = kit || !rng.OneIn(5) ? 1 : 2;
     for (int z = 0; z < layers; ++z) {
       std::vector<Gen> gens;
