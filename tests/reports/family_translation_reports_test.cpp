@@ -262,35 +262,56 @@ TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {
 }
 
 // The Emulator I and the SP-12 play every note at one level: a preset whose
-// voice's level follows the velocity is named with the keys that play it;
-// one whose level does not, is not.
+// voice's level follows the velocity is named with the keys that play it
+// and the velocities at which they play 1.5 dB or more further from their
+// level at the top velocity than in the source, and in the level note where
+// the top velocity takes the amount (a negative one); one whose level does
+// not follow the velocity is not.
 TEST_F(FamilyTranslationReportsTest, EmulatorIAndSp12NameThePresetsWhoseLevelFollowsTheVelocity) {
-  const std::string heading = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  const std::string level = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  const std::string heading = "    These keys follow the velocity otherwise than in the source: at the";
+  const struct {
+    std::int32_t velocity;
+    const char* line;
+    bool top; // named in the level note: the top velocity takes the amount
+  } cases[] = {{0, nullptr, false},
+               {60, "      P007 STRINGS          at velocity 1 to 94: D#2-->F#3", false}, // 28 dB, concave
+               // 7 dB on the loudest notes, nearer to them on softer ones.
+               {-20, "      P007 STRINGS          at velocity 1 to 125: D#2-->F#3", true}};
   for (const bool sp12 : {false, true})
-  for (const std::int32_t velocity : {0, 60, -20}) {
+  for (const auto& c : cases) {
     const char* target = sp12 ? "SP-12" : "EMU-I";
-    SCOPED_TRACE(velocity);
+    SCOPED_TRACE(c.velocity);
     SCOPED_TRACE(target);
     InternalBank bank = Internal("SF");
     AddPreset(bank, 7, "STRINGS", kItemValid);
     InternalPreset& p = *bank.presets.back().preset;
+    p.parameters[kPresetVelocityCurve] = 6;
     InternalVoicegroup g;
     g.number = 2;
     g.priVoice = 0;
     p.voicegroups.push_back(g);
     for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
     AddVoice(bank, 7, 0, "V", kItemValid);
-    bank.voices.back().parameters[kVoiceVelocityToLevel] = velocity;
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = c.velocity;
     BankPointerList targets{Target(0, "T", sp12 ? 9 : 6)};
     const auto texts = Lines([&](EventObject& l) {
       return sp12 ? ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 7}, {})
                   : WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7});
     });
-    EXPECT_EQ(HasLine(texts, heading), velocity != 0);
-    if (velocity != 0) {
+    EXPECT_EQ(HasLine(texts, level), c.top);
+    if (c.top) {
       const std::string where = Format("    where the %s holds no setting nearer to theirs:", target);
-      EXPECT_EQ(LineAfter(texts, heading), where);
+      EXPECT_EQ(LineAfter(texts, level), where);
       EXPECT_EQ(LineAfter(texts, where), "      P007 STRINGS (D#2-->F#3): velocity to level");
+    }
+    EXPECT_EQ(HasLine(texts, heading), c.line != nullptr);
+    if (c.line != nullptr) {
+      const std::string where = Format("    the top velocity, where the %s holds no velocity to level", target);
+      EXPECT_EQ(LineAfter(texts, heading), "    velocities named they play 1.5 dB or more further from their level at");
+      EXPECT_EQ(LineAfter(texts, "    velocities named they play 1.5 dB or more further from their level at"), where);
+      EXPECT_EQ(LineAfter(texts, where), "    nearer to theirs:");
+      EXPECT_EQ(LineAfter(texts, "    nearer to theirs:"), c.line);
     }
   }
 }

@@ -195,8 +195,9 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
-      BothLevelReasons(BothLevelReasons(FixedLevelVelocityReason, EmuIAmplificationReason(targets)),
-                       EmuIPointsLossReason(ctx, bank, targets)));
+      BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), EmuIAmplificationReason(targets)),
+                       EmuIPointsLossReason(ctx, bank, targets)),
+      [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
 }
 
 } // namespace qorv

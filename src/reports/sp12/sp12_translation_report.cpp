@@ -310,7 +310,9 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddSp12ShortNoteNote(ctx, frame, bank, targets);
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
-               BothLevelReasons(FixedLevelVelocityReason, SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+               BothLevelReasons(FixedLevelTopVelocityReason(ctx), SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+  AddVelocityNote(ctx, frame, bank,
+                  [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const BankRecord& target : targets) AddSp12Bank(ctx, frame, bank, target, request, extras);

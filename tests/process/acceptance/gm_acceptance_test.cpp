@@ -127,7 +127,7 @@ int NamedBy(Fault f) {
   case Fault::kLength: return kNamedLength | kNamedLayers | kNamedPitch;
   case Fault::kSilent: return kNamedLayers;
   case Fault::kLevel100: return kNamedVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
-  default: return kNamedLevel | kNamedLayers | kNamedPitch;
+  default: return kNamedTopVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
   }
 }
 struct Violation {
@@ -138,6 +138,15 @@ struct Violation {
   bool named;
 };
 
+// A key that begins or ends a range a level note names at a judged
+// velocity while it plays there as the source does: the level note's at the
+// top velocity within 1.5 dB of the source, the velocity note's at 100 within
+// 1.5 dB of the source's step from the top velocity.
+struct NamedInTune {
+  int source, key, velocity;
+  std::string line;
+};
+
 // A target's bank file as the presets it plays (a preset number of the
 // bank's numbering to its keys).
 std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Target& t, const po::Bytes& bytes, const ReportNames& names,
@@ -146,7 +155,10 @@ std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Target& t, 
   const auto add = [&](const std::vector<po::PlayedPreset>& presets) {
     for (const po::PlayedPreset& p : presets) out[p.number] = p.keys;
   };
-  if (t.type == kSamplerEmaxI || t.type == kSamplerEmaxII) add(po::EmaxPresets(bytes, m));
+  // Pitch is judged where the sampler can play it: the Emax-I and the
+  // Emulator III play no faster than their samples' rates let them.
+  const bool reach = m == po::kPitch;
+  if (t.type == kSamplerEmaxI || t.type == kSamplerEmaxII) add(po::EmaxPresets(bytes, m, reach));
   else if (t.type == kSamplerEmulatorII) add(po::EiiPresets(bytes, m));
   else if (t.type == kSamplerEmulatorI) add(po::EmuIPresets(bytes, 0, m));
   else if (t.type == kSamplerSp12) {
@@ -157,7 +169,7 @@ std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Target& t, 
       if (item == nullptr || item->key < 21 || item->key > 108) continue;
       out[static_cast<int>(i)][static_cast<std::size_t>(item->key - 21)].push_back(sounds[i]);
     }
-  } else add(po::EiiiPresets(bytes, m));
+  } else add(po::EiiiPresets(bytes, m, reach));
   return out;
 }
 
@@ -244,6 +256,8 @@ protected:
           if (into[k].empty()) into[k] = keys[k];
       }
     }
+    // By source preset and key, what the source and the target play.
+    std::map<int, std::map<int, std::pair<KeySound, KeySound>>> sounds;
     for (std::size_t p = 0; p + 1 < source.presets.size(); ++p) {
       const int s = static_cast<int>(p);
       judged->insert(s);
@@ -290,10 +304,29 @@ protected:
           if (to.level[v] == po::kSilent || std::abs(to.level[v] - from.level[v]) > 1.5)
             fault(v == 0 ? Fault::kLevel127 : Fault::kLevel100, to.level[v], from.level[v]);
         }
+        sounds[s][k] = {from, to};
       }
     }
+    // The ends of each range a level note names: the level note names them
+    // at the top velocity, the velocity note at 100 for how much further
+    // from their level at the top velocity they play there than the source.
+    const auto heard = [](const KeySound& x) { return x.level[0] != po::kSilent && x.level[1] != po::kSilent; };
+    for (const auto& [s, ranges] : names.named)
+      for (const NamedRange& r : ranges)
+        for (const int end : {std::max({r.low, t.lowKey, 21}), std::min({r.high, t.highKey, 108})}) {
+          const auto at = sounds[s].find(end);
+          if (at == sounds[s].end()) continue;
+          const auto& [from, to] = at->second;
+          if ((r.at & kAtTop) != 0 && from.level[0] != po::kSilent && to.level[0] != po::kSilent &&
+              std::abs(to.level[0] - from.level[0]) <= 1.5)
+            namedInTune_.push_back({s, end, 127, r.line});
+          if ((r.at & kAt100) != 0 && heard(from) && heard(to) &&
+              std::abs((to.level[1] - to.level[0]) - (from.level[1] - from.level[0])) <= 1.5)
+            namedInTune_.push_back({s, end, 100, r.line});
+        }
     return out;
   }
+  std::vector<NamedInTune> namedInTune_;
   ApplicationState app;
 };
 
@@ -363,7 +396,11 @@ constexpr Left kLeft[] = {
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
+    // Bird's keys 36-48, of a sample of 11,025 Hz the SP-12 interpolates up
+    // to its rate: 1.8 dB quieter, which the measure of a resampling's loss,
+    // made for a lower rate, does not see (the note of the velocity to level
+    // named them for a reason that holds no level at the top velocity).
+    {"TimGM6mbSP12Sound", 0, 0, 1, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},
@@ -433,6 +470,12 @@ TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
     EXPECT_GE(now, n) << FaultName(f) << ": fewer presets left than the table says; its line is now {\"" << CaseName(c)
                       << "\"," << line << "}";
   }
+  // No level note names a key for its velocity to level at a velocity where
+  // it plays as the source does (the ends of the ranges it names).
+  std::string inTune;
+  for (const NamedInTune& n : namedInTune_)
+    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+  EXPECT_EQ(inTune, "") << "keys named for their velocity to level at a velocity where they play as the source does";
 }
 
 std::vector<Case> Cases() {

@@ -185,7 +185,8 @@ class GmPitchCheck : public GmPitchTest {
 protected:
   // Converts the sine copy of the named presets of the SoundFont at the
   // path to the family and judges every preset of every bank made.
-  // With `reach`, the Emulator III plays each key within its playback rates.
+  // With `reach`, the Emulator III plays each key within its playback rates
+  // and the Emax-I no higher than its sample's rate lets it.
   std::vector<Verdict> Judge(const po::Sf2Records& sines, const Target& t, std::string* reportText = nullptr,
                              bool reach = false) {
     std::vector<std::string> report;
@@ -199,7 +200,7 @@ protected:
       const po::Bytes bytes = Host(folder + "/" + file);
       const std::vector<po::PlayedPreset> played = t.type == kSamplerEmulatorII ? po::EiiPresets(bytes)
                                                    : t.type == kSamplerEmaxI || t.type == kSamplerEmaxII
-                                                       ? po::EmaxPresets(bytes)
+                                                       ? po::EmaxPresets(bytes, po::kBoth, reach)
                                                        : po::EiiiPresets(bytes, po::kBoth, reach);
       const std::size_t bank = static_cast<std::size_t>(FileBank(file) - 1);
       for (const po::PlayedPreset& p : played) {
@@ -233,8 +234,19 @@ protected:
                                          [k](const std::pair<int, int>& n) { return n.first <= k && k <= n.second; });
           if (!named) v.unnamed.emplace_back(k, worst);
         }
+        // A key of as many layers as the source's zones plays off too where
+        // a zone sounds at a pitch none of its layers plays: a layer moved
+        // onto another zone's pitch leaves its own zone's unplayed.
+        const auto missed = [&](int k) {
+          const auto& want = keys[static_cast<std::size_t>(k)];
+          const auto& got = p.keys[static_cast<std::size_t>(k - 21)];
+          return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const po::SourceZone& z) {
+            return std::none_of(got.begin(), got.end(), [&](const po::Layer& l) { return std::abs(CentsOff(l, {z})) <= 20; });
+          });
+        };
         const auto off = [&](int k) {
-          return std::any_of(v.off.begin(), v.off.end(), [k](const std::pair<int, double>& o) { return o.first == k; });
+          return missed(k) ||
+                 std::any_of(v.off.begin(), v.off.end(), [k](const std::pair<int, double>& o) { return o.first == k; });
         };
         for (const auto& [low, high] : line->named)
           for (const int end : {std::max(low, t.lowKey), std::min(high, t.highKey)})
@@ -351,7 +363,8 @@ TEST_F(GmPitchCheck, TheEmulatorIIKeepsEveryKeysPitchOrNamesTheKeys) {
 // every E-mu family: every key plays the source's pitch within 20 cents, or
 // a key range named on its preset's line holds it. A kit's key of its own
 // plays its pitch. The Emulator III plays each key within its playback
-// rates, and a range named begins and ends on keys that play off.
+// rates and the Emax-I no higher than its samples' rates let it, and a
+// range named begins and ends on keys that play off.
 TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   std::vector<std::string> tim;
   const po::Sf2Records& timRecords = Records(kTimGm);
@@ -389,12 +402,11 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   EXPECT_GT(judged, 6 * 100);
   EXPECT_GT(named, 0);
   // The presets whose line names a range that begins or ends on a key
-  // played in tune, by family, in a table that only shrinks: the Emax-I
-  // names every key area that reaches above its root further than its rate
-  // allows, whole; the Emulator III names the keys its voices' rates do not
-  // reach, of which a few play within 20 cents of another of the source's
-  // zones on their key.
-  const std::map<std::string, int> left{{"Emax-I", 94}, {"Emulator III", 4}};
+  // played in tune, by family, in a table that only shrinks: the Emax-I and
+  // the Emulator III name the keys their voices' rates do not reach, by the
+  // sampler's table of whole semitones, which a few keys near its edge
+  // still reach.
+  const std::map<std::string, int> left{{"Emax-I", 2}, {"Emulator III", 3}};
   for (const Target& t : Targets()) {
     const auto allowed = left.find(t.name);
     const int now = overNamed[t.name], pinned = allowed == left.end() ? 0 : allowed->second;
