@@ -117,6 +117,18 @@ void PrintUndoLeft(const plat::PendingFilesCleanup::UndoLeft& u) {
                               "  and the undo file %s too.\n",
                               file.c_str(), undo.c_str()));
     return;
+  case plat::UndoOutcome::WrittenSince:
+    plat::ConsoleWrite(Format("* The last change of file %s\n"
+                              "  did not finish when QORV stopped, but the file was written since (a backup\n"
+                              "  copied over it, say): QORV left it as it is, and the undo file %s too.\n",
+                              file.c_str(), undo.c_str()));
+    return;
+  case plat::UndoOutcome::NotOwn:
+    plat::ConsoleWrite(Format("* The undo file %s\n"
+                              "  beside file %s was not made by QORV for that file's owner\n"
+                              "  (another user's, or one others may write): QORV left both as they are.\n",
+                              undo.c_str(), file.c_str()));
+    return;
   case plat::UndoOutcome::NotPlainFile:
     plat::ConsoleWrite(Format("* The last change of file %s\n"
                               "  did not finish when QORV stopped, but a link, a device or a pipe stands\n"
@@ -168,6 +180,12 @@ void PrintLeft(const plat::PendingFilesCleanup::Left& l) {
     plat::ConsoleWrite(Format("* A run of QORV that did not finish names the file %s,\n"
                               "  which lies outside every drive QORV uses: QORV left it as it is.\n",
                               path.c_str()));
+    return;
+  case plat::LeftReason::SetNotWhole:
+    plat::ConsoleWrite(Format("* The file %s\n"
+                              "  was being replaced with other files as one set when QORV stopped, but\n"
+                              "  another file of that set changed since: QORV left the set as it is.\n%s",
+                              path.c_str(), kept.c_str()));
     return;
   case plat::LeftReason::OtherFolder:
     plat::ConsoleWrite(Format("* The journal %s\n"

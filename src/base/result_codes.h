@@ -790,6 +790,13 @@ inline constexpr char kInPlaceUndoFileNotMadeText[] =
     "QORV could not make the undo file %s, which keeps what a change of file %s writes over. Reasoncode is %u. "
     "Nothing was written.";
 inline constexpr ResultCode kInPlaceUndoFileNotMade{5126, 'E', kInPlaceUndoFileNotMadeText};
+// The undo file could not grow (a full disk) as a write of the change needed
+// it to: that write was not made. The second text follows when the file was
+// then put back as it was.
+inline constexpr char kInPlaceUndoFileFullText[] =
+    "QORV could not keep what a change of file %s writes over: its undo file %s could not grow. Reasoncode is %u.";
+inline constexpr char kInPlaceUndoFileFullPutBackText[] = " Nothing was written.";
+inline constexpr ResultCode kInPlaceUndoFileFull{5126, 'E', kInPlaceUndoFileFullText};
 inline constexpr char kInPlaceNotJournaledText[] =
     "QORV could not note the change of file %s in its journal of unfinished changes. Reasoncode is %u. Nothing "
     "was written.";

@@ -97,7 +97,15 @@ ResultRecord MediumWriteSession::EndChange(ResultRecord r, const std::string& wh
     // Not lasting: put back as it was.
     r = MakeResult(kInPlaceChangeNotFlushed, Format(kInPlaceChangeNotFlushedText, target_.fullPath.c_str()));
   }
-  if (!change_.written() || change_.RollBack()) return r;
+  // A write the undo file had no room to keep was not made: that is what the user must read, not the image's name.
+  const bool full = !r.ok() && change_.keepError() != 0;
+  if (full)
+    r = MakeResult(kInPlaceUndoFileFull, Format(kInPlaceUndoFileFullText, target_.fullPath.c_str(),
+                                                change_.undoPath().c_str(), static_cast<unsigned>(change_.keepError())));
+  if (!change_.written() || change_.RollBack()) {
+    if (full) r.text = FitResultText(r.text + kInPlaceUndoFileFullPutBackText);
+    return r;
+  }
   r.text = FitResultText(r.text + Format(kInPlaceChangeLeftText, target_.fullPath.c_str(), what.c_str(),
                                          change_.undoPath().c_str()));
   return r;

@@ -47,7 +47,9 @@ public:
   // stays as it was); a failure leaves the medium as it was. Where an image
   // changed in place can not be put back, the message says what it holds of
   // the bank's change and where its old bytes wait for the next start. A
-  // session that goes without an end leaves the medium as it was too.
+  // failure met where the undo file could not grow to keep a write says so
+  // (5126), naming the undo file. A session that goes without an end leaves
+  // the medium as it was too.
   ResultRecord End(CallContext& ctx, ResultRecord r, int bankNumber = 0, const std::string& bankName = {});
   // The same for a change of something else than a bank: `what` names it as
   // the message says what the image holds ("operating system ...").

@@ -111,10 +111,12 @@ std::uint64_t BytesLeftInPartition(const MediumHandle& h, const PartitionEntry& 
 
 // The undo file beside an image that a change did not finish: worked off
 // before the image is read, so that nothing reads, plays, copies or backs up
-// a half-written image. A change still going is left to it.
+// a half-written image. A change still going is left to it, and the image,
+// by whatever name (a link), is not opened while it goes.
 ResultRecord WorkOffUnfinishedChange(const std::string& fileName) {
-  const plat::UndoBeside found = plat::WorkOffUndoFileBeside(fileName);
   const char* path = fileName.c_str();
+  if (plat::ChangedByAnotherProgram(fileName)) return MakeResult(kInPlaceFileInUse, Format(kInPlaceFileInUseText, path));
+  const plat::UndoBeside found = plat::WorkOffUndoFileBeside(fileName);
   const char* undo = found.undoPath.c_str();
   switch (found.outcome) {
   case plat::UndoOutcome::Gone:
@@ -127,6 +129,8 @@ ResultRecord WorkOffUnfinishedChange(const std::string& fileName) {
     return MakeResult(kInPlaceEarlierChangeStays, Format(kInPlaceEarlierChangeStaysText, path, undo));
   case plat::UndoOutcome::NotPlainFile:
   case plat::UndoOutcome::NotThatFile:
+  case plat::UndoOutcome::WrittenSince:
+  case plat::UndoOutcome::NotOwn:
   case plat::UndoOutcome::Unreadable: break;
   }
   return MakeResult(kInPlaceUndoFileNotIts, Format(kInPlaceUndoFileNotItsText, undo, path));
@@ -137,7 +141,7 @@ ResultRecord WorkOffUnfinishedChange(const std::string& fileName) {
 ResultRecord UnfinishedChangeFinding(const MediumHandle& handle) {
   const std::int32_t code = handle.lastResult.code;
   if (code != kInPlaceEarlierChangePutBack.code && code != kInPlaceEarlierChangeStays.code &&
-      code != kInPlaceUndoFileNotIts.code)
+      code != kInPlaceUndoFileNotIts.code && code != kInPlaceFileInUse.code)
     return InitResultRecord();
   ResultRecord r = handle.lastResult;
   if (!r.text.empty() && r.text.front() == ' ') r.text.erase(r.text.begin());

@@ -33,8 +33,15 @@ public:
   // flushed, before the write or the cut goes on. False when it could not
   // be kept; true, keeping nothing, once the change has ended.
   bool Keep(int fd, std::uint64_t at, const std::span<const std::uint8_t>* written);
+  // A write or cut that Keep let go has reached the file (or failed part
+  // way): the undo file is marked younger than it, so that the next start
+  // tells the change's own writes from a later one of someone else's.
+  void Touch();
   // Whether anything was kept since the change began.
   bool written() const;
+  // The Windows error of the first keep that failed (an undo file that could
+  // not grow), 0 while none did.
+  DWORD keepError() const;
   // The change ended: nothing more is kept (the undo file is the change's to close).
   void End();
 
@@ -43,6 +50,7 @@ private:
   int undoFd_ = -1;
   std::string undoWindows_; // for a test's faults of the undo file's calls
   bool written_ = false;
+  DWORD keepError_ = 0;
 };
 
 // What this run does with the file of that status: nothing, changes it in

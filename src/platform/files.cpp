@@ -130,6 +130,12 @@ bool OwnStatus(const LookedUp& rp, struct stat& st) {
   return host::Lstat(rp.hostPath.c_str(), &st) == 0;
 }
 
+// Whether two paths lie on different drives of which one is a test's small
+// file system of its own: no link or rename crosses between them.
+bool OwnFileSystemBetween(const LookedUp& a, const LookedUp& b) {
+  return a.drive != b.drive && (testing::DriveRoomLimited(a.drive) || testing::DriveRoomLimited(b.drive));
+}
+
 // The status of where the entry leads (stat), given its own: the same for all but a link.
 bool TargetStatus(const LookedUp& rp, const struct stat& own, struct stat& st) {
   if (!S_ISLNK(own.st_mode)) {
@@ -465,8 +471,13 @@ HANDLE CreateFileA(const std::string& fileName, DWORD desiredAccess, DWORD share
     const mode_t mode = (flagsAndAttributes & FILE_ATTRIBUTE_READONLY) != 0 ? 0444 : 0666;
     // The lookup found the name free in a folder it took the status of.
     const bool lookedUp = rp.taken.folderKnown && S_ISDIR(rp.taken.folder.st_mode);
-    const int fd = lookedUp ? host::OpenNewInFolder(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode)
-                            : host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
+    // A file the run's journal waits for is noted with its identity before it has its name.
+    int fd = CreateNotedHostFile(rp.hostPath, oflags, mode);
+    if (fd == -3) return fail(GetLastError());
+    if (fd == -1) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : GetLastError());
+    if (fd == -2)
+      fd = lookedUp ? host::OpenNewInFolder(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode)
+                    : host::Open(rp.hostPath.c_str(), oflags | O_CREAT | O_EXCL, mode);
     if (fd < 0) return fail(errno == EEXIST ? ERROR_FILE_EXISTS : WindowsErrorFromErrno(errno));
     obj->fd = fd;
     // A file the run's journal waits for is known by what was made there; a
@@ -531,10 +542,13 @@ BOOL WriteNow(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesW
     if (n < 0) {
       if (errno == EINTR) continue;
       if (bytesWritten != nullptr) *bytesWritten = done;
-      return FailWithErrno(errno);
+      const int error = errno;
+      if (f->keeper != nullptr) f->keeper->Touch();
+      return FailWithErrno(error);
     }
     done += static_cast<DWORD>(n);
   }
+  if (f->keeper != nullptr) f->keeper->Touch();
   if (bytesWritten != nullptr) *bytesWritten = done;
   return TRUE;
 }
@@ -562,9 +576,36 @@ BOOL ReadFile(HANDLE file, void* buffer, DWORD bytesToRead, DWORD* bytesRead, vo
                            [&](DWORD n, DWORD* done) { return ReadNow(file, buffer, n, done); });
 }
 
+namespace {
+
+// The bytes of a write that the room of a test's small drive takes: what
+// the file grows by must fit what is left.
+DWORD FitToDriveRoom(HANDLE file, DWORD count) {
+  std::uint64_t left = 0;
+  if (!testing::RoomLeftForHandle(file, &left)) return count;
+  FileObject* f = LookupFile(file);
+  struct stat st {};
+  std::int64_t at = 0;
+  if (f == nullptr || host::Fstat(f->fd, &st) != 0 || !CurrentPosition(f->fd, at)) return count;
+  const std::int64_t end = at + static_cast<std::int64_t>(count);
+  const std::uint64_t growth = end > st.st_size ? static_cast<std::uint64_t>(end - st.st_size) : 0;
+  if (growth <= left) return count;
+  const std::uint64_t over = growth - left;
+  return over >= count ? 0 : count - static_cast<DWORD>(over);
+}
+
+} // namespace
+
 BOOL WriteFile(HANDLE file, const void* buffer, DWORD bytesToWrite, DWORD* bytesWritten, void*) {
   const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::WriteFile, file);
-  if (!hit.fires) return WriteNow(file, buffer, bytesToWrite, bytesWritten);
+  if (!hit.fires) {
+    const DWORD fits = FitToDriveRoom(file, bytesToWrite);
+    if (fits == bytesToWrite) return WriteNow(file, buffer, bytesToWrite, bytesWritten);
+    DWORD done = 0;
+    const BOOL wrote = fits == 0 || WriteNow(file, buffer, fits, &done);
+    if (bytesWritten != nullptr) *bytesWritten = done;
+    return wrote ? FailWith(ERROR_DISK_FULL) : FALSE;
+  }
   return TransferWithFault(hit, bytesToWrite, bytesWritten,
                            [&](DWORD n, DWORD* done) { return WriteNow(file, buffer, n, done); });
 }
@@ -704,7 +745,10 @@ BOOL SetEndOfFile(HANDLE file) {
   if (!CurrentPosition(f->fd, pos)) return FALSE;
   if (f->keeper != nullptr && !f->keeper->Keep(f->fd, static_cast<std::uint64_t>(pos), nullptr))
     return FailWith(ERROR_WRITE_FAULT);
-  if (host::Ftruncate(f->fd, static_cast<off_t>(pos)) != 0) return FailWithErrno(errno);
+  const int cut = host::Ftruncate(f->fd, static_cast<off_t>(pos));
+  const int error = errno;
+  if (f->keeper != nullptr) f->keeper->Touch();
+  if (cut != 0) return FailWithErrno(error);
   return TRUE;
 }
 
@@ -769,8 +813,12 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
       if (ShareConflicts(FileShareKeyOf(dTarget), DELETE, all)) return FailWith(ERROR_SHARING_VIOLATION);
     }
   }
-  if (host::Rename(src.hostPath.c_str(), target.c_str()) != 0) {
-    if (errno != EXDEV) return FailWithErrno(errno);
+  // A name the run's journal waits for is noted with the file that takes it before it does.
+  if (FileIdentity moving; srcIsFile && PendingFileAwaited(target) && RegularFileIdentity(src.hostPath, &moving) &&
+                           !NotePendingFileIdentity(target, moving))
+    return FALSE;
+  if (OwnFileSystemBetween(src, dst) || host::Rename(src.hostPath.c_str(), target.c_str()) != 0) {
+    if (!OwnFileSystemBetween(src, dst) && errno != EXDEV) return FailWithErrno(errno);
     if ((flags & MOVEFILE_COPY_ALLOWED) == 0 || !srcIsFile) return FailWith(ERROR_NOT_SAME_DEVICE);
     if (!CopyFileA(src.fullPath, dst.fullPath, (flags & MOVEFILE_REPLACE_EXISTING) == 0)) return FALSE;
     if (!DeleteFileA(src.fullPath)) return FALSE;
@@ -801,10 +849,14 @@ BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFil
   if (dst.exists) return FailWith(ERROR_ALREADY_EXISTS);
   if (!dst.parentExists) return FailWith(ERROR_PATH_NOT_FOUND);
   if (dst.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
+  if (OwnFileSystemBetween(src, dst)) return FailWith(ERROR_NOT_SAME_DEVICE);
   struct stat sst{};
   if (!OwnStatus(src, sst)) return FailWithErrno(errno);
   if (!S_ISREG(sst.st_mode)) return FailWith(ERROR_ACCESS_DENIED);
   if (!CheckFolderWritable(dst)) return FALSE;
+  if (FileIdentity linked; PendingFileAwaited(dst.hostPath) && RegularFileIdentity(src.hostPath, &linked) &&
+                           !NotePendingFileIdentity(dst.hostPath, linked))
+    return FALSE;
   if (host::Link(src.hostPath.c_str(), dst.hostPath.c_str()) != 0)
     return errno == EXDEV ? FailWith(ERROR_NOT_SAME_DEVICE) : FailWithErrno(errno);
   // A name the run's journal waits for is known by the file linked there; a

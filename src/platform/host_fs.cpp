@@ -18,6 +18,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "platform/testing/faults.h"
+
 namespace qorv::plat::host {
 
 const char* const kMemoryRoot = "/qorv-memory-files";
@@ -660,6 +662,7 @@ int Open(const char* path, int flags, mode_t mode) {
   if (IsMemoryPath(path)) return MemoryOpen(path, flags, mode);
   if (AnyHeld() || t_holding > 0)
     if (const int fd = HeldOpen(path, flags, mode); fd != kNotHeld) return fd;
+  if ((flags & (O_CREAT | O_TRUNC)) != 0) testing::TraceHostChange("open", path);
   return ::open(path, flags, mode);
 }
 
@@ -667,7 +670,22 @@ int OpenNewInFolder(const char* path, int flags, mode_t mode) {
   if (IsMemoryPath(path)) return MemoryOpen(path, flags, mode);
   if (AnyHeld() || t_holding > 0)
     if (const int fd = HeldOpen(path, flags, mode, true); fd != kNotHeld) return fd;
+  testing::TraceHostChange("open", path);
   return ::open(path, flags, mode);
+}
+
+int OpenUnnamedInFolder(const char* folder, int flags, mode_t mode) {
+  if (IsMemoryPath(folder) || AnyHeld() || t_holding > 0) return MemoryFail(EOPNOTSUPP);
+  testing::TraceHostChange("open", folder);
+  return ::open(folder, (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW | O_TRUNC)) | O_TMPFILE, mode);
+}
+
+int LinkOpenFile(int fd, const char* path) {
+  if (IsMemoryDescriptor(fd) || IsMemoryPath(path) || IsHeldPath(path)) return MemoryFail(EXDEV);
+  testing::TraceHostChange("link", path);
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, link, AT_FDCWD, path, AT_SYMLINK_FOLLOW);
 }
 
 int Close(int fd) {
@@ -681,10 +699,15 @@ ssize_t Read(int fd, void* buffer, std::size_t count) {
   return IsMemoryDescriptor(fd) ? MemoryTransfer(fd, buffer, nullptr, count, nullptr) : ::read(fd, buffer, count);
 }
 ssize_t Write(int fd, const void* buffer, std::size_t count) {
-  return IsMemoryDescriptor(fd) ? MemoryTransfer(fd, nullptr, buffer, count, nullptr) : ::write(fd, buffer, count);
+  if (IsMemoryDescriptor(fd)) return MemoryTransfer(fd, nullptr, buffer, count, nullptr);
+  testing::TraceHostChangeOf("write", fd);
+  return ::write(fd, buffer, count);
 }
 ssize_t Pwrite(int fd, const void* buffer, std::size_t count, off_t at) {
-  if (!IsMemoryDescriptor(fd)) return ::pwrite(fd, buffer, count, at);
+  if (!IsMemoryDescriptor(fd)) {
+    testing::TraceHostChangeOf("write", fd);
+    return ::pwrite(fd, buffer, count, at);
+  }
   if (at < 0) return MemoryFail(EINVAL);
   return MemoryTransfer(fd, nullptr, buffer, count, &at);
 }
@@ -711,7 +734,10 @@ off_t Lseek(int fd, off_t offset, int whence) {
 }
 
 int Ftruncate(int fd, off_t length) {
-  if (!IsMemoryDescriptor(fd)) return ::ftruncate(fd, length);
+  if (!IsMemoryDescriptor(fd)) {
+    testing::TraceHostChangeOf("cut", fd);
+    return ::ftruncate(fd, length);
+  }
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   MemoryOpenFile* f = FindMemoryOpen(t, fd);
@@ -729,7 +755,10 @@ int Ftruncate(int fd, off_t length) {
 
 int Truncate(const char* path, off_t length) {
   const bool held = IsHeldPath(path);
-  if (!IsMemoryPath(path) && !held) return ::truncate(path, length);
+  if (!IsMemoryPath(path) && !held) {
+    testing::TraceHostChange("cut", path);
+    return ::truncate(path, length);
+  }
   const int fd = held ? HeldOpen(path, O_WRONLY, 0) : MemoryOpen(path, O_WRONLY, 0);
   if (fd < 0) return -1;
   const int r = Ftruncate(fd, length);
@@ -740,7 +769,10 @@ int Truncate(const char* path, off_t length) {
 }
 
 int Fsync(int fd) {
-  if (!IsMemoryDescriptor(fd)) return ::fsync(fd);
+  if (!IsMemoryDescriptor(fd)) {
+    testing::TraceHostChangeOf("sync", fd);
+    return ::fsync(fd);
+  }
   struct stat st{};
   return Fstat(fd, &st);
 }
@@ -761,11 +793,13 @@ int Rename(const char* from, const char* to) {
   if (IsMemoryPath(from)) return MemoryRename(from, to);
   if (IsMemoryPath(to)) return MemoryFail(EXDEV);
   if (AnyHeld()) return HeldRename(from, to);
+  testing::TraceHostChange("rename", to);
   return ::rename(from, to);
 }
 
 int Link(const char* from, const char* to) {
   if (IsMemoryPath(from) || IsMemoryPath(to) || IsHeldPath(from) || IsHeldPath(to)) return MemoryFail(EXDEV);
+  testing::TraceHostChange("link", to);
   return ::link(from, to);
 }
 
@@ -776,6 +810,7 @@ int Unlink(const char* path) {
     const std::lock_guard<std::mutex> g(t.lock);
     if (DropHeld(t, path)) return 0;
   }
+  testing::TraceHostChange("unlink", path);
   return ::unlink(path);
 }
 int Rmdir(const char* path) {
@@ -832,7 +867,10 @@ int Fchmod(int fd, mode_t mode) {
 }
 
 int Futimens(int fd, const timespec times[2]) {
-  if (!IsMemoryDescriptor(fd)) return ::futimens(fd, times);
+  if (!IsMemoryDescriptor(fd)) {
+    testing::TraceHostChangeOf("time", fd);
+    return ::futimens(fd, times);
+  }
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   MemoryOpenFile* f = FindMemoryOpen(t, fd);

@@ -61,6 +61,12 @@ int Open(const char* path, int flags, mode_t mode = 0);
 // free, in a folder it just found there: a file held in memory is made
 // without asking the host about either again.
 int OpenNewInFolder(const char* path, int flags, mode_t mode);
+// A new file without a name in the folder (O_TMPFILE; `flags` as Open's,
+// with write access), named later by LinkOpenFile; -1 (EOPNOTSUPP and the
+// like) where the file system, or a memory or held folder, makes none.
+int OpenUnnamedInFolder(const char* folder, int flags, mode_t mode);
+// The file open as `fd` given the name `path` (linkat; EEXIST where one stands).
+int LinkOpenFile(int fd, const char* path);
 int Close(int fd);
 ssize_t Read(int fd, void* buffer, std::size_t count);
 ssize_t Write(int fd, const void* buffer, std::size_t count);

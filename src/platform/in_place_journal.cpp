@@ -142,9 +142,23 @@ bool UndoKeeper::Keep(int fd, std::uint64_t at, const std::span<const std::uint8
   std::lock_guard<std::mutex> guard(lock_);
   if (undoFd_ < 0 || (written != nullptr && written->empty())) return true;
   std::vector<std::uint8_t> record;
-  if (!UndoRecord(fd, at, written, &record) || KeepInUndoFile(undoFd_, undoWindows_, record) != 0) return false;
+  if (!UndoRecord(fd, at, written, &record)) return false;
+  if (const DWORD error = KeepInUndoFile(undoFd_, undoWindows_, record); error != 0) {
+    if (keepError_ == 0) keepError_ = error;
+    return false;
+  }
   written_ = true;
   return true;
+}
+
+void UndoKeeper::Touch() {
+  std::lock_guard<std::mutex> guard(lock_);
+  TouchUndoFile(undoFd_);
+}
+
+DWORD UndoKeeper::keepError() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return keepError_;
 }
 
 bool UndoKeeper::written() const {
@@ -179,6 +193,7 @@ bool InPlaceChange::Begin(const std::string& windowsPath) {
   CloseFile();
   refused_ = Refused::None;
   error_ = 0;
+  keepError_ = 0;
   windows_ = windowsPath;
   UndoPaths paths;
   if (!UndoPathsOf(windowsPath, &paths)) return false;
@@ -223,7 +238,10 @@ bool InPlaceChange::MakeUndoFile() {
   };
   if (const testing::FaultHit hit = FaultOn(testing::FaultCall::CreateFileA, undoWindows_); hit.fires)
     return fail(Refused::NoUndoFile, hit.error, -1);
-  const int fd = host::Open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // Noted with its identity before it has its name, where the file system allows.
+  int fd = CreateNotedHostFile(temporary, O_RDWR | O_CLOEXEC, kUndoFileMode);
+  if (fd == -3) return fail(Refused::NoJournal, GetLastError(), -1);
+  if (fd == -2) fd = host::Open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kUndoFileMode);
   if (fd < 0) return fail(Refused::NoUndoFile, WindowsErrorFromErrno(errno), -1);
   if (!NotePendingFileMade(temporary)) return fail(Refused::NoJournal, GetLastError(), fd);
   (void)host::Flock(fd, LOCK_EX); // new: nobody else holds it
@@ -258,7 +276,10 @@ bool InPlaceChange::MakeUndoFile() {
 
 bool InPlaceChange::written() const { return keeper_ != nullptr && keeper_->written(); }
 
+DWORD InPlaceChange::keepError() const { return keeper_ != nullptr ? keeper_->keepError() : keepError_; }
+
 void InPlaceChange::Finish() {
+  keepError_ = keeper_->keepError();
   keeper_->End();
   keeper_.reset();
   (void)CloseHandle(fileHandle_);
@@ -290,6 +311,7 @@ bool InPlaceChange::RollBack() {
       FlushFolderOf(undoHost_);
       ForgetPendingFile(undoHost_);
     }
+    if (!putBack) TouchUndoFile(fd_); // what was put back is the change's own writing too
     Finish();
     CloseFile();
     return putBack;

@@ -62,6 +62,9 @@ public:
   DWORD error() const { return error_; }
   // Whether any write reached the file since Begin.
   bool written() const;
+  // The Windows error of the first write that was not made because the undo
+  // file could not keep what it covers (a full disk), 0 when none was.
+  DWORD keepError() const;
   // The Windows path of the undo file (its host path where no drive holds it).
   const std::string& undoPath() const { return undoWindows_; }
 
@@ -80,6 +83,7 @@ private:
   HANDLE fileHandle_ = INVALID_HANDLE_VALUE;
   Refused refused_ = Refused::None;
   DWORD error_ = 0;
+  DWORD keepError_ = 0; // of the change that ended
 };
 
 // A file held by this run for several changes in place one after another

@@ -25,6 +25,7 @@
 #include "platform/console.h"
 #include "platform/host_fs.h"
 #include "platform/path_status.h"
+#include "platform/testing/faults.h"
 
 namespace qorv::plat {
 
@@ -412,7 +413,8 @@ private:
     l.watch = watch;
     l.device = before.st_dev;
     l.inode = before.st_ino;
-    l.inMemory = fs.f_type == kTmpfs;
+    // A run a test traces for its power cuts syncs as it would on a disk.
+    l.inMemory = fs.f_type == kTmpfs && !testing::TracingHostChanges();
     l.lastUse = ++uses_;
     ++reads_;
     DIR* dir = opendir(folder.c_str());

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <map>
@@ -161,6 +162,29 @@ bool Stands(const std::string& hostPath) {
   return host::Lstat(hostPath.c_str(), &st) == 0;
 }
 
+// A folder's entries on the medium (what the start renamed or removed in
+// it), before the journal that names them goes.
+void FlushFolder(const std::string& hostFolder) {
+  const int fd = host::Open(hostFolder.empty() ? "/" : hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)host::Fsync(fd);
+  (void)host::Close(fd);
+}
+
+std::string FolderOf(const std::string& hostPath) {
+  const std::size_t slash = hostPath.rfind('/');
+  return slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash);
+}
+
+void FlushFoldersOf(const std::vector<PendingSetMember>& members) {
+  std::vector<std::string> folders;
+  for (const PendingSetMember& m : members) {
+    const std::string folder = FolderOf(m.targetHost);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) FlushFolder(folder);
+}
+
 void LeaveFile(PendingFilesCleanup& cleanup, const std::string& host, LeftReason reason, std::string other = {}) {
   cleanup.left.push_back({host, std::move(other), reason});
 }
@@ -186,11 +210,29 @@ struct JournalBirth {
 // was complete, so what is left of them takes its target's place, in the
 // set's order, where its target is still what stood there at the commit; a
 // working copy gone was renamed already. A target the set deletes goes, when
-// it is still the file the set was committed over.
-void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth& birth, PendingFilesCleanup& cleanup) {
-  for (const PendingSetMember& m : members) {
+// it is still the file the set was committed over. A set is finished whole
+// or not at all: where one member can not be, none is touched, and each that
+// waits is named; the working copies of those left stay (`kept`), holding
+// the new contents the page names.
+void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth& birth, PendingFilesCleanup& cleanup,
+               std::vector<std::string>& kept) {
+  enum class Step { Done, Rename, Delete, Blocked };
+  struct Plan {
+    Step step = Step::Done;
+    PendingFilesCleanup::Left left; // why a blocked one stays
+  };
+  std::vector<Plan> plans(members.size());
+  bool blocked = false;
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    const PendingSetMember& m = members[k];
+    Plan& plan = plans[k];
+    const auto block = [&](const std::string& host, LeftReason reason, const std::string& other = {}) {
+      plan.step = Step::Blocked;
+      plan.left = {host, other, reason};
+      blocked = true;
+    };
     if (!OnADrive(m.targetHost) || (!m.workingHost.empty() && !OnADrive(m.workingHost))) {
-      if (Stands(m.targetHost)) LeaveFile(cleanup, m.targetHost, LeftReason::NotOnDrive, m.workingHost);
+      if (Stands(m.targetHost)) block(m.targetHost, LeftReason::NotOnDrive, m.workingHost);
       continue;
     }
     FileIdentity now;
@@ -200,25 +242,42 @@ void FinishSet(const std::vector<PendingSetMember>& members, const JournalBirth&
         m.targetStood ? target && SameUnchangedFile(m.target, now) : !targetStands;
     if (m.workingHost.empty()) {
       if (!targetStands) continue; // deleted already
-      if (!m.identified) LeaveFile(cleanup, m.targetHost, LeftReason::Unproven);
-      else if (!targetAsCommitted) LeaveFile(cleanup, m.targetHost, LeftReason::Changed);
-      else if (host::Unlink(m.targetHost.c_str()) == 0) cleanup.finishedFiles.push_back(m.targetHost);
+      if (!m.identified) block(m.targetHost, LeftReason::Unproven);
+      else if (!targetAsCommitted) block(m.targetHost, LeftReason::Changed);
+      else plan.step = Step::Delete;
       continue;
     }
     if (!Stands(m.workingHost)) continue; // renamed already
     FileIdentity working;
     if (!m.identified) {
-      LeaveFile(cleanup, m.targetHost, LeftReason::Unproven, m.workingHost);
+      block(m.targetHost, LeftReason::Unproven, m.workingHost);
     } else if (!IsTemporaryFileName(Leaf(m.workingHost)) || !RegularFileIdentity(m.workingHost, &working) ||
                !SameUnchangedFile(m.working, working) || !birth.Before(working)) {
-      LeaveFile(cleanup, m.workingHost, LeftReason::NotMade);
+      block(m.workingHost, LeftReason::NotMade);
     } else if (!targetAsCommitted) {
-      LeaveFile(cleanup, m.targetHost, LeftReason::Changed, m.workingHost);
-    } else if (host::Rename(m.workingHost.c_str(), m.targetHost.c_str()) == 0) {
+      block(m.targetHost, LeftReason::Changed, m.workingHost);
+    } else {
+      plan.step = Step::Rename;
+    }
+  }
+  for (std::size_t k = 0; k < members.size(); ++k) {
+    const PendingSetMember& m = members[k];
+    const Plan& plan = plans[k];
+    if (plan.step == Step::Blocked) {
+      cleanup.left.push_back(plan.left);
+      if (!m.workingHost.empty()) kept.push_back(m.workingHost);
+    } else if (blocked && plan.step != Step::Done) {
+      LeaveFile(cleanup, m.targetHost, LeftReason::SetNotWhole, m.workingHost);
+      if (!m.workingHost.empty()) kept.push_back(m.workingHost);
+    } else if (plan.step == Step::Delete) {
+      if (host::Unlink(m.targetHost.c_str()) == 0) cleanup.finishedFiles.push_back(m.targetHost);
+    } else if (plan.step == Step::Rename && host::Rename(m.workingHost.c_str(), m.targetHost.c_str()) == 0) {
       ++cleanup.finished;
       cleanup.finishedFiles.push_back(m.targetHost);
     }
   }
+  // The renames on the medium before the journal that lists them goes.
+  if (!blocked) FlushFoldersOf(members);
 }
 
 // A working file a journal names: removed only when it is the very file the
@@ -233,12 +292,32 @@ void RemoveWorkingFile(const std::string& hostPath, const JournalContents::Pendi
   } else if (!S_ISREG(st.st_mode)) {
     LeaveFile(cleanup, hostPath, LeftReason::NotPlainFile);
   } else if ((p.kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) || !p.identified ||
-             !RegularFileIdentity(hostPath, &now) || !SameFile(p.identity, now) || !birth.Before(now)) {
+             !RegularFileIdentity(hostPath, &now) ||
+             std::none_of(p.identities.begin(), p.identities.end(),
+                          [&](const FileIdentity& id) { return SameFile(id, now); }) ||
+             !birth.Before(now)) {
     LeaveFile(cleanup, hostPath, LeftReason::NotMade);
   } else if (host::Unlink(hostPath.c_str()) == 0) {
+    FlushFolder(FolderOf(hostPath));
     ++cleanup.removed;
     cleanup.removedFiles.push_back(hostPath);
   }
+}
+
+// A working file of the temporary form that the journal struck off and that
+// still stands as the very file the run made there: its rename or removal
+// did not last. Removed, or left without a word where it is not provably
+// that file (the journal does not wait for it).
+void RemoveStruckFile(const std::string& hostPath, const JournalContents::Pending& p, const JournalBirth& birth,
+                      PendingFilesCleanup& cleanup) {
+  FileIdentity now;
+  if (!OnADrive(hostPath) || !IsTemporaryFileName(Leaf(hostPath)) || !RegularFileIdentity(hostPath, &now) ||
+      std::none_of(p.identities.begin(), p.identities.end(), [&](const FileIdentity& id) { return SameFile(id, now); }) ||
+      !birth.Before(now) || host::Unlink(hostPath.c_str()) != 0)
+    return;
+  FlushFolder(FolderOf(hostPath));
+  ++cleanup.removed;
+  cleanup.removedFiles.push_back(hostPath);
 }
 
 void WorkOffUndo(const std::string& undoHost, PendingFilesCleanup& cleanup) {
@@ -312,11 +391,16 @@ void WorkOffJournal(const std::string& journal, PendingFilesCleanup& cleanup) {
     } else {
       JournalBirth birth;
       birth.known = host::BirthTimeOf(fd, birth.at);
-      for (const auto& [id, members] : contents.sets) FinishSet(members, birth, cleanup);
+      std::vector<std::string> kept; // working copies of sets left as they are
+      for (const auto& [id, members] : contents.sets) FinishSet(members, birth, cleanup, kept);
       for (const auto& [hostPath, p] : contents.pending) {
         if (p.kind == PendingKind::Undo) WorkOffUndo(hostPath, cleanup);
-        else RemoveWorkingFile(hostPath, p, birth, cleanup);
+        else if (std::find(kept.begin(), kept.end(), hostPath) == kept.end()) RemoveWorkingFile(hostPath, p, birth, cleanup);
       }
+      // A working file struck off that a power cut brought back, where it is provably the run's: removed too.
+      for (const auto& [hostPath, p] : contents.struck)
+        if (contents.pending.count(hostPath) == 0 && std::find(kept.begin(), kept.end(), hostPath) == kept.end())
+          RemoveStruckFile(hostPath, p, birth, cleanup);
       for (const auto& [id, write] : contents.diskWrites) cleanup.cutDiskWrites.push_back(write);
       (void)host::Unlink(journal.c_str());
     }
@@ -393,6 +477,9 @@ void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& w
     return;
   }
   j.headSize = j.path.size() + 2;
+  // Its name on the medium too before anything it notes is made: a journal
+  // lost with its folder's entry leaves its files for good.
+  FlushFolder(hostFolder);
 }
 
 } // namespace
@@ -453,10 +540,21 @@ JournalContents ReadJournal(std::string_view text) {
         contents.pending[std::string(line.substr(2))] = {line[1] == 'S'   ? PendingKind::Scratch
                                                          : line[1] == 'U' ? PendingKind::Undo
                                                                           : PendingKind::Temporary,
-                                                         false, FileIdentity{}};
+                                                         false, FileIdentity{}, {}};
       break;
     case '-':
-      if (line.size() >= 3) contents.pending.erase(std::string(line.substr(2)));
+      if (line.size() >= 3) {
+        const auto it = contents.pending.find(std::string(line.substr(2)));
+        if (it == contents.pending.end()) break;
+        if (it->second.kind == PendingKind::Temporary && it->second.identified) {
+          JournalContents::Pending& gone = contents.struck[it->first];
+          gone.kind = PendingKind::Temporary;
+          gone.identified = true;
+          gone.identity = it->second.identity;
+          gone.identities.insert(gone.identities.end(), it->second.identities.begin(), it->second.identities.end());
+        }
+        contents.pending.erase(it);
+      }
       break;
     case '=': {
       const std::vector<std::string_view> fields = Fields(line);
@@ -466,6 +564,7 @@ JournalContents ReadJournal(std::string_view text) {
       if (it == contents.pending.end()) break;
       it->second.identified = true;
       it->second.identity = identity;
+      it->second.identities.push_back(identity);
       break;
     }
     case 'C':
@@ -631,6 +730,49 @@ bool NotePendingFileMade(const std::string& hostPath) {
   it->second.identified = true;
   it->second.identity = now;
   return true;
+}
+
+bool PendingFileAwaited(const std::string& hostPath) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  return j.fd >= 0 && j.pending.count(hostPath) != 0;
+}
+
+bool NotePendingFileIdentity(const std::string& hostPath, const FileIdentity& identity) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.fd < 0) return true;
+  const auto it = j.pending.find(hostPath);
+  if (it == j.pending.end() || (it->second.identified && SameFile(it->second.identity, identity))) return true;
+  if (!WriteJournalLine(j, "=" + IdentityText(identity) + kJournalSeparator + hostPath,
+                        FlushesLineOf(j, hostPath, it->second.kind)))
+    return false;
+  it->second.identified = true;
+  it->second.identity = identity;
+  return true;
+}
+
+int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode) {
+  if ((flags & O_ACCMODE) == O_RDONLY || !PendingFileAwaited(hostPath)) return -2;
+  const std::size_t slash = hostPath.rfind('/');
+  if (slash == std::string::npos) return -2;
+  const int fd = host::OpenUnnamedInFolder(slash == 0 ? "/" : hostPath.substr(0, slash).c_str(), flags, mode);
+  if (fd < 0) return -2; // the folder's file system makes no file without a name
+  FileIdentity identity;
+  if (!OpenFileIdentity(fd, &identity) || !NotePendingFileIdentity(hostPath, identity)) {
+    const DWORD error = GetLastError();
+    (void)host::Close(fd);
+    SetLastError(error != 0 ? error : ERROR_WRITE_FAULT);
+    return -3;
+  }
+  if (host::LinkOpenFile(fd, hostPath.c_str()) != 0) {
+    const int error = errno;
+    (void)host::Close(fd);
+    SetLastError(WindowsErrorFromErrno(error));
+    errno = error;
+    return -1;
+  }
+  return fd;
 }
 
 void ForgetPendingFile(const std::string& hostPath) {

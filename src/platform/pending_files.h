@@ -53,6 +53,7 @@ enum class LeftReason {
   Unproven,     // a set noted by an earlier version, without the identities of its files
   OtherFolder,  // a journal copied from another program folder: neither it nor its files are touched
   NotOnDrive,   // outside every drive of the configuration: QORV never wrote there
+  SetNotWhole,  // a target of a set that another of its files kept from being finished: the set is left whole
 };
 
 struct PendingFilesCleanup {
@@ -123,6 +124,22 @@ bool NotePendingLinkedFiles(const std::vector<PendingLinkedFile>& files, Pending
 // it: its identity is noted, so that the next start knows it. False (with
 // the last error) when the journal could not be written.
 bool NotePendingFileMade(const std::string& hostPath);
+// Whether the journal waits for a file at the host path (noted, not yet
+// struck off).
+bool PendingFileAwaited(const std::string& hostPath);
+// The identity of the file that is about to take a host path the journal
+// waits for (renamed or linked there), noted before it does; false (with the
+// last error) when the journal could not be written.
+bool NotePendingFileIdentity(const std::string& hostPath, const FileIdentity& identity);
+// Makes the new file at a host path the journal waits for, its identity
+// noted before it has the name: made without a name, noted, then named, so
+// that a run killed on the way leaves no file the next start can not tell.
+// The descriptor (open with `flags`, without O_CREAT's); -1 with errno and
+// the last error where it could not be made, -3 with the last error where
+// the journal could not note it; -2 where it does not apply (no
+// such note, no write access, a file system that makes no file without a
+// name): the caller makes it as before and notes it once made.
+int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode);
 // A host path that no longer holds a journaled file (renamed or deleted).
 void ForgetPendingFile(const std::string& hostPath);
 
@@ -166,9 +183,18 @@ struct JournalContents {
   struct Pending {
     PendingKind kind = PendingKind::Temporary;
     bool identified = false; // an identity was noted once it was made
-    FileIdentity identity;
+    FileIdentity identity;   // the last one noted
+    // Every identity noted for the path: each a file the run made or put
+    // there (one noted before a rename onto the name, whether or not the
+    // rename came).
+    std::vector<FileIdentity> identities;
   };
   std::map<std::string, Pending> pending;                  // by host path
+  // Working files of the temporary form struck off (renamed away or
+  // deleted), with the identities noted for them: one that still stands as
+  // the run's very file is one whose rename or removal did not reach the
+  // medium before a power cut, though the line that struck it did.
+  std::map<std::string, Pending> struck;                   // by host path
   std::map<int, std::vector<PendingSetMember>> sets;        // by id, in the order they were noted
   std::map<int, PendingFilesCleanup::DiskWrite> diskWrites; // by id
 };

@@ -402,6 +402,7 @@ void ReplacementBatch::Take(const std::string& target, const std::string& tempor
   if (!deferred && !CloseHandle(handle)) {
     if (!closeFailed_) closeFailed_ = true, closeError_ = GetLastError(), closeTarget_ = target;
     (void)DeleteFileA(temporary); // the target stays as it was
+    failedTargets_.push_back(target);
     return;
   }
   // Two commits to one target stand in their order: the first is placed now.
@@ -507,7 +508,10 @@ BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* fail
   }
   for (std::size_t k = from; k < to; ++k) {
     Taken& t = taken_[k];
-    if (t.copied) continue; // placed when it was copied
+    if (t.copied) { // placed when it was copied
+      std::erase_if(failedTargets_, [&](const std::string& f) { return CompareNamesIgnoringCase(f, t.target) == 0; });
+      continue;
+    }
     ReplaceStep step = t.temporary.empty() ? t.step : ReplaceStep::Flush;
     BOOL ok = t.handle != INVALID_HANDLE_VALUE && FlushFileBuffers(t.handle);
     DWORD error = ok ? 0 : t.temporary.empty() ? t.error : GetLastError();
@@ -524,9 +528,12 @@ BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* fail
     }
     if (ok) {
       Note(t.target);
+      // A later commit to a target that failed before stands.
+      std::erase_if(failedTargets_, [&](const std::string& f) { return CompareNamesIgnoringCase(f, t.target) == 0; });
       continue;
     }
     if (!t.temporary.empty()) (void)DeleteFileA(t.temporary); // the target stays as it was
+    failedTargets_.push_back(t.target);
     if (!anyFailed) {
       anyFailed = true;
       firstError = error;
@@ -675,9 +682,22 @@ BOOL FileSetReplacement::Commit(ReplaceStep* failed, std::string* failedTarget) 
     members_.clear();
     return FailWith(error);
   };
-  // Everything is on the medium before the first target changes.
-  for (std::size_t k = 0; k < members_.size(); ++k)
+  // Everything is on the medium before the first target changes: each
+  // working copy's bytes, and its name (a replacement renamed onto it) in
+  // its folder, so that the journal's note of the set names what stands.
+  std::vector<std::string> folders;
+  for (std::size_t k = 0; k < members_.size(); ++k) {
     if (FileStands(members_[k].working) && !FlushStandingFile(members_[k].working, &step)) return fail(k, 0);
+    const std::string& host = members_[k].workingHost;
+    const std::string folder = host.substr(0, std::max<std::size_t>(host.rfind('/'), 1));
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(folder);
+  }
+  for (const std::string& folder : folders) {
+    const int fd = host::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    (void)host::Fsync(fd);
+    (void)host::Close(fd);
+  }
   for (const Member& m : members_) DropWorkingCopy(m.targetFull);
   // The renames, noted as one, so that a run killed among them has the next
   // start finish them: the set stands old or new, never both.

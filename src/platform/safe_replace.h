@@ -148,6 +148,9 @@ public:
   // failure: *failed (may be null) is Flush, Close or Rename, *failedTarget
   // (may be null) its target.
   BOOL Commit(ReplaceStep* failed = nullptr, std::string* failedTarget = nullptr);
+  // The targets that kept what they held (or stayed absent) because their
+  // file failed, in the order they failed, as their replacements named them.
+  const std::vector<std::string>& failedTargets() const { return failedTargets_; }
 
 private:
   struct Taken {
@@ -165,6 +168,7 @@ private:
   ReplacementBatch* outer_ = nullptr;
   std::vector<Taken> taken_;
   std::vector<std::string> folders_; // host paths
+  std::vector<std::string> failedTargets_;
   bool closeFailed_ = false; // a file taken could not be closed
   DWORD closeError_ = 0;
   std::string closeTarget_;

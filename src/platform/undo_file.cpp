@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -266,14 +267,52 @@ bool MayBeThatFile(int fd, const UndoContents& undo) {
   return now.device != undo.file.device || now.inode == undo.file.inode;
 }
 
-// The removal of a worked-off undo file, the one `fd` has open.
+// The removal of a worked-off undo file, the one `fd` has open, for good
+// before anything else goes. Touched first: should the removal not reach the
+// medium, the file put back is not taken for one written since.
 void RemoveUndoFile(int fd, const std::string& undoHostPath) {
-  if (StillAt(fd, undoHostPath)) (void)host::Unlink(undoHostPath.c_str());
+  if (!StillAt(fd, undoHostPath)) return;
+  TouchUndoFile(fd);
+  if (host::Unlink(undoHostPath.c_str()) != 0) return;
+  const std::size_t slash = undoHostPath.rfind('/');
+  const int folder = host::Open(slash == 0 ? "/" : undoHostPath.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  (void)host::Fsync(folder);
+  (void)host::Close(folder);
+}
+
+// Whether the undo file open as `undoFd` is one QORV makes for a file of
+// `owner`: a plain file, its owner's or the system's, that no one else may
+// write (nor a link to one: others could not have written that file). Another
+// user who may write in the folder but not the file can lay one out in the
+// very layout; it is not acted on.
+bool MadeForOwner(int undoFd, uid_t owner) {
+  struct stat st {};
+  if (host::Fstat(undoFd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 07777 & ~static_cast<mode_t>(kUndoFileMode)) != 0) return false;
+  return st.st_uid == owner || st.st_uid == 0;
+}
+
+bool Later(const timespec& a, const timespec& b) {
+  return a.tv_sec > b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec > b.tv_nsec);
+}
+
+// Whether the file open as `fd` changed after the undo file open as
+// `undoFd` was last touched: every write of the change touches its undo file
+// after it, so a later change is someone else's (a backup copied over it).
+bool WrittenSince(int fd, int undoFd) {
+  struct stat file {}, undo {};
+  if (host::Fstat(fd, &file) != 0 || host::Fstat(undoFd, &undo) != 0) return true;
+  return Later(file.st_ctim, undo.st_ctim);
 }
 
 UndoOutcome WorkOffOpen(int undoFd, const std::string& undoHostPath, const std::string& fileHost, int fileFd) {
   std::vector<std::uint8_t> bytes;
   UndoContents undo;
+  // Only the file's owner's undo file (the caller's where no file stands) is ours to use or remove.
+  struct stat file {};
+  const bool fileStands = fileFd >= 0 ? host::Fstat(fileFd, &file) == 0 : host::Lstat(fileHost.c_str(), &file) == 0;
+  if (!MadeForOwner(undoFd, fileStands ? file.st_uid : ::geteuid())) return UndoOutcome::NotOwn;
   if (!ReadOpenFile(undoFd, kLargestUndoFile, &bytes)) return UndoOutcome::Unreadable;
   // A change that wrote nothing left the file as it was; so did one killed
   // before its undo file held anything (an earlier version made it empty first).
@@ -286,8 +325,11 @@ UndoOutcome WorkOffOpen(int undoFd, const std::string& undoHostPath, const std::
   const int fd = fileFd >= 0 ? fileFd : OpenRegular(fileHost, O_RDWR, &refused);
   if (fd < 0) return refused;
   UndoOutcome outcome = UndoOutcome::NotThatFile;
+  struct stat opened {};
   if (fd != fileFd && host::Flock(fd, LOCK_EX | LOCK_NB) != 0) {
     outcome = UndoOutcome::InUse;
+  } else if (host::Fstat(fd, &opened) != 0 || !MadeForOwner(undoFd, opened.st_uid)) {
+    outcome = UndoOutcome::NotOwn;
   } else if (!undo.checked) {
     // An earlier layout names no file: only one already as it was is let go.
     if (HoldsChange(fd, undo, true)) {
@@ -297,8 +339,13 @@ UndoOutcome WorkOffOpen(int undoFd, const std::string& undoHostPath, const std::
       outcome = UndoOutcome::Unreadable;
     }
   } else if (MayBeThatFile(fd, undo) && HoldsChange(fd, undo)) {
-    outcome = PutBack(fd, undo) ? UndoOutcome::PutBack : UndoOutcome::NotWritten;
-    if (outcome == UndoOutcome::PutBack) RemoveUndoFile(undoFd, undoHostPath);
+    if (WrittenSince(fd, undoFd)) {
+      outcome = UndoOutcome::WrittenSince;
+    } else {
+      outcome = PutBack(fd, undo) ? UndoOutcome::PutBack : UndoOutcome::NotWritten;
+      if (outcome == UndoOutcome::PutBack) RemoveUndoFile(undoFd, undoHostPath);
+      else TouchUndoFile(undoFd); // the bytes put back so far are the change's too
+    }
   }
   if (fd != fileFd) (void)host::Close(fd);
   return outcome;
@@ -443,6 +490,10 @@ bool PutBack(int fd, const UndoContents& undo) {
   bool ok = true;
   for (auto it = undo.ranges.rbegin(); ok && it != undo.ranges.rend(); ++it) ok = WriteWhole(fd, it->bytes, it->at);
   return ok && host::Ftruncate(fd, static_cast<off_t>(undo.size)) == 0 && host::Fsync(fd) == 0;
+}
+
+void TouchUndoFile(int undoFd) {
+  if (undoFd >= 0) (void)host::Futimens(undoFd, nullptr);
 }
 
 std::string FileBesideUndoFile(const std::string& undoHostPath) {

@@ -87,6 +87,11 @@ bool HoldsChange(int fd, const UndoContents& undo, bool onlyOld = false);
 // The kept bytes back into the open file, the last first, its old size and
 // a flush; false when a call fails.
 bool PutBack(int fd, const UndoContents& undo);
+// The undo file open as `undoFd` marked as younger than every write of its
+// change so far (its times set to now): called after each of them.
+void TouchUndoFile(int undoFd);
+// The mode bits an undo file may have: those it is made with, less a mask.
+inline constexpr unsigned kUndoFileMode = 0644;
 
 // What the next start did with an undo file.
 enum class UndoOutcome {
@@ -99,6 +104,8 @@ enum class UndoOutcome {
   NotThatFile,   // the file is not the one the undo file was made for, or holds other bytes: both left
   Unreadable,    // not an undo file QORV can use (another layout, or cut before its end): both left
   NotWritten,    // the file could not be written: both left, the file perhaps part put back
+  WrittenSince,  // the file was written after the change's last write (a backup copied over it): both left
+  NotOwn,        // the undo file is not one QORV made for the file's owner (another user's, say): both left
 };
 struct UndoWorkOff {
   UndoOutcome outcome = UndoOutcome::Gone;
@@ -110,7 +117,12 @@ inline constexpr char kUndoSuffix[] = ".undo";
 // the path is not of that form.
 std::string FileBesideUndoFile(const std::string& undoHostPath);
 // Works off the undo file at a host path with every check above; the undo
-// file and the file beside it are locked while it does. A caller that holds
+// file and the file beside it are locked while it does. An undo file is
+// used only where it is one QORV makes: a plain file of the file's owner
+// (or of the system's) that no one else may write; and only on
+// a file that nobody wrote after the change's last write, which touches the
+// undo file (TouchUndoFile): a file changed later than its undo file was
+// written by someone else. A caller that holds
 // the file beside it open for writing, and locked, passes it as `fileFd`.
 UndoWorkOff WorkOffUndoFile(const std::string& undoHostPath, int fileFd = -1);
 

@@ -11,6 +11,7 @@
 
 #include "platform/host_fs.h"
 #include "platform/paths.h"
+#include "platform/testing/faults.h"
 
 namespace qorv::plat {
 
@@ -157,6 +158,14 @@ BOOL GetDiskFreeSpaceExA(const std::string& directoryName, std::uint64_t* freeBy
   const DriveMapping* m = nullptr;
   struct statvfs vfs{};
   if (!FolderVolume(directoryName, m, vfs)) return FALSE;
+  std::uint64_t left = 0, limit = 0;
+  if (m != nullptr && testing::DriveRoom(m->letter, &left, &limit)) {
+    // A test's small file system.
+    if (freeBytesAvailable != nullptr) *freeBytesAvailable = left;
+    if (totalNumberOfBytes != nullptr) *totalNumberOfBytes = limit;
+    if (totalNumberOfFreeBytes != nullptr) *totalNumberOfFreeBytes = left;
+    return TRUE;
+  }
   const std::uint64_t unit = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
   if (freeBytesAvailable != nullptr) *freeBytesAvailable = static_cast<std::uint64_t>(vfs.f_bavail) * unit;
   if (totalNumberOfBytes != nullptr) *totalNumberOfBytes = static_cast<std::uint64_t>(vfs.f_blocks) * unit;

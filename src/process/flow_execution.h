@@ -61,6 +61,9 @@ struct FlowExecution {
   int itemNumber = 1, itemCount = 1;
   ProcessFlow* flow = nullptr;
   int noConversionReports = 0; // 1: no separate report per conversion
+  // The marks of the floppies the run wrote so far (process/target_disk_mark):
+  // the executor adds each it writes. Null: none are kept.
+  std::vector<std::uint64_t>* writtenDisks = nullptr;
   OpenSourceMedium openSource; // passed on to the item step
   int progressStart = 0, progressEnd = 0;
   int progressOn = 0;

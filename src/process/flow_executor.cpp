@@ -12,10 +12,13 @@
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "platform/safe_replace.h"
+#include "media/location_text.h"
 #include "os/os_files.h"
+#include "prefs/working_folders.h"
 #include "process/flow_plan.h"
 #include "process/flow_results.h"
 #include "process/source_bank_ops.h"
+#include "process/target_disk_mark.h"
 #include "process/target_naming.h"
 #include "screen/console_writer.h"
 #include "screen/progress.h"
@@ -206,6 +209,8 @@ private:
   void TakeConversionResults(FlowStage& stage, FlowImage& img);
   void KeepTemporaryTargets(FlowStage& stage, FlowImage& img);
   void WriteTargetOs(FlowStage& stage, FlowImage& img);
+  void CheckChosenDisk(const FlowStage& stage, FlowImage& img);
+  void NoteWrittenDisk(const FlowStage& stage, FlowImage& img);
   void End();
 
   CallContext& ctx_;
@@ -226,6 +231,7 @@ private:
   // The target image files the current part writes, replaced together: a
   // bank spread over several image files, or a single image file.
   plat::FileSetReplacement* set_ = nullptr;
+  std::vector<std::string> setFiles_; // the paths the set took
   LocationList temporaryTargets_;
 };
 
@@ -239,8 +245,11 @@ EventObject* FlowRun::Run() {
     for (int s = 0; s < stageCount && status_ == 1; ++s) RunStage(s);
     plat::ReplaceStep step = plat::ReplaceStep::Flush;
     std::string target;
-    if (!batch.Commit(&step, &target))
+    if (!batch.Commit(&step, &target)) {
       FailImage(plat::DescribeReplaceFailure(step, target, plat::GetLastError(), ""), &status_, &itemResult_);
+      // A file of the batch that failed kept what it held: the run did not write it.
+      ForgetTargetFiles(ctx_, *flow_, batch.failedTargets());
+    }
   }
   End();
   return screen_;
@@ -354,6 +363,7 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
                       (stage.targetMediumClass == 0 || stage.targetMediumClass == 1);
   const bool single = imageCount == 1 && stage.targetMediumClass == 1;
   set_ = stage.lastKind != 0 && (spread || single) ? &set : nullptr;
+  setFiles_.clear();
   int imageStatus = partStatus;
   for (int i = 0; i < imageCount && imageStatus == 1; ++i) {
     FlowImage img;
@@ -377,8 +387,13 @@ int FlowRun::RunPart(FlowStage& stage, int s, int p, int partStatus) {
 
   partStatus = imageStatus;
   if (set_ != nullptr) {
-    if (partStatus == 1) CommitSet(&partStatus);
-    else (void)set.Abandon(); // the files were never touched; a working copy left is removed at the next start
+    if (partStatus == 1) {
+      CommitSet(&partStatus);
+    } else {
+      (void)set.Abandon(); // the files were never touched; a working copy left is removed at the next start
+      // The images written so far went with their working copies.
+      ForgetTargetFiles(ctx_, *flow_, setFiles_);
+    }
   }
   set_ = nullptr;
   if (partStatus == 1 && s == work_.conversionStageIndex && work_.banksKnown) PlanTargetParts(&partStatus);
@@ -425,6 +440,7 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   TransferSourceOs(stage, img);
   StopOnEscape(stage, img);
   DecideTargetOs(stage, img);
+  CheckChosenDisk(stage, img);
   AddSetFile(img);
   Convert(stage, img);
   KeepTemporaryTargets(stage, img);
@@ -435,6 +451,7 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   WriteTargetOs(stage, img);
   if (img.status == 1 && stage.lastKind == 1)
     RecordOsAction(ctx_, run_, stage, img.p, img.i, img.osHandled, *img.targetOs, work_);
+  NoteWrittenDisk(stage, img);
 
   // The sources read.
   if (img.sourceRead)
@@ -477,6 +494,8 @@ void FlowRun::AddSetFile(FlowImage& img) {
   if (!set_->Add(path))
     FailImage(plat::DescribeReplaceFailure(plat::ReplaceStep::Open, path, plat::GetLastError(), ""), &img.status,
               &itemResult_);
+  else
+    setFiles_.push_back(path);
 }
 
 // Every image of the set is written: the working copies take the files'
@@ -486,9 +505,14 @@ void FlowRun::CommitSet(int* partStatus) {
   std::string target;
   if (set_->Commit(&step, &target)) return;
   FailImage(plat::DescribeReplaceFailure(step, target, plat::GetLastError(), ""), partStatus, &itemResult_);
-  for (const plat::FileSetReplacement::Left& left : set_->notPutBack())
+  std::vector<std::string> undone = setFiles_;
+  for (const plat::FileSetReplacement::Left& left : set_->notPutBack()) {
     AppendSecondaryFailure(itemResult_, plat::DescribeReplaceFailure(plat::ReplaceStep::Rename, left.target,
                                                                      left.error, ""));
+    // It holds its new image: it stays named.
+    std::erase_if(undone, [&](const std::string& p) { return CompareNamesNoCase(ctx_, p, left.target) == 0; });
+  }
+  ForgetTargetFiles(ctx_, *flow_, undone);
 }
 
 // 1. The source.
@@ -673,6 +697,32 @@ void FlowRun::WriteTargetOs(FlowStage& stage, FlowImage& img) {
                                         step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   progress_.AdvanceTo(ctx_, step.redraw, img.s, img.p, img.i, kSubStepWriting, true);
+}
+
+// A floppy of the target is written only while it is the disk chosen: one
+// put in since is no disk the user agreed to overwrite.
+void FlowRun::CheckChosenDisk(const FlowStage& stage, FlowImage& img) {
+  if (img.status != 1 || stage.lastKind == 0 || stage.targetMediumClass != 3 || !img.item || !img.item->targetName)
+    return;
+  const LocationRecord& disk = img.item->targetName->location;
+  if (ReadTargetDiskMark(ctx_, stage.targetSamplerType, stage.targetImageType, disk) == img.item->chosenDiskMark)
+    return;
+  DetailTextRecord described;
+  DescribeLocation(ctx_, disk, &described);
+  FailImage(MakeResult(5163, 'E',
+                       Format("The disk in drive %s was changed after it was chosen. Nothing has been written to it.",
+                              described.taggedShortName.c_str())),
+            &img.status, &itemResult_);
+}
+
+// A floppy the run wrote is never offered for replacement later in the run.
+void FlowRun::NoteWrittenDisk(const FlowStage& stage, FlowImage& img) {
+  if (img.status != 1 || stage.lastKind == 0 || stage.targetMediumClass != 3 || run_.writtenDisks == nullptr ||
+      !img.item || !img.item->targetName)
+    return;
+  const std::uint64_t mark =
+      ReadTargetDiskMark(ctx_, stage.targetSamplerType, stage.targetImageType, img.item->targetName->location);
+  if (mark != 0 && !IsDiskOfRun(run_.writtenDisks, mark)) run_.writtenDisks->push_back(mark);
 }
 
 void FlowRun::End() {

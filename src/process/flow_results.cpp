@@ -9,9 +9,11 @@
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "files/host_files.h"
 #include "internal/numbered_names.h"
 #include "prefs/default_folders.h"
 #include "prefs/naming_prefs.h"
+#include "prefs/working_folders.h"
 #include "process/step_family_traits.h"
 #include "process/target_naming.h"
 #include "settings/preferences.h"
@@ -236,6 +238,33 @@ ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const
   return InitResultRecord();
 }
 
+void ForgetTargetFiles(CallContext& ctx, ProcessFlow& flow, const std::vector<std::string>& paths) {
+  if (paths.empty()) return;
+  std::vector<std::string> forgotten;
+  for (const std::string& p : paths) forgotten.push_back(CompleteHostPath(ctx, p));
+  const auto isForgotten = [&](const LocationRecord& l) {
+    const std::string full = CompleteHostPath(ctx, l.fullPath);
+    return std::any_of(forgotten.begin(), forgotten.end(),
+                       [&](const std::string& f) { return CompareNamesNoCase(ctx, f, full) == 0; });
+  };
+  for (ProcessStep& step : flow.steps) {
+    LocationList kept;
+    std::vector<OsInfo> systems;
+    std::vector<std::int32_t> actions;
+    for (std::size_t k = 0; k < step.locations.size(); ++k) {
+      if (isForgotten(step.locations[k])) continue;
+      kept.push_back(step.locations[k]);
+      if (k < step.osList.size()) systems.push_back(step.osList[k]);
+      if (k < step.osActions.size()) actions.push_back(step.osActions[k]);
+    }
+    if (kept.size() == step.locations.size()) continue;
+    step.locations = std::move(kept);
+    step.osList = std::move(systems);
+    step.osActions = std::move(actions);
+    step.locationCount = static_cast<std::int32_t>(step.locations.size());
+  }
+}
+
 void RecordOsAction(CallContext&, const FlowExecution& run, const FlowStage& stage, int partIndex, int imageIndex,
                     int osHandled, const TargetOsContext& targetOs, FlowWork&) {
   int code = -1;
@@ -387,6 +416,7 @@ void FillItemStepContext(CallContext&, const FlowExecution& run, FlowStage& stag
     context.hasLaterImagesName = 1;
   }
   if (run.targetLocation != nullptr) context.chosenLocation = *run.targetLocation;
+  context.writtenDisks = run.writtenDisks;
 }
 
 void FillOsTransferContext(CallContext&, const FlowExecution& run, const FlowStage& stage,

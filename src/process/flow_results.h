@@ -99,6 +99,11 @@ void StorePartName(FlowWork& work, const FlowStage& stage, int partIndex, const 
 ResultRecord RecordTargetSteps(CallContext& ctx, const FlowExecution& run, const FlowStage& stage, int partIndex,
                                int imageIndex, const ItemStepContext& item, FlowWork& work);
 
+// Forgets, in the flow's target steps, every location of a file among
+// `paths` (full paths, any case): a target that was never written, or
+// whose writing was undone, is nothing the report may name.
+void ForgetTargetFiles(CallContext& ctx, ProcessFlow& flow, const std::vector<std::string>& paths);
+
 // The operating-system action of an image of the last stage: 0 the
 // transfer dealt with the target's operating system or the target kept its
 // own, 1 one was written; 3 and 2 instead under the second and third answer

@@ -238,6 +238,7 @@ private:
   EventObject* seriesScreen_ = nullptr; // the bank overview of the disk in a floppy series
   std::size_t lineIndex_ = 0;
   const LocationList noLocations_;
+  std::vector<std::uint64_t> writtenDisks_; // the floppies the run wrote, by their marks
 };
 
 EventObject* SelectedItemsLoop::Run(int* outState, int* outSort) {
@@ -559,6 +560,7 @@ void SelectedItemsLoop::ExecuteItem(LoopItem& item) {
     exec.itemCount = selectedTotal_;
     exec.flow = item.flow;
     exec.noConversionReports = run_.preparation;
+    exec.writtenDisks = &writtenDisks_;
     if (item.objectKind == 2 || item.objectKind == 4) exec.openSource = runMedium_;
     exec.progressOn = progressOn_;
     exec.progressLevel = level_;

@@ -30,6 +30,7 @@
 #include "process/progress_plan.h"
 #include "process/source_check.h"
 #include "process/step_family_traits.h"
+#include "process/target_disk_mark.h"
 #include "process/target_naming.h"
 #include "platform/keyboard.h"
 #include "records/sampler_family.h"
@@ -647,26 +648,30 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   return current;
 }
 
-// Whether the bank on the disk in the drive may be replaced: a disk that
-// holds none may; one that holds a bank only when the user says so.
-bool MayReplaceDiskBank(CallContext& ctx, int* depth, const ItemStepContext& c, char driveLetter,
-                        const LocationRecord& disk) {
-  const SamplerFamily* family = FamilyOf(ctx, c.stage->targetSamplerType);
-  if (family == nullptr || family->readBankHeader == nullptr) return true;
-  BankHeader header;
-  LocationRecord where = disk;
-  where.imageType = c.stage->targetImageType;
-  FamilyHeaderRead read;
-  read.location = where;
-  read.imageType = c.stage->targetImageType;
-  if (!family->readBankHeader(ctx, read, &header).ok()) return true;
-  const std::string name = StripCharacter(ctx, header.name, ' ', 1);
-  TemporaryScreen question(ctx, depth);
-  SetScreenLine(*question, 1, Format("Disk in drive %c holds bank %s. Replace it?", driveLetter, name.c_str()));
-  SetScreenLine(*question, 2, "Press [Y]es to replace the bank or any other key to insert another disk.");
-  plat::DiscardTypedAheadKeys();
-  AskYesNo(ctx, question.get(), Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", c.itemNumber, c.itemCount));
-  return question->key == 'D';
+// Whether the disk in the drive may be written: a disk that holds no bank
+// may; one the run wrote never; one that holds another bank only when the
+// user says so, and only the disk the answer was about: one put in while the
+// question stood is asked about in its turn. *mark receives the mark of the
+// disk agreed to.
+bool MayWriteTargetDisk(CallContext& ctx, int* depth, const ItemStepContext& c, char driveLetter,
+                        const LocationRecord& disk, std::uint64_t* mark) {
+  const SamplerType samplerType = c.stage->targetSamplerType;
+  const ImageType imageType = c.stage->targetImageType;
+  std::string name;
+  *mark = ReadTargetDiskMark(ctx, samplerType, imageType, disk, &name);
+  for (;;) {
+    if (*mark == 0) return true;
+    if (IsDiskOfRun(c.writtenDisks, *mark)) return false;
+    TemporaryScreen question(ctx, depth);
+    SetScreenLine(*question, 1, Format("Disk in drive %c holds bank %s. Replace it?", driveLetter, name.c_str()));
+    SetScreenLine(*question, 2, "Press [Y]es to replace the bank or any other key to insert another disk.");
+    plat::DiscardTypedAheadKeys();
+    AskYesNo(ctx, question.get(), Format("PROCESSING ITEM %d/%d - PLEASE CONFIRM", c.itemNumber, c.itemCount));
+    if (question->key != 'D') return false;
+    const std::uint64_t after = ReadTargetDiskMark(ctx, samplerType, imageType, disk, &name);
+    if (after == *mark) return true;
+    *mark = after;
+  }
 }
 
 // A whole floppy disk in a drive.
@@ -699,7 +704,7 @@ EventObject* ChooseTargetDisk(CallContext& ctx, EventObject* current, int* depth
     current = CheckDriveAndDisk(ctx, current, depth, &drive, progress, &r, &shown, &status);
     if (status == 1) {
       w.stepLocation.device.path = Format("\\\\.\\%c:", drive.driveLetter);
-      another = !MayReplaceDiskBank(ctx, depth, c, drive.driveLetter, w.stepLocation);
+      another = !MayWriteTargetDisk(ctx, depth, c, drive.driveLetter, w.stepLocation, &c.chosenDiskMark);
       state = another ? 1 : 3;
     } else if (status == 2) {
       w.showMark = 2;

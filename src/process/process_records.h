@@ -280,6 +280,8 @@ struct ItemStepContext {
   std::int32_t hasPartTargetName = 0;
   std::string laterImagesName; // the name reported for later images
   std::int32_t hasLaterImagesName = 0;
+  // The marks of the floppies the run wrote (process/target_disk_mark), or null.
+  const std::vector<std::uint64_t>* writtenDisks = nullptr;
   // Results of the step.
   LocationRecord chosenLocation;
   std::optional<FileNameRecord> targetName;
@@ -293,6 +295,7 @@ struct ItemStepContext {
   std::int32_t hasReportedPartName = 0;
   std::string reportedLaterName; // a target name for the later images
   std::int32_t hasReportedLaterName = 0;
+  std::uint64_t chosenDiskMark = 0; // the mark of the floppy chosen, as it was when it was chosen
 };
 
 // ---- Requests and flows ----------------------------------------------------

@@ -11,12 +11,16 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "files/conversion_report_name.h"
+#include "files/file_ops.h"
+#include "files/host_files.h"
 #include "files/unique_names.h"
 #include "internal/marking_passes.h"
 #include "internal/numbered_names.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/sf2/sf2_placeholders.h"
 #include "internal/target_names.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "prefs/naming_prefs.h"
 #include "process/step_family_traits.h"
 #include "process/target_affiliation.h"
@@ -182,6 +186,45 @@ ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
     }
   }
   return produced;
+}
+
+// The produced banks' files that the writing may make: plain files, not a
+// disk in a drive or a partition of one.
+bool IsPlainBankFile(const LocationRecord& l) {
+  return !l.fullPath.empty() && !l.name.empty() && plat::RawDriveLetter(l.fullPath) == 0 &&
+         l.addressScheme.partitioned != kMarkerYes;
+}
+
+// Which of the produced banks' files stand before the banks are written.
+std::vector<bool> StandingBankFiles(CallContext& ctx, const ProducedBanks& produced) {
+  std::vector<bool> standing;
+  for (const LocationRecord& l : produced.locations)
+    standing.push_back(!IsPlainBankFile(l) ||
+                       plat::GetFileAttributesA(CompleteHostPath(ctx, l.fullPath)) != plat::INVALID_FILE_ATTRIBUTES);
+  return standing;
+}
+
+// A writing that failed part way takes back the files it made: the banks
+// before the failure would stand unnamed, a fatal failure ends the program
+// before any report, and files in the folder for temporary files are the
+// run's own. A file that stood before is left as the failed writing left
+// it, which replaces nothing that was not whole.
+void RemoveMadeBankFiles(CallContext& ctx, const ProducedBanks& produced, const std::vector<bool>& standing) {
+  for (std::size_t k = 0; k < produced.locations.size(); ++k) {
+    const LocationRecord& l = produced.locations[k];
+    if ((k < standing.size() && standing[k]) || !IsPlainBankFile(l)) continue;
+    // A file that stays behind is no further failure of the conversion.
+    (void)DeleteFileChecked(ctx, CompleteHostPath(ctx, l.fullPath));
+  }
+}
+
+// The family's writing of the produced banks; a failure takes back what it made.
+ResultRecord WriteProducedBanks(CallContext& ctx, const TargetConversionCalls& phases, TargetConversionWork& w,
+                                const ProducedBanks& produced) {
+  const std::vector<bool> standing = StandingBankFiles(ctx, produced);
+  const ResultRecord r = phases.Write(ctx, w);
+  if (!r.ok()) RemoveMadeBankFiles(ctx, produced, standing);
+  return r;
 }
 
 // The report's file name, where the settings ask for a report file.
@@ -406,7 +449,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
       f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount * f / 10;
-    r = phases.Write(ctx, w);
+    r = WriteProducedBanks(ctx, phases, w, produced);
     if (r.ok()) {
       progressStart += w.progress.progressShare;
       progressAmount -= w.progress.progressShare;

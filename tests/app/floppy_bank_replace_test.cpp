@@ -98,5 +98,29 @@ TEST_P(FloppyBankReplaceAnswerTest, TheDisksBankIsReplacedOnlyAfterYes) {
 INSTANTIATE_TEST_SUITE_P(Answers, FloppyBankReplaceAnswerTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Yes" : "No"; });
 
+// A disk put in while the question stood is not written on the answer about
+// the disk before: it is asked about in its turn, and No keeps it as it was.
+TEST_F(FloppyBankReplaceTest, ADiskSwappedAtTheQuestionIsAskedAboutAgain) {
+  const std::vector<std::uint8_t> other = apptest::EmaxIFloppyWithBank(2);
+  const std::string swapped(other.begin(), other.end());
+  ASSERT_NE(swapped, disk);
+  std::vector<ConversionWalker::Step> steps = ToTheQuestion();
+  steps.push_back({"Disk in drive B holds bank GRAND. Replace it?", "", "y",
+                   false, false, [&] { ASSERT_TRUE(drive.WriteHostFile("b.img", swapped)); }});
+  steps.push_back({"Disk in drive B holds bank GRAND. Replace it?", "", "n"});
+  steps.push_back({"PLEASE INSERT", "", "\x1b"});
+  steps.push_back({"You pressed ESC", "", "n"});
+  steps.push_back({"REPORT: ", "", "\x1b"});
+  steps.push_back({"6.  Preferences", "", "", true});
+  ConversionWalker walk(console, "swapped", steps);
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  EXPECT_TRUE(walk.Done()) << console.Dump();
+  EXPECT_TRUE(drive.ReadHostFile("b.img") == swapped) << "the disk put in at the question was written";
+}
+
 } // namespace
 } // namespace qorv

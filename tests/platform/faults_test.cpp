@@ -10,6 +10,7 @@
 #include "platform/config.h"
 #include "platform/files.h"
 #include "platform/raw_device.h"
+#include "platform/volumes.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 
@@ -224,6 +225,40 @@ TEST_F(FaultsTest, ThePlatformResetDisarmsEverything) {
   ASSERT_EQ(testing::PendingFaults(), 2u);
   testing::ResetPlatformState();
   EXPECT_EQ(testing::PendingFaults(), 0u);
+}
+
+// A drive of a small file system: its files hold no more than its room, a
+// write past it keeps what fits and fails as a full disk does, a file
+// deleted gives its room back, and nothing of another drive is linked or
+// renamed into it.
+TEST_F(FaultsTest, ASmallDriveTakesNoMoreThanItsRoom) {
+  testing::LimitDriveRoom('U', other_->hostRoot(), 10);
+  std::uint64_t left = 0, total = 0, free = 0;
+  ASSERT_TRUE(GetDiskFreeSpaceExA("U:\\", &left, &total, &free));
+  EXPECT_EQ(left, 10u);
+  EXPECT_EQ(total, 10u);
+  EXPECT_EQ(WriteOnce("U:\\a.bin", "123456").first, TRUE);
+  DWORD written = 0;
+  EXPECT_EQ(WriteOnce("U:\\b.bin", "abcdefgh", &written), (std::pair<BOOL, DWORD>{FALSE, ERROR_DISK_FULL}));
+  EXPECT_EQ(written, 4u);
+  EXPECT_EQ(other_->ReadHostFile("b.bin"), "abcd");
+  ASSERT_TRUE(GetDiskFreeSpaceExA("U:\\", &left, &total, &free));
+  EXPECT_EQ(left, 0u);
+  // Writing over what a file holds takes no room.
+  EXPECT_EQ(WriteOnce("U:\\a.bin", "ABC").first, TRUE);
+  EXPECT_EQ(other_->ReadHostFile("a.bin"), "ABC456");
+  ASSERT_TRUE(DeleteFileA("U:\\b.bin"));
+  EXPECT_EQ(WriteOnce("U:\\c.bin", "wxyz").first, TRUE);
+  EXPECT_EQ(WriteOnce("T:\\big.bin", std::string(100, 'x')).first, TRUE) << "another drive has its own room";
+  EXPECT_EQ(CreateHardLinkA("U:\\big.bin", "T:\\big.bin"), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+  EXPECT_EQ(MoveFileExA("T:\\big.bin", "U:\\big.bin", 0), FALSE);
+  EXPECT_EQ(GetLastError(), ERROR_NOT_SAME_DEVICE);
+  EXPECT_EQ(MoveFileExA("T:\\big.bin", "U:\\big.bin", MOVEFILE_COPY_ALLOWED), FALSE) << "no room for a copy";
+  EXPECT_FALSE(other_->ReadHostFile("a.bin").empty());
+  EXPECT_EQ(drive_->ReadHostFile("big.bin"), std::string(100, 'x'));
+  testing::ResetFaults();
+  EXPECT_EQ(WriteOnce("U:\\d.bin", std::string(100, 'x')).first, TRUE) << "the limit is lifted";
 }
 
 } // namespace

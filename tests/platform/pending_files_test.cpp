@@ -413,13 +413,16 @@ TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
   EXPECT_EQ(Names("data"), (std::vector<std::string>{"MINE.tmp", "OUT_t0_.tmp"}));
   EXPECT_EQ(Names("temp"), (std::vector<std::string>{"BANK_t0_.tmp", "notes.txt"})) << "another run may own them";
 
-  // The same journal of a run that is gone, one line struck off, one torn;
-  // the run made its journal before its files.
+  // The same journal of a run that is gone, lines struck off, one torn; the
+  // run made its journal before its files. A file struck off that still
+  // stands as the very file the run made (its removal did not last) goes; a
+  // file of the user's made under a struck-off name since stays.
   ASSERT_EQ(unlink(drive_->Host(live).c_str()), 0);
   ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999999.lst", ""));
   ASSERT_EQ(unlink(drive_->Host("data/OUT_t0_.tmp").c_str()), 0);
   ASSERT_TRUE(drive_->WriteHostFile("data/OUT_t0_.tmp", "a gone run's"));
   ASSERT_TRUE(drive_->WriteHostFile("data/GONE_t1_.tmp", "struck off"));
+  ASSERT_TRUE(drive_->WriteHostFile("data/BACK_t2_.tmp", "struck off, come back"));
   ASSERT_TRUE(drive_->WriteHostFile("data/TORN_t0_.tmp", "torn"));
   // The journal noted what the run made: the files under those names are the ones it made.
   const auto made = [&](const std::string& name) {
@@ -431,13 +434,17 @@ TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
                                     "+T" + drive_->Host("data/OUT_t0_.tmp") + "\n" + made("data/OUT_t0_.tmp") +
                                         "+T" + drive_->Host("data/MINE.tmp") + "\n" + made("data/MINE.tmp") + "+T" +
                                         drive_->Host("data/GONE_t1_.tmp") + "\n" + made("data/GONE_t1_.tmp") + "- " +
-                                        drive_->Host("data/GONE_t1_.tmp") + "\n+T" + drive_->Host("data/TORN_t0_.tmp")));
+                                        drive_->Host("data/GONE_t1_.tmp") + "\n+T" + drive_->Host("data/BACK_t2_.tmp") +
+                                        "\n" + made("data/BACK_t2_.tmp") + "- " + drive_->Host("data/BACK_t2_.tmp") +
+                                        "\n+T" + drive_->Host("data/TORN_t0_.tmp")));
+  ASSERT_EQ(unlink(drive_->Host("data/GONE_t1_.tmp").c_str()), 0);
+  ASSERT_TRUE(drive_->WriteHostFile("data/GONE_t1_.tmp", "the user's, under a struck-off name"));
   cleanup = Start();
   EXPECT_FALSE(cleanup.otherRunLive);
-  EXPECT_EQ(cleanup.removed, 2) << "its temporary file and the one in Temp";
+  EXPECT_EQ(cleanup.removed, 3) << "its temporary file, the one come back and the one in Temp";
   ClosePendingFileJournal();
   EXPECT_EQ(Names("data"), (std::vector<std::string>{"GONE_t1_.tmp", "MINE.tmp", "TORN_t0_.tmp"}))
-      << "a journaled name not of the temporary form, a struck-off and a torn line are kept";
+      << "a journaled name not of the temporary form, another file under a struck-off name and a torn line are kept";
   EXPECT_EQ(Names("temp"), (std::vector<std::string>{"notes.txt"}));
   EXPECT_TRUE(Names("prog").empty());
 }

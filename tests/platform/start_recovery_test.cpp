@@ -726,6 +726,188 @@ TEST_F(StartRecoveryTest, TheUndoFileRecordsEachWriteAndTheFileItWasMadeFor) {
   EXPECT_TRUE(ReadFileAt(Data("hd.img")) == old);
 }
 
+// A backup copied over the image after the kill, which holds at every place
+// the change wrote the old bytes or the new ones (here: the image as the
+// kill left it, with bytes of its own elsewhere): written after the change's
+// last write, it is not the change's file. The start and the next change
+// leave it byte for byte, and name it with its undo file.
+TEST_F(StartRecoveryTest, ABackupCopiedOverTheImageAfterTheKillIsLeftAsItIs) {
+  struct Restore {
+    const char* what;
+    bool sameInode; // cp over the file, or rm then cp
+  };
+  const Restore cases[] = {{"copied over the image", true}, {"the image removed, then the backup copied", false}};
+  const std::string old = Pattern(20000, 9);
+  for (const Restore& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& e : fs::directory_iterator(drive_->Host("data"))) fs::remove(e.path());
+    ASSERT_TRUE(WriteFileAt(Data("hd.img"), old));
+    KillChange("hd.img", Writes(), 5);
+    std::string backup = ReadFileAt(Data("hd.img"));
+    ASSERT_NE(backup, old);
+    backup.replace(15000, 100, std::string(100, 'B')); // where the change never wrote
+    const std::string undo = ReadFileAt(Data("hd.img.undo"));
+    struct stat undoStatus {};
+    ASSERT_EQ(stat(Data("hd.img.undo").c_str(), &undoStatus), 0);
+    // The copy lands once the file system's clock has moved past the undo file's last touch.
+    bool later = false;
+    for (int tries = 0; tries < 100000 && !later; ++tries) {
+      if (!c.sameInode) {
+        ASSERT_EQ(unlink(Data("hd.img").c_str()), 0);
+      }
+      ASSERT_TRUE(WriteFileAt(Data("hd.img"), backup));
+      struct stat now {};
+      ASSERT_EQ(stat(Data("hd.img").c_str(), &now), 0);
+      later = now.st_ctim.tv_sec > undoStatus.st_ctim.tv_sec ||
+              (now.st_ctim.tv_sec == undoStatus.st_ctim.tv_sec && now.st_ctim.tv_nsec > undoStatus.st_ctim.tv_nsec);
+    }
+    ASSERT_TRUE(later) << "the file system's clock does not move";
+    EXPECT_EQ(WorkOffUndoFileBeside(Win("hd.img")).outcome,
+              c.sameInode ? UndoOutcome::WrittenSince : UndoOutcome::NotThatFile);
+    InPlaceChange change;
+    EXPECT_FALSE(change.Begin(Win("hd.img")));
+    EXPECT_EQ(change.refused(), InPlaceChange::Refused::NotThatFile);
+    ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999990.lst", "+U" + Data("hd.img.undo") + "\n"));
+    const PendingFilesCleanup found = Start();
+    EXPECT_TRUE(ReadFileAt(Data("hd.img")) == backup) << "the backup was written into";
+    EXPECT_TRUE(ReadFileAt(Data("hd.img.undo")) == undo) << "the undo file stays";
+    EXPECT_TRUE(found.restored.empty());
+    EXPECT_TRUE(Named(found, Data("hd.img.undo")));
+  }
+}
+
+// Another user, who may write in the image's folder (0777) but not the
+// image, lays out hd.img.undo in the very layout, with the image's real
+// device, inode, birth time and size and a record whose checks the image
+// passes: neither the owner's next opening nor the next start writes that
+// user's bytes into the image; both leave it, and name it.
+TEST_F(StartRecoveryTest, AnUndoFileAnotherUserMadeIsLeftAlone) {
+  const std::string old = Pattern(20000, 9);
+  ASSERT_TRUE(WriteFileAt(Data("hd.img"), old));
+  ASSERT_EQ(chmod(drive_->Host("data").c_str(), 0777), 0);
+  ASSERT_EQ(chmod(drive_->Host("prog").c_str(), 0777), 0);
+  for (const std::string& folder : {drive_->hostRoot()}) ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+  // The other user's file, laid out by that user.
+  const auto plant = [&](const std::string& path, const std::string& bytes) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // Run as nobody where the test may (as root, as in CI); else a file others may write stands for it.
+      if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+      const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      if (fd < 0) _exit(4);
+      const bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+      if (geteuid() != 0 && fchmod(fd, 0666) != 0) _exit(5);
+      _exit(close(fd) == 0 && ok ? 0 : 6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other user's file";
+  };
+  CraftedUndo u;
+  ASSERT_TRUE(RegularFileIdentity(Data("hd.img"), &u.file));
+  u.size = old.size();
+  u.path = Data("hd.img");
+  CraftedUndo::Record r;
+  r.at = 0;
+  r.before = old.size();
+  r.length = 4096;
+  r.kept = std::string(4096, 'Z'); // the bytes that user wants in the image
+  for (const UndoPiece& p : UndoPieces(0, 4096, old.size()))
+    r.sums.push_back(UndoSum({reinterpret_cast<const std::uint8_t*>(old.data()) + p.from, p.to - p.from}));
+  u.records.push_back(r);
+  plant(Data("hd.img.undo"), u.Bytes());
+  const std::string undo = ReadFileAt(Data("hd.img.undo"));
+  ASSERT_EQ(undo, u.Bytes());
+  EXPECT_EQ(WorkOffUndoFileBeside(Win("hd.img")).outcome, UndoOutcome::NotOwn) << "the owner's listing";
+  EXPECT_TRUE(ReadFileAt(Data("hd.img")) == old) << "the other user's bytes were written into the image";
+  InPlaceChange change;
+  EXPECT_FALSE(change.Begin(Win("hd.img")));
+  EXPECT_EQ(change.refused(), InPlaceChange::Refused::NotThatFile);
+  // With a journal of that user's naming it too.
+  plant(drive_->Host("prog/pending_999999991.lst"), "+U" + Data("hd.img.undo") + "\n");
+  const PendingFilesCleanup found = Start();
+  EXPECT_TRUE(ReadFileAt(Data("hd.img")) == old) << "the other user's bytes were written into the image";
+  EXPECT_TRUE(ReadFileAt(Data("hd.img.undo")) == undo);
+  ASSERT_EQ(found.undoLeft.size(), 1u);
+  EXPECT_EQ(found.undoLeft[0].outcome, UndoOutcome::NotOwn);
+  EXPECT_EQ(found.undoLeft[0].undoHost, Data("hd.img.undo"));
+  // The owner's own undo file of the same bytes is acted on: the check is of whose it is.
+  fs::remove(Data("hd.img.undo"));
+  ASSERT_TRUE(WriteFileAt(Data("hd.img.undo"), undo));
+  EXPECT_EQ(WorkOffUndoFileBeside(Win("hd.img")).outcome, UndoOutcome::PutBack);
+  EXPECT_EQ(ReadFileAt(Data("hd.img")).substr(0, 4096), std::string(4096, 'Z'));
+}
+
+// A set killed before its first rename, and one of its files changed by the
+// user since: the next start finishes none of it (a set stands old or new)
+// and names every file it left, with the working copies that keep the new
+// contents.
+TEST_F(StartRecoveryTest, ASetIsFinishedWholeOrNotAtAll) {
+  const std::vector<std::string> names = {"DISK1.IMG", "DISK2.IMG", "DISK3.IMG"};
+  struct After {
+    const char* what;
+    std::function<void()> act;
+    std::string blocked; // the file the start names for itself
+  };
+  const std::vector<After> cases = {
+      {"the user's bytes written into the last target",
+       [&] { ASSERT_TRUE(WriteFileAt(Data("DISK3.IMG"), "the user's bytes")); }, Data("DISK3.IMG")},
+      {"the second working copy written",
+       [&] {
+         for (const auto& e : fs::directory_iterator(drive_->Host("data")))
+           if (e.path().filename().string().rfind("DISK2_t", 0) == 0) {
+             ASSERT_TRUE(WriteFileAt(e.path(), "other"));
+           }
+       },
+       ""},
+  };
+  for (const After& a : cases) {
+    SCOPED_TRACE(a.what);
+    for (const auto& e : fs::directory_iterator(drive_->Host("data"))) fs::remove(e.path());
+    for (const std::string& n : names) ASSERT_TRUE(WriteFileAt(Data(n), "old " + n));
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      CallContext ctx;
+      (void)OpenPendingFileJournal("T:\\prog\\", "");
+      testing::KillAtNthCall(FaultCall::MoveFileExA, "T:", 3 + 1); // the set's first rename
+      FileSetReplacement set;
+      for (const std::string& n : names) {
+        const std::string bytes = "new " + n;
+        if (!set.Add(Win(n)) ||
+            !SafeReplaceFile(ctx, Win(n), {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}).ok())
+          _exit(4);
+      }
+      (void)set.Commit(nullptr, nullptr);
+      _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    a.act();
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(drive_->Host("data"))) before[e.path().string()] = ReadFileAt(e.path());
+    const PendingFilesCleanup c = Start();
+    std::map<std::string, std::string> after;
+    for (const auto& e : fs::directory_iterator(drive_->Host("data"))) after[e.path().string()] = ReadFileAt(e.path());
+    std::string seen;
+    for (const auto& [path, bytes] : after) seen += " " + fs::path(path).filename().string() + "=" + bytes;
+    for (const auto& [path, bytes] : before) seen += " was " + fs::path(path).filename().string() + "=" + bytes;
+    EXPECT_TRUE(after == before) << "part of the set was finished:" << seen;
+    EXPECT_EQ(c.finished, 0);
+    for (const std::string& n : names) EXPECT_TRUE(Named(c, Data(n)) || after[Data(n)] == "old " + n) << n;
+    if (!a.blocked.empty()) {
+      EXPECT_TRUE(Named(c, a.blocked));
+    }
+    int waiting = 0;
+    for (const PendingFilesCleanup::Left& l : c.left) waiting += l.reason == LeftReason::SetNotWhole ? 1 : 0;
+    EXPECT_EQ(waiting, 2) << "the two files the set would have finished are named";
+  }
+}
+
 // An undo file of the earlier layout names no file and keeps no checks: the
 // start lets it go only where the file beside it is as it was before the
 // change; any other file stays as it is, and the page says why.

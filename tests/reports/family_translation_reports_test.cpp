@@ -107,6 +107,29 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIIOnlyChecksTransposition) {
   }
 }
 
+// The Emulator III family's tuning note stands under a bank that holds a
+// key range whose voice's tuning is held so far that it plays out of tune,
+// not under the conversion's other banks.
+TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyTuningNoteStandsUnderTheBanksThatPlayOutOfTune) {
+  std::vector<EiiiBank> targets{Eiii(4), Eiii(4)};
+  BankRecord second = Target(2, "OTHER", 4);
+  targets[1].header.Set(second);
+  EiiiKeyRange held;
+  held.voicegroupStatus = 99; // not played: only its mark counts
+  held.firstKey = 3, held.lastKey = 5;
+  held.tuningHeld = 1;
+  targets[0].presets[0].keyRanges.push_back(held);
+  const char* note = "    Some voice tunings were incompatible. Voices may sound out of tune.";
+  for (const int compatible : {0, 1}) {
+    const auto texts = Lines([&](EventObject& l) {
+      return WriteEiiiTranslationReport(ctx, l, Internal("SRC"), targets,
+                                        {.targetType = kSamplerEmulatorIIIX, .tuningsCompatible = compatible, .sourceCode = 1});
+    });
+    EXPECT_EQ(LineAfter(texts, "  Bank 1: BANK") == note, compatible == 0) << compatible;
+    EXPECT_EQ(LineAfter(texts, "  Bank 2: OTHER"), "    Presets:") << compatible;
+  }
+}
+
 TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigins) {
   InternalBank bank = Internal("SRC");
   AddVoice(bank, -1, 120, "LOOP", 1);
@@ -193,6 +216,24 @@ TEST_F(FamilyTranslationReportsTest, EmulatorICountsEveryItemAndWordsItsSounds) 
     return WriteBankTranslationReport(ctx, l, Internal("SF"), sf, {.sourceCode = 7});
   });
   EXPECT_TRUE(HasLine(fromSf2, "      S00 SAMPLE 00    (original: unknown)"));
+}
+
+// The Emulator I's tuning note stands under a bank whose sounds play out of
+// tune (a transposition problem), not under the conversion's other banks.
+TEST_F(FamilyTranslationReportsTest, TheEmulatorITuningNoteStandsUnderTheBanksThatPlayOutOfTune) {
+  BankPointerList targets{Target(1, "OFF", 6), Target(2, "KEYS", 6), Target(3, "PLAIN", 6)};
+  TargetPreset(targets[0], 0, -(5 * 1000000 + 1 + 1), "S").status = '`';
+  TargetPreset(targets[1], 0, -(5 * 1000000 + 1 + 1), "S").status = 'b';
+  TargetPreset(targets[2], 0, -(5 * 1000000 + 1 + 1), "S").status = 'c';
+  const char* note = "    Some voice tunings were incompatible. Samples may sound out of tune.";
+  for (const int compatible : {0, 1}) {
+    const auto texts = Lines([&](EventObject& l) {
+      return WriteBankTranslationReport(ctx, l, Internal("SRC"), targets, {.tuningsCompatible = compatible, .sourceCode = 1});
+    });
+    EXPECT_EQ(LineAfter(texts, "  Bank 1: OFF") == note, compatible == 0) << compatible;
+    EXPECT_EQ(LineAfter(texts, "  Bank 2: KEYS"), "    Sounds:") << compatible;
+    EXPECT_EQ(LineAfter(texts, "  Bank 3: PLAIN"), "    Sounds:") << compatible;
+  }
 }
 
 // A sound of a SoundFont preset names the keys of its key areas that play

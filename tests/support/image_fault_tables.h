@@ -1,7 +1,8 @@
 // The fault table and the kill table of a writer that changes files of a
 // drive: every write, sync, close and rename on the drive failed once and
-// from then on, and a run killed before every write, sync and rename followed
-// by the next start in the same folder. After each, every file of the drive
+// from then on, and a run killed before every write, sync and rename, and
+// before every line and flush of its journal (between a working file's
+// making and its note), followed by the next start in the same folder. After each, every file of the drive
 // is byte for byte as before the write or as after it, and a write reported
 // done is all there. A writer that changes an image where it lies is judged
 // after the next start where a disk that kept failing left its image
@@ -203,25 +204,37 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
         ASSERT_LT(nth, 250) << t.writer;
       }
 
-  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::MoveFileExA})
-    for (int nth = 1;; nth = NextTableCall(t, call, nth)) {
-      const std::string point = "killed before call kind " + std::to_string(static_cast<int>(call)) + " " +
-                                std::to_string(nth);
+  struct KillAt {
+    FaultCall call;
+    std::string where;
+  };
+  const KillAt kills[] = {{FaultCall::WriteFile, where},
+                          {FaultCall::FlushFileBuffers, where},
+                          {FaultCall::MoveFileExA, where},
+                          {FaultCall::WriteFile, t.journalFolder + "pending_*"},
+                          {FaultCall::FlushFileBuffers, t.journalFolder + "pending_*"}};
+  for (const KillAt& at : kills)
+    for (int nth = 1;; nth = at.where == where ? NextTableCall(t, at.call, nth) : nth + 1) {
+      const FaultCall call = at.call;
+      const std::string point = "killed before call kind " + std::to_string(static_cast<int>(call)) +
+                                (at.where == where ? " " : " of the journal ") + std::to_string(nth);
       plat::testing::ResetFaults();
       std::fflush(nullptr);
       const pid_t child = fork();
       ASSERT_GE(child, 0);
       if (child == 0) {
         (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
-        plat::testing::KillAtNthCall(call, where, nth);
+        plat::testing::KillAtNthCall(call, at.where, nth);
         const ResultRecord done = t.write();
         _exit(plat::testing::PendingFaults() == 0 ? 0 : done.ok() ? 3 : 4);
       }
       int status = 0;
       ASSERT_EQ(waitpid(child, &status, 0), child);
       // The next start in the same folder.
-      (void)plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
+      const plat::PendingFilesCleanup found = plat::OpenPendingFileJournal(t.journalFolder, t.tempFolder);
       plat::ClosePendingFileJournal();
+      EXPECT_TRUE(found.left.empty()) << t.writer << ", " << point << ": the start left "
+                                      << (found.left.empty() ? "" : found.left[0].host);
       if (WIFEXITED(status)) {
         EXPECT_EQ(WEXITSTATUS(status), 3) << t.writer << ", " << point << ": no such point, the write went through";
         oldOrNew(point, true);
@@ -230,7 +243,7 @@ inline void RunWriterTables(const plat::testing::TempDrive& drive, WriterTables&
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << t.writer << ", " << point;
       ++t.kills;
       oldOrNew(point, false);
-      ASSERT_LT(nth, 250) << t.writer;
+      ASSERT_LT(nth, 400) << t.writer;
     }
 }
 

@@ -1,7 +1,13 @@
 #include "platform/testing/faults.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "platform/name_match.h"
@@ -20,9 +26,15 @@ struct OpenedAs {
   char drive = 0;
 };
 
+struct DriveRoomLimit {
+  std::string hostRoot;
+  std::uint64_t bytes = 0;
+};
+
 struct FaultState {
   std::vector<ArmedFault> armed;
   std::map<HANDLE, OpenedAs> opened;
+  std::map<char, DriveRoomLimit> rooms; // by upper-case letter
 };
 
 FaultState& State() {
@@ -68,6 +80,52 @@ FaultHit Count(FaultCall call, const OpenedAs& a, const OpenedAs& b) {
 
 } // namespace
 
+namespace {
+
+struct HostTrace {
+  int fd = -1;
+  std::string root; // with its slash
+};
+HostTrace& Trace() {
+  static HostTrace trace;
+  return trace;
+}
+
+void TraceLine(const char* what, std::uint64_t inode, const std::string& path) {
+  HostTrace& t = Trace();
+  // The root itself too (a sync of its entries), as well as what lies under it.
+  if (t.fd < 0 || (path.compare(0, t.root.size(), t.root) != 0 && path + "/" != t.root)) return;
+  const std::string line = std::string(what) + " " + std::to_string(inode) + " " + path + "\n";
+  if (::write(t.fd, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return;
+  std::raise(SIGSTOP);
+}
+
+} // namespace
+
+void TraceHostChanges(int fd, const std::string& hostRoot) {
+  Trace().fd = fd;
+  Trace().root = hostRoot.empty() || hostRoot.back() == '/' ? hostRoot : hostRoot + "/";
+}
+
+bool TracingHostChanges() { return Trace().fd >= 0; }
+
+void TraceHostChange(const char* what, const char* hostPath) {
+  if (!TracingHostChanges() || hostPath == nullptr) return;
+  struct stat st {};
+  TraceLine(what, ::lstat(hostPath, &st) == 0 ? st.st_ino : 0, hostPath);
+}
+
+void TraceHostChangeOf(const char* what, int fd) {
+  if (!TracingHostChanges()) return;
+  char link[64];
+  std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+  char path[4096];
+  const ssize_t n = ::readlink(link, path, sizeof path - 1);
+  struct stat st {};
+  if (n <= 0 || ::fstat(fd, &st) != 0) return;
+  TraceLine(what, st.st_ino, std::string(path, static_cast<std::size_t>(n)));
+}
+
 void InjectFault(const Fault& fault) { State().armed.push_back(ArmedFault{fault, 0}); }
 
 void FailNthCall(FaultCall call, const std::string& where, int nth, DWORD error) {
@@ -104,7 +162,36 @@ std::map<WaveCall, std::pair<int, DWORD>>& WaveFaults() {
 void ResetFaults() {
   State().armed.clear();
   State().opened.clear();
+  State().rooms.clear();
   WaveFaults().clear();
+}
+
+void LimitDriveRoom(char drive, const std::string& hostRoot, std::uint64_t bytes) {
+  State().rooms[Upper(drive)] = DriveRoomLimit{hostRoot, bytes};
+}
+
+bool DriveRoomLimited(char drive) { return drive != 0 && State().rooms.count(Upper(drive)) != 0; }
+
+bool DriveRoom(char drive, std::uint64_t* left, std::uint64_t* limit) {
+  const auto it = drive != 0 ? State().rooms.find(Upper(drive)) : State().rooms.end();
+  if (it == State().rooms.end()) return false;
+  // What the files hold now: a file deleted or cut gives its room back.
+  std::uint64_t used = 0;
+  std::error_code error;
+  for (auto e = std::filesystem::recursive_directory_iterator(it->second.hostRoot, error);
+       !error && e != std::filesystem::recursive_directory_iterator(); e.increment(error)) {
+    struct stat st {};
+    if (::lstat(e->path().c_str(), &st) == 0 && S_ISREG(st.st_mode)) used += static_cast<std::uint64_t>(st.st_size);
+  }
+  if (left != nullptr) *left = used < it->second.bytes ? it->second.bytes - used : 0;
+  if (limit != nullptr) *limit = it->second.bytes;
+  return true;
+}
+
+bool RoomLeftForHandle(HANDLE handle, std::uint64_t* left) {
+  if (State().rooms.empty()) return false;
+  const auto it = State().opened.find(handle);
+  return it != State().opened.end() && DriveRoom(it->second.drive, left, nullptr);
 }
 
 void FailWaveCalls(WaveCall call, int count, DWORD error) {

@@ -62,10 +62,37 @@ void KillAtNthCall(FaultCall call, const std::string& where, int nth);
 // The process stops (SIGSTOP) at the nth matching call, before the call,
 // which goes on once the process is continued.
 void StopAtNthCall(FaultCall call, const std::string& where, int nth);
+// Every call on the host that changes a file or folder under `hostRoot` (a
+// write, a cut, a sync, a time set, a make, a link, a rename, a removal) is
+// first named on the descriptor `fd` in one line "<what> <inode> <host
+// path>\n", and then the process stops (SIGSTOP) until it is continued: a
+// test that forks the run reads the files as they stand before each call,
+// and knows what each sync made lasting. A negative `fd` ends it.
+void TraceHostChanges(int fd, const std::string& hostRoot);
+// The calls' side: `what` about to be done to the host path, or to the file
+// open as `fd`.
+bool TracingHostChanges();
+void TraceHostChange(const char* what, const char* hostPath);
+void TraceHostChangeOf(const char* what, int fd);
 // Armed faults that have not fired yet.
 std::size_t PendingFaults();
 // Disarms every fault and forgets the paths of open handles' opens.
 void ResetFaults();
+
+// A small file system of its own, for tests of a full disk: the files under
+// `hostRoot` (the drive's host folder) together hold at most `bytes`; a write
+// past that writes what fits and fails with 112, as a full disk does; the
+// free space asked of the drive is what is left; and no file of another
+// drive is linked or renamed into it, or out of it. ResetFaults lifts it.
+void LimitDriveRoom(char drive, const std::string& hostRoot, std::uint64_t bytes);
+// Whether the drive has such a limit.
+bool DriveRoomLimited(char drive);
+// The room left on a limited drive (its limit less what its files hold),
+// and its limit; false for a drive without one.
+bool DriveRoom(char drive, std::uint64_t* left, std::uint64_t* limit);
+// The room left on the drive an open handle was opened on; false where the
+// drive has no limit or the handle is not known.
+bool RoomLeftForHandle(HANDLE handle, std::uint64_t* left);
 
 // The wave output calls that a test can make fail.
 enum class WaveCall {

@@ -53,6 +53,18 @@ public:
   std::vector<std::string> report;
   std::vector<std::string> screensSeen;
   bool done = false;
+  // ESC typed at the n-th look for a key once the run is under way (0:
+  // never), and the looks the run made; a question whether to cancel is
+  // answered yes.
+  int escAt = 0;
+  int looks = 0;
+  // The answer to a question whether a disk's bank goes (no by default),
+  // the questions asked, and the disks put in again at a request for the
+  // next one: the n-th request (from 1) gets the disk just taken out back.
+  char replaceAnswer = 'n';
+  int replaceQuestions = 0;
+  int putBackAt = 0;
+  int nextDiskRequests = 0;
 
   int ReadKeyByte() override {
     polls_ = 0;
@@ -78,17 +90,21 @@ public:
         return Key("\x1b");
       }
       if (RowsShow(rows, "PLEASE INSERT")) {
-        // The disk written goes out, a blank one comes in.
+        // The disk written goes out, a blank one comes in; or it goes in
+        // again, as a user who took the wrong one.
         const std::string bytes = drive_.ReadHostFile("b.img");
+        if (++nextDiskRequests == putBackAt) return Key("\r");
         if (bytes.find_first_not_of('\0') != std::string::npos) disks.emplace_back(bytes.begin(), bytes.end());
         PutBlankDisk();
         return Key("\r");
       }
       if (RowsShow(rows, "FLOPPY DISK DRIVE")) return Key("1\r");
-      // Every disk put in was blank: one that holds a bank holds one of
-      // this run, which stays.
-      if (RowsShow(rows, "Replace it?")) return Key("n");
+      if (RowsShow(rows, "Replace it?")) {
+        ++replaceQuestions;
+        return Key(std::string(1, replaceAnswer));
+      }
       if (RowsShow(rows, "Are you sure you want to continue")) return Key("y");
+      if (RowsShow(rows, "Do you want to cancel")) return Key("y");
       return Key("\r");
     }
     if (RowsShow(rows, "Thank you for using")) return Key("x");
@@ -97,6 +113,10 @@ public:
   }
   bool IsKeyWaiting() override {
     if (!pending_.empty()) return true;
+    if (step_ > 5 && !done && ++looks == escAt) {
+      pending_ = "\x1b";
+      return true;
+    }
     return ++polls_ > 200;
   }
   // A blank floppy in drive B, the host file b.img.

@@ -30,6 +30,7 @@
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_bank_copy.h"
 #include "support/image_fault_tables.h"
+#include "support/power_cut_table.h"
 
 namespace qorv::testing {
 namespace {
@@ -346,9 +347,10 @@ TEST_F(HdWriteFaultsTest, AFailureAtAnyCallLeavesTheImageAsItWas) {
   std::printf("[ fault runs ] %d\n", runs);
 }
 
-// A writer killed before each of its writes, flushes and opens: the image
-// then holds the old list or the new one, its map matches the list, and a
-// bank the new list shows holds its bytes whole.
+// A writer killed before each of its writes, flushes and opens, and before
+// each line and flush of its journal: the image then holds the old list or
+// the new one, its map matches the list, and a bank the new list shows holds
+// its bytes whole; the next start leaves no file of the run's beside it.
 TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
   int kills = 0;
   for (const Disk& d : kDisks) {
@@ -359,10 +361,15 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
       ASSERT_TRUE(writer.run(l).ok()) << writer.name;
       const std::vector<std::uint8_t> whole = writer.made != 0 ? BankBytes(l, writer.made) : std::vector<std::uint8_t>{};
       const std::vector<std::uint8_t> after = Bytes();
-      for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers, FaultCall::CreateFileA}) {
+      const std::string journal = drive_->Win("Logs\\pending_*");
+      const std::pair<FaultCall, std::string> points[] = {
+          {FaultCall::WriteFile, l.fullPath}, {FaultCall::FlushFileBuffers, l.fullPath},
+          {FaultCall::CreateFileA, l.fullPath}, {FaultCall::WriteFile, journal},
+          {FaultCall::FlushFileBuffers, journal}};
+      for (const auto& [call, where] : points) {
         for (int nth = 1; nth < 100; ++nth) {
           SCOPED_TRACE(std::string(d.label) + " " + writer.name + " call " + std::to_string(static_cast<int>(call)) +
-                       " nth " + std::to_string(nth));
+                       " on " + where + " nth " + std::to_string(nth));
           WriteBytes("hd.img", Image(d));
           const std::vector<std::string> list = List(l);
           std::fflush(nullptr);
@@ -371,7 +378,7 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           if (child == 0) {
             (void)plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
             plat::testing::ResetFaults();
-            plat::testing::KillAtNthCall(call, l.fullPath, nth);
+            plat::testing::KillAtNthCall(call, where, nth);
             (void)writer.run(l);
             _exit(0);
           }
@@ -391,8 +398,14 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
           std::filesystem::remove(drive_->Host("killed.img"));
           // The next start puts back a change that did not finish: the image
           // is then the old one or the new one byte for byte.
-          NextStart();
+          const plat::PendingFilesCleanup found = plat::OpenPendingFileJournal(drive_->Win("Logs\\"), "");
+          plat::ClosePendingFileJournal();
           EXPECT_TRUE(Bytes() == Image(d) || Bytes() == after) << "neither the old image nor the new one";
+          EXPECT_TRUE(found.left.empty()) << "the start left " << (found.left.empty() ? "" : found.left[0].host);
+          for (const auto& e : std::filesystem::recursive_directory_iterator(drive_->Host(""))) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name == "hd.img" || name == "Logs" || name == "a.emx" || name == "b.eb") << name << " was left";
+          }
           if (!WIFSIGNALED(status)) {
             EXPECT_EQ(now, writer.after); // the writer ran to its end
             break;
@@ -404,6 +417,40 @@ TEST_F(HdWriteFaultsTest, AKilledWriterLeavesTheOldListOrTheNewOne) {
   }
   EXPECT_GT(kills, 0);
   std::printf("[ kills ] %d\n", kills);
+}
+
+// A power cut at any point of each writer's run, with what the file system
+// made lasting by then: after the next start the drive holds the old image
+// or the new one byte for byte, and nothing of the run beside it.
+TEST_F(HdWriteFaultsTest, APowerCutAtAnyPointLeavesTheOldImageOrTheNewOne) {
+  int states = 0;
+  for (const Disk& d : kDisks) {
+    const LocationRecord l = FileLocation("hd.img", d.type);
+    for (const Writer& writer : Writers(d)) {
+      // A first run makes the writer's source files, as they stand later.
+      WriteBytes("hd.img", Image(d));
+      ASSERT_TRUE(writer.run(l).ok()) << writer.name;
+      WriteBytes("hd.img", Image(d));
+      // The writer's sources, which its run writes again the same, aside.
+      const auto mine = [](std::map<std::string, std::string> files) {
+        files.erase("a.emx");
+        files.erase("b.eb");
+        return files;
+      };
+      PowerCutTable t{.writer = std::string(d.label) + " " + writer.name,
+                      .run = [&] { (void)writer.run(l); },
+                      .journalFolder = drive_->Win("Logs\\"),
+                      .tempFolder = "",
+                      .judge = [&](const auto& now, const auto& before, const auto& after) {
+                        return OldOrNewDrive(mine(now), mine(before), mine(after));
+                      }};
+      RunPowerCutTable(*drive_, t);
+      EXPECT_EQ(t.wrong, 0) << t.writer;
+      states += t.states;
+    }
+  }
+  EXPECT_GT(states, 0);
+  std::printf("[ power-cut states ] %d\n", states);
 }
 
 // A bank that would fit only on clusters of the bank it replaces (a disk
@@ -455,8 +502,9 @@ TEST_F(HdWriteFaultsTest, ABankThatFitsOnlyOnTheClustersOfTheBankItReplacesIsRef
 }
 
 // A full disk at the undo file or at the journal: every writer's change is
-// refused with a message that says nothing was written, the image keeps
-// every byte and nothing is left beside it.
+// refused with a message that says nothing was written and names what could
+// not be written (the undo file that could not grow, not the image), the
+// image keeps every byte and nothing is left beside it.
 TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
   struct Full {
     const char* what;
@@ -464,6 +512,8 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
     const char* where; // under the drive; "*" stands for the undo file's name
     int nth;
     int code;
+    const char* says = "";
+    bool exact = true; // the code is the result's own, not one a writer's message carries
   };
   const Full points[] = {
       {"making the undo file", FaultCall::CreateFileA, "hd.img.undo", 1, 5126},
@@ -474,7 +524,8 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
       {"noting what was made there", FaultCall::WriteFile, "Logs\\pending_*", 2, 5127},
       {"noting the undo file", FaultCall::WriteFile, "Logs\\pending_*", 3, 5127},
       {"flushing that note", FaultCall::FlushFileBuffers, "Logs\\pending_*", 3, 5127},
-      {"keeping the first write's bytes", FaultCall::WriteFile, "hd.img.undo", 2, 0},
+      {"keeping the first write's bytes", FaultCall::WriteFile, "hd.img.undo", 2, 5126,
+       "its undo file T:\\hd.img.undo could not grow. Reasoncode is 112.", false},
   };
   int runs = 0;
   for (const Disk& d : kDisks) {
@@ -494,9 +545,16 @@ TEST_F(HdWriteFaultsTest, NoRoomForTheUndoFileOrTheJournalRefusesEveryWriter) {
         ++runs;
         EXPECT_FALSE(r.ok());
         if (p.code != 0) {
-          EXPECT_EQ(r.code, p.code) << r.text;
+          if (p.exact) {
+            EXPECT_EQ(r.code, p.code) << r.text;
+          } else {
+            EXPECT_TRUE(r.code == p.code || r.text.find("Reasoncode is " + std::to_string(p.code)) != std::string::npos)
+                << r.text;
+          }
           EXPECT_NE(r.text.find("Nothing was written."), std::string::npos) << r.text;
           EXPECT_NE(r.text.find("T:\\hd.img"), std::string::npos) << r.text;
+          EXPECT_NE(r.text.find(p.says), std::string::npos) << r.text;
+          EXPECT_EQ(r.text.find("Problem writing"), std::string::npos) << r.text;
         }
         EXPECT_TRUE(Bytes() == before) << r.text;
         for (const auto& e : std::filesystem::recursive_directory_iterator(drive_->Host(""))) {

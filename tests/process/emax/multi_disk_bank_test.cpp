@@ -32,6 +32,7 @@
 #include "screen/screen_context.h"
 #include "screen/event_object.h"
 #include "settings/preferences.h"
+#include "support/power_cut_table.h"
 
 namespace qorv {
 namespace {
@@ -497,6 +498,30 @@ protected:
     std::printf("[ kills ] %d\n", kills);
   }
 
+  // A power cut at any point of the run, with what the file system made
+  // lasting by then: the next start leaves the old set or the new one, each
+  // image whole, no working copy and no journal.
+  void PowerCutAtEachPoint() {
+    PutOldSetBack();
+    testing::PowerCutTable t{.writer = "the set of " + std::to_string(images) + " images",
+                    .run = [&] { (void)Run(typed, kImageTypeEmaxIIFloppyImage); },
+                    .journalFolder = Win("Logs\\"),
+                    .tempFolder = "",
+                    .judge = [&](const auto&, const auto&, const auto&) {
+                      const std::string states = States();
+                      std::string wrong;
+                      if (states != All(Before()) && states != All('n')) wrong += "the set is " + states + ";";
+                      for (const std::string& n : WorkingCopies()) wrong += " " + n + " was left;";
+                      for (const std::string& n : Names("Logs"))
+                        if (n.find("pending_") != std::string::npos) wrong += " " + n + " was left;";
+                      return wrong;
+                    },
+                    .stride = 7};
+    testing::RunPowerCutTable(*drive_, t);
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GT(t.states, 10);
+  }
+
   // A failure at any open, cut, write, flush or rename of the images fails the
   // item and leaves the old set byte for byte and no temporary file. From a
   // failing write, flush or open on, every later one fails too (a disk that
@@ -560,7 +585,9 @@ protected:
 
 TEST_F(ImageSetOverOldSetTest, AKilledRunLeavesTheOldSetOrTheNewOne) { KillAtEachPoint(); }
 TEST_F(ImageSetOverOldSetTest, AFailureAtAnyStepLeavesTheOldSet) { FailAtEachStep(); }
+TEST_F(ImageSetOverOldSetTest, APowerCutLeavesTheOldSetOrTheNewOne) { PowerCutAtEachPoint(); }
 TEST_F(NewImageTest, AKilledRunLeavesNoImageOrTheWholeNewOne) { KillAtEachPoint(); }
+TEST_F(NewImageTest, APowerCutLeavesNoImageOrTheWholeNewOne) { PowerCutAtEachPoint(); }
 TEST_F(NewImageTest, AFailureAtAnyStepLeavesNoImage) { FailAtEachStep(); }
 
 // On a floppy drive every further disk of the set is asked for.

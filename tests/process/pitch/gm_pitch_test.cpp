@@ -403,9 +403,10 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   EXPECT_GT(named, 0);
   // The presets whose line names a range that begins or ends on a key
   // played in tune, by family, in a table that only shrinks: the Emax-I and
-  // the Emulator III name the keys their voices' rates do not reach, by the
-  // sampler's table of whole semitones, which a few keys near its edge
-  // still reach.
+  // the Emulator III name the keys their voices' rates do not reach, and a
+  // key area whole where its voice's tuning is held; a few keys near the
+  // edge of the Emulator III's table of whole semitones, and of such an
+  // area, still play in tune.
   const std::map<std::string, int> left{{"Emax-I", 2}, {"Emulator III", 3}};
   for (const Target& t : Targets()) {
     const auto allowed = left.find(t.name);

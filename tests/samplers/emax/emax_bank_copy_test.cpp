@@ -19,6 +19,7 @@
 #include "samplers/emax/emax_image_layouts.h"
 #include "files/file_ops.h"
 #include "support/image_fault_tables.h"
+#include "support/power_cut_table.h"
 #include "filesys/filesys_fixture.h"
 #include "filesys/fs_generation.h"
 #include "filesys/hard_disk_image.h"
@@ -538,6 +539,15 @@ TEST_F(EmaxCopyTest, ABankCopiedIntoAnImageFileLeavesTheOldImageOrTheNewOne) {
     RunWriterTables(*drive_, t);
     EXPECT_GT(t.faulted, 8) << name;
     EXPECT_GT(t.kills, 4) << name;
+    // A power cut at any point of the copy: after the next start every file
+    // of the drive as before or the image as after, and nothing of the run.
+    PowerCutTable cut{.writer = name,
+                      .run = [&] { (void)t.write(); },
+                      .journalFolder = t.journalFolder,
+                      .tempFolder = t.tempFolder};
+    RunPowerCutTable(*drive_, cut);
+    EXPECT_EQ(cut.wrong, 0) << name;
+    EXPECT_GT(cut.states, 4) << name;
   }
 }
 
