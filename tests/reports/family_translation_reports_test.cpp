@@ -161,6 +161,10 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigin
   }
   EXPECT_EQ(LineAfter(texts, "    Not all chorus settings could be translated."),
             "    Some voice tunings were incompatible. Voices may sound out of tune.");
+  // The second bank holds no key area that plays off: no tuning note.
+  const auto two = std::find(texts.begin(), texts.end(), std::string("  Bank 2: TWO"));
+  ASSERT_TRUE(two != texts.end() && two + 2 < texts.end());
+  EXPECT_EQ(*(two + 2), "    Presets:");
   EXPECT_TRUE(HasLine(texts, "      P03 BRASS (original: P009)   Transposition problem in C1-->G2 !"));
   EXPECT_TRUE(HasLine(texts, "      V02 V (original: 055)"));
   const auto sp12 = Lines([&](EventObject& l) {
@@ -300,6 +304,35 @@ TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {
   EXPECT_EQ(high.size(), 79u);
   EXPECT_EQ(high.substr(71), " (~) (*)");
   EXPECT_TRUE(HasLine(texts, "    (~) Tuning problem: sound plays at another pitch than in the source !"));
+}
+
+// The SP-12's tuning note stands under a bank with a sound that plays off
+// the source's pitch, not under the conversion's other banks.
+TEST_F(FamilyTranslationReportsTest, TheSp12TuningNoteStandsUnderTheBanksThatPlayOutOfTune) {
+  BankPointerList targets{Target(1, "OFF", 8), Target(2, "PLAIN", 8)};
+  for (int b = 0; b < 2; ++b) {
+    TargetPreset(targets[b], 0, 4, "DRUMS");
+    BankVoice v;
+    v.name = "KICK";
+    v.params[kSp12SlotSampleNumber] = 0;
+    v.params[kSp12SlotPitchOff] = b == 0 ? 1 : 0;
+    v.auxNumber1 = 2, v.auxNumber2 = 5;
+    v.sourceLowKey = v.sourceHighKey = 40;
+    targets[b].voices.push_back(v);
+    TargetSample(targets[b], 0, 9).name = "KICK";
+  }
+  const char* note = "    Some sound tunings were incompatible. Sounds may be out of tune.";
+  for (const int compatible : {0, 1}) {
+    const auto texts = Lines([&](EventObject& l) {
+      return ShowSp12TranslationReport(ctx, l, Internal("SRC"), targets, {.tuningsCompatible = compatible, .sourceCode = 1}, {});
+    });
+    const auto under = [&](const char* prefix) {
+      const auto heading = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+      return heading == texts.end() || heading + 1 == texts.end() ? std::string("<none>") : *(heading + 1);
+    };
+    EXPECT_EQ(under("  Bank 1: ") == note, compatible == 0) << compatible;
+    EXPECT_EQ(under("  Bank 2: "), "    Sounds:") << compatible;
+  }
 }
 
 // The Emulator I and the SP-12 play every note at one level: a preset whose

@@ -177,8 +177,6 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
   const std::string heading = Format("Bank %d: ", target.bankNumber);
   AddMarkedReportLine(frame, heading + Sp12BankHeading(ctx, frame, target), target.bankNumber,
                       2 + static_cast<int>(heading.size()));
-  if (request.tuningsCompatible == 0)
-    AddReportLine(frame, kReportLevelNote, "Some sound tunings were incompatible. Sounds may be out of tune.");
   int width = 0;
   bool marked = false, offPitch = false;
   for (const BankVoice& v : target.voices) {
@@ -186,6 +184,9 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
     marked = marked || HasLoopEndMark(v);
     offPitch = offPitch || HasPitchMark(v);
   }
+  // Only a bank with a sound that plays off its pitch gets the note.
+  if (request.tuningsCompatible == 0 && offPitch)
+    AddReportLine(frame, kReportLevelNote, "Some sound tunings were incompatible. Sounds may be out of tune.");
   const int reserve = (marked ? 4 : 0) + (offPitch ? 4 : 0);
   AddReportLine(frame, kReportLevelNote, "Sounds:");
   for (const BankVoice& v : target.voices) {
