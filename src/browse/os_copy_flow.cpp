@@ -457,6 +457,10 @@ struct OsCopyFlowRun {
     InitFileNameRequest(ctx, &request);
     request.composeName = 1;
     request.baseNameText = MakeSafeFileNameTrimmed(ctx, 0, source.name);
+    // A name no file of the folder has: the composed one can be the name of
+    // an earlier copy or of the source itself.
+    request.uniqueName = 1;
+    request.includePlainName = 1;
     request.imageType = targetType;
     request.folderImageType = targetType;
     request.titleKind = 2;

@@ -125,10 +125,12 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       LocationRecord copy = destination;
       ResultRecord result = InitResultRecord();
       int shown = 0;
+      // Asked for whatever the automation: the file-name screens of a
+      // manual unload name the files, not where they go.
       current = SelectTargetLocation(ctx, current, depth,
                                      {.imageType = kImageTypeWav,
                                       .samplerType = kSamplerWav,
-                                      .userChoosesFolders = Prefs().AutomaticProcessingFlags & 1},
+                                      .userChoosesFolders = 1},
                                      &copy, &result, &shown, &st);
       if (st == 1) destination = copy;
       break;

@@ -15,8 +15,10 @@
 #include "files/file_name_proposal.h"
 #include "files/unique_names.h"
 #include "media/location_text.h"
+#include "platform/paths.h"
 #include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
 #include "records/file_name_request.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_parser.h"
@@ -446,6 +448,15 @@ void TargetNaming::Propose() {
 
 // One name or one prefix for the item's files, unique in the target folder.
 void TargetNaming::ComposePrefix() {
+  // The prefix, made from the source's name, is cut where the longest
+  // sample name and a number making it free would take a file's name past
+  // what the folder holds.
+  std::string folder = folderGiven_ ? request_.target.fullPath : GetTypeFolder(ctx_, kWavImageType);
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  const std::string tail = naming_.longestPart + "_999.WAV";
+  const std::string fitted = plat::FitDerivedName(folder, proposal_, tail);
+  if (fitted.size() > folder.size() + tail.size())
+    proposal_ = StripCharacter(ctx_, fitted.substr(folder.size(), fitted.size() - folder.size() - tail.size()), ' ', 1);
   composed_.Mode = fileSet_ ? 1 : 0;
   composed_.FolderImageType = kWavImageType;
   composed_.ExtensionImageType = kWavImageType;

@@ -285,18 +285,15 @@ void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
   if (a.shown == 0 && row.selected != 1) a.skipped = true;
 }
 
-// The target folder; generated names where a type's rule has no prefix.
+// The target folder, asked for whatever the automation: the file-name
+// screens of a manual run name the files, not where they go.
 void ExtractionOptionDialogue::AskTarget(StepAnswer& a) {
-  int generated = autoTargets_;
-  for (std::size_t i = 0; i < namedTypes_.size(); ++i)
-    if (ExtractNameRuleHasPrefix(ctx_, namedClasses_[i], namedClasses_[i] == 1 ? nameFormats_.numbered : nameFormats_.named) == 0)
-      generated = 1;
   ResultRecord r = InitResultRecord();
   current_ = SelectTargetLocation(ctx_, current_, depth_,
                                   {.internal = play_,
                                    .imageType = kImageTypeWav,
                                    .samplerType = kSamplerWav,
-                                   .userChoosesFolders = generated},
+                                   .userChoosesFolders = 1},
                                   &target_, &r, &a.shown, &a.s);
 }
 

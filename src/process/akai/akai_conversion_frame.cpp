@@ -136,10 +136,12 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
       int s = 1;
       int shown = 0;
       ResultRecord chosen = InitResultRecord();
+      // Asked for whatever the automation: the file-name screens of a
+      // manual conversion name the files, not where they go.
       current = work.calls.SelectTargetLocation(ctx, current, depth,
                                                 {.imageType = work.targetImageType,
                                                  .samplerType = kSamplerAkai,
-                                                 .userChoosesFolders = run.automaticNames},
+                                                 .userChoosesFolders = 1},
                                                 &run.target, &chosen, &shown, &s);
       *status = s;
       shownFlag = shown != 0 ? 1 : 0;

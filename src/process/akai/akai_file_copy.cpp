@@ -434,10 +434,12 @@ void AkaiFileCopyRun::ChooseComputerFolder() {
     LocationRecord chosen = target_;
     int shownFlag = 0;
     int st = 1;
+    // Asked for whatever the automation: no later screen of a manual copy
+    // of derived names offers another folder.
     current_ = SelectTargetLocation(ctx_, current_, depth_,
                                     {.imageType = derivedType_,
                                      .samplerType = kSamplerAkai,
-                                     .userChoosesFolders = automatic_,
+                                     .userChoosesFolders = 1,
                                      .itemName = prefix_,
                                      .nestingLevel = req_.progressLevel},
                                     &chosen, &r_, &shownFlag, &st);
