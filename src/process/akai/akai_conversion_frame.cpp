@@ -106,7 +106,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
         }
         if (usePrefs && (!levelScreen || (*status == 1 && level != 0 && level != 1))) {
           int s = 1;
-          current = work.calls.AskUsePreferences(ctx, 2, current, depth, &s);
+          current = work.calls.AskUsePreferences(ctx, 2, current, depth, NumberAsOutcome(&s).get());
           *status = s;
           asked = true;
         }
@@ -124,7 +124,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
                                                           .codeGiven = 1,
                                                           .askTargets = 1,
                                                           .askConflicts = 1},
-                                                         &answers, &unusedShown, &s);
+                                                         &answers, &unusedShown, NumberAsOutcome(&s).get());
         *status = s;
         if (s == 1) {
           run.automaticNames = answers.targets != 0 ? 1 : 0;

@@ -324,7 +324,8 @@ void AkaiFileCopyRun::AskAssignment(int toVolume) {
   const int shown = toVolume == 1 ? Prefs().FileNameAssignmentC : Prefs().FileNameAssignmentD;
   if (shown == 1 && automatic_ == 0) {
     int st = 1;
-    current_ = ChooseFileNameAssignment(ctx_, current_, depth_, 1, toVolume, targetType_, showErrors_, &st);
+    current_ = ChooseFileNameAssignment(ctx_, current_, depth_, 1, toVolume, targetType_, showErrors_,
+                                        NumberAsOutcome(&st).get());
     questions_ = 1;
     Answer(st);
   }
@@ -425,7 +426,8 @@ void AkaiFileCopyRun::ChooseComputerFolder() {
   AskAssignment(0);
   if (*status_ == 1 && Prefs().CopiedNameFormatB == 1 && automatic_ == 0) {
     int st = 1, value = Prefs().CopiedNameFormat;
-    current_ = ChooseCopiedFileNameFormat(ctx_, current_, depth_, 1, sourceType_, 1, &value, &st);
+    current_ =
+        ChooseCopiedFileNameFormat(ctx_, current_, depth_, 1, sourceType_, 1, &value, NumberAsOutcome(&st).get());
     questions_ = 1;
     Answer(st);
   }
