@@ -88,6 +88,8 @@ protected:
     // Per source preset and key, the layers of the first target preset or
     // sound that plays the key.
     std::map<int, std::array<std::vector<po::Layer>, 88>> played;
+    // Sines: by bank, what its presets play, by source preset.
+    std::map<int, std::vector<std::pair<int, std::array<std::vector<po::Layer>, 88>>>> inBank;
     for (const auto& [bank, file] : files) {
       const std::string text = drive.ReadHostFile(file);
       const po::Bytes bytes(text.begin(), text.end());
@@ -105,8 +107,11 @@ protected:
         auto& into = played[item->source];
         for (std::size_t k = 0; k < 88; ++k)
           if (into[k].empty()) into[k] = keys[k];
+        if (sines && names.tuningNoted.contains(bank)) inBank[bank].emplace_back(item->source, keys);
       }
     }
+    // By source preset, the zones of each key.
+    std::map<int, std::array<std::vector<po::SourceZone>, 128>> zonesOf;
     // By source preset and key, what the source and the target play.
     std::map<int, std::map<int, std::pair<KeySound, KeySound>>> sounds;
     for (std::size_t p = 0; p + 1 < source.presets.size(); ++p) {
@@ -116,7 +121,7 @@ protected:
         if (!names.untranslated.contains(s)) ADD_FAILURE() << t.name << ": source preset " << s << " is nowhere";
         continue;
       }
-      const auto zones = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
+      const auto& zones = zonesOf[s] = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
       const auto& keys = played[s];
       for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
         const auto& want = zones[static_cast<std::size_t>(k)];
@@ -158,6 +163,18 @@ protected:
         sounds[s][k] = {from, to};
       }
     }
+    // A bank under the tuning note holds a key that plays out of tune.
+    for (const int bank : names.tuningNoted) {
+      if (!sines) continue;
+      bool off = false;
+      for (const auto& [s, keys] : inBank[bank])
+        for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey) && !off; ++k) {
+          const auto& want = zonesOf[s][static_cast<std::size_t>(k)];
+          const auto& got = keys[static_cast<std::size_t>(k - 21)];
+          off = !want.empty() && !got.empty() && po::KeyPlaysOff(got, want, 20);
+        }
+      if (!off) tunedBanksNoted_.push_back(bank);
+    }
     // The ends of each range a level note names: the level note names them
     // at the top velocity, the velocity note at 100 for how much further
     // from their level at the top velocity they play there than the source.
@@ -178,6 +195,7 @@ protected:
     return out;
   }
   std::vector<NamedInTune> namedInTune_;
+  std::vector<int> tunedBanksNoted_; // banks under the tuning note whose keys all play in tune
 };
 
 // The violations as lines: per source preset and fault, its key runs, the
@@ -317,6 +335,9 @@ TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
   std::string inTune;
   for (const NamedInTune& n : namedInTune_)
     inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << "banks under the tuning note whose keys all play in tune";
   EXPECT_EQ(inTune, "") << "keys named for their velocity to level at a velocity where they play as the source does";
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,7 @@ struct ReportNames {
   std::map<int, std::vector<NamedRange>> named; // by source preset
   std::map<int, std::string> untranslated;      // source presets with their lines
   int banks = 0;
+  std::set<int> tuningNoted; // the banks under the note that some tunings may sound out of tune
 
   // Whether the report names the key of the source preset for one of the
   // kinds.
@@ -151,6 +153,10 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
       sp12Sound = emuISound = 0;
       const std::size_t derived = t.find(" derived from P");
       bankSource = derived == std::string::npos ? -1 : number(t, derived + 15);
+      continue;
+    }
+    if (t.find("tunings were incompatible.") != std::string::npos && out.banks > 0) {
+      out.tuningNoted.insert(out.banks);
       continue;
     }
     if (t == "Presets:" || t == "Sounds:") {

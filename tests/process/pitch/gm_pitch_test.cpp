@@ -234,18 +234,8 @@ protected:
                                          [k](const std::pair<int, int>& n) { return n.first <= k && k <= n.second; });
           if (!named) v.unnamed.emplace_back(k, worst);
         }
-        // A key of as many layers as the source's zones plays off too where
-        // a zone sounds at a pitch none of its layers plays: a layer moved
-        // onto another zone's pitch leaves its own zone's unplayed.
-        const auto missed = [&](int k) {
-          const auto& want = keys[static_cast<std::size_t>(k)];
-          const auto& got = p.keys[static_cast<std::size_t>(k - 21)];
-          return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const po::SourceZone& z) {
-            return std::none_of(got.begin(), got.end(), [&](const po::Layer& l) { return std::abs(CentsOff(l, {z})) <= 20; });
-          });
-        };
         const auto off = [&](int k) {
-          return missed(k) ||
+          return KeyPlaysOff(p.keys[static_cast<std::size_t>(k - 21)], keys[static_cast<std::size_t>(k)], 20) ||
                  std::any_of(v.off.begin(), v.off.end(), [k](const std::pair<int, double>& o) { return o.first == k; });
         };
         for (const auto& [low, high] : line->named)
@@ -404,10 +394,11 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   // The presets whose line names a range that begins or ends on a key
   // played in tune, by family, in a table that only shrinks: the Emax-I and
   // the Emulator III name the keys their voices' rates do not reach, and a
-  // key area whole where its voice's tuning is held; a few keys near the
-  // edge of the Emulator III's table of whole semitones, and of such an
-  // area, still play in tune.
-  const std::map<std::string, int> left{{"Emax-I", 2}, {"Emulator III", 3}};
+  // key area whole where its voice's tuning is held. Left: keys 20 cents
+  // past the reach, which the voices' steps of tuning (3 cents on the
+  // Emax-I, 1/64 semitone on the Emulator III) hold a cent or so further,
+  // and a key near the edge of such an area.
+  const std::map<std::string, int> left{{"Emax-I", 1}, {"Emulator III", 2}};
   for (const Target& t : Targets()) {
     const auto allowed = left.find(t.name);
     const int now = overNamed[t.name], pinned = allowed == left.end() ? 0 : allowed->second;

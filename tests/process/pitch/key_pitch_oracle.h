@@ -1187,5 +1187,20 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   return best;
 }
 
+// Whether a key's layers play off the source's zones by more than `cents`:
+// a layer further off every zone, or, on a key of as many layers as zones, a
+// zone at a pitch none of them plays (a layer moved onto another zone's
+// pitch leaves its own zone's unplayed). A zone of a few periods before a
+// loop of no whole periods tells nothing of its pitch: such a key counts as
+// off, as nothing shows it plays in tune.
+inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  if (std::any_of(want.begin(), want.end(), [](const SourceZone& z) { return z.shortBody && z.loopUnknown; })) return true;
+  for (const Layer& l : got)
+    if (std::abs(CentsOff(l, want)) > cents) return true;
+  return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
+    return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z})) <= cents; });
+  });
+}
+
 } // namespace
 } // namespace qorv::pitchoracle
