@@ -104,6 +104,19 @@ inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationR
     *problem = Format("QORV does not read it back: %c %d %s", r.severity, r.code, r.text.c_str());
     return -1;
   }
+  // The Emulator II's reader keeps a preset or voice it refuses, marked.
+  if (family == kSamplerEmulatorII) {
+    for (const BankPreset& p : read.bank.presets)
+      if (p.status != kStatusValid) {
+        *problem = Format("QORV reads preset %d back as invalid (error %d)", p.number, p.status);
+        return -1;
+      }
+    for (const BankVoice& v : read.bank.voices)
+      if (v.status != kStatusValid && v.status != kStatusShort) {
+        *problem = Format("QORV reads voice %d back as invalid (error %d)", v.number, v.status);
+        return -1;
+      }
+  }
   return testing::FamilyBankPresets(read);
 }
 

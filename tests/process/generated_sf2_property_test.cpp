@@ -233,6 +233,29 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
          b.Preset("Sound", 1);
          b.PresetZone({{kSf2OpInstrument, 1}});
        }, true},
+      // Two layers on the same keys, one of them a sample of one point at
+      // 32 kHz, which keeps no point at the Emulator II's rate: the layer
+      // that sounds converts without the one that is lost, whose number
+      // (past a preset of more voices than a bank holds) names no voice.
+      {"LayerWithoutPoints",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Sound", 2000, 100, 1900);
+         b.Sample("Point", 1, 0, 1);
+         b.bank.samples.back().rate = 32000;
+         for (int i = 0; i < 2; ++i) {
+           b.Instrument(Format("Many%d", i));
+           for (int k = 36; k < 96; ++k) b.InstrumentZone({{kSf2OpKeyRange, k, k}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         }
+         b.Instrument("Pair");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleId, 1}});
+         for (int i = 0; i < 2; ++i) {
+           b.Preset(Format("Many%d", i), i);
+           b.PresetZone({{kSf2OpInstrument, i}});
+         }
+         b.Preset("Pair", 2);
+         b.PresetZone({{kSf2OpInstrument, 2}});
+       }, true},
       // Presets of one name, and names alike in their first letters, each
       // on a sample of its own length.
       {"SameNames",

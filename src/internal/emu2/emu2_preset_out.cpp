@@ -180,6 +180,33 @@ EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoice
   return found;
 }
 
+// Whether a voice of the number can be written (status below 500): a
+// voicegroup keeps the number of a layer whose voice was lost (its sample
+// kept no point), and no bank holds that voice.
+bool HasUsableVoice(const InternalBank& bank, std::int32_t number, const ItemsByNumber* places) {
+  if (number == kEiiNoVoiceSlot) return false;
+  if (places != nullptr) {
+    for (const std::size_t at : places->Voices(number))
+      if (bank.voices[at].status < kItemUnused) return true;
+    return false;
+  }
+  return std::any_of(bank.voices.begin(), bank.voices.end(),
+                     [&](const InternalVoice& v) { return v.number == number && v.status < kItemUnused; });
+}
+
+// The preset's voicegroups with the layers of lost voices emptied: the
+// other layer plays on.
+std::vector<InternalVoicegroup> PlayableVoicegroups(const InternalBank& bank, const InternalPreset& preset,
+                                                    const ItemsByNumber* places) {
+  std::vector<InternalVoicegroup> groups = preset.voicegroups;
+  for (InternalVoicegroup& g : groups) {
+    if (g.status != kItemValid) continue;
+    for (std::int32_t* voice : {&g.priVoice, &g.secVoice})
+      if (!HasUsableVoice(bank, *voice, places)) *voice = kEiiNoVoiceSlot;
+  }
+  return groups;
+}
+
 } // namespace
 
 ResultRecord BuildEiiVoiceGroups(CallContext& ctx, InternalPreset preset, std::int32_t resolution,
@@ -313,7 +340,7 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   std::vector<BankVoiceGroup> groups;
   EiiKeyMap map{};
   std::int32_t valid = 0, count = 0;
-  ResultRecord r = BuildEiiVoiceGroups(ctx, *preset, q[71], preset->voicegroups, preset->keyMap,
+  ResultRecord r = BuildEiiVoiceGroups(ctx, *preset, q[71], PlayableVoicegroups(bank, *preset, places), preset->keyMap,
                                        {.groups = &groups, .keyMap = &map, .validCount = &valid, .count = &count});
   if (!r.ok()) {
     e.voiceGroups.clear();

@@ -43,6 +43,8 @@ inline constexpr std::int32_t kEiiCodePreset = 592;
 inline constexpr std::int32_t kEiiCodeVoice = 593;
 // The encoded parameter memory is longer than the bank record says.
 inline constexpr std::int32_t kEiiCodeEncodedTooLong = 586;
+// A bank whose numbers its own reader would refuse is not written.
+inline constexpr std::int32_t kEiiCodeInconsistentBank = 578;
 
 // Stored addresses: three bytes (24-bit offset + 38400), two bytes (16-bit
 // offset + 38400, 0 0 none) and page bytes (0 none).

@@ -587,6 +587,37 @@ void PlaceEiiRecords(const std::vector<std::int32_t>& addresses, Table& table) {
     if (a >= 1) a = addresses[k++];
 }
 
+// What the bank's reader refuses in the parameters, found before a byte
+// is written: more voices or presets than the tables hold, numbers outside
+// them, and a key that plays a voice the bank does not hold (the current
+// preset's key bytes name voices 1..99 only, a preset record's only voices
+// of the bank).
+ResultRecord CheckEiiBankNumbers(const BankRecord& bank) {
+  const auto refused = [&](const std::string& what) {
+    return MakeResult(kEiiCodeInconsistentBank, 'E',
+                      Format("Emulator II bank %s can not be created. %s", bank.name.c_str(), what.c_str()));
+  };
+  if (bank.voices.size() > static_cast<std::size_t>(kEiiTableEntries) ||
+      bank.presets.size() > static_cast<std::size_t>(kEiiTableEntries))
+    return refused(Format("It holds %d voices and %d presets; at most %d of each fit.",
+                          static_cast<int>(bank.voices.size()), static_cast<int>(bank.presets.size()), kEiiTableEntries));
+  for (const BankVoice& v : bank.voices)
+    if (v.number < 1 || v.number > kEiiTableEntries) return refused(Format("Voice %d has no place in it.", v.number));
+  for (const BankPreset& p : bank.presets) {
+    if (p.number < 1 || p.number > kEiiTableEntries)
+      return refused(Format("Preset %d %s has no place in it.", p.number, p.name.c_str()));
+    for (const BankVoiceGroup& g : p.voiceGroups)
+      for (std::size_t l = 0; l < 2; ++l) {
+        const std::int32_t voice = g.values[5 + l];
+        if (voice == 0 || voice == 255) continue; // no voice, as the encoders write it
+        if (FindVoiceByNumber(bank.voices, voice) == nullptr)
+          return refused(Format("Preset %d %s plays voice %d, which the bank does not hold.", p.number,
+                                p.name.c_str(), voice));
+      }
+  }
+  return InitResultRecord();
+}
+
 } // namespace
 
 ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::span<std::uint8_t> out,
@@ -597,9 +628,11 @@ ResultRecord TranslateBankToEii(CallContext& ctx, const BankRecord* bank, std::s
     return MakeResult(kEmuIIStartupPresetNotFound,
                       Format(kEmuIIStartupPresetNotFoundText,
                              bank->startupPreset, bank->name.c_str()));
+  ResultRecord r = CheckEiiBankNumbers(*bank);
+  if (!r.ok()) return r;
   std::vector<std::uint8_t> memory;
   std::vector<std::uint8_t> part;
-  ResultRecord r = EncodeEiiCurrentPreset(ctx, *current, *bank, &part);
+  r = EncodeEiiCurrentPreset(ctx, *current, *bank, &part);
   if (!r.ok()) return r;
   memory.insert(memory.end(), part.begin(), part.end());
   std::vector<std::vector<std::uint8_t>> presetRecords;
