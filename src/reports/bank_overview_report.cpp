@@ -720,6 +720,9 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   InitFileNameRequest(ctx, &request);
   request.composeName = 1;
   request.baseNameText = proposal;
+  // A name no file of the folder has: an earlier report's is the same.
+  request.uniqueName = 1;
+  request.includePlainName = 1;
   request.imageType = reportImageType;
   request.folderImageType = reportImageType;
   request.extensionVariant = run.form;
