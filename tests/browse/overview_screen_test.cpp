@@ -14,6 +14,9 @@
 #include "wav/wav_test_support.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
+#include "catalogue/text_utils.h"
+#include "records/bank_record.h"
+#include "samplers/emax/bank_parameters.h"
 #include "screen/list_view.h"
 #include "screen/overview_request.h"
 #include "settings/preferences.h"
@@ -326,6 +329,41 @@ TEST_F(OverviewScreenTest, GroupMarkersOfSpecialLinesAndItems) {
   }
   const std::vector<ScreenLine> single = BuildOverviewGroupList(1, 2);
   EXPECT_EQ(single[1].selected, 4);  // a single item is a group of its own
+}
+
+// The bank column of an overview keeps the banks of one source apart: a
+// long name keeps its sequence number, and a cut leaves no bracket open.
+TEST_F(OverviewScreenTest, CutBankNamesStayApartAndBalanced) {
+  const struct {
+    const char* file;
+    const char* bank;
+    const char* shown;
+  } cases[] = {
+      {"A", "TIMGM6MB1#1", "TIMGM6MB#1"}, {"B", "TIMGM6MB1#2", "TIMGM6MB#2"}, {"C", "LONGSOUND#12", "LONGSOU#12"},
+      {"D", "PIANO (GR)#3", "PIANO#3"},   {"E", "BRASS (SOFT)", "BRASS"},     {"F", "ORCHESTRA HI", "ORCHESTRA"},
+      {"G", "STRINGS 2", "STRINGS 2"},    {"H", "ORGAN    S 2", "ORGAN 2"},
+  };
+  for (const auto& c : cases) {
+    BankRecord bank;
+    ASSERT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
+    // An Emax bank is named by its start-up preset.
+    bank.presets.front().name = c.bank;
+    std::vector<std::uint8_t> bytes(28672, 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, bank, bytes).ok());
+    Touch(std::string("Images/") + c.file + ".EB1", std::string(bytes.begin(), bytes.end()));
+  }
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, kImageTypeEmaxIBank, &r);
+  const std::string screen = RunUntilKeysRunOut(r);
+  const EventObject* overview = Overview(66);
+  ASSERT_NE(overview, nullptr) << screen;
+  std::vector<std::string> shown;
+  for (const ScreenLine& l : overview->lines)
+    if (l.text.rfind("-- ", 0) != 0) shown.push_back(StripCharacter(ctx, l.columns[0], ' ', 1));
+  ASSERT_EQ(shown.size(), std::size(cases)) << screen;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i], StripCharacter(ctx, cases[i].shown, ' ', 1)) << cases[i].bank << "\n" << screen;
+  EXPECT_TRUE(Shows(screen, "TIMGM6MB#2")) << screen;
 }
 
 // Overviews of bank files in the Images folder, names only.
