@@ -96,8 +96,15 @@ TEST_F(OverviewScreenTest, SortingKeepsTheChangeFolderLine) {
     std::string extension, first, second;
     bool readContents;
   };
+  // A bank file: the overview keeps its bank beside its line.
+  BankRecord bank;
+  ASSERT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
+  std::vector<std::uint8_t> bankBytes(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, bank, bankBytes).ok());
+  const std::string bankFile(bankBytes.begin(), bankBytes.end());
   const Case cases[] = {
       {kImageTypeReportText, 207, "TXT", "report a", "report b", false},
+      {kImageTypeEmaxIBank, 66, "EB1", bankFile, bankFile, true},
       {kImageTypeWav, 87, "WAV", std::string(wave.begin(), wave.end()), std::string(wave.begin(), wave.end()), true},
       {kImageTypeSoundFontBank, 132, "SF2", FixtureBytes("sf2/sine.sf2"), FixtureBytes("sf2/click.sf2"), true},
   };
