@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -15,6 +16,11 @@
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
 #include "catalogue/text_utils.h"
+#include "internal/construction_file.h"
+#include "internal/construction_history.h"
+#include "os/os_fixture.h"
+#include "platform/testing/temp_drive.h"
+#include "records/construction_record.h"
 #include "records/bank_record.h"
 #include "samplers/emax/bank_parameters.h"
 #include "screen/list_view.h"
@@ -85,6 +91,24 @@ std::string FixtureBytes(const std::string& relative) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// An empty Emax II construction file, as the editor saves it.
+std::string ConstructionBytes() {
+  CallContext ctx;
+  plat::testing::TempDrive folder('C');
+  auto record = NewConstructionRecord(ctx);
+  if (!InitConstructionFileHeader(ctx, 1, 0, kSamplerEmaxII, &record->header).ok()) return {};
+  record->bank = NewInternalBank(ctx);
+  record->header.fileName = "A.QORV";
+  record->header.filePath = folder.Win("A.QORV");
+  if (!WriteConstructionFile(ctx, 0, record.get()).ok()) return {};
+  return folder.ReadHostFile("A.QORV");
+}
+
+std::string OsBytes(const std::string& name) {
+  const std::vector<std::uint8_t> d = testing::EmaxIIOsData(name);
+  return std::string(d.begin(), d.end());
+}
+
 // Each sort key re-sorts the files below the change-folder line, which
 // stays first, on the overview of every builder.
 TEST_F(OverviewScreenTest, SortingKeepsTheChangeFolderLine) {
@@ -107,32 +131,40 @@ TEST_F(OverviewScreenTest, SortingKeepsTheChangeFolderLine) {
       {kImageTypeEmaxIBank, 66, "EB1", bankFile, bankFile, true},
       {kImageTypeWav, 87, "WAV", std::string(wave.begin(), wave.end()), std::string(wave.begin(), wave.end()), true},
       {kImageTypeSoundFontBank, 132, "SF2", FixtureBytes("sf2/sine.sf2"), FixtureBytes("sf2/click.sf2"), true},
+      {kImageTypeConstruction, 188, "QORV", ConstructionBytes(), ConstructionBytes(), true},
+      {kImageTypeEmaxOs, 79, "EMX", OsBytes("EMAX II REV 2.14"), OsBytes("EMAX II REV 2.12"), true},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.first.empty() || c.second.empty()) << "a fixture of sf2/ is missing";
     SetTypeFolder(ctx, c.imageType, 0, Win("Other\\").c_str());
-    Touch("Other/A." + c.extension, c.first);
-    Touch("Other/B." + c.extension, c.second);
-    // By name down (the first run: ascending by name before it), then by
-    // time, by size, and by both; each key a run of the overview of its own.
-    for (const char* key : {"n", "t", "z", "tz"}) {
-      OverviewRequest r;
-      SetupFileOverviewRequest(ctx, c.imageType, &r);
-      r.readContents = c.readContents ? 1 : 0;
-      keys.Type(key);
-      const std::string screen = RunUntilKeysRunOut(r);
-      const EventObject* overview = Overview(c.eventType);
-      ASSERT_NE(overview, nullptr) << c.extension << " " << key << "\n" << screen;
-      std::string shown;
-      for (const ScreenLine& l : overview->lines) shown += l.text + "|";
-      ASSERT_EQ(overview->lineCount, 3) << c.extension << " " << key << "\n" << shown;
-      EXPECT_EQ(overview->lines[0].text, "-- CHANGE FOLDER --") << c.extension << " " << key << "\n" << shown;
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(overview->lines[static_cast<std::size_t>(i)].number, i + 1) << shown;
-      if (std::string(key) == "n") {
-        EXPECT_EQ(overview->lines[1].text.substr(0, 1), "B") << c.extension << "\n" << shown;
+    // Two files, then one, whose re-sort changes nothing.
+    for (const int files : {2, 1}) {
+      Touch("Other/A." + c.extension, c.first);
+      if (files == 2) Touch("Other/B." + c.extension, c.second);
+      else std::remove(drive_->Host("QORV/Other/B." + c.extension).c_str());
+      // By name down (the first run: ascending by name before it), then by
+      // time, by size, and by both; each key a run of the overview of its own.
+      for (const char* key : {"n", "t", "z", "tz"}) {
+        OverviewRequest r;
+        SetupFileOverviewRequest(ctx, c.imageType, &r);
+        r.readContents = c.readContents ? 1 : 0;
+        keys.Type(key);
+        const std::string screen = RunUntilKeysRunOut(r);
+        const EventObject* overview = Overview(c.eventType);
+        ASSERT_NE(overview, nullptr) << c.extension << " " << key << "\n" << screen;
+        std::string shown;
+        for (const ScreenLine& l : overview->lines) shown += l.text + "|";
+        ASSERT_EQ(overview->lineCount, files + 1) << c.extension << " " << key << "\n" << shown;
+        EXPECT_EQ(overview->lines[0].text, "-- CHANGE FOLDER --") << c.extension << " " << key << "\n" << shown;
+        for (int i = 0; i <= files; ++i)
+          EXPECT_EQ(overview->lines[static_cast<std::size_t>(i)].number, i + 1) << shown;
+        if (std::string(key) == "n") {
+          EXPECT_EQ(overview->lines[1].text.substr(0, 1), files == 2 ? "B" : "A") << c.extension << "\n" << shown;
+        }
+        DropScreensAboveMenu();
       }
-      DropScreensAboveMenu();
     }
+    std::remove(drive_->Host("QORV/Other/A." + c.extension).c_str());
   }
 }
 
