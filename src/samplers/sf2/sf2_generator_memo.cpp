@@ -734,18 +734,6 @@ bool ResolvedParts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo
   return InstrumentPart(ctx, bank, memo, asked.zone, asked.instrument, own);
 }
 
-// The preset level's entry added to the zone's own, as MergeSf2Generators
-// adds a table (mode 'A'; the clamp is the caller's).
-void AddPresetEntry(Sf2Generator& t, const Sf2Generator& s) {
-  if (t.status != kSf2Valid || s.status != kSf2Valid || Sf2NotAddedByPresets(t.op)) return;
-  if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
-    t.amount = std::max(t.amount, s.amount);
-    t.amount2 = std::min(t.amount2, s.amount2);
-  } else {
-    t.amount += s.amount;
-  }
-}
-
 // The operators whose preset-level default changes an entry it is added to
 // (the ranges, which intersect, and any default amount but 0).
 std::uint64_t DefaultsAdding(CallContext& ctx) {
@@ -755,7 +743,8 @@ std::uint64_t DefaultsAdding(CallContext& ctx) {
     for (std::size_t op = 0; op < base.size() && op < 64; ++op) {
       const Sf2Generator& s = base[op];
       const bool range = s.op == kSf2OpKeyRange || s.op == kSf2OpVelRange;
-      if (s.status == kSf2Valid && !Sf2NotAddedByPresets(s.op) && (range || s.amount != 0)) mask |= std::uint64_t{1} << op;
+      if (s.status == kSf2Valid && Sf2PresetMergeOf(s.op) != Sf2PresetMerge::kKept && (range || s.amount != 0))
+        mask |= std::uint64_t{1} << op;
     }
     return mask;
   }();
@@ -780,7 +769,7 @@ std::uint64_t AddingOps(CallContext& ctx, const PartRef& added) {
     return mask;
   }();
   const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
-  return ((added.present & ~kSf2NotAddedByPresets) | kChanging) & all;
+  return ((added.present & ~kSf2KeptFromPresets) | kChanging) & all;
 }
 
 // One entry of an instrument zone's table, into `t`: its own part's, with
@@ -794,17 +783,11 @@ void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, st
   if ((added.present & bit) == 0) {
     // The preset level's default, which changes only the entries of a few
     // operators.
-    if ((DefaultsAdding(ctx) & bit) != 0) AddPresetEntry(t, PartBase(ctx, 0)[op]);
-  } else if (t.status == kSf2Valid && !Sf2NotAddedByPresets(t.op)) {
+    if ((DefaultsAdding(ctx) & bit) != 0) MergeSf2PresetEntry(t, PartBase(ctx, 0)[op]);
+  } else if (t.status == kSf2Valid) {
     const std::uint32_t fields = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
-    if (PackedStatus(fields) == kSf2Valid) {
-      if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
-        t.amount = std::max(t.amount, PackedAmount(fields));
-        t.amount2 = std::min(t.amount2, PackedAmount2(fields));
-      } else {
-        t.amount += PackedAmount(fields);
-      }
-    }
+    if (PackedStatus(fields) == kSf2Valid)
+      MergeSf2PresetAmounts(Sf2PresetMergeOf(t.op), t.amount, t.amount2, PackedAmount(fields), PackedAmount2(fields));
   }
   ClampEntry(t, 1);
 }
@@ -1164,7 +1147,7 @@ bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> z
   // What ResolveEntry makes of each, the preset level's entry read once.
   ranges.assign(own.begin(), own.end());
   if (added != nullptr) {
-    for (Sf2Generator& t : ranges) AddPresetEntry(t, *added);
+    for (Sf2Generator& t : ranges) MergeSf2PresetEntry(t, *added);
     ClampSf2Generators(ranges, 1);
   }
   return true;
@@ -1530,7 +1513,7 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
     amount = e.amount;
     amount2 = e.amount2;
   }
-  if (status == kSf2Valid && !Sf2NotAddedByPresets(op)) {
+  if (status == kSf2Valid) {
     bool adds = false;
     std::int32_t s = 0, s2 = 0;
     if ((added.present & bit) != 0) {
@@ -1544,12 +1527,7 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
       s = e.amount;
       s2 = e.amount2;
     }
-    if (adds && (op == kSf2OpKeyRange || op == kSf2OpVelRange)) {
-      amount = std::max(amount, s);
-      amount2 = std::min(amount2, s2);
-    } else if (adds) {
-      amount += s;
-    }
+    if (adds) MergeSf2PresetAmounts(Sf2PresetMergeOf(op), amount, amount2, s, s2);
   }
   SetClampedAmounts(a, at, op, amount, amount2);
 }

@@ -48,10 +48,8 @@ inline void SpanUnder(const Sf2Generator& own, const Sf2Generator* added, KeySpa
     return;
   }
   int low = own.amount, high = own.amount2;
-  if (own.status == kSf2Valid && added->status == kSf2Valid) {
-    low = std::max(low, added->amount);
-    high = std::min(high, added->amount2);
-  }
+  if (own.status == kSf2Valid && added->status == kSf2Valid)
+    MergeSf2PresetAmounts(Sf2PresetMergeOf(kSf2OpKeyRange), low, high, added->amount, added->amount2);
   const Sf2ClampBounds& b = kKeyRangeClamp;
   out.low = b.Amount(low);
   out.high = b.Amount2(high);
