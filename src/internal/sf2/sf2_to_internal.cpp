@@ -83,7 +83,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   // The presets' parameters sort out the modulators each zone's voice counts.
   Sf2VoiceModulatorMemo voiceModulators(bank, &memo);
   ResultRecord r =
-      TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress, &voiceModulators, &memo);
+      TranslateSf2Presets(ctx, memo.Pass(), presets, voices, &presetCount, &voiceCount, progress, &voiceModulators);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   if (r.ok()) {
     // Gathered in the sorted list's own room and sorted there, as a sorted
@@ -97,7 +97,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   }
   if (r.ok())
     r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);
-  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices, &voiceModulators, &memo);
+  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, memo.Pass(), presets, samples, voices, &voiceModulators);
   if (!r.ok()) return r;
   internal.presets = std::move(presets);
   internal.voices = std::move(voices);
