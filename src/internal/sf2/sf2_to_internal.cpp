@@ -71,7 +71,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   std::vector<PresetNode> presets;
   std::vector<InternalVoice> voices;
   std::vector<InternalSample> samples;
-  int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
+  int presetCount = 0, voiceCount = 0, sampleCount = 0;
   // The presets, the sample references and the voices all ask for the zones'
   // tables: each is made once for the whole translation.
   Sf2GeneratorMemo memo(bank);
@@ -89,8 +89,8 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
     // Gathered in the sorted list's own room and sorted there, as a sorted
     // copy of the gathered list would be.
     sorted.push_back(NewSf2SampleRefEntry(ctx));
-    r = GetSortedSf2SampleRefs(ctx, &bank, 0, sorted, nullptr, &refCount, &memo);
-    if (r.ok() && refCount > 0)
+    r = GatherSf2SampleRefs(ctx, memo.Pass(), &sorted);
+    if (r.ok())
       SortSf2SampleRefsInPlace(ctx, sorted);
     else
       FreeSf2SampleRefList(ctx, sorted);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <span>
 #include <vector>
 #include <unordered_map>
@@ -80,9 +79,10 @@ Sf2SampleRefList CopySf2SampleRefList(CallContext&, const Sf2SampleRefList& list
 int CompareSf2SampleRefsBySample(const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b) { return a.sample - b.sample; }
 
 ResultRecord GetSortedSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, int mode, Sf2SampleRefList& list,
-                                    Sf2SampleRefList* sorted, int* count, Sf2GeneratorMemo* memo) {
+                                    Sf2SampleRefList* sorted, int* count) {
   if (mode == 0) {
-    ResultRecord r = GatherSf2SampleRefs(ctx, bank, &list, memo);
+    if (bank == nullptr) return MissingSf2BankResult(ctx);
+    ResultRecord r = GatherSf2SampleRefs(ctx, *bank, &list);
     if (!r.ok()) return r;
     if (count != nullptr)
       *count = static_cast<int>(
@@ -261,43 +261,41 @@ ResultRecord GatherUnusedInstrumentRefs(CallContext& ctx, Sf2BankPass pass, cons
 
 } // namespace
 
-ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2SampleRefList* refs,
-                                 Sf2GeneratorMemo* memo) {
-  if (bank == nullptr) return MissingSf2BankResult(ctx);
+ResultRecord GatherSf2SampleRefs(CallContext& ctx, Sf2BankPass pass, Sf2SampleRefList* refs) {
+  const Sf2Bank& bank = pass.bank;
   Sf2SampleRefList scratch;
   Sf2SampleRefList& list = refs != nullptr ? *refs : scratch;
-  std::vector<char> marked(bank->instruments.size(), 0);
-  const int workers = plat::WorkersFor(bank->presets.size(), kPresetsPerWorker);
+  std::vector<char> marked(bank.instruments.size(), 0);
+  const int workers = plat::WorkersFor(bank.presets.size(), kPresetsPerWorker);
   ResultRecord r = InitResultRecord();
   if (workers <= 1) {
     // On one thread each preset's references go straight into the list.
     Sf2InstrumentList used;
-    for (const Sf2Preset& p : bank->presets) {
+    for (const Sf2Preset& p : bank.presets) {
       if (p.status != kSf2Valid) continue;
-      if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, {*bank, memo}, p.number, 'P')).ok()) return r;
+      if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, pass, p.number, 'P')).ok()) return r;
       for (const Sf2Instrument& i : used) {
         if (i.status != kSf2Valid) continue;
-        if (const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number); at >= 0)
+        if (const std::ptrdiff_t at = FindSf2RecordIndex(bank.instruments, i.number); at >= 0)
           marked[static_cast<std::size_t>(at)] = 1;
-        if (!(r = GatherInstrumentRefs(ctx, {*bank, memo}, p.number, i.number, list)).ok()) return r;
+        if (!(r = GatherInstrumentRefs(ctx, pass, p.number, i.number, list)).ok()) return r;
       }
     }
-    return GatherUnusedInstrumentRefs(ctx, {*bank, memo}, marked, list);
+    return GatherUnusedInstrumentRefs(ctx, pass, marked, list);
   }
   // Each preset's references are gathered on their own (a large bank's on
   // several workers, each with its own tables over the zones' parts the
   // caller's memo made), then put after one another in order.
-  std::vector<PresetRefs> each(bank->presets.size());
-  const Sf2GeneratorMemo* shared = memo;
-  plat::WorkQueue queue(bank->presets.size());
+  std::vector<PresetRefs> each(bank.presets.size());
+  const Sf2GeneratorMemo* shared = pass.memo;
+  plat::WorkQueue queue(bank.presets.size());
   plat::RunOnWorkers(workers, [&](int) {
     CallContext here = ctx; // a worker's own
-    std::optional<Sf2GeneratorMemo> own;
-    if (workers > 1) own.emplace(*bank, shared);
+    Sf2GeneratorMemo own(bank, shared);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t i = begin; i < end; ++i) {
-        GatherPresetRefs(here, {*bank, own.has_value() ? &*own : nullptr}, bank->presets[i], each[i]);
+        GatherPresetRefs(here, own.Pass(), bank.presets[i], each[i]);
         if (!each[i].result.ok()) queue.StopAfter(i);
       }
   });
@@ -317,7 +315,7 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
     }
     if (!p.result.ok()) return p.result;
   }
-  return GatherUnusedInstrumentRefs(ctx, {*bank, memo}, marked, list);
+  return GatherUnusedInstrumentRefs(ctx, pass, marked, list);
 }
 
 } // namespace qorv

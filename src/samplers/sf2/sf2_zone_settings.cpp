@@ -103,7 +103,7 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
                                             int* count, Sf2SampleRefList* refs) {
   if (count != nullptr) *count = 0;
   if (bank == nullptr) return MissingSf2BankResult(ctx);
-  if (mode == 1) return GatherSf2SampleRefs(ctx, bank, refs);
+  if (mode == 1) return GatherSf2SampleRefs(ctx, *bank, refs);
   std::vector<InternalSample> work;
   ResultRecord r = InitResultRecord();
   if (mode == 2) {
