@@ -81,7 +81,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
       workers > 1 && plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker) > 1)
     memo.MakeAllParts(ctx, workers);
   // The presets' parameters sort out the modulators each zone's voice counts.
-  Sf2VoiceModulatorMemo voiceModulators(bank, &memo);
+  Sf2VoiceModulatorMemo voiceModulators(memo.Pass());
   ResultRecord r =
       TranslateSf2Presets(ctx, memo.Pass(), presets, voices, &presetCount, &voiceCount, progress, &voiceModulators);
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);

@@ -1152,7 +1152,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, Sf2BankPass pass, int w
     CallContext here = ctx;
     Sf2GeneratorMemo own(bank, shared);
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (counted != nullptr) countedHere.emplace(bank, &own);
+    if (counted != nullptr) countedHere.emplace(own.Pass());
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t at = begin; at < end; ++at) {

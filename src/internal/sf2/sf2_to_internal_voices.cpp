@@ -565,17 +565,15 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, Sf2BankPass pass, const std::v
     CallContext here = ctx;
     std::optional<Sf2GeneratorMemo> own;
     if (workers > 1 || given == nullptr) own.emplace(bank, workers > 1 ? given : nullptr);
-    Sf2GeneratorMemo* memo = own.has_value() ? &*own : given;
+    Sf2GeneratorMemo& memo = own.has_value() ? *own : *given;
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (workers > 1 && counted != nullptr) countedHere.emplace(bank, memo, counted);
+    if (workers > 1 && counted != nullptr) countedHere.emplace(memo.Pass(), counted);
     // The lists the presets kept go with their room: clearing a map clears
     // all its buckets, and the walk below clears them at every voice.
-    if (memo != nullptr) {
-      memo->modulatorLists = {};
-      memo->globalModulators = {};
-      memo->presetLevelModulators.clear();
-      memo->bareZoneModulators.clear();
-    }
+    memo.modulatorLists = {};
+    memo.globalModulators = {};
+    memo.presetLevelModulators.clear();
+    memo.bareZoneModulators.clear();
     const InternalPreset* previous = nullptr;
     VoiceScratch scratch;
     std::size_t begin = 0, end = 0;
@@ -583,7 +581,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, Sf2BankPass pass, const std::v
       for (std::size_t i = begin; i < end; ++i) {
         InternalVoice& v = voices[i];
         // Each voice asks for its own zone's modulators once: none are kept.
-        if (memo != nullptr && !memo->modulatorLists.empty()) memo->modulatorLists.clear();
+        if (!memo.modulatorLists.empty()) memo.modulatorLists.clear();
         const InternalPreset* preset = presetOf[i];
         if (preset == nullptr) {
           const int reason = v.number < 0 ? 1 : 2;
@@ -594,13 +592,13 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, Sf2BankPass pass, const std::v
         } else {
           // A preset's voices come one after another: what their lists share
           // is kept while they are filled.
-          if (memo != nullptr && preset != previous) {
-            memo->globalModulators.clear();
-            memo->presetLevelModulators.clear();
-            memo->bareZoneModulators.clear();
+          if (preset != previous) {
+            memo.globalModulators.clear();
+            memo.presetLevelModulators.clear();
+            memo.bareZoneModulators.clear();
           }
           previous = preset;
-          results[i] = FillVoice(here, {bank, memo}, *preset, index, scratch, v, countedHere ? &*countedHere : counted);
+          results[i] = FillVoice(here, memo.Pass(), *preset, index, scratch, v, countedHere ? &*countedHere : counted);
         }
         if (!results[i].ok()) {
           queue.StopAfter(i);

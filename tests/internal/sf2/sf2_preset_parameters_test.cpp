@@ -125,7 +125,7 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
       for (std::size_t p = 0; p < bank.presets.size(); ++p) plain.push_back(ParametersOf(ctx, bank, p));
       const Sf2Bank copy = bank; // the memos keep what they make of their own bank only
       Sf2GeneratorMemo memo(bank);
-      Sf2VoiceModulatorMemo voiceModulators(bank, &memo);
+      Sf2VoiceModulatorMemo voiceModulators(memo.Pass());
       int pairs = 0;
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         SCOPED_TRACE(::testing::Message() << "preset " << p << " conversions " << implicit << explicitOnes);
