@@ -534,7 +534,8 @@ int IsModulatorConverted(CallContext&, const Sf2Modulator& m) { return Conversio
 ResultRecord SetSf2PresetParameters(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                     const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs,
                                     Sf2VoiceModulatorMemo* counted) {
-  const auto [bank, memo] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
   preset->name = sf2Preset.name.substr(0, 16);

@@ -956,7 +956,8 @@ ResultRecord NoteLeftOutLayers(CallContext& ctx, const Sf2KeyLayerMaps& maps, In
 ResultRecord TranslatePresetBehind(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                    std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
                                    int* voiceCount, Sf2VoiceModulatorMemo* counted) {
-  const auto [bank, outer] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const outer = pass.memo;
   if (voiceCount != nullptr) *voiceCount = 0;
   const std::size_t base = voices.size();
   preset->number = position;
@@ -1128,7 +1129,8 @@ void NumberVoicesFrom(std::int32_t first, InternalPreset& preset, std::vector<In
 ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, Sf2BankPass pass, int workers,
                                        std::vector<PresetNode>& presets, std::vector<InternalVoice>& voices,
                                        const ProgressPart& progress, Sf2VoiceModulatorMemo* counted) {
-  const auto [bank, shared] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const shared = pass.memo;
   const std::size_t count = bank.presets.size();
   std::vector<TranslatedPreset> done(count);
   std::size_t told = 0; // presets whose progress is told

@@ -502,7 +502,8 @@ constexpr std::size_t kVoicesPerWorker = 64;
 ResultRecord TranslateSf2Voices(CallContext& ctx, Sf2BankPass pass, const std::vector<PresetNode>& presets,
                                 const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices,
                                 Sf2VoiceModulatorMemo* counted) {
-  const auto [bank, given] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const given = pass.memo;
   std::int32_t maxVoice = 0, maxPreset = 0;
   for (const InternalVoice& v : voices) maxVoice = std::max(maxVoice, v.number);
   for (const PresetNode& n : presets)

@@ -961,7 +961,8 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
 
 ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass,
                                       Sf2GeneratorList& table, const Sf2ZoneQuestion& asked, char form) {
-  const auto [bank, memo] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const int presetZone = asked.presetZone;
   const char level = asked.level;
@@ -1046,7 +1047,8 @@ const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass
 
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, Sf2BankPass pass, Sf2Generator& entry,
                                      int op, const Sf2ZoneQuestion& asked, char form) {
-  const auto [bank, memo] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const int presetZone = asked.presetZone;
   const char level = asked.level;
@@ -1111,7 +1113,8 @@ Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
 }
 
 void Sf2PresetPartReader::Open(CallContext& ctx, Sf2BankPass pass, int preset, int instrument, int presetZone) {
-  const auto [bank, memo] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   bank_ = &bank;
   handed_ = memo;
   preset_ = preset;
@@ -1337,7 +1340,8 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, Sf2Generator
 const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, Sf2BankPass pass,
                                               Sf2ModulatorList& scratch, const Sf2ZoneQuestion& question,
                                               ResultRecord& r) {
-  auto [bank, memo] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* memo = pass.memo;
   const int zone = question.zone, preset = question.preset, instrument = question.instrument;
   const int apply = question.apply, presetZone = question.presetZone;
   // Under a preset that adds nothing, the list is its instrument level's,

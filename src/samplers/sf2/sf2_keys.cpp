@@ -138,7 +138,7 @@ ResultRecord KeptPresetZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut,
 // GetSf2ZoneKeyRange, with the reader of MakeZoneKeyRange.
 ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, Sf2BankPass pass,
                               const Sf2ZoneQuestion& asked, const Sf2PresetPartReader* reader) {
-  const auto [bank, memo] = pass;
+  Sf2GeneratorMemo* const memo = pass.memo;
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, presetZone = asked.presetZone;
   const char level = asked.level;
   if (memo == nullptr) return MakeZoneKeyRange(ctx, lowOut, highOut, pass, asked, reader);
@@ -248,7 +248,8 @@ ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, Sf2BankPass pass, s
 
 bool ReadSf2WalkKeyRanges(CallContext& ctx, Sf2BankPass pass, int preset, const Sf2Zone& presetZone, int instrument,
                           std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out) {
-  const auto [bank, memo] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   std::span<const Sf2Zone> zones;
   if (!Local(presetZone) || FindSf2RecordByNumber(bank.presetZones, presetZone.number) != &presetZone ||
       Sf2OwnerZones(bank, 'I', instrument, zones) != 0 || zones.data() != own.data() || zones.size() != own.size())
@@ -389,7 +390,8 @@ ResultRecord GetSf2PresetKeyRange(CallContext& ctx, Sf2BankPass pass, int preset
 
 ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, Sf2BankPass pass,
                                   char level) {
-  const auto [bank, given] = pass;
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const given = pass.memo;
   const bool preset = level == 'P';
   out.clear();
   if (count != nullptr) *count = 0;
