@@ -520,8 +520,7 @@ protected:
   // An empty image of `bytes` (0: the size the program proposes) in place of any before.
   bool PutImage(std::uint64_t bytes) {
     if (!imageName_.empty()) std::filesystem::remove(target.Host("Banks/" + imageName_));
-    // Each image made has a name of its own: what a session knew of the one
-    // before is nothing to it.
+    // Each image made has a name of its own: a report names which one.
     const std::string given = GetParam().imageName;
     imageName_ = Format("I%d%s", ++images_, given.substr(given.find('.')).c_str());
     FileSystemGenerationRequest made;
