@@ -97,36 +97,10 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, cons
   return r;
 }
 
+// The job itself goes down and takes the results where they are made.
 ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress) {
-  std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
-  conversion->target = job.target;
-  conversion->sourceName = job.sourceName;
-  conversion->sourceBank = job.sourceBank;
-  conversion->sourceEiiiBank = job.sourceEiiiBank;
-  conversion->sourceSf2Bank = job.sourceSf2Bank;
-  conversion->sourceInternalBank = job.sourceInternalBank;
-  conversion->itemLocation = job.itemLocation;
-  conversion->conversionKind = job.conversionKind;
-  conversion->lastKind = job.lastKind;
-  conversion->intermediateNumber = job.intermediateNumber;
-  if (job.targetName != nullptr) conversion->targetName = *job.targetName;
-  conversion->settings = job.settings;
-  ResultRecord r = CopyDispatchCallsOf(ctx).GenerateAndConvert(ctx, *conversion, progress);
-  job.cancelled = conversion->cancelled;
-  if (r.ok() && job.cancelled == 0) {
-    job.reportScreen.CopyFrom(ctx, conversion->reportScreen.get());
-    job.reportName = conversion->reportName;
-    job.reportNamed = conversion->reportNamed;
-    job.bankCount = conversion->bankCount;
-    if (conversion->bankCount != 0) {
-      job.bankNumbers = conversion->bankNumbers;
-      job.bankNames = conversion->bankNames;
-      job.bankLocations = conversion->bankLocations;
-      job.bankPartCounts = conversion->bankPartCounts;
-      job.nameProduced = 1;
-    }
-  }
-  FreeConversionRequest(ctx, conversion);
+  const ResultRecord r = CopyDispatchCallsOf(ctx).GenerateAndConvert(ctx, job, progress);
+  if (r.ok() && job.cancelled == 0 && job.bankCount != 0) job.nameProduced = 1;
   return r;
 }
 

@@ -58,8 +58,17 @@ SamplerType NamingSamplerType(const TargetConversionWork& w) {
   return w.construction ? w.settings->targetSamplerType : w.settings->sourceSamplerType;
 }
 
+// The name of the request's target; an initialised one where it has none.
+FileNameRecord TargetNameOf(CallContext& ctx, const ConversionRequest& request) {
+  FileNameRecord name;
+  InitFileNameRecord(ctx, &name);
+  if (request.targetName != nullptr) name = *request.targetName;
+  return name;
+}
+
 // The naming values that every family translator takes.
-void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, TargetConversionWork& w) {
+void SetTargetNaming(CallContext& ctx, const ConversionRequest& request, const FileNameRecord& targetName,
+                     TargetConversionWork& w) {
   const ConversionSettings& s = *w.settings;
   const SamplerType namingSampler = NamingSamplerType(w);
   int usedCommon = 0;
@@ -71,9 +80,9 @@ void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, T
   w.naming.sourceKind = s.constructionSubtype == 0 || s.constructionSubtype == 1 ? 1
                         : s.constructionSubtype == 2                               ? 2
                                                                                    : 0;
-  w.naming.baseName = request.targetName.baseName + request.targetName.suffix;
-  w.naming.folder = request.targetName.folder;
-  w.naming.extension = request.targetName.extension;
+  w.naming.baseName = targetName.baseName + targetName.suffix;
+  w.naming.folder = targetName.folder;
+  w.naming.extension = targetName.extension;
   w.naming.firstNumber = 1;
   w.naming.alwaysNumber = request.conversionKind == 1 && request.lastKind == 1 ? 0 : 1;
   w.naming.targetImageType = s.targetImageType;
@@ -84,8 +93,8 @@ void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, T
 // made free before the translation knew how many banks it makes: when a
 // member of the set is taken, the whole set moves on to the next free base
 // name, numbered as a single target file is, so that no file is replaced.
-ResultRecord KeepTargetFileSetNew(CallContext& ctx, const TargetConversionRequest& request,
-                                  TargetConversionWork& w) {
+ResultRecord KeepTargetFileSetNew(CallContext& ctx, const ConversionRequest& request,
+                                  const FileNameRecord& targetName, TargetConversionWork& w) {
   if (request.conversionKind != 1 || request.lastKind != 1) return InitResultRecord();
   // A sound of a two-sound image may go into an image that exists on purpose.
   if (StepFamilyTraitsOf(w.targetSamplerType).twoSounds) return InitResultRecord();
@@ -109,7 +118,7 @@ ResultRecord KeepTargetFileSetNew(CallContext& ctx, const TargetConversionReques
     if (!suffixes.back().empty()) numbered = true;
   }
   if (!numbered) return InitResultRecord();
-  FileNameRecord record = request.targetName;
+  FileNameRecord record = targetName;
   record.baseName = base;
   record.suffix.clear();
   record.numberPending = 0;
@@ -326,7 +335,7 @@ ResultRecord SamplesWithoutPresetsRefused(CallContext& ctx, const InternalBank& 
 
 // The request's target; a request from outside a run brings none, and its
 // own is resolved from its settings into `resolved`.
-const TargetChoice* RequestTarget(CallContext& ctx, const TargetConversionRequest& request, TargetChoice& resolved) {
+const TargetChoice* RequestTarget(CallContext& ctx, const ConversionRequest& request, TargetChoice& resolved) {
   if (request.target != nullptr) return request.target;
   resolved = ResolveTargetChoice(ctx, request.settings.targetImageType, request.settings.targetSamplerType, 0);
   return &resolved;
@@ -340,7 +349,8 @@ const TargetConversionCalls& TargetConversionCallsOf(const CallContext& ctx) {
   return calls != nullptr ? *calls : real;
 }
 
-ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
+ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, ConversionRequest& request,
+                                    const InternalBank* internalBank, const WavRecordList* wavFiles,
                                     const ProgressPart& progress) {
   // Start and amount move on as the phases take their shares.
   int progressStart = progress.progressStart, progressAmount = progress.progressShare;
@@ -362,10 +372,11 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   w.progress.progressLevel = progressLevel;
   w.progress.progressStep = progressStep;
 
-  SetTargetNaming(ctx, request, w);
+  const FileNameRecord targetName = TargetNameOf(ctx, request);
+  SetTargetNaming(ctx, request, targetName, w);
   const SamplerType namingSampler = NamingSamplerType(w);
   w.sourceCode = w.construction ? -1 : TranslateSamplerCode(ctx, s.sourceSamplerType, 1);
-  w.targetLocationImageType = request.targetName.location.imageType;
+  w.targetLocationImageType = targetName.location.imageType;
 
   ResultRecord r = MapImageSubtype(ctx, 0, s.targetSamplerType, s.imageSubtype, &w.reportSubtype);
   std::string typeName;
@@ -389,8 +400,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   // Until the copy the list names the bank's own WAV files.
   bool copied = false;
   if (r.ok() && w.construction) {
-    constructionCopy = CloneInternalBank(ctx, request.internalBank);
-    if (request.wavFiles != nullptr) constructionWavs = CopyWavRecordList(ctx, *request.wavFiles);
+    constructionCopy = CloneInternalBank(ctx, internalBank);
+    if (wavFiles != nullptr) constructionWavs = CopyWavRecordList(ctx, *wavFiles);
     w.bank = constructionCopy.get();
     w.wavFiles = &constructionWavs;
     std::string base;
@@ -417,8 +428,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
       progressAmount -= share;
     }
   } else if (r.ok()) {
-    w.bank = const_cast<InternalBank*>(request.internalBank);
-    w.wavFiles = request.wavFiles != nullptr ? const_cast<WavRecordList*>(request.wavFiles) : &emptyWavs;
+    w.bank = const_cast<InternalBank*>(internalBank);
+    w.wavFiles = wavFiles != nullptr ? const_cast<WavRecordList*>(wavFiles) : &emptyWavs;
     if (w.bank == nullptr) r = RefusedTarget(1834, typeName);
   }
 
@@ -438,7 +449,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     progressStart += w.progress.progressShare;
     progressAmount -= w.progress.progressShare;
   }
-  if (r.ok()) r = KeepTargetFileSetNew(ctx, request, w);
+  if (r.ok()) r = KeepTargetFileSetNew(ctx, request, targetName, w);
   ProducedBanks produced;
   if (r.ok()) produced = RecordProducedBanks(ctx, w);
 

@@ -98,12 +98,14 @@ const TargetConversionCalls& TargetConversionCallsOf(const CallContext& ctx);
 // What the family report writers are told of the translation.
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& work);
 
-// construction 1: the request's bank is under construction; it is copied and
-// its WAV files copied to temporary files, which are deleted again. The
-// output WAV files of the translation are always deleted. On success the
-// request's report screen, report name, produced count, numbers, names and
-// locations are filled.
-ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
+// The internal bank (with the WAV files of its samples) that the generation
+// made, or the bank under construction (construction 1), into the request's
+// target; a bank under construction is copied and its WAV files copied to
+// temporary files, which are deleted again. The output WAV files of the
+// translation are always deleted. On success the request's report screen,
+// report name, produced count, numbers, names and locations are filled.
+ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, ConversionRequest& request,
+                                    const InternalBank* internalBank, const WavRecordList* wavFiles,
                                     const ProgressPart& progress);
 
 } // namespace qorv
