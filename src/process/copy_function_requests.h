@@ -64,6 +64,9 @@ struct ConversionRequest {
   std::int32_t intermediateNumber = -1;
   // The stage's target as the item step named it (borrowed; null: none).
   const FileNameRecord* targetName = nullptr;
+  // The image type this stage writes: its target's, which may differ from
+  // the run's (settings.targetImageType) on a stage before the last.
+  ImageType WrittenImageType() const { return targetName != nullptr ? targetName->location.imageType : ImageType{}; }
   // Results.
   ScreenCopy reportScreen;
   FileNameRecord reportName;

@@ -72,10 +72,10 @@ protected:
         if (name == "translate") {
           naming = w.naming;
           w.count = 1;
-          if (w.targetSamplerType == kSamplerSoundFont) {
+          const SamplerType target = w.job->settings.targetSamplerType;
+          if (target == kSamplerSoundFont) {
             w.sf2.header.name = "PIANO";
-          } else if (w.targetSamplerType == kSamplerEmulatorIII || w.targetSamplerType == kSamplerEmulatorIIIX ||
-                     w.targetSamplerType == kSamplerEsi) {
+          } else if (target == kSamplerEmulatorIII || target == kSamplerEmulatorIIIX || target == kSamplerEsi) {
             EiiiBank e;
             BankRecord h;
             h.name = "PIANO";
