@@ -148,11 +148,12 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   if (job.sourceHeader != nullptr) sourceHeader = *job.sourceHeader;
   if (job.targetHeader != nullptr) targetHeader = *job.targetHeader;
 
+  using F = CopyFunction;
   switch (job.copyFunction) {
-  case 0:
+  case F::kEmaxFamilyCopy:
     r = CopyEmaxFamilyBank(ctx, job, progress);
     break;
-  case 1: {
+  case F::kEmuICopy: {
     const int sourceKind = EmuIPartKind(source, job.sourceSelection);
     const int targetKind = EmuIPartKind(target, job.targetSelection);
     FrameProgress(ctx, progress, true);
@@ -161,36 +162,37 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
     job.kindChange = sourceKind != targetKind ? 1 : 0;
     break;
   }
-  case 2:
+  case F::kEmuIIBankCopy:
     FrameProgress(ctx, progress, true);
     r = CopyEiiBankFile(ctx, source, 1, target, 1, job.lastKind != 1 ? 1 : 0);
     FrameProgress(ctx, progress, false);
     break;
-  case 3:
+  case F::kFromHardDisk:
     r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0, progress);
     break;
-  case 4: {
+  case F::kOntoHardDisk: {
     int nameChanged = 0;
     std::string name;
     r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name, progress);
     break;
   }
-  case 5:
-  case 6:
-  case 7:
-  case 8:
-  case 9:
-  case 10:
-  case 12:
+  case F::kEmaxConversion:
+  case F::kEmuIConversion:
+  case F::kEmuIIConversion:
+  case F::kEmuIIIConversion:
+  case F::kSoundFontConversion:
+  case F::kConstructionGeneration:
+  case F::kSp12Conversion:
     r = ConvertThroughInternalBank(ctx, job, progress);
     break;
-  case 11: r = CopyWholeImage(ctx, job, progress); break;
-  case 13:
+  case F::kWholeImageCopy: r = CopyWholeImage(ctx, job, progress); break;
+  case F::kFloppyMediumCopy:
     r = CopyOperatingSystem(ctx, &job, transfer, targetOs, progress);
     break;
   default:
     r = MakeResult(1829, 'F',
-                   Format("Undefined internal routine. Reasoncode is %d. QORV can not continue.", job.copyFunction));
+                   Format("Undefined internal routine. Reasoncode is %d. QORV can not continue.",
+                          static_cast<int>(job.copyFunction)));
     break;
   }
   return r;

@@ -114,7 +114,7 @@ struct CopyFunctionRequest : ConversionRequest {
   std::int32_t multiBankTarget = 0;
   std::int32_t multiBankMode = 0;
   std::int32_t familyCopy = 0;
-  std::int32_t copyFunction = 0;
+  CopyFunction copyFunction = CopyFunction::kEmaxFamilyCopy;
   std::int32_t itemNumber = 0;
   std::int32_t itemCount = 0;
   // Results.

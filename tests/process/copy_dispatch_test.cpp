@@ -73,7 +73,7 @@ private:
 };
 
 TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
-  job.copyFunction = 14;
+  job.copyFunction = CopyFunction{14};
   const ResultRecord r = Dispatch();
   EXPECT_EQ(r.code, 1829);
   EXPECT_EQ(r.severity, 'F');
@@ -90,7 +90,7 @@ TEST_F(CopyDispatchTest, AMergedOrSplitBankMustCompleteAtItsLastPart) {
                         Case{0, 1, 0, 1, 0}, Case{0, 1, 1, 1, 0}, Case{0, 1, 2, 1, 1500}, Case{0, 1, 2, 0, 0},
                         Case{0, 0, 2, 1, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.merge << c.split << c.iteration << c.more);
-    job.copyFunction = 0;
+    job.copyFunction = CopyFunction::kEmaxFamilyCopy;
     job.mergePoint = c.merge;
     job.splitPoint = c.split;
     job.partIterations = 3;
@@ -105,7 +105,7 @@ TEST_F(CopyDispatchTest, AMergedOrSplitBankMustCompleteAtItsLastPart) {
 }
 
 TEST_F(CopyDispatchTest, NumberingFourStartsAgainAtZero) {
-  job.copyFunction = 0;
+  job.copyFunction = CopyFunction::kEmaxFamilyCopy;
   job.numberingIn = 2;
   numbering = 4;
   ASSERT_TRUE(Dispatch().ok());
@@ -116,7 +116,7 @@ TEST_F(CopyDispatchTest, NumberingFourStartsAgainAtZero) {
 }
 
 TEST_F(CopyDispatchTest, FilesMadeByTheFamilyCopyAreHandedOnAlsoAfterAFailure) {
-  job.copyFunction = 0;
+  job.copyFunction = CopyFunction::kEmaxFamilyCopy;
   produce = true;
   failCopy = true;
   EXPECT_EQ(Dispatch().code, 9);
@@ -125,7 +125,7 @@ TEST_F(CopyDispatchTest, FilesMadeByTheFamilyCopyAreHandedOnAlsoAfterAFailure) {
 }
 
 TEST_F(CopyDispatchTest, AFamilyConversionReportsTheTargetBankAsProduced) {
-  job.copyFunction = 0;
+  job.copyFunction = CopyFunction::kEmaxFamilyCopy;
   job.familyCopy = 1;
   job.conversionKind = 2;
   targetBank.bankNumber = 12;
@@ -137,7 +137,7 @@ TEST_F(CopyDispatchTest, AFamilyConversionReportsTheTargetBankAsProduced) {
 }
 
 TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
-  job.copyFunction = 1;
+  job.copyFunction = CopyFunction::kEmuICopy;
   source.location.imageType = kImageTypeEmuIHalfBank;
   target.location.imageType = kImageTypeEmuIBank;
   job.targetSelection = 0;
@@ -149,7 +149,7 @@ TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
 }
 
 TEST_F(CopyDispatchTest, EmulatorIiBankFilesGoToTheBankCopy) {
-  job.copyFunction = 2;
+  job.copyFunction = CopyFunction::kEmuIIBankCopy;
   source.location.imageType = kImageTypeEmuIIBank;
   source.location.name = "NONE.EII";
   source.location.fullPath = "T:\\NONE.EII";
@@ -164,7 +164,7 @@ TEST_F(CopyDispatchTest, EmulatorIiBankFilesGoToTheBankCopy) {
 TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResults) {
   for (const int function : {5, 6, 7, 8, 9, 10, 12}) {
     job = CopyFunctionRequest{};
-    job.copyFunction = function;
+    job.copyFunction = CopyFunction{function};
     int seen = 0;
     convert = [&](CallContext& ctx2, ConversionRequest& q, const ProgressPart&) {
       ++seen;

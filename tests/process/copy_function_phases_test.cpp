@@ -29,7 +29,7 @@ TEST(CopyFunctionPhases, TableOfEveryFunction) {
   for (const Case& c : cases) {
     CopyFunctionPhases words;
     words.fill(7);
-    ASSERT_TRUE(GetCopyFunctionPhases(ctx, c.function, 0, c.variant, &words).ok()) << c.function;
+    ASSERT_TRUE(GetCopyFunctionPhases(ctx, CopyFunction{c.function}, 0, c.variant, &words).ok()) << c.function;
     EXPECT_EQ(words, c.words) << "function " << c.function << " variant " << c.variant;
   }
 }
@@ -42,7 +42,7 @@ TEST(CopyFunctionPhases, UnknownDirectionOrFunctionIsFatalWithAllZeros) {
   for (const Case& c : cases) {
     CopyFunctionPhases words;
     words.fill(7);
-    const ResultRecord r = GetCopyFunctionPhases(ctx, c.function, c.direction, 0, &words);
+    const ResultRecord r = GetCopyFunctionPhases(ctx, CopyFunction{c.function}, c.direction, 0, &words);
     EXPECT_EQ(r.code, 1487);
     EXPECT_EQ(r.severity, 'F');
     EXPECT_EQ(r.text, "Copy/conversion function " + std::to_string(c.function) + " with direction " +

@@ -33,7 +33,8 @@ struct Answer {
 // What a conversion step was given.
 struct SeenRequest {
   int stage = 0, part = 0, image = 0;
-  int copyFunction = 0, conversionKind = 0;
+  CopyFunction copyFunction{};
+  int conversionKind = 0;
   ConversionSettings settings;
   int start = 0, size = 0;
   int sourcePartNumber = 0, targetPartNumber = 0;
@@ -337,7 +338,9 @@ TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
   EXPECT_EQ(doubles.calls, order);
 
   ASSERT_EQ(doubles.requests.size(), 4u);
-  const int functions[] = {13, 0, 5, 11}, kinds[] = {0, 0, 1, 0}, targets[] = {0, 0, 5, 5};
+  const CopyFunction functions[] = {CopyFunction::kFloppyMediumCopy, CopyFunction::kEmaxFamilyCopy,
+                                    CopyFunction::kEmaxConversion, CopyFunction::kWholeImageCopy};
+  const int kinds[] = {0, 0, 1, 0}, targets[] = {0, 0, 5, 5};
   for (std::size_t s = 0; s < 4; ++s) {
     const SeenRequest& seen = doubles.requests[s];
     EXPECT_EQ(seen.copyFunction, functions[s]) << s;

@@ -96,7 +96,7 @@ TEST_F(FlowPlanTest, StagesOnTheRealCatalogue) {
       EXPECT_EQ(got.sourceSamplerType, want.sourceSampler) << c.what << " stage " << s;
       EXPECT_EQ(got.targetImageType, want.targetImage) << c.what << " stage " << s;
       EXPECT_EQ(got.targetSamplerType, want.targetSampler) << c.what << " stage " << s;
-      EXPECT_EQ(got.copyFunction, want.copyFunction) << c.what << " stage " << s;
+      EXPECT_EQ(got.copyFunction, CopyFunction{want.copyFunction}) << c.what << " stage " << s;
       EXPECT_EQ(got.isConversion, want.isConversion) << c.what << " stage " << s;
       EXPECT_EQ(got.lastKind, want.lastKind) << c.what << " stage " << s;
       ASSERT_EQ(got.parts.size(), 1u) << c.what;
@@ -169,8 +169,8 @@ TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
   EXPECT_EQ(second.mergePoint, 1);
   EXPECT_EQ(second.merged, 1);
   EXPECT_EQ(second.split, 0);
-  EXPECT_EQ(stages[0].copyFunction, 13);
-  EXPECT_EQ(stages[1].copyFunction, 0);
+  EXPECT_EQ(stages[0].copyFunction, CopyFunction::kFloppyMediumCopy);
+  EXPECT_EQ(stages[1].copyFunction, CopyFunction::kEmaxFamilyCopy);
 
   // Choosing every part is choosing none.
   const std::vector<std::int32_t> all{1, 2, 3};
@@ -307,13 +307,13 @@ TEST_F(FlowPlanTest, AWholeImageCopyOnlyWithoutASelectedHalf) {
                    &stages)
                   .ok());
   ASSERT_EQ(stages.size(), 1u);
-  EXPECT_EQ(stages[0].copyFunction, 11);
+  EXPECT_EQ(stages[0].copyFunction, CopyFunction::kWholeImageCopy);
   const FlowSpec halfChosen =
       ItemPlan(kSamplerEmulatorI, kImageTypeEmuIFloppyImage, kSamplerEmulatorI, kImageTypeEmuIHxcImage, 0, 0, 1, 0);
   ASSERT_TRUE(Plan(ctx, halfChosen, &stages).ok());
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].selection, 0);
-  EXPECT_EQ(stages[0].copyFunction, 1);
+  EXPECT_EQ(stages[0].copyFunction, CopyFunction::kEmuICopy);
   // The half's affiliation carries a value for the target's part.
   EXPECT_EQ(stages[0].parts[0].selectionValue, 1);
 }

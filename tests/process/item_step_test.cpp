@@ -64,7 +64,7 @@ public:
     stage.sourceSamplerType = kSamplerEmaxII;
     stage.targetImageType = kStepEmaxIIFile;
     stage.targetSamplerType = kSamplerEmaxII;
-    stage.copyFunction = 0;
+    stage.copyFunction = CopyFunction::kEmaxFamilyCopy;
     stage.parts.push_back(FlowPart{});
     stages.push_back(stage);
     context.stages = &stages;
@@ -133,7 +133,7 @@ TEST_F(ItemStepTest, AFamilyChangingStagesIntermediateFileCarriesOnlyTheStageNum
   stages[0].lastKind = 0;
   stages[0].isConversion = 1;
   stages[0].familyCopy = 0;
-  stages[0].copyFunction = 5;
+  stages[0].copyFunction = CopyFunction::kEmaxConversion;
   context.lastKind = 0;
   Step();
   ASSERT_EQ(outcome, 1) << result.text;
@@ -156,7 +156,7 @@ TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget
     stages[0].lastKind = 0;
     stages[0].isConversion = 1;
     stages[0].familyCopy = 0;
-    stages[0].copyFunction = 10;
+    stages[0].copyFunction = CopyFunction::kConstructionGeneration;
     stages[0].sourceSamplerType = kSamplerConstruction;
     stages[0].targetSamplerType = c.samplerType;
     stages[0].targetImageType = c.imageType;
@@ -288,7 +288,7 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
         stages[0].lastKind = last;
         stages[0].isConversion = 1;
         stages[0].familyCopy = 0;
-        stages[0].copyFunction = from.copyFunction;
+        stages[0].copyFunction = CopyFunction{from.copyFunction};
         stages[0].sourceSamplerType = from.samplerType;
         stages[0].sourceImageType = from.imageType;
         stages[0].targetSamplerType = to.samplerType;
@@ -365,7 +365,7 @@ TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarge
   stages[0].targetSamplerType = kSamplerSoundFont;
   stages[0].targetImageType = kImageTypeSoundFontBank;
   stages[0].isConversion = 1;
-  stages[0].copyFunction = 5;
+  stages[0].copyFunction = CopyFunction::kEmaxConversion;
   FlowPart& part = stages[0].parts[0];
   part.sourceMulti = 1;
   part.sourcePartCount = 2;
@@ -744,7 +744,7 @@ TEST_F(ItemStepTest, AnSp12TakingTheSamplesOnlyIsNotNamedPerPreset) {
   stages[0].targetSamplerType = kSamplerSp12;
   stages[0].targetImageType = kImageTypeSp12SoundBank; // an SP-12 sound bank file
   stages[0].isConversion = 1;
-  stages[0].copyFunction = 5;
+  stages[0].copyFunction = CopyFunction::kEmaxConversion;
   context.hasConversion = 1;
   struct Row {
     int soundAssignment; // 0..2: samples only
@@ -781,7 +781,7 @@ TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
          t.stages[0].sourceMediumClass = 3;
          t.stages[0].targetSamplerType = kSamplerSp12;
          t.stages[0].targetImageType = kImageTypeSp12SoundBank;
-         t.stages[0].copyFunction = 5;
+         t.stages[0].copyFunction = CopyFunction::kEmaxConversion;
          Prefs().SoundAssignmentB = 6;
        },
        "STRINGS_STRINGS.SP12"},
@@ -792,7 +792,7 @@ TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
          t.stages[0].sourceMediumClass = 0;
          t.stages[0].targetSamplerType = kSamplerEmaxII;
          t.stages[0].targetImageType = kStepEmaxIIFile;
-         t.stages[0].copyFunction = 5;
+         t.stages[0].copyFunction = CopyFunction::kEmaxConversion;
          SetCommonRulesFlag(c, kSamplerEmulatorIII, 0);
          SetNamingRuleFlagA(c, kSamplerEmulatorIII, 1);
          SetNamingRuleFlagC(c, kSamplerEmulatorIII, 0);
