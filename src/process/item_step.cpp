@@ -1574,7 +1574,7 @@ void HandOnStepResults(CallContext& ctx, ItemStepContext& c, StepWork& w) {
 
 } // namespace
 
-EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
+EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int,
                              const ProgressPart& progress, int nextProgressLevel, const SubStepOutputs& outputs) {
   int* const redraw = outputs.redraw;
   ResultRecord* const result = outputs.result;

@@ -78,9 +78,9 @@ public:
                                const ProgressPart& progress, const SubStepOutputs& out) {
       return Active()->Source(ctx, screen, depth, c, progress, out);
     };
-    steps.ExecuteItemStep = [](CallContext& ctx, EventObject* screen, int* depth, ItemStepContext& c, int a, int b,
-                               int change, const ProgressPart& progress, int level, const SubStepOutputs& out) {
-      return Active()->Item(ctx, screen, depth, c, a, b, change, progress, level, out);
+    steps.ExecuteItemStep = [](CallContext& ctx, EventObject* screen, int* depth, ItemStepContext& c, int change,
+                               const ProgressPart& progress, int level, const SubStepOutputs& out) {
+      return Active()->Item(ctx, screen, depth, c, change, progress, level, out);
     };
     steps.RunOsTransferStep = [](CallContext& ctx, EventObject* screen, int* depth, OsTransferContext& c, int given,
                                  const std::vector<std::uint8_t>* data, const ProgressPart& progress,
@@ -123,7 +123,7 @@ private:
     c.sourceBank->name = Format("READ %d", c.imageIndex);
     return Finish(screen, onSource, c, out.redraw, out.result, out.shown, out.outcome);
   }
-  EventObject* Item(CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, int, int, const ProgressPart&,
+  EventObject* Item(CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, const ProgressPart&,
                     int, const SubStepOutputs& out) {
     calls.push_back(Format("item %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
     const bool last = c.lastKind != 0;

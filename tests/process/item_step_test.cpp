@@ -83,7 +83,7 @@ public:
   }
   void Step() {
     depth = 0;
-    ExecuteItemStep(ctx, nullptr, &depth, context, 0, 0, 0, {}, 1, {&redraw, &result, &shown, &outcome});
+    ExecuteItemStep(ctx, nullptr, &depth, context, 0, {}, 1, {&redraw, &result, &shown, &outcome});
     EXPECT_EQ(depth, 0);
   }
 };
