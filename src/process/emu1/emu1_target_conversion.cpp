@@ -15,7 +15,7 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
                                   .stereoMode = s.stereoLayerMode,
                                   .selection = selection,
                                   .soundMode = s.imageSubtype,
-                                  .targetImageType = w.job->WrittenImageType(),
+                                  .writtenImageType = w.job->WrittenImageType(),
                                   .progressShare = w.progress.progressShare,
                                   .progressFlag = w.progress.progressOn,
                                   .progressLevel = w.progress.progressLevel,
