@@ -8,6 +8,7 @@
 #include "catalogue/sampler_type_traits.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -91,10 +92,11 @@ ResultRecord MarkVoicesWithoutSamples(CallContext&, InternalBank& bank) {
   return InitResultRecord();
 }
 
-ResultRecord MarkMissingSamples(CallContext&, InternalBank& bank) {
+ResultRecord MarkMissingSamples(CallContext& ctx, InternalBank& bank, std::int32_t rate) {
   for (InternalSample& sample : bank.samples) {
     if (sample.status != kItemValid) continue;
-    if (sample.channels == 0 || sample.length == 0 || (sample.leftInUse == 0 && sample.rightInUse == 0))
+    if (sample.channels == 0 || sample.length == 0 || (sample.leftInUse == 0 && sample.rightInUse == 0) ||
+        (rate > 0 && sample.sampleRate > 0 && RescaleBySampleRate(ctx, sample.length, sample.sampleRate, rate) < 1))
       sample.status = kItemMissingSample;
   }
   return InitResultRecord();

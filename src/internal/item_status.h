@@ -24,7 +24,8 @@ ResultRecord GetItemStatusText(CallContext& ctx, SamplerType samplerType, ItemSt
 // voicegroups that miss a valid voice and their presets; the bank becomes
 // invalid when no preset and no sample stays valid.
 ResultRecord MarkVoicesWithoutSamples(CallContext& ctx, InternalBank& bank);
-// Valid samples without channels, frames or a data channel become 506.
-ResultRecord MarkMissingSamples(CallContext& ctx, InternalBank& bank);
+// Valid samples without channels, frames or a data channel become 506; with
+// a rate, so do those whose frames come to none at it.
+ResultRecord MarkMissingSamples(CallContext& ctx, InternalBank& bank, std::int32_t rate = 0);
 
 } // namespace qorv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <unordered_map>
 #include <unordered_set>
@@ -18,10 +19,14 @@
 #include "internal/stereo_passes.h"
 #include "internal/wav_resample.h"
 #include "wav/wav_file.h"
+#include "wav/wav_records.h"
 
 namespace qorv {
 
 namespace {
+
+// Room for a copy's WAV header and loops beside its points.
+constexpr std::uint64_t kWavHeaderRoom = 4096;
 
 // A rate moved by octaves.
 std::int32_t OctaveRate(std::int32_t rate, int octaves) {
@@ -53,6 +58,17 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
   const bool resample = rate < info.MinSampleRate || rate > info.MaxSampleRate;
+  // A copy recorded at no rate (octaves below a rate of a few Hz) or
+  // resampled to no point plays nothing, and one resampled octaves down
+  // may take more points than a WAV file holds: the voice keeps its sample.
+  if (rate < 1) return -1;
+  if (resample) {
+    const std::int64_t points = PlannedOctaveCopy(ctx, s, octaves, true).length;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(points, 0)) *
+                                static_cast<std::uint64_t>(std::max(s.channels, 1)) * 2;
+    if (points < 1 || points >= std::numeric_limits<std::int32_t>::max() || bytes + kWavHeaderRoom > kWavMaxFileSize)
+      return -1;
+  }
   std::string path;
   failure = WriteSampleWavAtRate(ctx, s, Format("O%d_%d", octaves + 8, s.number), rate, resample ? s.sampleRate : rate,
                                  maker.names, wavList, &path);

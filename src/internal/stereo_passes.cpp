@@ -13,6 +13,7 @@
 #include "diskops/image_copy.h"
 #include "internal/bank_fields.h"
 #include "internal/item_lookup.h"
+#include "internal/item_status.h"
 #include "internal/sample_settings.h"
 #include "internal/sample_wav_lists.h"
 #include "base/progress_sink.h"
@@ -343,10 +344,20 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
   std::unordered_map<std::int32_t, std::vector<InternalVoice*>> usersOf;
   for (InternalVoice& v : bank.voices)
     if (v.status == kItemValid) usersOf[VoiceSample(v)].push_back(&v);
+  bool dropped = false;
   for (InternalSample& w : working) {
     const WavFileRecord* found = sources.Find(ctx, w.wavPath);
     if (found == nullptr) return failed(WavNotFound(w.wavPath));
     const WavFileRecord source = *found;
+    // A use that keeps no point of its file (a zone's cut of a resampled
+    // copy of a few points) has nothing to copy: its sample is missing, and
+    // its voices, their voicegroups and presets go with it.
+    if (w.length <= 0) {
+      w.length = 0;
+      w.status = kItemMissingSample;
+      dropped = true;
+      continue;
+    }
     WavFileRecord target = source;
     target.id = nextWav++;
     // A copy of the whole of a file is no copy: the working sample reads the
@@ -386,7 +397,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
   for (InternalSample& s : bank.samples) s.status = kItemEmpty;
   bank.samples.insert(bank.samples.end(), working.begin(), working.end());
   bank.sampleCount = static_cast<std::int32_t>(working.size());
-  return InitResultRecord();
+  return dropped ? MarkVoicesWithoutSamples(ctx, bank) : InitResultRecord();
 }
 
 } // namespace qorv

@@ -194,7 +194,7 @@ void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<
 double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain) {
   const std::int32_t below = LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
   if (decay < 0 || below < 60) return std::numeric_limits<double>::infinity();
-  return std::max(attack, 0) + std::max(hold, 0) + 0.6 * decay;
+  return static_cast<double>(std::max(attack, 0)) + std::max(hold, 0) + 0.6 * decay;
 }
 
 std::string FormatReportNumber(CallContext& ctx, std::int64_t value, int width) {

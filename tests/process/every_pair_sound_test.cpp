@@ -28,6 +28,7 @@
 #include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
 #include "process/bank_to_program_files.h"
+#include "process/family_bank_reader.h"
 #include "process/generate_convert.h"
 #include "records/emu3/emu3_records.h"
 #include "reports/report_test_support.h"
@@ -62,14 +63,7 @@ using namespace testing;
 constexpr SamplerType kConstruction = kSamplerConstruction;
 
 // A bank of one family read from its file, as a conversion takes it.
-struct Loaded {
-  SamplerType family = kSamplerEmaxI;
-  LocationRecord location;
-  BankRecord bank;
-  EiiiBank eiii;
-  Sf2Bank sf2;
-  ResultRecord result;
-};
+using Loaded = FamilyBank;
 
 // One sample's points and rate.
 struct Sound {
@@ -134,52 +128,7 @@ protected:
     auto l = std::make_unique<Loaded>();
     l->family = family;
     l->location = Location(folder, name, imageType == kImageTypeNotChosen ? GetSamplerBankImageType(ctx, family) : imageType);
-    l->eiii = NewEiiiBank(ctx);
-    ResultRecord& r = l->result;
-    switch (family) {
-    case 0:
-    case 1: {
-      BankHeader header;
-      r = ValidateBankHeader(ctx, 0, l->location, &header, 0, {}, 0, nullptr);
-      if (r.ok()) r = ValidateBankParameters(ctx, l->location, header, &l->bank, 0, {});
-      break;
-    }
-    case 2: {
-      InitBankRecord(ctx, &l->bank);
-      const Bytes bytes = Host(folder + "/" + name);
-      r = CheckEiiBank(ctx, l->location, 0, 2, 0, {}, &l->bank, nullptr, nullptr);
-      if (r.ok()) {
-        const std::size_t n = std::min<std::size_t>(bytes.size(), static_cast<std::size_t>(std::max(0, l->bank.sampleParameterAddress)));
-        r = ReadEiiBankParameters(ctx, std::span<const std::uint8_t>(bytes.data(), n), l->bank, &l->bank);
-      }
-      break;
-    }
-    case 3:
-    case 4:
-    case 10: {
-      BankHeader header;
-      EiiiBankLayout layout;
-      r = ReadEiiiBankHeader(ctx, l->location, &header, &layout);
-      if (r.ok()) r = LoadEiiiBank(ctx, l->location, header, &l->eiii, layout, nullptr);
-      break;
-    }
-    case 5: {
-      Sf2InfoHeader header;
-      r = LoadSf2File(ctx, l->location, header);
-      if (r.ok()) r = ParseSf2Pdta(ctx, header, l->sf2);
-      break;
-    }
-    case 6:
-      l->bank = NewBankRecord(ctx);
-      r = ParseEmuIImage(ctx, l->location, 0, {}, &l->bank);
-      break;
-    case 9: {
-      std::int32_t reason = 0;
-      r = LoadSp12Image(ctx, 1, 0, l->location.imageType, &l->location, {}, {}, &l->bank, 1, &reason);
-      break;
-    }
-    default: r = MakeResult(1, 'E', "no reader");
-    }
+    ReadFamilyBank(ctx, family == kSamplerEmulatorII ? Host(folder + "/" + name) : Bytes{}, *l);
     return l;
   }
   // A bank of each family made from the bank under construction, loaded.

@@ -1,6 +1,7 @@
 #include "internal/emax/internal_to_emax.h"
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <span>
 
@@ -11,11 +12,14 @@
 #include "internal/item_status.h"
 #include "internal/key_area_rules.h"
 #include "internal/layer_passes.h"
+#include "internal/loop_pitches.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
 #include "internal/octave_copies.h"
 #include "internal/second_layers.h"
 #include "base/progress_sink.h"
+#include "catalogue/code_maps.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -177,6 +181,44 @@ ResultRecord PlayEmaxOctavesOnCopies(CallContext& ctx, InternalBank& bank, const
   UndoOctaveCopies(bank, made, OctaveCopiesToUndo(before, after, made));
   return MoveTuningToOriginalKeys(ctx, bank, type, nullptr);
 }
+
+// The rate to declare a sample's points at so that its loop of `loop`
+// points comes to whole points at the rate the bank first stores the
+// sample at (its own, no higher than the conversion's highest, fitted down
+// to the Emax's rates), a rate that still fits down to that one: of the
+// whole points below and above the loop's share, those that take the
+// pitch less far. 0 where the loop plays within 2 cents of its pitch as it
+// is cut.
+std::int32_t WholeEmaxLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sampleRate, std::int32_t maxRate,
+                               int emaxII) {
+  if (loop < 2 || sampleRate <= 0) return 0;
+  const auto code = static_cast<std::int8_t>(TranslateSamplerCode(ctx, emaxII != 0 ? 1 : 0, 1));
+  const auto stored = [&](std::int32_t rate) {
+    auto fitted = static_cast<std::uint32_t>(std::max(maxRate > 0 ? std::min(rate, maxRate) : rate, 0));
+    (void)FitSampleRate(ctx, &fitted, fitted, code, 0, 0); // never fails for the Emax
+    return static_cast<std::int32_t>(fitted);
+  };
+  const std::int32_t rate = stored(sampleRate);
+  if (rate <= 0 || rate == sampleRate) return 0;
+  const double exact = static_cast<double>(loop) * rate / sampleRate;
+  if (std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, sampleRate, rate)))) < 2) return 0;
+  std::int32_t best = 0;
+  for (const double whole : {std::floor(exact), std::ceil(exact)}) {
+    if (whole < 2) continue;
+    auto declared = static_cast<std::int32_t>(std::lround(static_cast<double>(loop) * rate / whole));
+    // The bank cuts the loop's share to whole points.
+    while (declared > 1 && RescaleBySampleRate(ctx, loop, declared, rate) < whole) --declared;
+    if (RescaleBySampleRate(ctx, loop, declared, rate) != whole || stored(declared) != rate) continue;
+    if (best == 0 || std::abs(std::log2(static_cast<double>(sampleRate) / declared)) <
+                         std::abs(std::log2(static_cast<double>(sampleRate) / best)))
+      best = declared;
+  }
+  return best;
+}
+
+// The most points of a sample that is copied for the voices that play
+// another loop of it than the others.
+constexpr std::int32_t kEmaxLoopCopyMost = 8192;
 
 } // namespace
 
@@ -415,6 +457,11 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
                                      EmaxTranslationOutcome* outcome) {
   EmaxTranslationOutcome out;
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
+  const int emaxII = req.memoryOption == 0 ? 0 : 1;
+  if (r.ok())
+    r = KeepLoopPitches(ctx, bank, wavList, kEmaxLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
+      return WholeEmaxLoopRate(ctx, loop, s.sampleRate, req.maxRate, emaxII);
+    });
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, req.memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII, nullptr);
   if (r.ok()) r = PlayEmaxOctavesOnCopies(ctx, bank, req, wavList);

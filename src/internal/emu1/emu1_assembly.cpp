@@ -51,7 +51,7 @@ EmuIVoiceLevel EmuILevelOf(CallContext& ctx, const InternalVoice& v) {
   const bool fine = CentibelsStandFor(cb, db);
   std::int64_t percent = static_cast<std::int64_t>(DecibelsToPercent(ctx, db)) * 1000;
   double gain = std::pow(10.0, -(fine ? cb : 10 * db) / 200.0);
-  if (P(v, kVoiceAmpAttack) + P(v, kVoiceAmpHold) + P(v, kVoiceAmpDecay) < 50) {
+  if (std::int64_t{P(v, kVoiceAmpAttack)} + P(v, kVoiceAmpHold) + P(v, kVoiceAmpDecay) < 50) {
     const std::int32_t held = P(v, kVoiceAmpSustain), sustain = held < 0 ? 100000 : std::min(held, 100000);
     percent = percent * (100000 + sustain) / 200000;
     gain *= (100000.0 + sustain) / 200000.0;

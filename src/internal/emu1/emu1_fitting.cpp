@@ -1,7 +1,9 @@
 #include "internal/emu1/emu1_fitting.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -98,6 +100,12 @@ void FillCandidates(CallContext& ctx, const InternalBank& bank, const InternalPr
   }
 }
 
+// Sizes of samples that take more points than 32 bits count stay at the
+// largest count: no sound holds them either way.
+std::int32_t SaturatedSum(std::int32_t a, std::int32_t b) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
 void Score(const CandidateTable& table, std::size_t li, KeyAreaCombination* c) {
   std::set<std::int32_t> samples;
   int previous = 0; // 0 none yet, 1 with a sample, 2 silent
@@ -105,7 +113,7 @@ void Score(const CandidateTable& table, std::size_t li, KeyAreaCombination* c) {
     const std::int32_t index = c->candidate[static_cast<std::size_t>(a)];
     if (index < 0) continue;
     const KeyAreaCandidate& k = table[li][static_cast<std::size_t>(a)][static_cast<std::size_t>(index)];
-    c->totalSize += k.size;
+    c->totalSize = SaturatedSum(c->totalSize, k.size);
     c->rankSum += k.rank;
     c->mismatchSum += k.mismatch;
     if (k.sample != -1) {
@@ -210,9 +218,9 @@ KeyAreaCombination SpreadSamples(CallContext& ctx, const InternalBank& bank, con
   for (std::size_t a = 0; a < groups.size(); ++a) {
     c.voicegroup[a] = groups[a];
     const int area = static_cast<int>(a) + 1;
-    c.totalSize += MakeCandidate(ctx, bank, preset, *FindVoicegroup(ctx, preset, groups[a]), 1, 1, resample,
-                                 c.areaCount, area, offset)
-                       .size;
+    c.totalSize = SaturatedSum(c.totalSize, MakeCandidate(ctx, bank, preset, *FindVoicegroup(ctx, preset, groups[a]), 1, 1,
+                                                          resample, c.areaCount, area, offset)
+                                                .size);
     const int first = GetEmuIKeyArea(ctx, c.areaCount, area, kEmuIFieldLowKey) + offset;
     const int last = GetEmuIKeyArea(ctx, c.areaCount, area, kEmuIFieldHighKey) + offset +
                      (upperSound == 1 && area == c.areaCount ? 1 : 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "bank/sample_limits.h"
@@ -42,7 +43,12 @@ ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, i
 
 std::int32_t TransposedEmuISampleRate(std::int32_t rate, int semitones) {
   if (semitones == 0) return rate;
-  return static_cast<std::int32_t>(std::lround(rate * std::pow(2.0, semitones / 12.0)));
+  // A rate stays one a WAV file holds: a few Hz taken octaves down keep
+  // 1 Hz, and a rate taken far up the largest 32 bits hold.
+  const double moved = std::round(rate * std::pow(2.0, semitones / 12.0));
+  if (rate > 0 && moved < 1) return 1;
+  return static_cast<std::int32_t>(std::clamp<double>(moved, std::numeric_limits<std::int32_t>::min(),
+                                                      std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace qorv

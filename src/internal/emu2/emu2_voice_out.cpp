@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "bank/parameter_encodings.h"
@@ -77,7 +78,10 @@ ResultRecord ConvertEiiEnvelope(CallContext&, InternalVoice voice, BankVoice* ou
   const auto& table = envelope == 0 ? kEnvelopeTimeTableA : kEnvelopeTimeTableB;
   v[b] = TimeIndex(table, q[b], 1);
   v[b + 1] = q[b + 1];
-  if (q[b + 1] != 0) v[b + 1] += (100000 - q[b + 3]) * 1500 / 100000;
+  // A hold held "for ever" (the largest count) stays so.
+  if (q[b + 1] != 0)
+    v[b + 1] = static_cast<std::int32_t>(std::min<std::int64_t>(
+        std::int64_t{v[b + 1]} + std::int64_t{100000 - q[b + 3]} * 1500 / 100000, std::numeric_limits<std::int32_t>::max()));
   // The envelope has no hold stage: a hold at full level is folded into the
   // decay, so that a held note does not become a blip. The fold never makes
   // a finite decay endless; an endless hold keeps the level up for good.

@@ -20,6 +20,7 @@
 #include "internal/item_status.h"
 #include "internal/key_area_rules.h"
 #include "internal/layer_passes.h"
+#include "internal/loop_pitches.h"
 #include "internal/marking_passes.h"
 #include "internal/multibank_clusters.h"
 #include "internal/octave_copies.h"
@@ -206,8 +207,12 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
       if (shift[slot] == 0 || wanted.contains({voice, shift[slot]})) continue;
       const InternalSample* s = copyable(voice);
       std::int64_t size = -1;
-      if (s != nullptr) {
-        const ResultRecord r = ComputeTargetSampleSize(ctx, plannedCopy(*s, shift[slot]), 0, rate, 1, nullptr, &size);
+      // A copy recorded at no rate, or whose points come to none at the
+      // bank's rate, plays nothing: its keys keep the octave fitting.
+      if (const InternalSample planned = s != nullptr ? plannedCopy(*s, shift[slot]) : InternalSample{};
+          s != nullptr && planned.sampleRate >= 1 &&
+          (rate <= 0 || RescaleBySampleRate(ctx, planned.length, planned.sampleRate, rate) >= 1)) {
+        const ResultRecord r = ComputeTargetSampleSize(ctx, planned, 0, rate, 1, nullptr, &size);
         if (!r.ok()) return r;
       }
       wanted[{voice, shift[slot]}] = size;
@@ -241,15 +246,6 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
   return InitResultRecord();
 }
 
-// The loop a voice plays of its sample, in points: its own where it keeps
-// one in the sample's file at its rate, else the sample's; 0 when it does
-// not loop, -1 when its own settings lie elsewhere.
-std::int32_t VoiceLoop(const InternalVoice& v, const InternalSample& s) {
-  if (!HasOwnSample(v)) return s.loopOn == 1 ? s.loopLength : 0;
-  if (v.ownSample.wavPath != s.wavPath || v.ownSample.sampleRate != s.sampleRate) return -1;
-  return v.ownSample.loopOn == 1 ? v.ownSample.loopLength : 0;
-}
-
 // The rate to declare a sample's points at so that a loop of so many points
 // at its rate resamples to whole points at `rate`, a multiple of 16 so that
 // the copies octaves away keep whole rates too; 0 when the loop plays
@@ -278,58 +274,9 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
   if (info.MinSampleRate != -1) rate = std::max(rate, info.MinSampleRate);
   if (info.MaxSampleRate != -1) rate = std::min(rate, info.MaxSampleRate);
   if (rate <= 0) return InitResultRecord();
-  WavCopyNames names(ctx, wavList);
-  std::int32_t nextSample = 0;
-  for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
-  const std::size_t count = bank.samples.size();
-  // The voices of each sample number, in their order: a voice only ever moves
-  // on to a copy's new number, so a list is still the voices that play the
-  // number but for those moved (a bank of thousands would otherwise scan every
-  // voice for every sample).
-  std::unordered_map<std::int32_t, std::vector<std::size_t>> voicesOf;
-  for (std::size_t v = 0; v < bank.voices.size(); ++v) voicesOf[VoiceSample(bank.voices[v])].push_back(v);
-  for (std::size_t i = 0; i < count; ++i) {
-    const InternalSample s = bank.samples[i];
-    if (s.status != kItemValid || s.sampleRate <= 0 || s.sampleRate == rate || s.wavPath.empty()) continue;
-    // The voices by the loop they play.
-    std::map<std::int32_t, std::vector<std::size_t>> loops;
-    if (const auto playing = voicesOf.find(s.number); playing != voicesOf.end())
-      for (const std::size_t v : playing->second)
-        if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
-    // Voices of one loop take the sample as it is; others a copy of their own.
-    const bool inPlace = loops.size() == 1;
-    for (const auto& [loop, voices] : loops) {
-      const std::int32_t declared = WholeLoopRate(ctx, loop, s.sampleRate, rate);
-      if (declared == 0 || (!inPlace && s.length > kEiiLoopCopyMost)) continue;
-      std::string path;
-      ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);
-      if (!r.ok()) return r;
-      // The copy keeps the points, only declared at another rate: what they
-      // lose at the bank's rate is measured where they lie, at that rate, as
-      // the bank's resampling takes them.
-      std::int32_t number = s.number;
-      if (inPlace) {
-        bank.samples[i].sampleRate = declared;
-        bank.samples[i].wavPath = path;
-      } else {
-        InternalSample copy = s;
-        copy.number = number = nextSample++;
-        copy.sampleRate = declared;
-        copy.wavPath = path;
-        bank.samples.push_back(copy);
-        ++bank.sampleCount;
-      }
-      // Points taken at `declared` Hz sound that much higher than at their own rate.
-      const auto cents = static_cast<std::int32_t>(std::lround(1200 * std::log2(static_cast<double>(s.sampleRate) / declared)));
-      for (const std::size_t at : voices) {
-        InternalVoice& v = bank.voices[at];
-        VoiceSample(v) = number;
-        VoiceTuning(v) += cents;
-        if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
-      }
-    }
-  }
-  return InitResultRecord();
+  return KeepLoopPitches(ctx, bank, wavList, kEiiLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
+    return s.sampleRate == rate ? 0 : WholeLoopRate(ctx, loop, s.sampleRate, rate);
+  });
 }
 
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
@@ -533,7 +480,8 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
   if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr, req.rate);
   // A copy an octave up holds half its loop's points.
   if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
-  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  // A sample of a few points may come to none at the bank's rate.
+  if (r.ok()) r = MarkMissingSamples(ctx, bank, req.rate);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);
   if (r.ok()) r = MarkUsedItems(ctx, bank);
   if (r.ok()) r = MarkOversizedSamples(ctx, bank, kSamplerEmulatorII, -1, req.rate, 1);

@@ -7,6 +7,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "base/result_codes.h"
+#include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
 #include "internal/item_lookup.h"
 #include "samplers/sf2/sf2_writer.h"

@@ -302,6 +302,11 @@ ResultRecord BuildInternalPresetFromSp12(CallContext& ctx, const BankRecord& sou
       p.voicegroups.push_back(NewInternalVoicegroup(ctx));
       r = BuildSp12Voicegroup(ctx, made + 1, sound, *v, original, &p.voicegroups.back());
       if (!r.ok()) return r;
+      // On the one key it lies on, a tuned sound is played by the original
+      // key it moves: a voice that does not transpose would play its sample
+      // untuned there. The SP-12 and the Emulator I read the tuning from
+      // the original key themselves.
+      if (!ownKeys) p.voicegroups.back().priSlot[kVoiceSlotTransposition] = 0;
       if (p.voicegroups.back().status != kItemValid) p.status = kItemInvalid;
       for (int k = low; k <= high; ++k) p.keyMap[static_cast<std::size_t>(k)] = made + 1;
       ++made;

@@ -125,6 +125,35 @@ TEST_F(Emu1Fitting, TheCasesOfTheKeyboard) {
   }
 }
 
+// Samples of a billion points each (a SoundFont's sample at 1 Hz takes so
+// many at the Emulator I's rate): their sizes add up past 32 bits, and none
+// fits a sound.
+TEST_F(Emu1Fitting, SamplesTooLargeToCountInThirtyTwoBitsFitNoArea) {
+  const InternalBank bank = Bank(3, {{15, 22, 0}, {23, 30, 1}, {31, 38, 2}}, {}, 1000000000);
+  std::vector<KeyAreaCombination> all;
+  ASSERT_TRUE(ListEmuIKeyAreaCombinations(ctx, bank, *bank.presets[0].preset, 1, 0, &all).ok());
+  ASSERT_FALSE(all.empty());
+  for (const KeyAreaCombination& c : all) EXPECT_GE(c.totalSize, 1000000000) << "a combination of " << c.areaCount << " areas";
+  EXPECT_EQ(Run(bank).lower, 0);
+}
+
+// A rate of a few Hz taken octaves down, and a high one taken octaves up,
+// stay rates a WAV file holds: at least 1 Hz and within 32 bits.
+TEST_F(Emu1Fitting, TransposedRatesStayRatesAWavFileHolds) {
+  const struct {
+    std::int32_t rate;
+    int semitones;
+    std::int32_t low, high;
+  } cases[] = {{1, -24, 1, 1},           {3, -36, 1, 1},           {44100, -12, 22050, 22050},
+               {44100, 12, 88200, 88200}, {200000, 120, 1, 2147483647}, {2000000000, 24, 1, 2147483647}};
+  for (const auto& c : cases) {
+    const std::int32_t got = TransposedEmuISampleRate(c.rate, c.semitones);
+    EXPECT_GE(got, c.low) << c.rate << " Hz " << c.semitones << " semitones";
+    EXPECT_LE(got, c.high) << c.rate << " Hz " << c.semitones << " semitones";
+  }
+  EXPECT_EQ(TransposedEmuISampleRate(2000000000, 24), 2147483647) << "the largest rate, not one wrapped below 0";
+}
+
 TEST_F(Emu1Fitting, ReplicationRefusesRepeatedNeighbours) {
   const struct {
     const char* what;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -196,6 +197,43 @@ TEST_F(Sp12ToInternalTest, VoicegroupsKeepTheKeyOfDecayedAndUntunedSounds) {
     ASSERT_TRUE(BuildSp12Voicegroup(ctx, 1, &sound, voice, 20, &g).ok());
     EXPECT_EQ(g.priSlot[1], 20) << decayed;
     EXPECT_EQ(g.priVoice, 3);
+  }
+}
+
+// A sound tuned 12 semitones down (tuning 4) and an untuned one, read into
+// the internal bank for the families that play one sound per key: the key
+// of each moves its sample from the voicegroup's original key, so the tuned
+// one plays an octave down there and the untuned one at its own pitch. The
+// SP-12 reads the tuning back from the original key of a voice that keeps
+// its pitch.
+TEST_F(Sp12ToInternalTest, ATunedSoundPlaysAtItsTuningOnItsKey) {
+  Prefs().KeyAssignmentMode = 3;
+  Prefs().KeyAssignmentFirstKey = 15;
+  SoundImage image;
+  image.Words(40, 0).RamSound(0, 0, 20, 4).RamSound(1, 20, 20);
+  const BankRecord source = Load(image);
+  for (const int target : {kSamplerSoundFont.value(), kSamplerEmaxII.value(), kSamplerEmulatorIII.value(), kSamplerSp12.value()}) {
+    SCOPED_TRACE(target);
+    InternalBank bank;
+    WavRecordList wavs{NewWavRecord(ctx)};
+    std::int32_t count = 0;
+    ASSERT_TRUE(Generate(source, target, bank, wavs, &count).ok());
+    ASSERT_EQ(bank.presets.size(), 1u);
+    const InternalPreset& p = *bank.presets.front().preset;
+    std::map<int, int> semitones; // by sound: what its key plays, from the original key
+    for (const int sound : {0, 1}) {
+      const int key = KeyOfSound(bank, sound);
+      ASSERT_GE(key, 0);
+      const InternalVoicegroup& g = p.voicegroups[static_cast<std::size_t>(p.keyMap[static_cast<std::size_t>(key)])];
+      semitones[sound] = g.priSlot[kVoiceSlotTransposition] == 1 ? 0 : key - g.priSlot[kVoiceSlotOriginalKey];
+      if (target == kSamplerSp12.value()) {
+        EXPECT_EQ(g.priSlot[kVoiceSlotTransposition], 1);
+        EXPECT_EQ(key - g.priSlot[kVoiceSlotOriginalKey], sound == 0 ? -12 : 0);
+      }
+    }
+    if (target != kSamplerSp12.value()) {
+      EXPECT_EQ(semitones, (std::map<int, int>{{0, -12}, {1, 0}}));
+    }
   }
 }
 

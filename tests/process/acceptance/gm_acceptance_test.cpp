@@ -20,92 +20,16 @@
 #include <string>
 #include <vector>
 
-#include "app/app_test_support.h"
-#include "app/main_loop.h"
-#include "app/program_entry.h"
-#include "app/sf2/sf2_target_walker.h"
 #include "platform/config.h"
 #include "prefs/preference_tables.h"
 #include "platform/raw_device.h"
 #include "base/format.h"
-#include "catalogue/sampler_types.h"
-#include "process/acceptance/report_names.h"
-#include "process/pitch/key_pitch_oracle.h"
+#include "process/acceptance/gm_conversion.h"
 
 namespace qorv {
 namespace {
 
 using namespace testing;
-namespace po = pitchoracle;
-
-constexpr const char* kTimGm = "/usr/share/sounds/sf2/TimGM6mb.sf2";
-constexpr const char* kFluidGm = "/usr/share/sounds/sf2/FluidR3_GM.sf2";
-
-// A target of the conversion: its family, name, bank file extension and
-// keyboard (MIDI keys).
-struct Target {
-  SamplerType type;
-  const char* name;
-  const char* extension;
-  int lowKey, highKey;
-  const char* menuLine; // the line of the target sampler format
-  const char* typeLine; // the line of the target file type
-};
-const std::vector<Target>& Targets() {
-  static const std::vector<Target> targets{
-      {kSamplerEmaxI, "Emax-I", "EB1", 21, 108, "EMAX-I ", "in Bank File"},
-      {kSamplerEmaxII, "Emax II", "EB2", 21, 108, "EMAX-II", "in Bank File"},
-      {kSamplerEmulatorII, "Emulator II", "EII", 36, 96, "EMULATOR-II ", "in Bank File"},
-      {kSamplerEmulatorIII, "Emulator III", "EB3", 21, 108, "EMULATOR-III ", "in Bank File"},
-      {kSamplerEmulatorIIIX, "Emulator IIIX", "E3X", 21, 108, "EMULATOR-IIIX", "in Bank File"},
-      {kSamplerEsi, "ESI", "ESI", 21, 108, "ESI-V3", "in Bank File"},
-      {kSamplerEmulatorI, "Emulator I", "E1B", 36, 84, "EMULATOR-I ", "in Bank File"},
-      {kSamplerSp12, "SP-12", "SP12", 21, 108, "SP-12", "in Sound Bank File"}};
-  return targets;
-}
-
-// The sound of a key: how long its longest layer sounds while held, and its
-// level at each of the judged velocities (the sides of a stereo pair as one
-// voice of their mean power).
-struct KeySound {
-  double seconds = 0;
-  std::array<double, 2> level{po::kSilent, po::kSilent};
-  int layers = 0;
-};
-struct Voice {
-  double seconds;
-  std::array<double, 2> level;
-  int pair;
-};
-KeySound Combine(const std::vector<Voice>& voices) {
-  KeySound out;
-  for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
-    std::map<int, std::pair<double, int>> pairs;
-    double power = 0;
-    for (const Voice& x : voices) {
-      if (x.level[v] == po::kSilent) continue;
-      const double p = std::pow(10.0, x.level[v] / 10);
-      if (x.pair < 0) power += p;
-      else pairs[x.pair].first += p, ++pairs[x.pair].second;
-    }
-    for (const auto& [id, sum] : pairs) power += sum.first / sum.second;
-    out.level[v] = power > 0 ? 10 * std::log10(power) : po::kSilent;
-  }
-  for (const Voice& x : voices)
-    if (x.level[0] != po::kSilent) out.seconds = std::max(out.seconds, x.seconds), ++out.layers;
-  return out;
-}
-KeySound SourceSound(const std::vector<po::SourceZone>& zones) {
-  std::vector<Voice> voices;
-  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, z.level, z.pairedWith});
-  return Combine(voices);
-}
-KeySound TargetSound(const std::vector<po::Layer>& layers) {
-  std::vector<Voice> voices;
-  for (const po::Layer& l : layers)
-    voices.push_back({po::Seconds(l), {po::LevelAt(l, po::kVelocities[0]), po::LevelAt(l, po::kVelocities[1])}, l.pairedWith});
-  return Combine(voices);
-}
 
 // What is judged of a key.
 enum class Fault { kPitch, kLength, kLevel127, kLevel100, kSilent };
@@ -138,90 +62,20 @@ struct Violation {
   bool named;
 };
 
-// A target's bank file as the presets it plays (a preset number of the
-// bank's numbering to its keys).
-std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Target& t, const po::Bytes& bytes, const ReportNames& names,
-                                                             int bank, po::Measures m) {
-  std::map<int, std::array<std::vector<po::Layer>, 88>> out;
-  const auto add = [&](const std::vector<po::PlayedPreset>& presets) {
-    for (const po::PlayedPreset& p : presets) out[p.number] = p.keys;
-  };
-  if (t.type == kSamplerEmaxI || t.type == kSamplerEmaxII) add(po::EmaxPresets(bytes, m));
-  else if (t.type == kSamplerEmulatorII) add(po::EiiPresets(bytes, m));
-  else if (t.type == kSamplerEmulatorI) add(po::EmuIPresets(bytes, 0, m));
-  else if (t.type == kSamplerSp12) {
-    // Each sound plays the key the report gives it.
-    const std::vector<po::Layer> sounds = po::Sp12Sounds(bytes, m);
-    for (std::size_t i = 0; i < sounds.size(); ++i) {
-      const ListedItem* item = names.Item(bank, static_cast<int>(i));
-      if (item == nullptr || item->key < 21 || item->key > 108) continue;
-      out[static_cast<int>(i)][static_cast<std::size_t>(item->key - 21)].push_back(sounds[i]);
-    }
-  } else add(po::EiiiPresets(bytes, m));
-  return out;
-}
-
-// The number of a bank file among the conversion's files: "Strings_3.EB2"
-// is the third, "Strings.EB2" the only one.
-int FileBank(const std::string& file) {
-  const std::size_t bar = file.rfind('_');
-  return bar == std::string::npos ? 1 : std::atoi(file.c_str() + bar + 1);
-}
-
 // The SoundFont converted through the screens to the target's bank files,
 // as a user makes it (the file, its conversion menu, the target format and
 // type, BATCH, every question answered), then every key of every preset the
 // report lists judged from the banks' bytes; sines: pitch only, else length
 // and level. The presets judged go into the set.
-class GmAcceptanceTest : public apptest::AppTest {
+class GmAcceptanceTest : public GmConversionTest {
 protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
-  }
-  void TearDown() override {
-    app.log.reset();
-    app.ctx.logFile = nullptr;
-    AppTest::TearDown();
-  }
   std::vector<Violation> Judge(const po::Bytes& font, const po::Sf2Records& source, const Target& t, bool sines,
                                std::set<int>* judged, std::string* reportText) {
     std::vector<Violation> out;
-    EXPECT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", std::string(font.begin(), font.end())));
-    apptest::Sf2TargetWalker walk(console, t.menuLine, t.typeLine, drive);
-    try {
-      RunMainLoop(app);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-    EXPECT_TRUE(walk.done) << console.Dump();
-    const std::string shown = apptest::ShowRows(walk.report);
-    EXPECT_EQ(shown.find("errorcode"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("HAS BEEN CONVERTED TO"), std::string::npos) << shown;
-    for (const std::string& problem : walk.problems) ADD_FAILURE() << problem;
-    *reportText = apptest::ReportFileText(drive);
-    std::vector<std::string> report;
-    for (std::size_t from = 0; from < reportText->size();) {
-      std::size_t end = reportText->find('\n', from);
-      if (end == std::string::npos) end = reportText->size();
-      std::string line = reportText->substr(from, end - from);
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      report.push_back(line);
-      from = end + 1;
-    }
-    const ReportNames names = ReadReportNames(app.ctx, report);
-    // The bank files the run wrote, in the order of their banks.
-    std::map<int, std::string> files;
-    std::string all;
-    for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
-      all += f + "\n";
-      if (apptest::Extension(f) == t.extension) {
-        const std::string name = f.substr(f.rfind('/') + 1);
-        files[FileBank(name)] = f;
-      }
-    }
-    EXPECT_FALSE(files.empty()) << all;
-    EXPECT_EQ(static_cast<int>(files.size()), names.banks) << *reportText;
+    const Converted made = Convert(font, t);
+    *reportText = made.reportText;
+    const ReportNames& names = made.names;
+    const std::map<int, std::string>& files = made.files;
     // Per source preset and key, the layers of the first target preset or
     // sound that plays the key.
     std::map<int, std::array<std::vector<po::Layer>, 88>> played;
@@ -294,7 +148,6 @@ protected:
     }
     return out;
   }
-  ApplicationState app;
 };
 
 // The violations as lines: per source preset and fault, its key runs, the
@@ -326,14 +179,6 @@ struct Case {
 };
 void PrintTo(const Case& c, std::ostream* os) {
   *os << c.bank << " to " << Targets()[c.target].name << (c.sines ? " (pitch)" : " (length and level)");
-}
-
-// The letters and digits of a text, as a test case's name takes them.
-std::string Letters(const std::string& text) {
-  std::string name;
-  for (const char ch : text)
-    if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
-  return name;
 }
 
 std::string CaseName(const Case& c) {

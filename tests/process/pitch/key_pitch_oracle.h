@@ -308,8 +308,9 @@ inline double SinePeriod(const std::vector<Sf2Records::Sample>& samples, int n) 
 
 // A SoundFont of the named presets of another (each name the whole name),
 // their instruments and samples as they were, every sample's points a sine
-// of the SinePeriod of its number in the copy.
-inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names) {
+// of the SinePeriod of its number in the copy; or, given the bytes of the
+// file the records were read from, its points as they were.
+inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names, const Bytes* file = nullptr) {
   std::vector<std::size_t> presets;
   for (std::size_t p = 0; p + 1 < f.presets.size(); ++p)
     if (std::find(names.begin(), names.end(), PresetName(f, p)) != names.end()) presets.push_back(p);
@@ -378,8 +379,10 @@ inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names
         igen, imod);
   std::vector<Sf2Records::Sample> copied;
   std::uint32_t at = 0;
+  std::vector<std::uint32_t> from;
   for (const auto& [s, to] : sampleOf) {
     Sf2Records::Sample x = f.samples[static_cast<std::size_t>(s)];
+    from.push_back(x.start);
     const std::uint32_t points = x.end - x.start;
     x.loopStart = at + x.loopStart - x.start;
     x.loopEnd = at + x.loopEnd - x.start;
@@ -394,7 +397,9 @@ inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names
     const double period = SinePeriod(copied, static_cast<int>(n));
     for (std::uint32_t i = 0; i < x.end - x.start + 46; ++i) {
       const double v = i < x.end - x.start ? 12000 * std::sin(2 * 3.14159265358979 * i / period) : 0;
-      PutLe(smpl, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v))), 2);
+      const std::size_t at = f.pointsAt + 2 * (std::size_t{from[n]} + i);
+      const std::uint32_t own = i < x.end - x.start && file != nullptr && at + 1 < f.pointsEnd ? Le(*file, at, 2) : 0;
+      PutLe(smpl, file != nullptr ? own : static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v))), 2);
     }
     Bytes name(20, 0);
     std::copy_n(x.name.begin(), std::min<std::size_t>(x.name.size(), 19), name.begin());
@@ -481,6 +486,9 @@ struct SourceZone {
   double seconds = kForever;
   std::array<double, 2> level{kSilent, kSilent};
   int pairedWith = -1; // of a side of a stereo pair: the pair's first sample
+  // The points it plays (from first, before last, in the smpl chunk) and
+  // its loop counted from first (-1 where it does not loop).
+  std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
 };
 
 // The pitch in Hz of points played at a rate as a loop: the rising zero
@@ -620,6 +628,8 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
+        zone.first = first, zone.last = last;
+        if (looped) zone.loopFrom = loopFrom, zone.loopTo = loopTo;
         keys[static_cast<std::size_t>(k)].push_back(zone);
       }
     }
@@ -652,7 +662,9 @@ struct Layer {
   bool shortBody = false; // a few periods before its loop: hz is the loop's
   // The points: how long they last at their own rate, whether they loop,
   // their loudness, and the rate the key plays them at against their own.
-  double pointsSeconds = 0;
+  double pointsSeconds = 0, rate = 0;
+  std::int64_t points = 0, loopPoints = 0;
+  std::vector<std::int16_t> head; // the first points, which tell a sample
   bool looped = false;
   Loudness loudness{};
   double factor = 1;
@@ -700,10 +712,14 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) l.hz = SineHz(points, rate);
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
+  l.rate = rate;
+  l.points = static_cast<std::int64_t>(points.size());
+  l.head.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(points.size(), 48)));
   const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
   if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
   if (looped) {
     l.looped = true;
+    l.loopPoints = loopTo - loopFrom;
     if (pitch) l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
     if (l.loopHz > 0 && l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz, l.shortBody = true;
   }
@@ -812,9 +828,11 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
 // sampler's playback rates allow.
 inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth, bool reach = false) {
   std::vector<PlayedPreset> out;
-  if (file.size() < 11122) return out;
   const std::string family = Text(file, 0, 14);
   const bool three = family == "EMULATOR THREE", esi = family.rfind("EMU SI-32", 0) == 0;
+  // The table of preset addresses: 101 entries at 0x6C, 257 at 0x17CA
+  // before the later models' presets.
+  if (file.size() < (three ? 0x6C + 404 : 11122)) return out;
   const std::size_t table = three ? 0x6C : 0x17CA, entries = three ? 100 : 256;
   const std::size_t samples = three ? 0x204 : 0x1BD2;
   const std::size_t area = 76 + Le(file, 0x30, 4);
@@ -1032,7 +1050,9 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
 // The two sounds of an Emulator I bank (the lower, number 0, on keys 15 to
 // 38, the upper, number 1, on keys 39 to 63) at the offset of the bank in
 // the file: per key area of a multi-sample sound its tuning table (a
-// 10-bit pitch value per key, 608 the sample's own pitch) and sample
+// 10-bit pitch value per key, 608 the sample's own pitch; a sound of the
+// non-transpose mode plays the value of the area's original key on each of
+// its keys) and sample
 // header (first point, points before the loop, loop, points after it, the
 // last 4 a tail); its points of 8-bit codes at 27,778 Hz. The Emulator I
 // holds no envelope, level or velocity setting.
@@ -1072,8 +1092,14 @@ inline std::vector<PlayedPreset> EmuIPresets(const Bytes& image, std::size_t ban
       const Layer own = SoundOf(points, 27778, looped ? w2 - w0 : -1, looped ? w4 - w0 : -1, measures);
       const std::size_t table = sound + static_cast<std::size_t>(word(block + 2) - 8192);
       const int low = 15 + a * keysPerArea, high = low + keysPerArea - 1 + (a == areas - 1 && half == 1 ? 1 : 0);
+      // A sound of the non-transpose mode plays every key of an area at the
+      // pitch of the area's original key.
+      static constexpr std::array<std::array<int, 6>, 7> kOriginal{
+          {{}, {27}, {22, 34}, {19, 27, 35}, {18, 24, 30, 36}, {}, {17, 21, 25, 29, 33, 37}}};
+      const bool fixed = (flags & 3) == 2 && areas <= 6 && kOriginal[static_cast<std::size_t>(areas)][0] != 0;
       for (int k = low; k <= high; ++k) {
-        const int v = word(table + 2 * static_cast<std::size_t>(std::min(k, 39) - 15)) & 0x3FF;
+        const int tuned = fixed ? kOriginal[static_cast<std::size_t>(areas)][static_cast<std::size_t>(a)] : std::min(k, 39);
+        const int v = word(table + 2 * static_cast<std::size_t>(tuned - 15)) & 0x3FF;
         const double cents = -1200 * std::log2((1023.31 - v) / 415.31);
         Layer l = Moved(own, std::pow(2.0, cents / 1200));
         l.velocityCurve = 2;

@@ -1,0 +1,86 @@
+#include "internal/loop_pitches.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "base/format.h"
+#include "internal/bank_fields.h"
+#include "internal/item_status.h"
+#include "internal/octave_copies.h"
+
+namespace qorv {
+
+namespace {
+
+// The loop a voice plays of its sample, in points: its own where it keeps
+// one in the sample's file at its rate, else the sample's; 0 when it does
+// not loop, -1 when its own settings lie elsewhere.
+std::int32_t VoiceLoop(const InternalVoice& v, const InternalSample& s) {
+  if (!HasOwnSample(v)) return s.loopOn == 1 ? s.loopLength : 0;
+  if (v.ownSample.wavPath != s.wavPath || v.ownSample.sampleRate != s.sampleRate) return -1;
+  return v.ownSample.loopOn == 1 ? v.ownSample.loopLength : 0;
+}
+
+} // namespace
+
+ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
+                             const LoopRateChoice& choose) {
+  WavCopyNames names(ctx, wavList);
+  std::int32_t nextSample = 0;
+  for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
+  const std::size_t count = bank.samples.size();
+  // The voices of each sample number, in their order: a voice only ever moves
+  // on to a copy's new number, so a list is still the voices that play the
+  // number but for those moved (a bank of thousands would otherwise scan every
+  // voice for every sample).
+  std::unordered_map<std::int32_t, std::vector<std::size_t>> voicesOf;
+  for (std::size_t v = 0; v < bank.voices.size(); ++v) voicesOf[VoiceSample(bank.voices[v])].push_back(v);
+  for (std::size_t i = 0; i < count; ++i) {
+    const InternalSample s = bank.samples[i];
+    if (s.status != kItemValid || s.sampleRate <= 0 || s.wavPath.empty()) continue;
+    // The voices by the loop they play.
+    std::map<std::int32_t, std::vector<std::size_t>> loops;
+    if (const auto playing = voicesOf.find(s.number); playing != voicesOf.end())
+      for (const std::size_t v : playing->second)
+        if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
+    // Voices of one loop take the sample as it is; others a copy of their own.
+    const bool inPlace = loops.size() == 1;
+    for (const auto& [loop, voices] : loops) {
+      const std::int32_t declared = loop > 0 ? choose(s, loop) : 0;
+      if (declared <= 0 || declared == s.sampleRate || (!inPlace && s.length > copyMost)) continue;
+      std::string path;
+      ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);
+      if (!r.ok()) return r;
+      // The copy keeps the points, only declared at another rate: what they
+      // lose at the bank's rate is measured where they lie, at that rate, as
+      // the bank's resampling takes them.
+      std::int32_t number = s.number;
+      if (inPlace) {
+        bank.samples[i].sampleRate = declared;
+        bank.samples[i].wavPath = path;
+      } else {
+        InternalSample copy = s;
+        copy.number = number = nextSample++;
+        copy.sampleRate = declared;
+        copy.wavPath = path;
+        bank.samples.push_back(copy);
+        ++bank.sampleCount;
+      }
+      // Points taken at `declared` Hz sound that much higher than at their own rate.
+      const auto cents = static_cast<std::int32_t>(std::lround(1200 * std::log2(static_cast<double>(s.sampleRate) / declared)));
+      for (const std::size_t at : voices) {
+        InternalVoice& v = bank.voices[at];
+        VoiceSample(v) = number;
+        VoiceTuning(v) += cents;
+        if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
+      }
+    }
+  }
+  return InitResultRecord();
+}
+
+} // namespace qorv

@@ -1,0 +1,230 @@
+// SoundFonts generated over the format's space, each converted to every
+// target family: no conversion ends fatally, a refused one leaves no file,
+// every source preset arrives or the report names it, and QORV reads every
+// bank file back with the presets the report lists. A few seeds per target
+// here; QORV_SF2_SEEDS=first:count runs that many more (a long run).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "process/generated_sf2_conversion.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+// The seeds of a run: QORV_SF2_SEEDS's, else four of the target's own.
+std::vector<std::uint64_t> Seeds(std::size_t target) {
+  std::vector<std::uint64_t> seeds;
+  if (const char* range = std::getenv("QORV_SF2_SEEDS")) {
+    const std::string text = range;
+    const std::size_t colon = text.find(':');
+    const std::uint64_t first = std::strtoull(text.c_str(), nullptr, 10);
+    const std::uint64_t count = colon == std::string::npos ? 1 : std::strtoull(text.c_str() + colon + 1, nullptr, 10);
+    for (std::uint64_t s = first; s < first + count; ++s) seeds.push_back(s);
+    return seeds;
+  }
+  for (std::uint64_t i = 0; i < 4; ++i) seeds.push_back(1000 * (target + 1) + i);
+  return seeds;
+}
+
+class GeneratedSf2Property : public WavTest, public ::testing::WithParamInterface<std::size_t> {
+protected:
+  // The problems of the bank's conversion to the target of the case, each
+  // with the bank's shapes and the report.
+  void Check(const sf2test::GeneratedSf2& generated, const std::string& name) {
+    const sf2test::ConversionTarget& target = sf2test::ConversionTargets()[GetParam()];
+    ASSERT_FALSE(generated.bytes.empty()) << name << " made no file";
+    const std::string folder = "Out" + name;
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
+    ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/GEN.SF2", std::string(generated.bytes.begin(), generated.bytes.end())));
+    const sf2test::ConversionPlace place{Win("Images\\GEN.SF2"), "GEN.SF2", Win(folder + "\\"), drive_->Host("QORV/" + folder),
+                                         drive_->Host("QORV/Temp")};
+    std::string report, outcome;
+    const std::vector<std::string> problems = sf2test::CheckGeneratedConversion(ctx, generated, target, place, &report, &outcome);
+    // QORV_SF2_VERBOSE=1 shows how each run ended, 2 its report too.
+    if (std::getenv("QORV_SF2_VERBOSE") != nullptr) {
+      std::printf("%s %s: %s\n", target.name, name.c_str(), outcome.c_str());
+      if (std::string(std::getenv("QORV_SF2_VERBOSE")) == "2") std::printf("%s", report.c_str());
+      std::fflush(stdout);
+    }
+    for (const std::string& p : problems) ADD_FAILURE() << name << " (" << generated.shapes << "): " << p << "\n" << report;
+    // QORV_SF2_KEEP=folder keeps each bank's file there.
+    if (const char* keep = std::getenv("QORV_SF2_KEEP"))
+      std::ofstream(std::string(keep) + "/" + name + ".sf2", std::ios::binary)
+          .write(reinterpret_cast<const char*>(generated.bytes.data()), static_cast<std::streamsize>(generated.bytes.size()));
+    plat::testing::RemoveHostTree(drive_->Host("QORV/" + folder));
+  }
+};
+
+// Banks of the shapes that ended conversions of real banks, to every target.
+TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
+  struct Crafted {
+    const char* name;
+    void (*make)(sf2test::BankBuilder&);
+  };
+  static const Crafted kCrafted[] = {
+      // A synth bank's single-cycle wave played ten octaves up: its copy at
+      // the family's rate holds no point.
+      {"SingleCycleTenOctavesUp",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Cycle", 64, 0, 64);
+         b.Instrument("Lead");
+         b.InstrumentZone({{kSf2OpCoarseTune, 120}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.Preset("Lead", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // A zone that plays 40 points of a long sample ten octaves up: the
+      // sample's copy keeps a few points, the zone's cut of it none.
+      {"ZoneCutTenOctavesUp",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Long", 3000, 100, 2900);
+         b.Instrument("Blip");
+         b.InstrumentZone({{kSf2OpStartOffset, 1000}, {kSf2OpEndOffset, -1960}, {kSf2OpCoarseTune, 120}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.Preset("Blip", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // Envelope times at the top of their ranges, and hold and decay that
+      // grow with the keys below the middle beyond them.
+      {"LongestEnvelope",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Pad", 2000, 100, 1900);
+         b.Instrument("Pad");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 40}, {kSf2OpDelayVolEnv, 5000}, {kSf2OpAttackVolEnv, 8000}, {kSf2OpHoldVolEnv, 5000},
+                           {39, 1200}, {40, 1200}, {kSf2OpSustainVolEnv, 1000},
+                           {kSf2OpDecayVolEnv, 8000}, {kSf2OpReleaseVolEnv, 8000}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.Preset("Pad", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // A long sample recorded at 1 Hz, and one played ten octaves down
+      // from a root far above the keys: at a family's rate each takes more
+      // points than 32 bits count.
+      {"OneHertzSample",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Slow", 30000, 100, 29900);
+         b.bank.samples.back().rate = 1;
+         b.Sample("Deep", 30000, 100, 29900);
+         b.Instrument("Slow");
+         for (int k = 0; k < 4; ++k)
+           b.InstrumentZone({{kSf2OpKeyRange, 36 + 12 * k, 47 + 12 * k}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, k % 2}});
+         for (int k = 0; k < 4; ++k)
+           b.InstrumentZone({{kSf2OpKeyRange, 36 + 12 * k, 47 + 12 * k}, {kSf2OpCoarseTune, -120}, {kSf2OpOverridingRootKey, 127},
+                             {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Slow", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // A sample recorded at 1 Hz with its root far above the keyboard,
+      // and one played two octaves down: their octave copies would be
+      // recorded at no rate at all.
+      {"OneHertzOctavesDown",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Slow", 100, 10, 90);
+         b.bank.samples.back().rate = 1;
+         b.bank.samples.back().rootKey = 127;
+         b.Sample("Sound", 2000, 100, 1900);
+         b.Instrument("Slow");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 97, 127}, {kSf2OpCoarseTune, -24}, {kSf2OpOverridingRootKey, 60}, {kSf2OpSampleModes, 1},
+                           {kSf2OpSampleId, 0}});
+         b.Instrument("Sound");
+         b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Slow", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+         b.Preset("Sound", 1);
+         b.PresetZone({{kSf2OpInstrument, 1}});
+       }},
+      // A long sample played ten octaves down from a root far above the
+      // keyboard: its copy at a family's rate would pass the size of a WAV
+      // file.
+      {"HugeOctaveCopy",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Long", 300000, 1000, 299000);
+         b.bank.samples.back().rate = 8000;
+         b.bank.samples.back().rootKey = 127;
+         b.Sample("Sound", 2000, 100, 1900);
+         b.Instrument("Deep");
+         b.InstrumentZone({{kSf2OpKeyRange, 21, 40}, {kSf2OpCoarseTune, -120}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 41, 108}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Deep", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // Samples of one, two and three points, looped and not, beside a
+      // sample that sounds: at a lower rate a few points come to none.
+      {"FewPoints",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Sound", 2000, 100, 1900);
+         for (int n = 1; n <= 3; ++n) {
+           b.Sample(Format("Points%d", n), static_cast<std::uint32_t>(n), 0, n);
+           b.Sample(Format("Loop%d", n), static_cast<std::uint32_t>(n), 0, 0);
+         }
+         for (int s = 0; s < 7; ++s) {
+           b.Instrument(Format("I%d", s));
+           b.InstrumentZone({{kSf2OpSampleModes, s % 2}, {kSf2OpSampleId, s}});
+           b.Preset(Format("P%d", s), s);
+           b.PresetZone({{kSf2OpInstrument, s}});
+         }
+         // The same at 192 kHz and played two octaves up, where a family's
+         // rate takes none of their points.
+         for (int n = 1; n <= 3; ++n) {
+           b.Sample(Format("High%d", n), static_cast<std::uint32_t>(n), 0, 0);
+           b.bank.samples.back().rate = 192000;
+           b.Instrument(Format("High%d", n));
+           b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpCoarseTune, 24}, {kSf2OpSampleId, 6 + n}});
+           b.Preset(Format("High%d", n), 10 + n);
+           b.PresetZone({{kSf2OpInstrument, 6 + n}});
+         }
+         // And a preset that plays the sound below the middle, a point above.
+         b.Instrument("Split");
+         b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpSampleId, 1}});
+         b.Preset("Split", 7);
+         b.PresetZone({{kSf2OpInstrument, 10}});
+       }},
+  };
+  for (const Crafted& c : kCrafted) {
+    sf2test::BankBuilder b;
+    c.make(b);
+    Check(sf2test::CraftedSf2(ctx, b, c.name), c.name);
+  }
+}
+
+TEST_P(GeneratedSf2Property, EveryGeneratedBankConvertsOrIsRefusedByName) {
+  for (const std::uint64_t seed : Seeds(GetParam()))
+    Check(sf2test::GenerateSf2(ctx, seed), Format("%llu", static_cast<unsigned long long>(seed)));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTarget, GeneratedSf2Property,
+                         ::testing::Range<std::size_t>(0, sf2test::ConversionTargets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) {
+                           std::string name;
+                           for (const char c : std::string(sf2test::ConversionTargets()[info.param].name))
+                             if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+                           return name;
+                         });
+
+// The generator itself: the same seed makes the same bytes, and the files
+// cover the shapes it is there for.
+class Sf2GeneratorTest : public WavTest {};
+
+TEST_F(Sf2GeneratorTest, RepeatsItsFilesAndCoversItsShapes) {
+  EXPECT_EQ(sf2test::GenerateSf2(ctx, 7).bytes, sf2test::GenerateSf2(ctx, 7).bytes);
+  EXPECT_NE(sf2test::GenerateSf2(ctx, 7).bytes, sf2test::GenerateSf2(ctx, 8).bytes);
+  std::string shapes;
+  for (std::uint64_t seed = 0; seed < 200; ++seed) shapes += sf2test::GenerateSf2(ctx, seed).shapes;
+  for (const char* shape : {"empty", "one-point", "two-points", "three-points", "single-cycle", "short-loop", "loop-past-end",
+                            "loop-before-start", "loop-inverted", "one-shot", "rom", "pair", "link-nowhere", "link-self",
+                            "end-past-data", "sm24"})
+    EXPECT_NE(shapes.find(shape), std::string::npos) << shape;
+}
+
+} // namespace
+} // namespace qorv

@@ -1,0 +1,419 @@
+// SoundFont 2 files over the format's whole space, made from a seed: valid
+// files whose samples, zones, generators and modulators are random but of
+// their ranges, mixed with the shapes that real banks hold and no test bank
+// was made for (samples of 0 to 3 points, loops of 1 to 8 points or past the
+// sample's ends, single-cycle waves, ROM samples, links to nowhere or to the
+// sample itself, 24-bit data, rates of 1 Hz and 192 kHz, presets without
+// zones, zones without a sample, an instrument shared by many presets, key
+// and velocity ranges that overlap or hold no key). The same seed makes the
+// same bytes, so that a failure repeats.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/byte_access.h"
+#include "base/format.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv::sf2test {
+
+// The generator's own numbers, the same on every compiler and library.
+class SeededNumbers {
+public:
+  explicit SeededNumbers(std::uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x632BE59BD9B4E019ull) {}
+  std::uint64_t Next() {
+    // splitmix64
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+  }
+  // 0..n-1 (0 for n of 0 or less).
+  int Below(int n) { return n <= 0 ? 0 : static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
+  // low..high, both in.
+  int Between(int low, int high) { return low + Below(high - low + 1); }
+  // True one time in n.
+  bool OneIn(int n) { return Below(n) == 0; }
+  template <class T>
+  const T& Pick(const std::vector<T>& from) {
+    return from[static_cast<std::size_t>(Below(static_cast<int>(from.size())))];
+  }
+
+private:
+  std::uint64_t state_;
+};
+
+// What a generated file holds, for a failure's message and for the checks.
+struct GeneratedSf2 {
+  std::vector<std::uint8_t> bytes; // the file
+  int presets = 0;                 // preset headers (without the terminal one)
+  int samples = 0;
+  bool romSamples = false; // a valid sample carries the ROM flag
+  std::string shapes;      // the shapes made, one word each
+};
+
+namespace generator {
+
+// A sample's shape: what its points are and where its loop lies.
+enum class Shape {
+  kEmpty,       // start = end
+  kOnePoint,
+  kTwoPoints,
+  kThreePoints,
+  kSingleCycle, // a wave of one period, looped whole
+  kShortLoop,   // a loop of 1 to 8 points
+  kLoopPastEnd,
+  kLoopBeforeStart,
+  kLoopInverted, // the loop's end before its start
+  kPlain,        // a looped sound of its own length
+  kOneShot,      // no loop
+  kCount
+};
+inline const char* ShapeName(Shape s) {
+  static const char* const names[] = {"empty",     "one-point",       "two-points",    "three-points",
+                                      "single-cycle", "short-loop",   "loop-past-end", "loop-before-start",
+                                      "loop-inverted", "plain",       "one-shot"};
+  return names[static_cast<int>(s)];
+}
+
+// The sound of one sample: its points.
+inline std::vector<std::int16_t> Points(SeededNumbers& rng, std::uint32_t count) {
+  std::vector<std::int16_t> p(count);
+  const int kind = rng.Below(6);
+  const double period = rng.Between(2, 400);
+  const double level = kind == 5 ? 32767 : rng.Between(0, 32767);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    double v = 0;
+    switch (kind) {
+    case 0: v = level * std::sin(2 * 3.14159265358979 * i / period); break;
+    case 1: v = rng.Between(-32768, 32767) * (level / 32767); break;
+    case 2: v = 0; break;
+    case 3: v = std::fmod(i, period) / period * 2 * level - level; break; // saw
+    case 4: v = std::fmod(i, period) < period / 2 ? level : -level; break;
+    default: v = (i % 2 == 0) ? 32767 : -32768; break; // full scale, every point
+    }
+    p[i] = static_cast<std::int16_t>(std::clamp(std::lround(v), -32768l, 32767l));
+  }
+  return p;
+}
+
+inline std::uint32_t Rate(SeededNumbers& rng) {
+  static const std::vector<std::uint32_t> usual{44100, 22050, 32000, 48000, 11025, 8000, 96000};
+  switch (rng.Below(10)) {
+  case 0: return 1;
+  case 1: return 192000;
+  case 2: return static_cast<std::uint32_t>(rng.Between(2, 200000));
+  default: return rng.Pick(usual);
+  }
+}
+
+// The points and loop (relative to the sample's start) of a shape.
+struct Made {
+  std::vector<std::int16_t> points;
+  int loopStart = 0, loopEnd = 0;
+};
+inline Made MakeShape(SeededNumbers& rng, Shape shape) {
+  Made m;
+  std::uint32_t n = 0;
+  switch (shape) {
+  case Shape::kEmpty: n = 0; break;
+  case Shape::kOnePoint: n = 1; break;
+  case Shape::kTwoPoints: n = 2; break;
+  case Shape::kThreePoints: n = 3; break;
+  case Shape::kSingleCycle: n = static_cast<std::uint32_t>(rng.Between(4, 600)); break;
+  case Shape::kShortLoop: n = static_cast<std::uint32_t>(rng.Between(9, 3000)); break;
+  case Shape::kPlain: n = static_cast<std::uint32_t>(rng.Between(40, 30000)); break;
+  default: n = static_cast<std::uint32_t>(rng.Between(4, 5000)); break;
+  }
+  m.points = Points(rng, n);
+  const int len = static_cast<int>(n);
+  switch (shape) {
+  case Shape::kSingleCycle: m.loopStart = 0, m.loopEnd = len; break;
+  case Shape::kShortLoop: {
+    const int loop = rng.Between(1, 8);
+    m.loopStart = rng.Between(0, len - loop);
+    m.loopEnd = m.loopStart + loop;
+    break;
+  }
+  case Shape::kLoopPastEnd:
+    m.loopStart = rng.Between(0, len - 1);
+    m.loopEnd = len + rng.Between(1, 200);
+    break;
+  case Shape::kLoopBeforeStart:
+    m.loopStart = -rng.Between(1, 100);
+    m.loopEnd = rng.Between(0, len);
+    break;
+  case Shape::kLoopInverted:
+    m.loopEnd = rng.Between(0, len / 2);
+    m.loopStart = m.loopEnd + rng.Between(1, len / 2 + 1);
+    break;
+  case Shape::kPlain:
+    m.loopStart = rng.Between(0, len / 2);
+    m.loopEnd = rng.Between(m.loopStart + 1, len);
+    break;
+  case Shape::kOneShot: break;
+  default:
+    // Tiny samples: a loop of them all, of none, or of one point.
+    if (len > 0 && rng.OneIn(2)) m.loopStart = rng.Below(len), m.loopEnd = std::min(len, m.loopStart + rng.Between(0, 2));
+    break;
+  }
+  return m;
+}
+
+// A generator of a zone, its amount inside the operator's range (the level's
+// own operators only).
+inline Gen RandomGenerator(SeededNumbers& rng, bool instrumentLevel) {
+  struct Range {
+    int op, low, high;
+  };
+  static const std::vector<Range> both{
+      {5, -12000, 12000}, {6, -12000, 12000}, {7, -12000, 12000}, {8, 1500, 13500},   {9, 0, 960},
+      {10, -12000, 12000}, {11, -12000, 12000}, {13, -960, 960}, {15, 0, 1000},      {16, 0, 1000},
+      {17, -500, 500},    {21, -12000, 5000}, {22, -16000, 4500}, {23, -12000, 5000}, {24, -16000, 4500},
+      {25, -12000, 5000}, {26, -12000, 8000}, {27, -12000, 5000}, {28, -12000, 8000}, {29, 0, 1000},
+      {30, -12000, 8000}, {31, -1200, 1200},  {32, -1200, 1200},  {33, -12000, 5000}, {34, -12000, 8000},
+      {35, -12000, 5000}, {36, -12000, 8000}, {37, 0, 1440},      {38, -12000, 8000}, {39, -1200, 1200},
+      {40, -1200, 1200},  {48, 0, 1440},      {51, -120, 120},    {52, -99, 99},      {56, 0, 1200}};
+  static const std::vector<Range> instrument{
+      {0, 0, 200},     {1, -200, 0},    {2, -300, 300}, {3, -300, 300}, {4, 0, 1},    {12, -1, 0},
+      {45, -1, 1},     {50, -1, 1},     {46, -1, 127},  {47, -1, 127},  {54, 0, 3},   {57, 0, 127},
+      {58, -1, 127}};
+  const Range& g = instrumentLevel && rng.OneIn(3) ? rng.Pick(instrument) : rng.Pick(both);
+  // Mostly near the ends or the defaults, where the conversions decide.
+  int amount = rng.Between(g.low, g.high);
+  if (rng.OneIn(4)) amount = rng.OneIn(2) ? g.low : g.high;
+  return {g.op, amount};
+}
+
+// A modulator source: a general controller or a MIDI CC, with its curve,
+// polarity and direction.
+inline std::uint16_t RandomSource(SeededNumbers& rng) {
+  static const std::vector<int> general{0, 2, 3, 10, 13, 14, 16, 127};
+  static const std::vector<int> cc{1, 7, 10, 11, 64, 91, 93};
+  const bool midi = rng.OneIn(3);
+  const int index = midi ? rng.Pick(cc) : rng.Pick(general);
+  return static_cast<std::uint16_t>(index | (midi ? 0x80 : 0) | rng.Below(2) << 8 | rng.Below(2) << 9 |
+                                    rng.Below(4) << 10);
+}
+inline Mod RandomModulator(SeededNumbers& rng) {
+  static const std::vector<int> destinations{5, 6, 7, 8, 9, 10, 11, 13, 15, 16, 17, 29, 34, 36, 37, 38, 48, 51, 52, 56};
+  Mod m{RandomSource(rng), rng.Pick(destinations), rng.Between(-12000, 12000)};
+  if (rng.OneIn(2)) m.amount = rng.Between(-1000, 1000);
+  m.amountSource = rng.OneIn(2) ? 0 : RandomSource(rng);
+  m.transform = rng.OneIn(4) ? 2 : 0;
+  return m;
+}
+
+inline Gen Range(SeededNumbers& rng, int op) {
+  // Mostly ordered, sometimes empty (low above high), sometimes one key.
+  int low = rng.Between(0, 127), high = rng.Between(0, 127);
+  if (!rng.OneIn(6) && low > high) std::swap(low, high);
+  if (rng.OneIn(8)) high = low;
+  return {op, low, high};
+}
+
+// The generators of a zone: ranges first, the terminal one last.
+inline std::vector<Gen> ZoneGenerators(SeededNumbers& rng, bool instrumentLevel, int terminal) {
+  std::vector<Gen> gens;
+  if (rng.OneIn(2)) gens.push_back(Range(rng, kSf2OpKeyRange));
+  if (rng.OneIn(4)) gens.push_back(Range(rng, kSf2OpVelRange));
+  const int extra = rng.OneIn(3) ? rng.Between(0, 12) : rng.Between(0, 3);
+  for (int i = 0; i < extra; ++i) {
+    const Gen g = RandomGenerator(rng, instrumentLevel);
+    if (std::none_of(gens.begin(), gens.end(), [&](const Gen& x) { return x.op == g.op; })) gens.push_back(g);
+  }
+  if (terminal >= 0) gens.push_back({instrumentLevel ? kSf2OpSampleId : kSf2OpInstrument, terminal});
+  return gens;
+}
+
+inline std::vector<Mod> ZoneModulators(SeededNumbers& rng) {
+  std::vector<Mod> mods;
+  const int n = rng.OneIn(3) ? rng.Between(1, 4) : 0;
+  for (int i = 0; i < n; ++i) mods.push_back(RandomModulator(rng));
+  return mods;
+}
+
+// Where a sub-chunk's data begins in a file, or 0.
+inline std::size_t FindChunk(const std::vector<std::uint8_t>& file, const char* id, std::size_t from = 12) {
+  for (std::size_t at = from; at + 8 <= file.size();) {
+    const std::uint32_t size = ByteReader(file).GetLe32(at + 4);
+    if (std::memcmp(file.data() + at, id, 4) == 0) return at + 8;
+    // A LIST's sub-chunks are searched too.
+    at += std::memcmp(file.data() + at, "LIST", 4) == 0 ? 12 : 8 + size + (size & 1);
+  }
+  return 0;
+}
+
+// An sm24 sub-chunk of one byte per point of the smpl data behind it, the
+// sizes of the sdta list and the RIFF grown by it.
+inline void AddLowBytes(SeededNumbers& rng, std::vector<std::uint8_t>& file) {
+  const std::size_t smpl = FindChunk(file, "smpl");
+  if (smpl == 0) return;
+  const std::uint32_t points = ByteReader(file).GetLe32(smpl - 4) / 2;
+  const std::uint32_t size = points + (points & 1);
+  std::vector<std::uint8_t> chunk(8 + size, 0);
+  std::memcpy(chunk.data(), "sm24", 4);
+  ByteWriter(chunk).PutLe32(4, size);
+  for (std::uint32_t i = 0; i < points; ++i) chunk[8 + i] = static_cast<std::uint8_t>(rng.Below(256));
+  const std::size_t at = smpl + ByteReader(file).GetLe32(smpl - 4);
+  file.insert(file.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
+  const std::size_t sdta = smpl - 20; // the LIST header of sdta
+  ByteWriter out(file);
+  out.PutLe32(sdta + 4, ByteReader(file).GetLe32(sdta + 4) + static_cast<std::uint32_t>(chunk.size()));
+  out.PutLe32(4, ByteReader(file).GetLe32(4) + static_cast<std::uint32_t>(chunk.size()));
+}
+
+} // namespace generator
+
+// A bank built by hand as a generated file: its image with the test sound.
+inline GeneratedSf2 CraftedSf2(CallContext& ctx, BankBuilder& b, const std::string& shapes) {
+  GeneratedSf2 out;
+  out.presets = static_cast<int>(b.bank.presets.size());
+  out.samples = static_cast<int>(b.bank.samples.size());
+  out.shapes = shapes;
+  out.bytes = Image(ctx, b.Finish(ctx));
+  return out;
+}
+
+// The file of the seed.
+inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
+  using namespace generator;
+  SeededNumbers rng(seed);
+  GeneratedSf2 out;
+  BankBuilder b;
+  b.bank.header.name = Format("Generated %llu", static_cast<unsigned long long>(seed));
+  // Samples: one in twelve of each bank's samples a tiny one, and some banks
+  // all single-cycle waves, as synth banks are.
+  const bool synth = rng.OneIn(4);
+  const int sampleCount = rng.Between(1, synth ? 24 : 16);
+  std::vector<std::vector<std::int16_t>> sounds;
+  struct Patch {
+    int sample;
+    int offset; // in the shdr record
+    int bytes;
+    std::uint32_t value;
+  };
+  std::vector<Patch> patches;
+  std::uint64_t total = 0;
+  // Banks with a ROM sample are refused whole: one in fifteen.
+  const bool romBank = rng.OneIn(15);
+  const int romSample = rng.Below(sampleCount);
+  for (int i = 0; i < sampleCount; ++i) {
+    // Most samples sound; one in four is of the shapes that break conversions.
+    static const std::vector<Shape> sounding{Shape::kSingleCycle, Shape::kShortLoop, Shape::kPlain, Shape::kOneShot};
+    Shape shape = synth && !rng.OneIn(5) ? Shape::kSingleCycle
+                  : rng.OneIn(4)          ? static_cast<Shape>(rng.Below(static_cast<int>(Shape::kCount)))
+                                          : rng.Pick(sounding);
+    if (total > 120000) shape = Shape::kSingleCycle; // the bank stays small
+    Made m = MakeShape(rng, shape);
+    total += m.points.size();
+    out.shapes += std::string(ShapeName(shape)) + " ";
+    const int n = b.Sample(Format("S%d %s", i, ShapeName(shape)), static_cast<std::uint32_t>(m.points.size()), m.loopStart, m.loopEnd);
+    Sf2Sample& s = b.bank.samples.back();
+    s.rate = Rate(rng);
+    s.rootKey = rng.OneIn(10) ? rng.Between(128, 255) : rng.Between(0, 127);
+    s.correction = rng.OneIn(2) ? 0 : rng.Between(-50, 50);
+    sounds.push_back(std::move(m.points));
+    if (romBank && i == romSample) {
+      s.romFlag = 1;
+      out.romSamples = true;
+      out.shapes += "rom ";
+    }
+    (void)n;
+  }
+  // Stereo pairs and links: proper pairs of neighbours, and links to
+  // nowhere, to the sample itself, to a mono sample, unknown types.
+  for (int i = 0; i + 1 < sampleCount; ++i) {
+    if (!rng.OneIn(4)) continue;
+    Sf2Sample& right = b.bank.samples[static_cast<std::size_t>(i)];
+    Sf2Sample& left = b.bank.samples[static_cast<std::size_t>(i + 1)];
+    right.sampleType = 2, left.sampleType = 3;
+    right.link = i + 1, left.link = i;
+    if (rng.OneIn(2)) {
+      // Sides alike, as a proper pair's are.
+      left.end = right.end, left.loopStart = right.loopStart, left.loopEnd = right.loopEnd;
+      left.rate = right.rate, left.rootKey = right.rootKey, left.correction = right.correction;
+      sounds[static_cast<std::size_t>(i + 1)].resize(sounds[static_cast<std::size_t>(i)].size());
+    }
+    out.shapes += "pair ";
+    ++i;
+  }
+  for (int i = 0; i < sampleCount; ++i) {
+    if (!rng.OneIn(16)) continue;
+    switch (rng.Below(5)) {
+    case 0: patches.push_back({i, 42, 2, static_cast<std::uint32_t>(sampleCount + rng.Between(0, 500))}), patches.push_back({i, 44, 2, 2}); out.shapes += "link-nowhere "; break;
+    case 1: patches.push_back({i, 42, 2, static_cast<std::uint32_t>(i)}), patches.push_back({i, 44, 2, 4}); out.shapes += "link-self "; break;
+    case 2: patches.push_back({i, 44, 2, 8}), patches.push_back({i, 42, 2, static_cast<std::uint32_t>(rng.Below(sampleCount))}); out.shapes += "linked "; break;
+    case 3: patches.push_back({i, 44, 2, static_cast<std::uint32_t>(rng.OneIn(2) ? 3 : 0x10)}); out.shapes += "type-unknown "; break;
+    default: patches.push_back({i, 24, 4, 0xFFFFFFF0u - static_cast<std::uint32_t>(rng.Below(1000))}); out.shapes += "end-past-data "; break;
+    }
+  }
+  for (std::size_t i = 0; i < sounds.size(); ++i) b.bank.samples[i].end = static_cast<std::uint32_t>(sounds[i].size());
+
+  // Instruments: zones on samples, zones without one, none at all.
+  const int instrumentCount = rng.Between(1, 12);
+  for (int i = 0; i < instrumentCount; ++i) {
+    b.Instrument(Format("I%d", i));
+    if (rng.OneIn(12)) continue; // no zones
+    if (rng.OneIn(4)) b.InstrumentZone(ZoneGenerators(rng, true, -1), ZoneModulators(rng)); // global
+    const int zones = rng.OneIn(5) ? rng.Between(6, 24) : rng.Between(1, 4);
+    for (int z = 0; z < zones; ++z) {
+      const bool noSample = rng.OneIn(15);
+      b.InstrumentZone(ZoneGenerators(rng, true, noSample ? -1 : rng.Below(sampleCount)), ZoneModulators(rng));
+    }
+  }
+  // Presets: some without zones, many sharing an instrument.
+  const int presetCount = rng.OneIn(6) ? rng.Between(20, 48) : rng.Between(1, 10);
+  const int shared = rng.Below(instrumentCount);
+  for (int p = 0; p < presetCount; ++p) {
+    const int bankNumber = rng.OneIn(6) ? 128 : rng.OneIn(8) ? rng.Between(1, 127) : 0;
+    b.Preset(Format("Preset %d", p), rng.Between(0, 127), bankNumber);
+    if (rng.OneIn(10)) continue; // no zones
+    if (rng.OneIn(4)) b.PresetZone(ZoneGenerators(rng, false, -1), ZoneModulators(rng)); // global
+    const int zones = rng.Between(1, 3);
+    for (int z = 0; z < zones; ++z) {
+      const int instrument = rng.OneIn(3) ? shared : rng.Below(instrumentCount);
+      b.PresetZone(ZoneGenerators(rng, false, rng.OneIn(20) ? -1 : instrument), ZoneModulators(rng));
+    }
+  }
+  out.presets = presetCount;
+  out.samples = sampleCount;
+
+  Sf2Bank& bank = b.Finish(ctx);
+  const Sf2SoundSource sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> bytes) {
+    const std::vector<std::int16_t>& p = sounds[static_cast<std::size_t>(s.number)];
+    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
+      const std::size_t i = static_cast<std::size_t>((first + k) / 2);
+      const std::uint16_t v = static_cast<std::uint16_t>(i < p.size() ? p[i] : 0);
+      bytes[k] = static_cast<std::uint8_t>(v & 0xFF);
+      bytes[k + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return InitResultRecord();
+  };
+  if (!BuildSf2FileImage(ctx, bank, sound, out.bytes).ok()) {
+    out.bytes.clear();
+    return out;
+  }
+  // What the writer would not write: links and types of the file's own, and
+  // ends past the sample data.
+  if (const std::size_t shdr = FindChunk(out.bytes, "shdr"); shdr != 0) {
+    ByteWriter w(out.bytes);
+    for (const Patch& p : patches) {
+      const std::size_t at = shdr + 46 * static_cast<std::size_t>(p.sample) + static_cast<std::size_t>(p.offset);
+      if (p.bytes == 2) w.PutLe16(at, p.value);
+      else w.PutLe32(at, p.value);
+    }
+  }
+  if (rng.OneIn(5)) {
+    AddLowBytes(rng, out.bytes);
+    out.shapes += "sm24 ";
+  }
+  return out;
+}
+
+} // namespace qorv::sf2test
