@@ -47,7 +47,7 @@ void RenameReportLine(CallContext& ctx, EventObject* screen, int tag, const std:
 
 // Whether the target check of the image happens inside the conversion: when
 // the chosen target is a floppy medium of a family other than the Emulator
-// I (copy function 13); CheckTargetOsState then gives the state and the
+// I (the floppy medium copy); CheckTargetOsState then gives the state and the
 // can-hold flag. Otherwise inConversion 0 and no copyFunction.
 struct TargetOsInConversion {
   int inConversion = 0;

@@ -73,7 +73,7 @@ private:
 };
 
 TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
-  job.copyFunction = CopyFunction{14};
+  job.copyFunction = static_cast<CopyFunction>(kCopyFunctionCount); // one past the last row
   const ResultRecord r = Dispatch();
   EXPECT_EQ(r.code, 1829);
   EXPECT_EQ(r.severity, 'F');
@@ -162,9 +162,12 @@ TEST_F(CopyDispatchTest, EmulatorIiBankFilesGoToTheBankCopy) {
 }
 
 TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResults) {
-  for (const int function : {5, 6, 7, 8, 9, 10, 12}) {
+  using F = CopyFunction;
+  for (const CopyFunction function : {F::kEmaxConversion, F::kEmuIConversion, F::kEmuIIConversion,
+                                      F::kEmuIIIConversion, F::kSoundFontConversion, F::kConstructionGeneration,
+                                      F::kSp12Conversion}) {
     job = CopyFunctionRequest{};
-    job.copyFunction = CopyFunction{function};
+    job.copyFunction = function;
     int seen = 0;
     convert = [&](CallContext& ctx2, ConversionRequest& q, const ProgressPart&) {
       ++seen;
@@ -174,7 +177,7 @@ TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResult
       return InitResultRecord();
     };
     ASSERT_TRUE(Dispatch().ok());
-    EXPECT_EQ(seen, 1) << function;
+    EXPECT_EQ(seen, 1) << static_cast<int>(function);
     EXPECT_EQ(job.bankCount, 0);
     EXPECT_TRUE(job.bankNames.empty());
     EXPECT_EQ(job.nameProduced, 0);

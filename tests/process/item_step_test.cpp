@@ -269,10 +269,15 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
     const char* name;
     SamplerType samplerType;
     ImageType imageType;
-    int copyFunction;
-  } families[] = {{"Emax-I", kSamplerEmaxI, kImageTypeEmaxIBank, 5},        {"Emax II", kSamplerEmaxII, kStepEmaxIIFile, 5}, {"Emulator II", kSamplerEmulatorII, kImageTypeEmuIIBank, 7},
-                  {"Emulator III", kSamplerEmulatorIII, kImageTypeEmuIIIBank, 8}, {"Emulator I", kSamplerEmulatorI, kImageTypeEmuIBank, 6},           {"SP-12", kSamplerSp12, kImageTypeSp12SoundBank, 12},
-                  {"SoundFont", kSamplerSoundFont, kImageTypeSoundFontBank, 9},    {"construction", kSamplerConstruction, kImageTypeEmaxIBank, 10}};
+    CopyFunction copyFunction;
+  } families[] = {{"Emax-I", kSamplerEmaxI, kImageTypeEmaxIBank, CopyFunction::kEmaxConversion},
+                  {"Emax II", kSamplerEmaxII, kStepEmaxIIFile, CopyFunction::kEmaxConversion},
+                  {"Emulator II", kSamplerEmulatorII, kImageTypeEmuIIBank, CopyFunction::kEmuIIConversion},
+                  {"Emulator III", kSamplerEmulatorIII, kImageTypeEmuIIIBank, CopyFunction::kEmuIIIConversion},
+                  {"Emulator I", kSamplerEmulatorI, kImageTypeEmuIBank, CopyFunction::kEmuIConversion},
+                  {"SP-12", kSamplerSp12, kImageTypeSp12SoundBank, CopyFunction::kSp12Conversion},
+                  {"SoundFont", kSamplerSoundFont, kImageTypeSoundFontBank, CopyFunction::kSoundFontConversion},
+                  {"construction", kSamplerConstruction, kImageTypeEmaxIBank, CopyFunction::kConstructionGeneration}};
   Sf2FileInfo soundFont;
   soundFont.header.name = "GRAND";
   ConstructionRecord construction;
@@ -288,7 +293,7 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
         stages[0].lastKind = last;
         stages[0].isConversion = 1;
         stages[0].familyCopy = 0;
-        stages[0].copyFunction = CopyFunction{from.copyFunction};
+        stages[0].copyFunction = from.copyFunction;
         stages[0].sourceSamplerType = from.samplerType;
         stages[0].sourceImageType = from.imageType;
         stages[0].targetSamplerType = to.samplerType;
@@ -299,7 +304,7 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
         context.itemSoundFont = from.samplerType == kSamplerSoundFont ? &soundFont : nullptr;
         context.itemConstruction = from.samplerType == kSamplerConstruction ? &construction : nullptr;
         context.checkedHeader = ownHeader && last == 1 ? &header : nullptr;
-        context.checkedBank = ownHeader && from.copyFunction != 8 ? &bank : nullptr;
+        context.checkedBank = ownHeader && from.copyFunction != CopyFunction::kEmuIIIConversion ? &bank : nullptr;
         context.checkedSf2Data = from.samplerType == kSamplerSoundFont && last == 1 ? &soundFont : nullptr;
         context.targetHeader.reset();
         context.targetBank.reset();

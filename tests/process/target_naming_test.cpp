@@ -126,7 +126,7 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
     target.stage = &stage;
     target.targetName = &name;
     target.osMode = 1; // no operating system wanted: nothing to look at
-    TargetOsInConversion found{.inConversion = -1, .copyFunction = CopyFunction{-2}, .state = -1, .canHold = -1};
+    TargetOsInConversion found{.inConversion = -1, .copyFunction = CopyFunction::kSoundFontConversion, .state = -1, .canHold = -1};
     ASSERT_TRUE(DecideTargetOsInConversion(ctx, 1, target, found).ok());
     EXPECT_EQ(found.inConversion, c.inConversion) << c.imageType;
     EXPECT_EQ(found.copyFunction, c.copyFunction) << c.imageType;
@@ -134,7 +134,7 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
     transfer.stage = &stage;
     transfer.lastStage = &stage;
     transfer.sourceName = &name;
-    OsTransferInConversion transferFound{.inConversion = -1, .copyFunction = CopyFunction{-2}, .usable = -1};
+    OsTransferInConversion transferFound{.inConversion = -1, .copyFunction = CopyFunction::kSoundFontConversion, .usable = -1};
     ASSERT_TRUE(DecideOsTransferInConversion(ctx, transfer, transferFound).ok());
     EXPECT_EQ(transferFound.inConversion, c.inConversion) << c.imageType;
     EXPECT_EQ(transferFound.copyFunction, c.copyFunction) << c.imageType;
