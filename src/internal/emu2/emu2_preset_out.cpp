@@ -180,18 +180,26 @@ EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoice
   return found;
 }
 
-// Whether a voice of the number can be written (status below 500): a
-// voicegroup keeps the number of a layer whose voice was lost (its sample
-// kept no point), and no bank holds that voice.
-bool HasUsableVoice(const InternalBank& bank, std::int32_t number, const ItemsByNumber* places) {
+// Whether the bank holds voices of the number and none of them can be
+// written (status 500 or above): a voicegroup keeps the number of a layer
+// whose voice was lost (its sample kept no point), and no bank holds that
+// voice.
+bool IsLostVoice(const InternalBank& bank, std::int32_t number, const ItemsByNumber* places) {
   if (number == kEiiNoVoiceSlot) return false;
+  bool held = false;
   if (places != nullptr) {
-    for (const std::size_t at : places->Voices(number))
-      if (bank.voices[at].status < kItemUnused) return true;
-    return false;
+    for (const std::size_t at : places->Voices(number)) {
+      if (bank.voices[at].status < kItemUnused) return false;
+      held = true;
+    }
+    return held;
   }
-  return std::any_of(bank.voices.begin(), bank.voices.end(),
-                     [&](const InternalVoice& v) { return v.number == number && v.status < kItemUnused; });
+  for (const InternalVoice& v : bank.voices) {
+    if (v.number != number) continue;
+    if (v.status < kItemUnused) return false;
+    held = true;
+  }
+  return held;
 }
 
 // The preset's voicegroups with the layers of lost voices emptied: the
@@ -202,7 +210,7 @@ std::vector<InternalVoicegroup> PlayableVoicegroups(const InternalBank& bank, co
   for (InternalVoicegroup& g : groups) {
     if (g.status != kItemValid) continue;
     for (std::int32_t* voice : {&g.priVoice, &g.secVoice})
-      if (!HasUsableVoice(bank, *voice, places)) *voice = kEiiNoVoiceSlot;
+      if (IsLostVoice(bank, *voice, places)) *voice = kEiiNoVoiceSlot;
   }
   return groups;
 }
