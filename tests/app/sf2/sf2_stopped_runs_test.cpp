@@ -653,6 +653,13 @@ TEST_P(Sf2HardDiskImageRunAt, NamesTheBanksTheImageHolds) {
   const std::map<std::string, std::vector<std::uint8_t>> whole = ImageBanks();
   ASSERT_GT(whole.size(), empty.size() + 1) << wholeReport;
   ASSERT_EQ(NamedBanks(wholeReport).size(), whole.size() - empty.size()) << wholeReport;
+  // What is read back is an Emax-I bank, by its marker, and the whole of it.
+  if (GetParam().imageType == kImageTypeEmaxIHardDiskImage) {
+    for (const auto& [bank, bytes] : whole) {
+      if (empty.count(bank) != 0) continue;
+      EXPECT_TRUE(bytes.size() == 552960 && bytes[0] == 0xAC && bytes[1] == 0x81) << "bank " << bank;
+    }
+  }
   const auto fresh = [&] {
     Clear();
     EXPECT_TRUE(target.WriteHostFile(kUserFile, kUserBytes));
