@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -380,13 +381,8 @@ struct LoopsLeft {
   const char* conversion;
   int presets;
 };
-constexpr LoopsLeft kLoopsLeft[] = {
-    // "Saw Wave" keys 63-68, 75-80, 87-92: the copies an octave up of the
-    // zones that loop 298 points of their sample hold 92 at 27,778 Hz, +38
-    // cents.
-    {"FluidR3EmulatorII", 1},
-    {"FluidR3WholeEmulatorII", 1},
-};
+// None is left: a case that leaves one adds its row.
+constexpr std::array<LoopsLeft, 0> kLoopsLeft{};
 
 // A General MIDI bank, or the named presets of it with their points as
 // they are, converted through the screens to a target and every bank file
