@@ -516,6 +516,39 @@ TEST_P(GmHeldNotes, ShorterNotesAreNamed) {
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmHeldNotes, ::testing::Range<std::size_t>(0, Targets().size()),
                          TargetCaseName);
 
+// A kit whose velocity layers of one sample differ in their decay alone,
+// more of them on a key than its two layers, converted to every target
+// that holds presets: the key plays one layer's note at the velocities of
+// the others, and the report names the keys with those velocities; a key
+// whose velocities decay alike is not named.
+class GmVelocityDecays : public GmCraftedPresets {};
+
+TEST_P(GmVelocityDecays, FoldedVelocityLayersAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/velocity_decays.sf2");
+  ASSERT_FALSE(font.empty()) << "velocity_decays.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  for (const Violation& v : violations)
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
+  const std::size_t note = report.find("play fewer samples than in the source");
+  if (t.type == kSamplerEmulatorI || t.type == kSamplerSp12) return; // keys 35-40 lie below its keyboard, or on pads
+  ASSERT_NE(note, std::string::npos) << report;
+  const std::size_t end = report.find("\n \r", note);
+  const std::string lines = report.substr(note, end == std::string::npos ? std::string::npos : end - note);
+  const std::size_t line = lines.find("P000 Power Kit");
+  ASSERT_NE(line, std::string::npos) << report;
+  EXPECT_EQ(lines.substr(line, lines.find('\r', line) - line).find(" B0-->C1 at velocities 81-127"), 21u) << report;
+  EXPECT_EQ(lines.find("E1-->"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmVelocityDecays, ::testing::Range<std::size_t>(0, Targets().size()),
+                         TargetCaseName);
+
 // A kit whose velocity layers together hold more points than one bank of
 // the target, each layer alone fewer, converted to the Emax-I and to an
 // Emax II of one megabyte: the kit is kept with the layers that fit, and
