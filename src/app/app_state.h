@@ -69,8 +69,7 @@ struct ApplicationState {
   int turn = 0;
   // The signal that ended the run from outside (SIGINT, SIGTERM); 0 none.
   int interruptSignal = 0;
-  int status = 0; // scratch outcome of the other calls of a turn (preference screens, construction)
-  FlowOutcome outcome = FlowOutcome::Cancelled; // scratch outcome of the calls of the flow table in a turn
+  FlowOutcome outcome = FlowOutcome::Cancelled; // scratch outcome of the flow and screen calls of a turn
   // Words that some preference screens take as an extra out value or as an
   // in/out value; handed over and never read.
   int scratch = 0;

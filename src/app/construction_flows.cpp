@@ -41,35 +41,37 @@ void Undo(ApplicationState& app, int direction) {
 }
 
 void Save(ApplicationState& app, int saveAs) {
-  app.current = SaveConstructedBank(app.ctx, app.current, &app.depth, saveAs, 0, nullptr, nullptr, &app.status);
+  int saved = 0; // the save shows its own outcome
+  app.current = SaveConstructedBank(app.ctx, app.current, &app.depth, saveAs, 0, nullptr, nullptr, &saved);
 }
 
 void Generate(ApplicationState& app) {
   app.current = GenerateFromConstructedBank(app.ctx, app.current, &app.depth, 0, 1, nullptr, GenerationRunRequest{},
-                                            &app.status);
+                                            OutcomeAsNumber(&app.outcome).get());
 }
 
 void GenerateFiles(ApplicationState& app) {
-  app.current = RunGenerationProcess(app.ctx, app.current, &app.depth, GenerationRunRequest{}, &app.status);
+  app.current = RunGenerationProcess(app.ctx, app.current, &app.depth, GenerationRunRequest{},
+                                     OutcomeAsNumber(&app.outcome).get());
 }
 
 void Settings(ApplicationState& app) {
-  app.current = EditConstructionSettings(app.ctx, app.current, &app.depth, &app.status);
+  app.current = EditConstructionSettings(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 void PresetDetails(ApplicationState& app) {
-  app.current = EditConstructionPreset(app.ctx, app.current, &app.depth, &app.status);
+  app.current = EditConstructionPreset(app.ctx, app.current, &app.depth, &app.outcome);
 }
 
 bool ManagePreset(ApplicationState& app, int mode, PresetActionTag tag) {
-  int status = 0;
-  app.current = ManageConstructionPreset(app.ctx, app.current, &app.depth, mode, tag, &status);
-  return status == 1;
+  FlowOutcome outcome = FlowOutcome::Cancelled;
+  app.current = ManageConstructionPreset(app.ctx, app.current, &app.depth, mode, tag, &outcome);
+  return outcome == FlowOutcome::Done;
 }
 
 void KeyArea(ApplicationState& app, int code) {
   app.current = EditConstructionKeyArea(app.ctx, app.current, &app.depth, code, &app.ports[kEditorAudioPort],
-                                        &app.status);
+                                        &app.outcome);
 }
 
 } // namespace constructionflow

@@ -202,7 +202,6 @@ bool RunOneTurn(ApplicationState& app) {
 
   // Preferences: noticing another running copy, and saving after a change.
   // A failed check or write is shown by the store, not dropped.
-  app.status = 1;
   app.outcome = FlowOutcome::Done;
   app.saveState = kMaySave;
   int goOn = 1;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "browse/partition_profile_entry.h"
 #include "prefs/link_settings.h"
 
@@ -36,75 +37,75 @@ struct PreferenceCalls {
                                   int* state);
   // Audio playback and sample extraction.
   Screen (*ChooseStereoLinkHandling)(CallContext&, EventObject*, int*, int mode, SamplerType samplerType, int* answer,
-                                     int show, int* shown, int* status);
+                                     int show, int* shown, FlowOutcome* status);
   Screen (*DefineWavFileNameFormat)(CallContext&, EventObject*, int*, const WavNameFormatRequest& request,
-                                    WavNameFormats* formats, int* shown, int* status);
+                                    WavNameFormats* formats, int* shown, FlowOutcome* status);
   Screen (*EditAudioCacheSize)(CallContext&, EventObject*, int*);
-  Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, int* status);
-  Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, int* status);
+  Screen (*EditPlayerAutoStart)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*EditSequentialPlayPreferences)(CallContext&, EventObject*, int*, FlowOutcome* status);
   // Partition profiles.
   Screen (*ShowPartitionProfileList)(CallContext&, EventObject*, int*, const PartitionProfileListRequest& request,
                                      PartitionProfile* edited, int* selectedId, int* changed, int* status);
   Screen (*ChooseDefaultPartitionProfile)(CallContext&, EventObject*, int*, int partitionType, int* status);
   // Emulator II hard disks.
   Screen (*ShowPhysicalFormatList)(CallContext&, EventObject*, int*, int mode, int* bankCount, int presetFormat,
-                                   PhysicalConfiguration* configuration, int* selected, int* status);
+                                   PhysicalConfiguration* configuration, int* selected, FlowOutcome* status);
   // General preference screens.
-  Screen (*DefineScreenUpdateMode)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineOctaveNotation)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefinePrefillResponse)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineEscapePreference)(CallContext&, EventObject*, int*, int* status);
-  Screen (*AskUsePreferences)(CallContext&, int mode, EventObject*, int*, int* status);
-  Screen (*EditAutomationPreferences)(CallContext&, EventObject*, int*, int* status);
-  Screen (*EditCopyPreferences)(CallContext&, EventObject*, int*, SamplerType samplerType, int* status);
-  Screen (*EditOsPreferences)(CallContext&, EventObject*, int*, int* status);
-  Screen (*EditConversionMethodPreferences)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineReportPreferences)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineScreenUpdateMode)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineOctaveNotation)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefinePrefillResponse)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineEscapePreference)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*AskUsePreferences)(CallContext&, int mode, EventObject*, int*, FlowOutcome* status);
+  Screen (*EditAutomationPreferences)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*EditCopyPreferences)(CallContext&, EventObject*, int*, SamplerType samplerType, FlowOutcome* status);
+  Screen (*EditOsPreferences)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*EditConversionMethodPreferences)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineReportPreferences)(CallContext&, EventObject*, int*, FlowOutcome* status);
   Screen (*ChooseExclusiveClassConversion)(CallContext&, EventObject*, int*, int mode, int questions,
-                                           const int* involved, int show, int* shown, int* status);
+                                           const int* involved, int show, int* shown, FlowOutcome* status);
   Screen (*ChooseSampleNameFormat)(CallContext&, EventObject*, int*, int mode, const int* involved, int show,
-                                   int* shown, int* status);
-  Screen (*ChooseAkaiFileNameSize)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ChooseOverwriteConfirmation)(CallContext&, EventObject*, int*, int mode, int* status);
+                                   int* shown, FlowOutcome* status);
+  Screen (*ChooseAkaiFileNameSize)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ChooseOverwriteConfirmation)(CallContext&, EventObject*, int*, int mode, FlowOutcome* status);
   Screen (*ChooseFileNameAssignment)(CallContext&, EventObject*, int*, int openedFrom, int direction, ImageType imageType,
-                                     int showFailures, int* status);
+                                     int showFailures, FlowOutcome* status);
   Screen (*ChooseCopiedFileNameFormat)(CallContext&, EventObject*, int*, int openedFrom, ImageType imageType,
-                                       int useGiven, int* value, int* status);
+                                       int useGiven, int* value, FlowOutcome* status);
   Screen (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
                                           const PhysicalConfigurationListRequest& request,
-                                          PhysicalConfigurationListOutcome* outcome, int* status);
+                                          PhysicalConfigurationListOutcome* outcome, FlowOutcome* status);
   // Console window, look and feel.
-  Screen (*DefineScreenHeight)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineWindowSizing)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineResizeRetryMode)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineResizeRetryLimit)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineScreenHeight)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineWindowSizing)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineResizeRetryMode)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineResizeRetryLimit)(CallContext&, EventObject*, int*, FlowOutcome* status);
   Screen (*ShowWineVersion)(CallContext&, EventObject*, int*);
-  Screen (*DefineCursorLook)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineBankOverviewModes)(CallContext&, EventObject*, int*, int* status);
+  Screen (*DefineCursorLook)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineBankOverviewModes)(CallContext&, EventObject*, int*, FlowOutcome* status);
   Screen (*DefineOverviewNamePreferences)(CallContext&, EventObject*, int*, int mode, NameDisplaySettings& record,
-                                          int* status);
+                                          FlowOutcome* status);
   // Reset to factory defaults.
   Screen (*ResetPreferencesScreen)(CallContext&, EventObject*, int*, int group, PortSettingsTable* ports,
-                                   int* status);
+                                   FlowOutcome* status);
   // Folders, drives and extensions.
-  Screen (*SetDefaultFoldersScreen)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineDefaultExtensions)(CallContext&, EventObject*, int*, int* status);
-  Screen (*DefineGenericExtensionParameters)(CallContext&, EventObject*, int*, int mode, int* status);
+  Screen (*SetDefaultFoldersScreen)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineDefaultExtensions)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*DefineGenericExtensionParameters)(CallContext&, EventObject*, int*, int mode, FlowOutcome* status);
   // Emulator II disks and partitioned hard disks.
-  Screen (*ChooseDremCreationOptions)(CallContext&, EventObject*, int*, int mode, int* status);
-  Screen (*ChooseBadSectorHandling)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ChooseBadSectorLocationMode)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ChooseFastLoadMode)(CallContext&, EventObject*, int*, int* status);
-  Screen (*ChooseOsCopyConfiguration)(CallContext&, EventObject*, int*, int* status);
+  Screen (*ChooseDremCreationOptions)(CallContext&, EventObject*, int*, int mode, FlowOutcome* status);
+  Screen (*ChooseBadSectorHandling)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ChooseBadSectorLocationMode)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ChooseFastLoadMode)(CallContext&, EventObject*, int*, FlowOutcome* status);
+  Screen (*ChooseOsCopyConfiguration)(CallContext&, EventObject*, int*, FlowOutcome* status);
   Screen (*ChooseHardDiskAcceptance)(CallContext&, EventObject*, int*, int partitionType, int question,
-                                     int* status);
+                                     FlowOutcome* status);
   // Conversion preference screens.
-  Screen (*ChooseCompatibilityMode)(CallContext&, int* mode, EventObject*, int*, int* proceed);
+  Screen (*ChooseCompatibilityMode)(CallContext&, int* mode, EventObject*, int*, FlowOutcome* proceed);
   Screen (*ChooseKeyboardHalf)(CallContext&, EventObject*, int*, int usePassed, int kind, int nameTarget,
-                               int targetType, int targetValue, int* value, int* proceed);
-  Screen (*ChooseModulatorConversion)(CallContext&, EventObject*, int*, int menuForm, int* proceed);
-  Screen (*ChooseXSuffixNamingRule)(CallContext&, EventObject*, int*, int* proceed);
-  Screen (*EditNameCharsetPreference)(CallContext&, EventObject*, int*, int* proceed);
+                               int targetType, int targetValue, int* value, FlowOutcome* proceed);
+  Screen (*ChooseModulatorConversion)(CallContext&, EventObject*, int*, int menuForm, FlowOutcome* proceed);
+  Screen (*ChooseXSuffixNamingRule)(CallContext&, EventObject*, int*, FlowOutcome* proceed);
+  Screen (*EditNameCharsetPreference)(CallContext&, EventObject*, int*, FlowOutcome* proceed);
   Screen (*EditNamingRules)(CallContext&, EventObject*, int*, const NamingRulesRequest&, NamingRulesOutcome*);
 };
 

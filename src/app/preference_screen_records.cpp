@@ -51,9 +51,9 @@ EventObject* Communication(ApplicationState& a, int entry, SamplerType samplerTy
 }
 
 // A screen of the form (context, screen, depth, status).
-template <EventObject* (*PreferenceCalls::*Screen)(CallContext&, EventObject*, int*, int*)>
+template <EventObject* (*PreferenceCalls::*Screen)(CallContext&, EventObject*, int*, FlowOutcome*)>
 EventObject* Status(ApplicationState& a) {
-  return (PreferenceScreens(a.ctx).*Screen)(a.ctx, a.current, &a.depth, &a.status);
+  return (PreferenceScreens(a.ctx).*Screen)(a.ctx, a.current, &a.depth, &a.outcome);
 }
 
 // The naming rules of a source family (-1: the common rules) from a menu.
@@ -62,46 +62,47 @@ template <int SourceType> EventObject* NamingRules(ApplicationState& a) {
   request.sourceType = SourceType;
   NamingRulesOutcome outcome;
   EventObject* after = PreferenceScreens(a.ctx).EditNamingRules(a.ctx, a.current, &a.depth, request, &outcome);
-  a.status = outcome.status;
+  a.outcome = FlowOutcomeOf(outcome.status);
   return after;
 }
 
 template <int Mode> EventObject* UsePreferences(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).AskUsePreferences(a.ctx, Mode, a.current, &a.depth, &a.status);
+  return PreferenceScreens(a.ctx).AskUsePreferences(a.ctx, Mode, a.current, &a.depth, &a.outcome);
 }
 
 template <std::int32_t Target> EventObject* CopyMethod(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType{Target}, &a.status);
+  return PreferenceScreens(a.ctx).EditCopyPreferences(a.ctx, a.current, &a.depth, SamplerType{Target}, &a.outcome);
 }
 
 // From a menu, for the three Akai media types, failures shown.
 template <int Direction> EventObject* NameAssignment(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, kImageTypeNone, 1, &a.status);
+  return PreferenceScreens(a.ctx).ChooseFileNameAssignment(a.ctx, a.current, &a.depth, 0, Direction, kImageTypeNone, 1,
+                                                           &a.outcome);
 }
 
 template <int Mode> EventObject* OverwriteConfirmation(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).ChooseOverwriteConfirmation(a.ctx, a.current, &a.depth, Mode, &a.status);
+  return PreferenceScreens(a.ctx).ChooseOverwriteConfirmation(a.ctx, a.current, &a.depth, Mode, &a.outcome);
 }
 
 // The reset of a group; the groups that reset the port entries get the
 // main loop's table.
 template <int Group, bool Ports = false> EventObject* Reset(ApplicationState& a) {
   return PreferenceScreens(a.ctx).ResetPreferencesScreen(a.ctx, a.current, &a.depth, Group, Ports ? &a.ports : nullptr,
-                                                         &a.status);
+                                                         &a.outcome);
 }
 
 template <int Mode> EventObject* GenericExtensions(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).DefineGenericExtensionParameters(a.ctx, a.current, &a.depth, Mode, &a.status);
+  return PreferenceScreens(a.ctx).DefineGenericExtensionParameters(a.ctx, a.current, &a.depth, Mode, &a.outcome);
 }
 
 template <int Question> EventObject* HardDiskAcceptance(ApplicationState& a) {
-  return PreferenceScreens(a.ctx).ChooseHardDiskAcceptance(a.ctx, a.current, &a.depth, 0, Question, &a.status);
+  return PreferenceScreens(a.ctx).ChooseHardDiskAcceptance(a.ctx, a.current, &a.depth, 0, Question, &a.outcome);
 }
 
 // The stored mode, taken into the turn's context at once.
 EventObject* CompatibilityModeRow(ApplicationState& a) {
   EventObject* after = PreferenceScreens(a.ctx).ChooseCompatibilityMode(a.ctx, &CompatibilityMode, a.current, &a.depth,
-                                                                        &a.status);
+                                                                        &a.outcome);
   a.ctx.compressedMode = CompatibilityMode;
   return after;
 }
@@ -109,70 +110,72 @@ EventObject* CompatibilityModeRow(ApplicationState& a) {
 // The stored preference of the kind, for any target sampler.
 template <int Kind> EventObject* KeyboardHalf(ApplicationState& a) {
   return PreferenceScreens(a.ctx).ChooseKeyboardHalf(a.ctx, a.current, &a.depth, 0, Kind, 0, -1, -1, &a.scratch,
-                                                     &a.status);
+                                                     &a.outcome);
 }
 
 // The conversion settings of a target family; the main loop's source kind is 1.
 template <std::int32_t Target> EventObject* TargetSettings(ApplicationState& a) {
-  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType{Target}, &a.status);
+  return AskConversionSettingsFromMenu(a.ctx, a.current, &a.depth, 1, SamplerType{Target},
+                                       OutcomeAsNumber(&a.outcome).get());
 }
 
 // The Emulator I's amplification (direction 1) or attenuation (0), for
 // converting and playing, with the summary.
 template <int Direction> EventObject* Amplification(ApplicationState& a) {
   return ChooseSampleAmplification(a.ctx, a.current, &a.depth, {kAmplifyFromMenu, 1, kSamplerEmulatorI, Direction, 1},
-                                   nullptr, nullptr, &a.status);
+                                   nullptr, nullptr, &a.outcome);
 }
 
 template <int Question> EventObject* FxQuestion(ApplicationState& a) {
   return EditFxConversionPreferences(a.ctx, a.current, &a.depth, {0, Question, -2, 0, -2, 0, -1}, nullptr,
-                                     &a.status);
+                                     &a.outcome);
 }
 
 template <int SourceType> EventObject* SoundAssignment(ApplicationState& a) {
-  return ChooseSoundAssignment(a.ctx, a.current, &a.depth, SourceType, 0, &a.status);
+  return ChooseSoundAssignment(a.ctx, a.current, &a.depth, SourceType, 0, &a.outcome);
 }
 
 template <int TargetType> EventObject* KeyAssignment(ApplicationState& a) {
-  return ChooseKeyAssignment(a.ctx, a.current, &a.depth, TargetType, &a.status);
+  return ChooseKeyAssignment(a.ctx, a.current, &a.depth, TargetType, &a.outcome);
 }
 
 template <int Which> EventObject* MappingKey(ApplicationState& a) {
-  return ChooseMappingKey(a.ctx, a.current, &a.depth, Which, &a.status);
+  return ChooseMappingKey(a.ctx, a.current, &a.depth, Which, &a.outcome);
 }
 
 // The SP-12 model of the stored preference; a failure is shown.
 EventObject* Sp12ModelRow(ApplicationState& a) {
   int model = 0;
-  const ResultRecord r = ChooseSp12Model(a.ctx, a.current, &a.depth, &model, 0, &a.status);
+  const ResultRecord r = ChooseSp12Model(a.ctx, a.current, &a.depth, &model, 0, &a.outcome);
   if (r.ok()) return a.current;
-  a.status = 2;
+  a.outcome = FlowOutcome::Failed;
   return ShowResultScreen(a.ctx, r, a.current, 0, &a.depth);
 }
 
 // The SP-12's layer pair as stored.
 EventObject* Sp12LayersRow(ApplicationState& a) {
   LayerConversionChoice layers{.layers = 0, .stereoLayerMode = 1};
-  return ChooseLayerConversion(a.ctx, a.current, &a.depth, kSamplerSp12, &layers, 0, &a.status);
+  return ChooseLayerConversion(a.ctx, a.current, &a.depth, kSamplerSp12, &layers, 0, &a.outcome);
 }
 
 // A screen of the form (context, screen, depth, proceed) that is no entry of the calls table.
-template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*)> EventObject* ProceedRow(ApplicationState& a) {
-  return Screen(a.ctx, a.current, &a.depth, &a.status);
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, FlowOutcome*)>
+EventObject* ProceedRow(ApplicationState& a) {
+  return Screen(a.ctx, a.current, &a.depth, &a.outcome);
 }
 
 // A choice of the form (context, screen, depth, value, use-passed, proceed), the stored value marked.
-template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*, int, int*)>
+template <EventObject* (*Screen)(CallContext&, EventObject*, int*, int*, int, FlowOutcome*)>
 EventObject* ValueRow(ApplicationState& a) {
-  return Screen(a.ctx, a.current, &a.depth, &a.scratch, 0, &a.status);
+  return Screen(a.ctx, a.current, &a.depth, &a.scratch, 0, &a.outcome);
 }
 
 template <int DeviceClass> EventObject* AlwaysAskRow(ApplicationState& a) {
-  return ChooseAlwaysAskDevice(a.ctx, a.current, &a.depth, DeviceClass, &a.status);
+  return ChooseAlwaysAskDevice(a.ctx, a.current, &a.depth, DeviceClass, &a.outcome);
 }
 
 EventObject* NaturalReleaseRow(ApplicationState& a) {
-  return ChooseNaturalReleaseMode(a.ctx, a.current, &a.depth, &a.status);
+  return ChooseNaturalReleaseMode(a.ctx, a.current, &a.depth, &a.outcome);
 }
 
 constexpr int kRs422 = 0;
@@ -263,7 +266,7 @@ constexpr Row kLookAndFeelPreferencesMenuRows[] = {
          "ChooseKeyLegendMode", ProceedRow<&ChooseKeyLegendMode>),
     Call({.key = '4', .text = "Define Shortcut Key and Item Selection Ranges in Overview Screens"},
          "ChooseOverviewRanges",
-         [](ApplicationState& a) { return ChooseOverviewRanges(a.ctx, a.current, &a.depth, &a.status); }),
+         [](ApplicationState& a) { return ChooseOverviewRanges(a.ctx, a.current, &a.depth, &a.outcome); }),
     Push({.key = '5', .text = "Define Appearance of File and Folder Overview Screens"},
          kScreenFileAndFolderOverviewAppearancePreferencesMenu),
     Call({.key = '6', .text = "Define if User Response Area should be pre-filled with Suggested Response"},
@@ -316,7 +319,7 @@ constexpr Row kEmulatorIIIXEsiRelatedCopyConversionPreferencesMenuRows[] = {
          "AskConversionSettingsFromMenu", TargetSettings<kSamplerEsi>),
     Call({.key = '7', .text = "Define Conversion Settings for Conversions from %s", .names = {&MenuNames::esi}},
          "AskEsiSourceConversionSettings",
-         [](ApplicationState& a) { return AskEsiSourceConversionSettings(a.ctx, a.current, &a.depth, &a.status); }),
+         [](ApplicationState& a) { return AskEsiSourceConversionSettings(a.ctx, a.current, &a.depth, &a.outcome); }),
     Call({.key = '8',
           .text = "Define Bank Naming Rule when Copying/Converting to %s",
           .names = {&MenuNames::eIIIFamily}},
@@ -348,7 +351,7 @@ constexpr Row kConversionToEmulatorIPreferencesMenuRows[] = {
     Call(
         {.key = '2', .text = "Define Voice Conversion Priority for Conversion to %s", .names = {&MenuNames::emulatorI}},
         "ChooseVoicePriority",
-        [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.status); }),
+        [](ApplicationState& a) { return ChooseVoicePriority(a.ctx, a.current, &a.depth, &a.outcome); }),
     Call({.key = '3', .text = "Enable/Disable %s Natural Release Mode", .names = {&MenuNames::emulatorI}},
          "ChooseNaturalReleaseMode", NaturalReleaseRow),
     Call({.key = '4',
@@ -396,19 +399,19 @@ constexpr Row kSoundfont2RelatedCopyConversionPreferencesMenuRows[] = {
          "ChooseStereoLinkHandling",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).ChooseStereoLinkHandling(a.ctx, a.current, &a.depth, 2, kSamplerSoundFont,
-                                                                    nullptr, 1, &a.scratch, &a.status);
+                                                                    nullptr, 1, &a.scratch, &a.outcome);
          }),
     Call({.key = '2', .text = "Define how %s Modulators should be converted", .names = {&MenuNames::soundfont2}},
          "ChooseModulatorConversion",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).ChooseModulatorConversion(a.ctx, a.current, &a.depth, 1, &a.status);
+           return PreferenceScreens(a.ctx).ChooseModulatorConversion(a.ctx, a.current, &a.depth, 1, &a.outcome);
          }),
     // Sample names and exclusive classes: every question, neutral texts.
     Call({.key = '3', .text = "Define how %s Sample Names should look like", .names = {&MenuNames::soundfont2}},
          "ChooseSampleNameFormat",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).ChooseSampleNameFormat(a.ctx, a.current, &a.depth, 0, nullptr, 1, nullptr,
-                                                                  &a.status);
+                                                                  &a.outcome);
          }),
     Call({.key = '4',
           .text = "Define how %s Exclusive Class Generators should be converted",
@@ -416,7 +419,7 @@ constexpr Row kSoundfont2RelatedCopyConversionPreferencesMenuRows[] = {
          "ChooseExclusiveClassConversion",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).ChooseExclusiveClassConversion(a.ctx, a.current, &a.depth, 0, 2, nullptr, 1,
-                                                                          nullptr, &a.status);
+                                                                          nullptr, &a.outcome);
          }),
     Call({.key = '5',
           .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
@@ -434,7 +437,7 @@ constexpr Row kWavRelatedCopyConversionPreferencesMenuRows[] = {
          "DefineWavFileNameFormat",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).DefineWavFileNameFormat(
-               a.ctx, a.current, &a.depth, {.mode = 1, .noNames = 1, .show = 1}, nullptr, &a.scratch, &a.status);
+               a.ctx, a.current, &a.depth, {.mode = 1, .noNames = 1, .show = 1}, nullptr, &a.scratch, &a.outcome);
          }),
     // WAV loops and sample settings in both directions, for any sampler.
     Call({.key = '2',
@@ -442,27 +445,27 @@ constexpr Row kWavRelatedCopyConversionPreferencesMenuRows[] = {
           .names = {&MenuNames::wav}},
          "EditLoopConversionPreferences",
          [](ApplicationState& a) {
-           return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, kSamplerNone, &a.status);
+           return EditLoopConversionPreferences(a.ctx, a.current, &a.depth, 0, 0, kSamplerNone, &a.outcome);
          }),
     Call({.key = '3', .text = "Define which %s Loops should be used", .names = {&MenuNames::wav}},
          "ChooseLoopSelection",
-         [](ApplicationState& a) { return ChooseLoopSelection(a.ctx, a.current, &a.depth, 2, 0, &a.status); }),
+         [](ApplicationState& a) { return ChooseLoopSelection(a.ctx, a.current, &a.depth, 2, 0, &a.outcome); }),
     Call({.key = '4',
           .text = "Define which %s Loop Type should be converted to Sampler Sustain Loops",
           .names = {&MenuNames::wav}},
          "ChooseLoopTypePriority",
-         [](ApplicationState& a) { return ChooseLoopTypePriority(a.ctx, a.current, &a.depth, 0, &a.status); }),
+         [](ApplicationState& a) { return ChooseLoopTypePriority(a.ctx, a.current, &a.depth, 0, &a.outcome); }),
     Call({.key = '5',
           .text = "Define to which Sampler Loop Type %s Loops should be converted",
           .names = {&MenuNames::wav}},
          "ChooseLoopTypeConversion",
-         [](ApplicationState& a) { return ChooseLoopTypeConversion(a.ctx, a.current, &a.depth, 0, &a.status); }),
+         [](ApplicationState& a) { return ChooseLoopTypeConversion(a.ctx, a.current, &a.depth, 0, &a.outcome); }),
     Call({.key = '6',
           .text = "Define which %s/%s/%s Sample Settings should be converted to %s",
           .names = {&MenuNames::emuII, &MenuNames::sf2, &MenuNames::sp12, &MenuNames::wav}},
          "ChooseSampleSettingsSource",
          [](ApplicationState& a) {
-           return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, kSamplerAny, 0, &a.status);
+           return ChooseSampleSettingsSource(a.ctx, a.current, &a.depth, kSamplerAny, 0, &a.outcome);
          }),
 };
 
@@ -476,7 +479,7 @@ constexpr Row kAkaiS1000RelatedCopyConversionPreferencesMenuRows[] = {
          "ChooseCopiedFileNameFormat",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).ChooseCopiedFileNameFormat(a.ctx, a.current, &a.depth, 0, kImageTypeAny, 0,
-                                                                      nullptr, &a.status);
+                                                                      nullptr, &a.outcome);
          }),
     Call({.key = '3',
           .text = "Define Maximum Size of %s File Names on Floppy/Floppy Image",
@@ -516,7 +519,7 @@ constexpr Row kAutomationWorkflowPreferencesMenuRows[] = {
          "SelectAutomationLevel",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).SelectAutomationLevel(a.ctx, a.current, &a.depth, 0, nullptr, nullptr,
-                                                                 &a.status);
+                                                                 OutcomeAsNumber(&a.outcome).get());
          }),
     Push({.key = '2', .text = "Advanced Setup of Automated and Manual Processing"},
          kScreenAdvancedAutomationPreferencesMenu),
@@ -562,13 +565,13 @@ constexpr Row kFileAndFolderOverviewAppearancePreferencesMenuRows[] = {
          "DefineOverviewNamePreferences",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 0,
-                                                                         PrefTables().FileNameDisplay, &a.status);
+                                                                         PrefTables().FileNameDisplay, &a.outcome);
          }),
     Call({.key = '2', .text = "Define Appearance of Folder Names in QORV Overview Screens"},
          "DefineOverviewNamePreferences",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).DefineOverviewNamePreferences(a.ctx, a.current, &a.depth, 1,
-                                                                         PrefTables().FolderNameDisplay, &a.status);
+                                                                         PrefTables().FolderNameDisplay, &a.outcome);
          }),
     Call({.key = '3', .text = "Define if Current Folder should be shown in File Overview Screens"},
          "ChooseFolderInTitleBar", ValueRow<&ChooseFolderInTitleBar>),
@@ -612,17 +615,17 @@ constexpr Row kConversionToSp12PreferencesMenuRows[] = {
          kScreenConversionToSp12KeySampleAssignmentPreferencesMenu),
     Call({.key = '2', .text = "Define Output/Filter Assignment for conversions to %s", .names = {&MenuNames::sp12}},
          "ChooseOutputChannelAssignment",
-         [](ApplicationState& a) { return ChooseOutputChannelAssignment(a.ctx, a.current, &a.depth, &a.status); }),
+         [](ApplicationState& a) { return ChooseOutputChannelAssignment(a.ctx, a.current, &a.depth, &a.outcome); }),
     Call({.key = '3',
           .text = "Define Tune/Decay Handling for conversions from %s to %s",
           .names = {&MenuNames::wav, &MenuNames::sp12}},
          "ChooseWavSoundTuneDecay",
-         [](ApplicationState& a) { return ChooseWavSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
+         [](ApplicationState& a) { return ChooseWavSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.outcome); }),
     Call({.key = '4',
           .text = "Define Tune/Decay Handling for conversions from non-%s to %s",
           .names = {&MenuNames::sp12, &MenuNames::sp12}},
          "ChooseSoundTuneDecay",
-         [](ApplicationState& a) { return ChooseSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.status); }),
+         [](ApplicationState& a) { return ChooseSoundTuneDecay(a.ctx, a.current, &a.depth, 0, &a.outcome); }),
     Call({.key = '5',
           .text = "Define Target %s Memory Size for conversions to %s",
           .names = {&MenuNames::sp12, &MenuNames::sp12}},
@@ -653,7 +656,7 @@ constexpr Row kCopyConversionFromSp12PreferencesMenuRows[] = {
           .text = "Define if %s Output Filters and Dynamic Buttons should be converted",
           .names = {&MenuNames::sp12}},
          "ChooseFilterVelocitySettings",
-         [](ApplicationState& a) { return ChooseFilterVelocitySettings(a.ctx, a.current, &a.depth, &a.status); }),
+         [](ApplicationState& a) { return ChooseFilterVelocitySettings(a.ctx, a.current, &a.depth, &a.outcome); }),
     Call({.key = '6',
           .text = "Define Bank/File Naming Rules when Copying/Converting from %s",
           .names = {&MenuNames::sp12}},
@@ -679,7 +682,7 @@ constexpr Row kConversionToSp12KeySampleAssignmentPreferencesMenuRows[] = {
          MappingKey<kSp12MappingEndKey>),
     Call({.key = '6', .text = "Define Key/Sample Priority for conversions to %s", .names = {&MenuNames::sp12}},
          "ChooseConversionPriority",
-         [](ApplicationState& a) { return ChooseConversionPriority(a.ctx, a.current, &a.depth, &a.status); }),
+         [](ApplicationState& a) { return ChooseConversionPriority(a.ctx, a.current, &a.depth, &a.outcome); }),
 };
 
 constexpr Row kAudioPreferencesMenuRows[] = {
@@ -692,12 +695,12 @@ constexpr Row kAudioPreferencesMenuRows[] = {
          [](ApplicationState& a) { return PreferenceScreens(a.ctx).EditAudioCacheSize(a.ctx, a.current, &a.depth); }),
     Call({.key = '4', .text = "Define if Audio Player should automatically start"}, "EditPlayerAutoStart",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.status);
+           return PreferenceScreens(a.ctx).EditPlayerAutoStart(a.ctx, a.current, &a.depth, &a.outcome);
          }),
     Call({.key = '5', .text = "Manage the automated sequential play of multiple Samples/Files"},
          "EditSequentialPlayPreferences",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.status);
+           return PreferenceScreens(a.ctx).EditSequentialPlayPreferences(a.ctx, a.current, &a.depth, &a.outcome);
          }),
     Call({.key = '6', .text = "Reset Audio Preferences to Factory Defaults"}, "ResetPreferencesScreen",
          Reset<10, true>),
@@ -709,7 +712,7 @@ constexpr Row kOtherCommunicationPreferencesMenuRows[] = {
          "ChooseTruncatedSampleUnload",
          [](ApplicationState& a) {
            return ChooseTruncatedSampleUnload(a.ctx, a.current, &a.depth, &a.scratch, 0, kSamplerEmulatorII, 0,
-                                              &a.status);
+                                              &a.outcome);
          }),
     Call({.key = '2', .text = "Manage RS422 and MIDI Communication Timer Preferences"}, "ChooseTimerResolution",
          ProceedRow<&ChooseTimerResolution>),
@@ -758,14 +761,15 @@ constexpr Row kScsi2sdPreferencesMenuRows[] = {
     // profile in use.
     Call({.key = '1', .text = "Define SCSI2SD device configurations"}, "ShowPartitionProfileList",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).ShowPartitionProfileList(a.ctx, a.current, &a.depth,
-                                                                    {.mode = 0, .imageType = kImageTypeNotChosen},
-                                                                    nullptr, nullptr, nullptr, &a.status);
+           return PreferenceScreens(a.ctx).ShowPartitionProfileList(
+               a.ctx, a.current, &a.depth, {.mode = 0, .imageType = kImageTypeNotChosen}, nullptr, nullptr, nullptr,
+               OutcomeAsNumber(&a.outcome).get());
          }),
     Call({.key = '2', .text = "Define SCSI2SD defaults per hard disk and hard disk image type"},
          "ChooseDefaultPartitionProfile",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0, &a.status);
+           return PreferenceScreens(a.ctx).ChooseDefaultPartitionProfile(a.ctx, a.current, &a.depth, 0,
+                                                                         OutcomeAsNumber(&a.outcome).get());
          }),
     // The SCSI2SD partition type (0) for each question.
     Call({.key = '3', .text = "Overrule the configured rules for minimum number of detected devices"},
@@ -780,7 +784,7 @@ constexpr Row kScsi2sdPreferencesMenuRows[] = {
 
 constexpr Row kDisplayFormatAndNotationPreferencesMenuRows[] = {
     Call({.key = '1', .text = "Define Date Format"}, "ChooseDateFormat",
-         [](ApplicationState& a) { return ChooseDateFormat(a.ctx, a.current, &a.depth, &a.status); }),
+         [](ApplicationState& a) { return ChooseDateFormat(a.ctx, a.current, &a.depth, &a.outcome); }),
     Call({.key = '2', .text = "Define Pitch/Octave Number Notation (Display Middle C as C3 or as C4 ?)"},
          "DefineOctaveNotation", Status<&PreferenceCalls::DefineOctaveNotation>),
 };
@@ -792,18 +796,18 @@ constexpr Row kEmulatorIIHardDiskHardDiskImagePreferencesMenuRows[] = {
          "ShowPhysicalFormatList",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).ShowPhysicalFormatList(a.ctx, a.current, &a.depth, 0, nullptr, -1, nullptr,
-                                                                  nullptr, &a.status);
+                                                                  nullptr, &a.outcome);
          }),
     Call({.key = '2', .text = "Define %s Hard Disk/HD Image Configurations", .names = {&MenuNames::emulatorII}},
          "ShowPhysicalConfigurationList",
          [](ApplicationState& a) {
            return PreferenceScreens(a.ctx).ShowPhysicalConfigurationList(a.ctx, a.current, &a.depth, {}, nullptr,
-                                                                         &a.status);
+                                                                         &a.outcome);
          }),
     Call({.key = '3', .text = "Define %s HD Image DREM Specific Handling", .names = {&MenuNames::emulatorII}},
          "ChooseDremCreationOptions",
          [](ApplicationState& a) {
-           return PreferenceScreens(a.ctx).ChooseDremCreationOptions(a.ctx, a.current, &a.depth, 0, &a.status);
+           return PreferenceScreens(a.ctx).ChooseDremCreationOptions(a.ctx, a.current, &a.depth, 0, &a.outcome);
          }),
     Call({.key = '4', .text = "Define %s Hard Disk/HD Image Bad Sector Handling", .names = {&MenuNames::emulatorII}},
          "ChooseBadSectorHandling", Status<&PreferenceCalls::ChooseBadSectorHandling>),

@@ -46,24 +46,30 @@ DeltaCodeLookup DeltaCodeLookup51();
 class DeltaEncoder128 {
 public:
   DeltaEncoder128() : table_(DeltaCodeLookup128()) {}
+  // Each point waits for the one before through the decoder's value, so the
+  // chain from one value to the next is kept short: the value less its leak
+  // once, the look-up, one add; the stop at 16 bits, rarely met, as a branch.
   std::uint8_t Encode(std::int32_t sample) {
-    const std::int32_t leak = previous_ / 128;
-    const std::int64_t at = static_cast<std::int64_t>(sample) - previous_ + leak - table_.lowest;
+    const std::int64_t held = previous_ - previous_ / 128;
+    const std::int64_t at = static_cast<std::int64_t>(sample) - table_.lowest - held;
     if (at < 0 || at >= table_.size) [[unlikely]] {
-      const std::uint8_t code = EncodeDeltaByte128(0, previous_, sample - previous_).code;
-      previous_ = DecodeDeltaByte128(0, previous_, code);
+      const auto value = static_cast<std::int32_t>(previous_);
+      const std::uint8_t code = EncodeDeltaByte128(0, value, sample - value).code;
+      previous_ = DecodeDeltaByte128(0, value, code);
       return code;
     }
     const std::uint8_t code = table_.codes[at];
-    const std::int64_t next = static_cast<std::int64_t>(previous_) + table_.steps[at] - leak;
-    previous_ = static_cast<std::int32_t>(next < -32768 ? -32768 : next > 32767 ? 32767 : next);
+    std::int64_t next = held + table_.steps[at];
+    if (next < -32768 || next > 32767) [[unlikely]]
+      next = next < -32768 ? -32768 : 32767;
+    previous_ = next;
     return code;
   }
-  std::int32_t value() const { return previous_; }
+  std::int32_t value() const { return static_cast<std::int32_t>(previous_); }
 
 private:
   DeltaCodeLookup table_;
-  std::int32_t previous_ = 0;
+  std::int64_t previous_ = 0; // within 16 bits; held wide, so that no step of the chain widens it
 };
 
 ResultRecord DecodeMuLawSamples(CallContext& ctx, std::span<const std::uint8_t> codes, std::span<std::uint8_t> out);

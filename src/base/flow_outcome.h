@@ -37,6 +37,25 @@ class OutcomeAsNumber {
   int number_;
 };
 
+// The other way: a number that a caller still counts in, handed to a callee
+// that takes the outcome; the number gets the outcome's value when this ends,
+// at the end of the call it is made in. A null number hands on null.
+class NumberAsOutcome {
+ public:
+  explicit NumberAsOutcome(int* number)
+      : number_(number), outcome_(number != nullptr ? FlowOutcomeOf(*number) : FlowOutcome::Cancelled) {}
+  NumberAsOutcome(const NumberAsOutcome&) = delete;
+  NumberAsOutcome& operator=(const NumberAsOutcome&) = delete;
+  ~NumberAsOutcome() {
+    if (number_ != nullptr) *number_ = NumberOf(outcome_);
+  }
+  FlowOutcome* get() { return number_ != nullptr ? &outcome_ : nullptr; }
+
+ private:
+  int* number_;
+  FlowOutcome outcome_;
+};
+
 // "Done", "Cancelled", "Failed" or the number.
 std::ostream& operator<<(std::ostream& out, FlowOutcome outcome);
 

@@ -457,6 +457,10 @@ struct OsCopyFlowRun {
     InitFileNameRequest(ctx, &request);
     request.composeName = 1;
     request.baseNameText = MakeSafeFileNameTrimmed(ctx, 0, source.name);
+    // A name no file of the folder has: the composed one can be the name of
+    // an earlier copy or of the source itself.
+    request.uniqueName = 1;
+    request.includePlainName = 1;
     request.imageType = targetType;
     request.folderImageType = targetType;
     request.titleKind = 2;
@@ -507,22 +511,23 @@ struct OsCopyFlowRun {
     choice.source = source;
     choice.target = target.location;
     choice.drive = haveDrive ? &drive : nullptr;
-    int chosen = 0, index = -1;
+    int index = -1;
+    FlowOutcome chosen = FlowOutcome::Cancelled;
     ResultRecord unshown = InitResultRecord();
     const PhysicalConfigChoiceService* service = FindService<PhysicalConfigChoiceService>(ctx);
     if (service != nullptr && service->choose != nullptr) {
       current = service->choose(ctx, current, depth, choice, &index, &unshown, &chosen, nullptr);
     } else if (!IsEmuIIHardDiskType(targetType)) {
-      chosen = 1; // only Emulator II hard disks take a configuration
+      chosen = FlowOutcome::Done; // only Emulator II hard disks take a configuration
     } else {
       NotAvailableYet(unshown, "ChoosePhysicalConfiguration");
-      chosen = 2;
+      chosen = FlowOutcome::Failed;
     }
-    if (chosen == 1) {
+    if (chosen == FlowOutcome::Done) {
       configIndex = index;
       return;
     }
-    if (chosen == 0) {
+    if (chosen == FlowOutcome::Cancelled) {
       state = FlowOutcome::Cancelled;
       return;
     }

@@ -50,7 +50,7 @@ EventObject* ChooseTargetOsFile(CallContext& ctx, EventObject* current, int* dep
 // this folder: the program hands it down in the context's services. Without
 // it the copy onto an Emulator II hard disk fails with the stand-in answer.
 using PhysicalConfigChoiceEntry = EventObject* (*)(CallContext&, EventObject*, int*, const PhysicalConfigurationChoice&,
-                                                   int* configIndex, ResultRecord* unshown, int* status,
+                                                   int* configIndex, ResultRecord* unshown, FlowOutcome* status,
                                                    int* asked);
 struct PhysicalConfigChoiceService {
   PhysicalConfigChoiceEntry choose = nullptr;

@@ -389,7 +389,7 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
   switch (settingId) {
   case kSettingTargetType: {
     int type = h.targetSamplerType;
-    r = ChooseSupportedSampler(ctx, current, depth, &type, &proceed);
+    r = ChooseSupportedSampler(ctx, current, depth, &type, NumberAsOutcome(&proceed).get());
     if (r.ok() && proceed == 1 && type != h.targetSamplerType) {
       *changed = 1;
       h.targetSamplerType = SamplerType{type};
@@ -402,7 +402,9 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
     current = EditConstructionFileName(ctx, current, depth, record, family, changed, &proceed, &r);
     break;
   case kSettingBankName: current = EditConstructionBankName(ctx, current, depth, record, family, changed, &proceed); break;
-  case 0: r = ChooseConstructionMemory(ctx, current, depth, targetSamplerType, &value, 1, &proceed); break;
+  case 0:
+    r = ChooseConstructionMemory(ctx, current, depth, targetSamplerType, &value, 1, NumberAsOutcome(&proceed).get());
+    break;
   case 1:
   case 7: {
     RateLimitRequest request;
@@ -411,10 +413,12 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
     request.samplerType = targetSamplerType;
     request.usePassed = 1;
     request.otherLimit = h.settings[settingId == 7 ? 1 : 7];
-    r = ChooseSampleRateLimits(ctx, current, depth, request, &value, &proceed);
+    r = ChooseSampleRateLimits(ctx, current, depth, request, &value, NumberAsOutcome(&proceed).get());
     break;
   }
-  case 5: r = ChooseConstructionStereoMode(ctx, current, depth, targetSamplerType, &value, &proceed); break;
+  case 5:
+    r = ChooseConstructionStereoMode(ctx, current, depth, targetSamplerType, &value, NumberAsOutcome(&proceed).get());
+    break;
   case 8: r = ChooseOriginalKeyRangeMode(ctx, current, depth, targetSamplerType, &value, &proceed); break;
   case 10: r = ChooseKeyboardLayout(ctx, current, depth, targetSamplerType, &value, &proceed); break;
   case 11: r = ChooseSameWavSampleMode(ctx, current, depth, targetSamplerType, &value, &proceed); break;
@@ -442,18 +446,18 @@ EventObject* EditConstructionSetting(CallContext& ctx, EventObject* current, int
   return current;
 }
 
-EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  *status = 1;
+EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
+  *status = FlowOutcome::Done;
   std::string typeName, wavName;
   ResultRecord r = GetConstructionTypeNames(ctx, &typeName, &wavName);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   int reason = 0;
   ConstructionRecord* record = GetScreenConstruction(current, &reason);
   if (record == nullptr) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(
         ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFileText, typeName.c_str(), reason)), current, 0,
         depth);
@@ -463,7 +467,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
   int allChanges = 0;
   bool looping = true;
   const auto fail = [&](const ResultRecord& failure, EventObject* on, int levels) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     DropConstructionSnapshot(ctx, snapshot);
     return ShowResultScreen(ctx, failure, on, levels, depth);
   };
@@ -510,7 +514,7 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
         (void)after;
         if (goOn == 0 && marked > 1) goOn = DecideEscapedParameter(ctx, list, depth, processed, marked);
         if (goOn == 2) {
-          *status = 2;
+          *status = FlowOutcome::Failed;
           DeleteConstructionRecord(ctx, temporary);
           DeleteConstructionRecord(ctx, working);
           DropConstructionSnapshot(ctx, snapshot);
@@ -553,17 +557,18 @@ EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, in
                           list, 1);
             }
             const PresetParameterChange change = FirstPresetLayoutChange(*temporary, variant, layoutMode);
-            int layoutChanged = 0, layoutStatus = 1;
+            int layoutChanged = 0;
+            FlowOutcome layoutStatus = FlowOutcome::Done;
             ChangePresetParameter(ctx, list, depth, change, temporary.get(), &layoutChanged, &layoutStatus);
             if (layoutChanged == 1) ++passChanges;
-            if (layoutStatus == 2) {
-              *status = 2;
+            if (layoutStatus == FlowOutcome::Failed) {
+              *status = FlowOutcome::Failed;
               DeleteConstructionRecord(ctx, temporary);
               DeleteConstructionRecord(ctx, working);
               DropConstructionSnapshot(ctx, snapshot);
               return PopEventObject(ctx, list, depth);
             }
-            goOn = layoutStatus;
+            goOn = layoutStatus == FlowOutcome::Done ? 1 : 0;
             if (goOn == 0) {
               DeleteConstructionRecord(ctx, temporary);
               continue;

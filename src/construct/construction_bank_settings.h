@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/construction_record.h"
 #include "construct/construction_setting_texts.h"
@@ -14,8 +15,9 @@
 
 namespace qorv {
 
-// *status 1 on entry, 2 after a failure was shown, 0 ended without a change.
-EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, int* depth, int* status);
+// *status Done, Failed after a failure was shown, Cancelled when it ended
+// without a change.
+EventObject* EditConstructionSettings(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // One setting on the temporary record. *goOn 1 go on, 0 ESC on the
 // setting's screen, 2 a failure was shown; *changed 1 when the record changed.

@@ -371,12 +371,12 @@ ResultRecord SettleKeyAreaChange(CallContext& ctx, EventObject* list, int* depth
 } // namespace
 
 EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int* depth, int parameterCode,
-                                     PortSettings* audio, int* status) {
-  *status = 1;
+                                     PortSettings* audio, FlowOutcome* status) {
+  *status = FlowOutcome::Done;
   std::string typeName, wavName;
   ResultRecord r = GetConstructionTypeNames(ctx, &typeName, &wavName);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   int allowed = 1;
@@ -393,7 +393,7 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
   }
   ConstructionRecord* record = FindKeyScreenRecord(keys, 1256, typeName, &r);
   const auto failed = [&](const ResultRecord& failure) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, failure, current, 0, depth);
   };
   if (record == nullptr) return failed(r);
@@ -434,7 +434,7 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
     std::unique_ptr<ConstructionRecord> working = DuplicateConstructionRecord(ctx, snapshot.get());
     EventObject* list = PushEventObject(ctx, current, depth, kPromptScreenType, &current->source, &current->target);
     const auto fail = [&](const ResultRecord& failure) {
-      *status = 2;
+      *status = FlowOutcome::Failed;
       DeleteConstructionRecord(ctx, working);
       DropConstructionSnapshot(ctx, snapshot);
       return ShowResultScreen(ctx, failure, list, 1, depth);
@@ -486,14 +486,14 @@ EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int
                              &changed, &goOn);
         if (goOn == 0 && markedCount > 1) goOn = DecideEscapedParameter(ctx, list, depth, processed, markedCount);
         if (goOn == 2) {
-          *status = 2;
+          *status = FlowOutcome::Failed;
           DeleteConstructionRecord(ctx, temporary);
           DeleteConstructionRecord(ctx, working);
           DropConstructionSnapshot(ctx, snapshot);
           return PopEventObject(ctx, list, depth);
         }
         if (goOn == 0) {
-          *status = 0;
+          *status = FlowOutcome::Cancelled;
           applied = 0;
           DeleteConstructionRecord(ctx, temporary);
           break;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/construction_record.h"
 #include "screen/event_object.h"
@@ -30,10 +31,10 @@ inline constexpr int kKeyAreaSecTuning = 12026;
 inline constexpr int kKeyAreaSecLayerCodes = 10000;
 
 // One key-area parameter (-1 the list); the audio port goes to the WAV
-// chooser. *status 1 on entry, 2 after a failure was shown, 0 nothing
-// committed.
+// chooser. *status Done, Failed after a failure was shown, Cancelled when
+// nothing was committed.
 EventObject* EditConstructionKeyArea(CallContext& ctx, EventObject* current, int* depth, int parameterCode,
-                                     PortSettings* audio, int* status);
+                                     PortSettings* audio, FlowOutcome* status);
 
 // *ok 1 when every run of marked keys may form a key area; else the first
 // refused run was shown.

@@ -65,18 +65,18 @@ ResultRecord MissingPresetReference(int code, std::int32_t reference, const std:
 
 // The new position on a list of the record's presets.
 EventObject* ChoosePresetPosition(CallContext& ctx, EventObject* current, int* depth, ConstructionRecord* record,
-                                  InternalPreset& preset, const std::string& title, int* changed, int* status) {
+                                  InternalPreset& preset, const std::string& title, int* changed, FlowOutcome* status) {
   EventObject* screen = PushEventObject(ctx, current, depth, kPresetNoticeScreen);
   // The list is built from the record being changed; the holder does not own it.
   HoldConstruction(ctx, screen, std::shared_ptr<ConstructionRecord>(record, [](ConstructionRecord*) {}));
   ResultRecord r = BuildConstructionPresetLines(ctx, screen, depth, 1);
   if (r.ok()) r = ShowMessageScreen(ctx, screen, title.c_str(), '-', nullptr, '-', nullptr, nullptr, 1, nullptr);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, screen, 1, depth);
   }
   if (screen->key == 'Z') {
-    *status = 0;
+    *status = FlowOutcome::Cancelled;
     return PopEventObject(ctx, screen, depth);
   }
   std::int32_t chosen = -1;
@@ -91,7 +91,7 @@ EventObject* ChoosePresetPosition(CallContext& ctx, EventObject* current, int* d
   if (chosen != -1 && chosen != preset.number) {
     r = MovePreset(ctx, record->bank->presets, preset.number, chosen);
     if (!r.ok()) {
-      *status = 2;
+      *status = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, screen, 1, depth);
     }
     *changed = 1;
@@ -128,7 +128,7 @@ bool ConfirmLayoutImpact(CallContext& ctx, EventObject* current, int* depth, int
 EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* depth,
                                   const PresetParameterChange& change, ConstructionRecord* record,
                                   InternalPreset& preset, const std::string& family, const std::string& tag,
-                                  int* changed, int* status) {
+                                  int* changed, FlowOutcome* status) {
   const std::string title =
       Format("SELECT NO OF KEY AREAS FOR %s PRESET %s %s", family.c_str(), tag.c_str(), preset.name.c_str());
   int lower = record->header.settings[3];
@@ -137,7 +137,7 @@ EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* d
     EmuIKeyAreaCounts found;
     ResultRecord r = CheckEmulatorIKeyAreas(ctx, *record->bank, preset.number, 1, found);
     if (!r.ok()) {
-      *status = 2;
+      *status = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, current, 0, depth);
     }
     if (lower == 0 && found.lowerCount != -1) lower = found.lowerCount;
@@ -155,11 +155,11 @@ EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* d
       r = ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 1, .selectionMode = kSelectByKinds},
                          &attributes);
     if (!r.ok()) {
-      *status = 2;
+      *status = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, screen, 1, depth);
     }
     if (screen->key == 'Z') {
-      *status = 0;
+      *status = FlowOutcome::Cancelled;
       PopEventObject(ctx, screen, depth);
       break;
     }
@@ -179,7 +179,7 @@ EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* d
     EmuILayoutOutcome outcome;
     r = ApplyEmuIKeyLayout(ctx, record, number, lower, upper, 0, &outcome);
     if (!r.ok()) {
-      *status = 2;
+      *status = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, screen, 1, depth);
     }
     bool apply = outcome.verdict == 2;
@@ -197,7 +197,7 @@ EventObject* ChooseKeyAreaLayouts(CallContext& ctx, EventObject* current, int* d
     if (apply) {
       r = ApplyEmuIKeyLayout(ctx, record, number, lower, upper, 1, &outcome);
       if (!r.ok()) {
-        *status = 2;
+        *status = FlowOutcome::Failed;
         return ShowResultScreen(ctx, r, screen, 1, depth);
       }
       if (outcome.allApplied == 1 && (outcome.lowerChanged == 1 || outcome.upperChanged == 1)) {
@@ -309,18 +309,18 @@ ResultRecord BuildKeyAreaLayoutLines(CallContext&, EventObject* screen, int*, in
 
 EventObject* ChangePresetParameter(CallContext& ctx, EventObject* current, int* depth,
                                    const PresetParameterChange& change, ConstructionRecord* record, int* changed,
-                                   int* status) {
-  *status = 1;
+                                   FlowOutcome* status) {
+  *status = FlowOutcome::Done;
   *changed = 0;
   std::string typeName;
   ResultRecord r = GetConstructionTypeNames(ctx, &typeName, nullptr);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   PresetNode* node = record->bank ? FindPreset(ctx, *record->bank, change.presetNumber, -1) : nullptr;
   if (node == nullptr || !node->preset) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx,
                             MakeResult(1252, 'F', Format("Preset %d not found in internal %s bank", change.presetNumber,
                                                          typeName.c_str())),
@@ -332,7 +332,7 @@ EventObject* ChangePresetParameter(CallContext& ctx, EventObject* current, int* 
   r = GetSamplerTypeName(ctx, change.targetSamplerType, {.wording = kLongCapitalsWording}, nullptr, &family, nullptr);
   if (r.ok()) r = GetSamplerTypeInfo(ctx, change.targetSamplerType, change.modelVariant, &info);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const std::string tag = FormatPresetTag(ctx, preset.number, info.MaxPresets, 2);
@@ -346,7 +346,7 @@ EventObject* ChangePresetParameter(CallContext& ctx, EventObject* current, int* 
     const int longest = std::min<int>(info.MaxNameLength, static_cast<int>(kPresetNameMax));
     const std::string entered = EnterText(ctx, entry, title, preset.name, "name", longest, 5, 1);
     if (entry->key == 'Z') {
-      *status = 0;
+      *status = FlowOutcome::Cancelled;
     } else {
       const std::string safe = MakeSamplerSafeName(ctx, entered, change.targetSamplerType).substr(0, kPresetNameMax);
       if (safe != preset.name) {
@@ -368,12 +368,12 @@ EventObject* ChangePresetParameter(CallContext& ctx, EventObject* current, int* 
   }
 }
 
-EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  *status = 1;
+EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
+  *status = FlowOutcome::Done;
   std::string typeName;
   ResultRecord r = GetConstructionTypeNames(ctx, &typeName, nullptr);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   static constexpr std::int32_t kWanted[] = {kPresetListScreen};
@@ -395,7 +395,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
   int reason = 0;
   ConstructionRecord* record = GetScreenConstruction(list, &reason);
   if (record == nullptr || !record->bank) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(
         ctx, MakeResult(kNoConstructionFile, Format(kNoConstructionFileText, typeName.c_str(), record ? 4 : reason)),
         current, 0, depth);
@@ -403,7 +403,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
   std::unique_ptr<ConstructionRecord> snapshot =
       TakeConstructionSnapshot(ctx, current->type, current->key, current->item, GetListViewMode(ctx, current), record);
   const auto fail = [&](const ResultRecord& failure, EventObject* on, int levels) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     DropConstructionSnapshot(ctx, snapshot);
     return ShowResultScreen(ctx, failure, on, levels, depth);
   };
@@ -443,7 +443,8 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
     }
     if (screen->key == 'D') {
       const int markedCount = screen->selectedCount;
-      int processed = 0, passChanges = 0, parameterStatus = 1;
+      int processed = 0, passChanges = 0;
+      FlowOutcome parameterStatus = FlowOutcome::Done;
       for (std::size_t i = 0; i < screen->lines.size() && i < parameters.size(); ++i) {
         if (screen->lines[i].selected != 1) continue;
         std::unique_ptr<ConstructionRecord> temporary = DuplicateConstructionRecord(ctx, working.get());
@@ -461,16 +462,18 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
         change.presetNumber = own->number;
         change.code = parameters[i].code;
         ChangePresetParameter(ctx, screen, depth, change, temporary.get(), &changed, &parameterStatus);
-        if (parameterStatus == 0 && markedCount > 1)
-          parameterStatus = DecideEscapedParameter(ctx, screen, depth, processed, markedCount);
-        if (parameterStatus == 2) {
-          *status = 2;
+        if (parameterStatus == FlowOutcome::Cancelled && markedCount > 1)
+          parameterStatus = DecideEscapedParameter(ctx, screen, depth, processed, markedCount) == 1
+                                ? FlowOutcome::Done
+                                : FlowOutcome::Cancelled;
+        if (parameterStatus == FlowOutcome::Failed) {
+          *status = FlowOutcome::Failed;
           DeleteConstructionRecord(ctx, temporary);
           DeleteConstructionRecord(ctx, working);
           DropConstructionSnapshot(ctx, snapshot);
           return PopEventObject(ctx, screen, depth);
         }
-        if (parameterStatus == 0) {
+        if (parameterStatus == FlowOutcome::Cancelled) {
           DeleteConstructionRecord(ctx, temporary);
           break;
         }
@@ -487,7 +490,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
             // A refusal of the last marked parameter drops the whole pass;
             // the next parameter, if any, sets the status anew.
             ShowValidationResult(ctx, MakeResult(issue.code, issue.severity, issue.text), screen, 0, 0, depth);
-            parameterStatus = 0;
+            parameterStatus = FlowOutcome::Cancelled;
           } else {
             ++passChanges;
             CopyConstructionRecord(ctx, temporary.get(), working.get());
@@ -495,7 +498,7 @@ EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int*
         }
         DeleteConstructionRecord(ctx, temporary);
       }
-      if (parameterStatus != 0 && passChanges > 0) {
+      if (parameterStatus != FlowOutcome::Cancelled && passChanges > 0) {
         allChanges += passChanges;
         r = StampChangeTimes(ctx, 0, &working->header);
         if (!r.ok()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/construction_record.h"
 #include "screen/event_object.h"
@@ -22,8 +23,9 @@ inline constexpr int kPresetParameterPosition = 1001;
 inline constexpr int kPresetParameterLowerAreas = 10003;
 inline constexpr int kPresetParameterUpperAreas = 10004;
 
-// *status 1 on entry, 2 after a failure was shown, 0 nothing to commit.
-EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int* depth, int* status);
+// *status Done, Failed after a failure was shown, Cancelled when there was
+// nothing to commit.
+EventObject* EditConstructionPreset(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 // Where ChangePresetParameter is called from and how it asks.
 struct PresetParameterChange {
@@ -34,10 +36,11 @@ struct PresetParameterChange {
   std::int32_t presetNumber = 0;
   int code = kPresetParameterName;
 };
-// One parameter on the record. *status 1 done, 0 ESC, 2 a failure was shown.
+// One parameter on the record. *status Done, Cancelled after ESC, Failed
+// after a failure was shown.
 EventObject* ChangePresetParameter(CallContext& ctx, EventObject* current, int* depth,
                                    const PresetParameterChange& change, ConstructionRecord* record, int* changed,
-                                   int* status);
+                                   FlowOutcome* status);
 
 // The value text of a preset parameter (codes below 10000).
 ResultRecord FormatPresetParameter(CallContext& ctx, const InternalPreset& preset, int code, std::string* text);

@@ -46,8 +46,8 @@ struct PresetActionScope {
 
 // A new empty preset at the end of the list.
 ResultRecord CreateConstructionPreset(CallContext& ctx, EventObject* current, int* depth,
-                                      const PresetActionScope& scope, const ConstructionAction& action, int* status,
-                                      int* showFailure, ChangeMark* mark) {
+                                      const PresetActionScope& scope, const ConstructionAction& action,
+                                      FlowOutcome* status, int* showFailure, ChangeMark* mark) {
   std::unique_ptr<ConstructionRecord> snapshot =
       TakeConstructionSnapshot(ctx, current->type, action.key, action.item, action.variant, scope.record);
   if (!snapshot->bank) snapshot->bank = NewInternalBank(ctx);
@@ -80,22 +80,22 @@ ResultRecord CreateConstructionPreset(CallContext& ctx, EventObject* current, in
       change.code = kPresetParameterLowerAreas;
       int changed = 0;
       ChangePresetParameter(ctx, current, depth, change, snapshot.get(), &changed, status);
-      if (*status == 2) *showFailure = 0;
+      if (*status == FlowOutcome::Failed) *showFailure = 0;
     }
   }
-  if (r.ok() && *status == 1) {
+  if (r.ok() && *status == FlowOutcome::Done) {
     r = SortBankItems(ctx, bank);
     int accepted = 1;
     if (r.ok()) r = CommitConstructionSnapshot(ctx, current, depth, scope.list, snapshot.get(), &accepted, {1, 0});
     if (r.ok()) {
       *mark = ChangeMark::Done;
       if (accepted != 1) {
-        *status = 2;
+        *status = FlowOutcome::Failed;
         *showFailure = 0;
       }
     }
   }
-  if (r.ok() && *status == 1) {
+  if (r.ok() && *status == FlowOutcome::Done) {
     ShowPresetNotice(ctx, current, depth,
                      {Format("A new empty preset %s named %s has",
                              FormatPresetTag(ctx, number, scope.maxPresets, 1).c_str(), name.c_str()),
@@ -110,8 +110,8 @@ ResultRecord CreateConstructionPreset(CallContext& ctx, EventObject* current, in
 
 // Removes or copies the preset at the position.
 ResultRecord ChangeConstructionPresets(CallContext& ctx, EventObject* current, int* depth, int mode, int position,
-                                       const PresetActionScope& scope, const ConstructionAction& action, int* status,
-                                       int* showFailure, ChangeMark* mark) {
+                                       const PresetActionScope& scope, const ConstructionAction& action,
+                                       FlowOutcome* status, int* showFailure, ChangeMark* mark) {
   std::unique_ptr<ConstructionRecord> snapshot =
       TakeConstructionSnapshot(ctx, current->type, action.key, action.item, action.variant, scope.record);
   InternalBank& bank = *snapshot->bank;
@@ -159,12 +159,12 @@ ResultRecord ChangeConstructionPresets(CallContext& ctx, EventObject* current, i
     if (r.ok()) {
       *mark = ChangeMark::Done;
       if (accepted != 1) {
-        *status = 2;
+        *status = FlowOutcome::Failed;
         *showFailure = 0;
       }
     }
   }
-  if (r.ok() && *status == 1) {
+  if (r.ok() && *status == FlowOutcome::Done) {
     const std::string tag = FormatPresetTag(ctx, number, scope.maxPresets, 1);
     std::vector<std::string> lines{Format("Preset %s named %s has successfully", tag.c_str(), name.c_str())};
     if (mode == kPresetActionRemove) {
@@ -185,17 +185,18 @@ ResultRecord ChangeConstructionPresets(CallContext& ctx, EventObject* current, i
 } // namespace
 
 EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                      const PresetActionTag& tag, int* status) {
-  int state = 1, showFailure = 1;
+                                      const PresetActionTag& tag, FlowOutcome* status) {
+  FlowOutcome state = FlowOutcome::Done;
+  int showFailure = 1;
   ChangeMark mark = ChangeMark::Unset;
   PresetActionScope scope;
   ResultRecord r = GetConstructionTypeNames(ctx, &scope.constructionName, &scope.wavName);
-  if (!r.ok()) state = 2;
+  if (!r.ok()) state = FlowOutcome::Failed;
   const char savedKey = current->key;
   const int savedItem = current->item;
   const int savedView = GetListViewMode(ctx, current);
   int position = 0;
-  if (state == 1) {
+  if (state == FlowOutcome::Done) {
     static constexpr std::int32_t kWanted[] = {kPresetListScreen};
     ItemSelectionCheck check;
     check.subcode = 1213;
@@ -208,11 +209,11 @@ EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, in
     int marked = 0, checked = 0;
     scope.list = CheckItemSelection(ctx, current, check, &marked, &checked, nullptr);
     if (scope.list == nullptr || checked != 1) {
-      state = 2;
+      state = FlowOutcome::Failed;
       showFailure = 0;
     }
   }
-  if (state == 1) {
+  if (state == FlowOutcome::Done) {
     for (const ScreenLine& line : scope.list->lines) {
       ++position;
       if (line.selected == 1) break;
@@ -220,14 +221,14 @@ EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, in
     int reason = 0;
     scope.record = GetScreenConstruction(scope.list, &reason);
     if (scope.record == nullptr || !scope.record->bank) {
-      state = 2;
+      state = FlowOutcome::Failed;
       r = MakeResult(kNoConstructionFile,
                      Format(kNoConstructionFileText, scope.constructionName.c_str(),
                             scope.record != nullptr ? 4 : reason));
     }
   }
   SamplerTypeInfo info;
-  if (state == 1) {
+  if (state == FlowOutcome::Done) {
     const bool newLine = position == scope.list->lineCount;
     std::int32_t reference = -1;
     if (!newLine) {
@@ -240,28 +241,28 @@ EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, in
     }
     scope.record->selectedPreset = reference;
     r = GetConstructionTarget(ctx, *scope.record, nullptr, nullptr, &info);
-    if (!r.ok()) state = 2;
+    if (!r.ok()) state = FlowOutcome::Failed;
     scope.maxPresets = info.MaxPresets;
     const ConstructionAction action =
         tag.tagGiven == 1 ? ConstructionAction{current->type, tag.key, tag.item, tag.view}
                           : ConstructionAction{current->type, savedKey, savedItem, savedView};
-    if (state == 1 && newLine && mode == kPresetActionSelect) {
+    if (state == FlowOutcome::Done && newLine && mode == kPresetActionSelect) {
       mark = ChangeMark::NotDone;
       r = CreateConstructionPreset(ctx, current, depth, scope, action, &state, &showFailure, &mark);
-      if (!r.ok()) state = 2;
-    } else if (state == 1 && newLine) {
+      if (!r.ok()) state = FlowOutcome::Failed;
+    } else if (state == FlowOutcome::Done && newLine) {
       mark = ChangeMark::NotDone;
-      state = 0;
+      state = FlowOutcome::Cancelled;
       ShowPresetNotice(ctx, current, depth,
                        {"You have selected a preset which does not exist yet.",
                         mode == kPresetActionRemove ? "Unexisting presets can not be removed."
                                                     : "Unexisting presets can not be copied.",
                         "Press any key..."},
                        true);
-    } else if (state == 1 && mode != kPresetActionSelect) {
+    } else if (state == FlowOutcome::Done && mode != kPresetActionSelect) {
       mark = ChangeMark::NotDone;
       r = ChangeConstructionPresets(ctx, current, depth, mode, position, scope, action, &state, &showFailure, &mark);
-      if (!r.ok()) state = 2;
+      if (!r.ok()) state = FlowOutcome::Failed;
     }
   }
   if (status != nullptr) *status = state;
@@ -275,8 +276,8 @@ EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, in
     current->item = 0;
     SetListViewMode(ctx, current, 1, 0);
   }
-  if (state == 2 && showFailure == 1) return ShowResultScreen(ctx, r, current, 0, depth);
-  if (state == 2) current->key = 0;
+  if (state == FlowOutcome::Failed && showFailure == 1) return ShowResultScreen(ctx, r, current, 0, depth);
+  if (state == FlowOutcome::Failed) current->key = 0;
   return current;
 }
 

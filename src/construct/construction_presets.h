@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "screen/event_object.h"
 
@@ -22,10 +23,10 @@ struct PresetActionTag {
   int item = 0;
   int view = 0;
 };
-// *status 1 done or nothing to do, 0 nothing done (cancelled or refused with
-// a warning), 2 a failure (shown).
+// *status Done (or nothing to do), Cancelled when nothing was done (backed
+// out, or refused with a warning), Failed after the failure was shown.
 EventObject* ManageConstructionPreset(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                      const PresetActionTag& tag, int* status);
+                                      const PresetActionTag& tag, FlowOutcome* status);
 
 // Copies the marks of the key lines into the record's key selection.
 EventObject* StoreKeySelection(CallContext& ctx, EventObject* current, int* depth);

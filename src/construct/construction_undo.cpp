@@ -105,19 +105,19 @@ ResultRecord CommitConstructionSnapshot(CallContext& ctx, EventObject* current, 
 
 EventObject* FinishConstructionEdits(CallContext& ctx, EventObject* current, int* depth, EventObject* holderScreen,
                                      std::unique_ptr<ConstructionRecord>& snapshot, int changes,
-                                     SnapshotCommitMode mode, int* status) {
+                                     SnapshotCommitMode mode, FlowOutcome* status) {
   if (changes > 0) {
     int accepted = 1;
     const ResultRecord r =
         CommitConstructionSnapshot(ctx, current, depth, holderScreen, snapshot.get(), &accepted, mode);
     if (!r.ok()) {
-      *status = 2;
+      *status = FlowOutcome::Failed;
       current = ShowResultScreen(ctx, r, current, 0, depth);
     } else if (accepted != 1) {
-      *status = 2;
+      *status = FlowOutcome::Failed;
     }
   } else {
-    *status = 0;
+    *status = FlowOutcome::Cancelled;
   }
   DropConstructionSnapshot(ctx, snapshot);
   return current;

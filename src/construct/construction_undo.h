@@ -8,6 +8,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "records/construction_record.h"
 #include "screen/event_object.h"
@@ -34,11 +35,11 @@ ResultRecord CommitConstructionSnapshot(CallContext& ctx, EventObject* current, 
                                         ConstructionRecord* snapshot, int* accepted, SnapshotCommitMode mode);
 
 // The end of an editor screen's run: with changes the snapshot is committed
-// (a failure shown, a refusal or failure gives *status 2), without them
-// *status is 0; the snapshot is freed. Returns the screen current afterwards.
+// (a failure shown, a refusal or failure gives *status Failed), without them
+// *status is Cancelled; the snapshot is freed. Returns the screen current afterwards.
 EventObject* FinishConstructionEdits(CallContext& ctx, EventObject* current, int* depth, EventObject* holderScreen,
                                      std::unique_ptr<ConstructionRecord>& snapshot, int changes,
-                                     SnapshotCommitMode mode, int* status);
+                                     SnapshotCommitMode mode, FlowOutcome* status);
 
 // direction 0 undo, 1 redo; reports on a temporary screen and returns the
 // screen current afterwards.

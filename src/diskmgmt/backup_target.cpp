@@ -483,7 +483,7 @@ bool BackupTargetChoice::ChooseTargetConfiguration() {
                                             .layoutFlag = 1,
                                             .preselectedId = q->configSlot,
                                             .sourceConfiguration = &q->sourceConfig},
-                                           &listed, &st_);
+                                           &listed, NumberAsOutcome(&st_).get());
   const int chosen = listed.chosen;
   if (st_ == 1) {
     q->configSlot = chosen;

@@ -344,7 +344,7 @@ void MediumCopyRun::ChooseTargetNaming() {
       current_ = DefineAutomationPreferences(
           ctx_, current_, depth_,
           {.imageType = kImageTypeNone, .targetCode = kTargetBankFileShort, .codeGiven = 1, .askTargets = 1},
-          &offered, &shownFlag, &st);
+          &offered, &shownFlag, NumberAsOutcome(&st).get());
       if (st == 1) {
         level_ = offered.targets == 1 ? 1 : 0;
         Prefs().AutomaticProcessingFlags = (flags & ~1) | level_;

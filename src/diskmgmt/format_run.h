@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "browse/drive_check.h"
 #include "browse/partition_profile_entry.h"
@@ -137,7 +138,7 @@ struct FormatServiceCalls {
                                                 PhysicalConfiguration* config);
   EventObject* (*ShowPhysicalConfigurationList)(CallContext&, EventObject*, int*,
                                                 const PhysicalConfigurationListRequest& request,
-                                                PhysicalConfigurationListOutcome* outcome, int* status);
+                                                PhysicalConfigurationListOutcome* outcome, FlowOutcome* status);
   ResultRecord (*WriteDremConfigFile)(CallContext&, PhysicalConfiguration config, LocationRecord dremFile,
                                       int* supported);
 };

@@ -231,7 +231,8 @@ void OsCopyRun::ChooseOsAndConfiguration() {
       choice.targetImageType = targetType_;
       choice.source = os_;
       ResultRecord notShown;
-      current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &configIndex_, &notShown, &st_);
+      current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &configIndex_, &notShown,
+                                             NumberAsOutcome(&st_).get());
       if (st_ == 1) {
         step = 3;
       } else if (st_ == 0) {

@@ -200,7 +200,7 @@ EventObject* ShowDeviceList(CallContext& ctx, EventObject* current, int* depth, 
   options.numbering = 0;
   options.failure = failure;
   std::vector<int> marked;
-  current = RunQuestionList(ctx, current, depth, title, list, options, &marked, status);
+  current = RunQuestionList(ctx, current, depth, title, list, options, &marked, NumberAsOutcome(status).get());
   if (*status != 1) return current;
   if (withToggle) *askMode = IsLineMarked(marked, toggleLine) ? 1 : 0;
   for (DeviceSection& section : sections) {

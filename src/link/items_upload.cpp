@@ -291,10 +291,10 @@ public:
   ItemsUpload(CallContext& ctx, EventObject* current, int* depth, const ItemsUploadRequest& args)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), individualItems_(args.individualItems) {}
 
-  EventObject* Run(int* outcome);
+  EventObject* Run(FlowOutcome* outcome);
 
 private:
-  EventObject* Finish(EventObject* screen, int* outcome);
+  EventObject* Finish(EventObject* screen, FlowOutcome* outcome);
   bool FailBefore(const ResultRecord& failure);
   bool Prepare();
   bool ClassifySelection();
@@ -356,11 +356,14 @@ private:
   std::vector<ScreenLine> itemLines_;
 };
 
-EventObject* ItemsUpload::Finish(EventObject* screen, int* outcome) {
+EventObject* ItemsUpload::Finish(EventObject* screen, FlowOutcome* outcome) {
   if (state_ > UploadState::kFailed) state_ = UploadState::kFailed;
   if (state_ == UploadState::kFailed && failedBeforeLoop_) screen = ShowResultScreen(ctx_, r_, screen, 0, depth_);
   if (screen != nullptr) screen->key = 0;
-  if (outcome != nullptr) *outcome = static_cast<int>(state_);
+  if (outcome != nullptr)
+    *outcome = state_ == UploadState::kGoingOn     ? FlowOutcome::Done
+               : state_ == UploadState::kCancelled ? FlowOutcome::Cancelled
+                                                   : FlowOutcome::Failed;
   return screen;
 }
 
@@ -371,7 +374,7 @@ bool ItemsUpload::FailBefore(const ResultRecord& failure) {
   return false;
 }
 
-EventObject* ItemsUpload::Run(int* outcome) {
+EventObject* ItemsUpload::Run(FlowOutcome* outcome) {
   if (!Prepare()) return Finish(current_, outcome);
   remaining_ = selected_;
   std::size_t lineIndex = 0;
@@ -835,9 +838,7 @@ void ItemsUpload::DeleteTemporary() {
 } // namespace
 
 EventObject* UploadItemsToSampler(CallContext& ctx, EventObject* current, int* depth,
-                                  const ItemsUploadRequest& request, FlowOutcome* flowOutcome) {
-  OutcomeAsNumber number(flowOutcome);
-  int* outcome = number.get();
+                                  const ItemsUploadRequest& request, FlowOutcome* outcome) {
   ItemsUpload upload(ctx, current, depth, request);
   return upload.Run(outcome);
 }

@@ -88,19 +88,20 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
           shown = true;
         }
         if (Prefs().ShowUsePreferencesScreen == 1 && (!shown || (st == 1 && level != 0 && level != 1)))
-          current = AskUsePreferences(ctx, 5, current, depth, &st);
+          current = AskUsePreferences(ctx, 5, current, depth, NumberAsOutcome(&st).get());
       }
       break;
     case 2:
       if (Prefs().ReviewCopyConversion == 1 && LinkModelOf(samplerType).truncatesSamples) {
         int choice = UnloadTruncatedChoiceOf(samplerType);
-        current = ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, &st);
+        current =
+            ChooseTruncatedSampleUnload(ctx, current, depth, &choice, 0, samplerType, 0, NumberAsOutcome(&st).get());
         if (st == 1) *truncatedChoice = choice;
       }
       break;
     case 3:
       if (Prefs().ReviewCopyConversion == 1)
-        current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, kSamplerAny, &st);
+        current = EditLoopConversionPreferences(ctx, current, depth, 2, 2, kSamplerAny, NumberAsOutcome(&st).get());
       break;
     case 4:
       if (Prefs().ReviewAutomation == 1) {
@@ -112,7 +113,7 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
                                                .codeGiven = 1,
                                                .askTargets = 1,
                                                .askConflicts = 1},
-                                              &answers, &shown, &st);
+                                              &answers, &shown, NumberAsOutcome(&st).get());
         if (shown == 0 && before != 1) {
           st = before;
         } else if (st == 1) {
@@ -125,10 +126,12 @@ int RunUnloadPreferenceSteps(CallContext& ctx, EventObject*& current, int* depth
       LocationRecord copy = destination;
       ResultRecord result = InitResultRecord();
       int shown = 0;
+      // Asked for whatever the automation: the file-name screens of a
+      // manual unload name the files, not where they go.
       current = SelectTargetLocation(ctx, current, depth,
                                      {.imageType = kImageTypeWav,
                                       .samplerType = kSamplerWav,
-                                      .userChoosesFolders = Prefs().AutomaticProcessingFlags & 1},
+                                      .userChoosesFolders = 1},
                                      &copy, &result, &shown, &st);
       if (st == 1) destination = copy;
       break;
@@ -160,7 +163,8 @@ const char* const kUnloadSuffixes[] = {"_PRI", "_SEC", ""};
 // step is a member.
 class KeySampleUnloadRun {
 public:
-  KeySampleUnloadRun(CallContext& ctx, EventObject* current, int* depth, const KeyUnloadRequest& args, int* status)
+  KeySampleUnloadRun(CallContext& ctx, EventObject* current, int* depth, const KeyUnloadRequest& args,
+                     FlowOutcome* status)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), status_(status) {}
 
   EventObject* Run();
@@ -182,7 +186,7 @@ private:
   EventObject* current_;
   int* depth_;
   const KeyUnloadRequest a_;
-  int* status_;
+  FlowOutcome* status_;
 
   int truncatedChoice_ = 0;
   ResultRecord r_ = InitResultRecord();
@@ -204,12 +208,12 @@ private:
 };
 
 EventObject* KeySampleUnloadRun::FailShown(const ResultRecord& failure) {
-  *status_ = 2;
+  *status_ = FlowOutcome::Failed;
   return ShowResultScreen(ctx_, failure, current_, 0, depth_);
 }
 
 EventObject* KeySampleUnloadRun::Run() {
-  *status_ = 1;
+  *status_ = FlowOutcome::Done;
   truncatedChoice_ = UnloadTruncatedChoiceOf(a_.samplerType);
   wavDisplay_ = UnloadName(ctx_, kSamplerWav, 1, 1, &r_);
   if (r_.code != 0) return FailShown(r_);
@@ -231,7 +235,7 @@ EventObject* KeySampleUnloadRun::Run() {
                                           .tooManyMode = kReportNone, .maxSelected = -1, .showFlag = 1},
                                          &count, &checked, nullptr);
   if (list == nullptr || checked != 1) {
-    *status_ = checked == 1 ? 1 : 2;
+    *status_ = checked == 1 ? FlowOutcome::Done : FlowOutcome::Failed;
     if (current_ != nullptr) current_->key = 0;
     return current_;
   }
@@ -242,14 +246,14 @@ EventObject* KeySampleUnloadRun::Run() {
   if (a_.askSettings == 1) {
     const int steps = RunUnloadPreferenceSteps(ctx_, current_, depth_, type_, &truncatedChoice_, destination_);
     if (steps != 1) {
-      *status_ = steps == 2 ? 2 : 0;
+      *status_ = steps == 2 ? FlowOutcome::Failed : FlowOutcome::Cancelled;
       return current_;
     }
   }
   bits_ = Prefs().AutomaticProcessingFlags;
   batch_ = (bits_ & 1) != 0;
   if (batch_) BeginBatchProgress();
-  for (std::size_t i = 0; i < n_ && *status_ == 1; ++i) {
+  for (std::size_t i = 0; i < n_ && *status_ == FlowOutcome::Done; ++i) {
     const char state = lines_[i].selected;
     if (state != 0) UnloadArea(i, state);
   }
@@ -541,12 +545,12 @@ void KeySampleUnloadRun::AskAfterFailure(AreaUnload& u) {
     AskYesNo(ctx_, prompt, Format("%s - PLEASE CONFIRM", u.itemTitle.c_str()));
     if (prompt->key == 'D') {
       u.outcome = 0;
-      *status_ = 0;
+      *status_ = FlowOutcome::Cancelled;
     }
     (void)PopEventObject(ctx_, prompt, &promptDepth);
     if (batch_) AdvanceProgress(ctx_, 1, 0, 0, done_);
   } else if (escape == 0) {
-    *status_ = u.outcome == 0 ? 0 : 2;
+    *status_ = u.outcome == 0 ? FlowOutcome::Cancelled : FlowOutcome::Failed;
   }
 }
 
@@ -597,7 +601,7 @@ void KeySampleUnloadRun::ShowReport() {
   r_ = WriteUnloadReport(ctx_, items_, {selectedAreas_, processed_, plannedSamples_, done_}, writeFile, report, screen);
   if (r_.code != 0) {
     (void)PopEventObject(ctx_, screen, &reportDepth);
-    *status_ = 2;
+    *status_ = FlowOutcome::Failed;
     current_ = ShowResultScreen(
         ctx_,
         MakeResult(1650, 'E',
@@ -618,9 +622,7 @@ int UnloadTruncatedChoiceOf(SamplerType samplerType) {
 
 EventObject* UnloadKeySamplesToWav(CallContext& ctx, EventObject* current, int* depth,
                                    const KeyUnloadRequest& request, FlowOutcome* outcome) {
-  OutcomeAsNumber number(outcome);
-  int* status = number.get();
-  KeySampleUnloadRun run(ctx, current, depth, request, status);
+  KeySampleUnloadRun run(ctx, current, depth, request, outcome);
   return run.Run();
 }
 

@@ -33,8 +33,8 @@ bool UploadStepShown(int step, SamplerType samplerType, int hasLoops, int severa
 } // namespace
 
 EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* depth, SamplerType samplerType, int hasLoops,
-                                  int severalLoopsOfOneKind, int severalLoopKinds, int* status) {
-  *status = 1;
+                                  int severalLoopsOfOneKind, int severalLoopKinds, FlowOutcome* status) {
+  *status = FlowOutcome::Done;
   SamplerTypeInfo info;
   int loopPlacement = 0;
   // A type without a record simply places no loops.
@@ -42,10 +42,10 @@ EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* d
   int step = 1;
   while (step >= 1 && step <= 6) {
     if (!UploadStepShown(step, samplerType, hasLoops, severalLoopsOfOneKind, severalLoopKinds, loopPlacement)) {
-      step += *status == 1 ? 1 : -1;
+      step += *status == FlowOutcome::Done ? 1 : -1;
       continue;
     }
-    int proceed = 1;
+    FlowOutcome proceed = FlowOutcome::Done;
     switch (step) {
     case 1: current = EditLoopConversionPreferences(ctx, current, depth, 2, 1, samplerType, &proceed); break;
     case 2: current = ChooseLoopTypePriority(ctx, current, depth, 2, &proceed); break;
@@ -55,19 +55,19 @@ EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* d
       int subtype = 0;
       const ResultRecord r = ChooseSp12Model(ctx, current, depth, &subtype, 0, &proceed);
       if (!r.ok()) {
-        *status = 2;
+        *status = FlowOutcome::Failed;
         return ShowResultScreen(ctx, r, current, 0, depth);
       }
       // The model screen never ends the walk: anything but a choice goes back.
-      *status = proceed == 1 ? 1 : 0;
-      step += *status == 1 ? 1 : -1;
+      *status = proceed == FlowOutcome::Done ? FlowOutcome::Done : FlowOutcome::Cancelled;
+      step += *status == FlowOutcome::Done ? 1 : -1;
       continue;
     }
     default: current = ChooseWavSoundTuneDecay(ctx, current, depth, 1, &proceed); break;
     }
     *status = proceed;
-    if (proceed == 1) ++step;
-    else if (proceed == 0) --step;
+    if (proceed == FlowOutcome::Done) ++step;
+    else if (proceed == FlowOutcome::Cancelled) --step;
     else return current;
   }
   if (step < 1 && current != nullptr) current->key = 0;

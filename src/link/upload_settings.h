@@ -3,14 +3,16 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
-// The flags are the loop summary of the selected files. *status 1 go on,
-// 0 the user went back from the first screen shown, other values stop.
+// The flags are the loop summary of the selected files. *status Done to go
+// on, Cancelled when the user went back from the first screen shown, Failed
+// (or what a screen handed back) to stop.
 EventObject* AskWavUploadSettings(CallContext& ctx, EventObject* current, int* depth, SamplerType samplerType, int hasLoops,
-                                  int severalLoopsOfOneKind, int severalLoopKinds, int* status);
+                                  int severalLoopsOfOneKind, int severalLoopKinds, FlowOutcome* status);
 
 } // namespace qorv

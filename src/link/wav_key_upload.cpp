@@ -72,7 +72,7 @@ struct WavUploadRun {
   int portIndex = 0;
   SamplerType samplerType{};
   int medium = 0;
-  int* outcome = nullptr;
+  FlowOutcome* outcome = nullptr;
   std::string target, wav, extension;
   int hasLoops = 0;
   int selected = 0;
@@ -239,7 +239,7 @@ int UploadWavToKey(CallContext& ctx, WavUploadRun& run, EventObject*& current, i
   int step = 1, state = 1;
   bool listGone = false;
   const auto leave = [&](const ResultRecord& r) {
-    *run.outcome = 2;
+    *run.outcome = FlowOutcome::Failed;
     *stop = true;
     current = ShowResultScreen(ctx, r, list, *depth - before, depth);
     return kFileFailed;
@@ -480,10 +480,8 @@ std::string MakeUploadTemporaryName(CallContext& ctx, const std::string& name, c
 }
 
 EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* depth, PortSettings* port,
-                                   int portIndex, SamplerType samplerType, int medium, FlowOutcome* flowOutcome) {
-  OutcomeAsNumber number(flowOutcome);
-  int* outcome = number.get();
-  *outcome = 1;
+                                   int portIndex, SamplerType samplerType, int medium, FlowOutcome* outcome) {
+  *outcome = FlowOutcome::Done;
   WavUploadRun run;
   run.port = port;
   run.portIndex = portIndex;
@@ -501,7 +499,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
   if (r.ok()) r = GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &run.wav, nullptr);
   if (r.ok()) r = GetFileExtensions(ctx, kImageTypeWavAlias, 0, 0, run.extension);
   if (!r.ok()) {
-    *outcome = 2;
+    *outcome = FlowOutcome::Failed;
     return leave(ShowResultScreen(ctx, r, current, 0, depth));
   }
 
@@ -514,7 +512,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
                                               .maxSelected = -1, .showFlag = 1},
                                              &run.selected, &checkState, nullptr);
   if (overview == nullptr || checkState != 1) {
-    *outcome = 2;
+    *outcome = FlowOutcome::Failed;
     return leave(current);
   }
   // The overview's records, taken once: the screens of the run may not touch them.
@@ -535,27 +533,30 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
   const bool soundFiles = LinkModelOf(samplerType).takesWavAsSoundFiles;
   if (Prefs().ShowUsePreferencesScreen == 1 && (run.hasLoops == 1 || soundFiles)) {
     current = AskUsePreferences(ctx, soundFiles ? 7 : 6, current, depth, outcome);
-    if (*outcome != 1) return leave(current);
+    if (*outcome != FlowOutcome::Done) return leave(current);
   }
   current = AskWavUploadSettings(ctx, current, depth, samplerType, run.hasLoops, severalOfKind, severalKinds, outcome);
-  if (*outcome != 1) return leave(current);
+  if (*outcome != FlowOutcome::Done) return leave(current);
 
   if (soundFiles) {
-    current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerSp12, kImageTypeSp12SoundBank, nullptr,
-                                         &run.format, outcome);
-    if (*outcome != 1) return leave(current);
+    {
+      OutcomeAsNumber number(outcome);
+      current = PrepareTargetSamplerFormat(ctx, current, depth, 1, kSamplerSp12, kImageTypeSp12SoundBank, nullptr,
+                                           &run.format, number.get());
+    }
+    if (*outcome != FlowOutcome::Done) return leave(current);
     SamplerTypeInfo info;
     if (!GetSamplerTypeInfo(ctx, kSamplerSp12, GetSamplerSubtypeOfIndex(ctx, kSamplerSp12, run.format.memoryOption),
                             &info)
              .ok()) {
-      *outcome = 2;
+      *outcome = FlowOutcome::Failed;
       return leave(current);
     }
     run.stereoHandling = info.StereoMode != 0 ? 1 : 0;
   }
 
   run.firstUpload = 1;
-  for (std::size_t i = 0; i < n && *outcome == 1; ++i) {
+  for (std::size_t i = 0; i < n && *outcome == FlowOutcome::Done; ++i) {
     if (lines[i].selected == 0) continue;
     ++run.processed;
     const WavFileRecord& wav = records[i];
@@ -570,7 +571,7 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
       if (stop) return leave(current);
     }
     if (state != kFileCancelled && state != kFileFailed) continue;
-    *outcome = state == kFileCancelled ? 0 : 2;
+    *outcome = state == kFileCancelled ? FlowOutcome::Cancelled : FlowOutcome::Failed;
     if (run.processed >= run.selected) continue;
     const int toGo = run.selected - run.processed;
     switch (Prefs().EscapeWithPendingRequests) {
@@ -582,10 +583,10 @@ EventObject* UploadWavToSamplerKey(CallContext& ctx, EventObject* current, int* 
               : std::vector<std::string>{Format("An error occured during the upload of the current %s file.", run.wav.c_str()),
                                          Format("Do you want to cancel all remaining uploads (still %d to go) ?", toGo),
                                          "Press [Y]es to cancel or any other key to continue."};
-      if (AskOnLinkScreen(ctx, current, depth, question, &ConfirmYesNo) != 'D') *outcome = 1;
+      if (AskOnLinkScreen(ctx, current, depth, question, &ConfirmYesNo) != 'D') *outcome = FlowOutcome::Done;
       break;
     }
-    case 2: *outcome = 1; break;
+    case 2: *outcome = FlowOutcome::Done; break;
     default: break;
     }
   }

@@ -100,14 +100,14 @@ bool WriteJournalLine(Journal& j, const std::string& line, bool sync) {
   }
   const std::string text = line + '\n';
   DWORD error = 0;
-  struct stat st {};
   if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::WriteFile, j.windowsPath, 0); hit.fires) {
     error = hit.error;
-  } else if (host::Fstat(j.fd, &st) != 0) {
-    error = WindowsErrorFromErrno(errno);
   } else if (const ssize_t n = host::Write(j.fd, text.data(), text.size()); n != static_cast<ssize_t>(text.size())) {
     error = n < 0 ? WindowsErrorFromErrno(errno) : ERROR_DISK_FULL;
-    (void)host::Ftruncate(j.fd, st.st_size);
+    // The part written is at the journal's end (it is appended to): its
+    // size is asked only then, not before every line.
+    struct stat st {};
+    if (n > 0 && host::Fstat(j.fd, &st) == 0 && st.st_size >= n) (void)host::Ftruncate(j.fd, st.st_size - n);
   }
   if (error == 0 && sync) {
     if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
@@ -635,6 +635,14 @@ void ClosePendingFileJournal() {
 }
 
 bool PendingFileJournalOpen() { return TheJournal().kept; }
+
+void SetPendingFileTempFolder(const std::string& tempFolder) {
+  const std::string hostTemp = HostFolder(tempFolder);
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (!j.kept) return;
+  j.tempHost = hostTemp.empty() ? std::string() : WithSlash(hostTemp);
+}
 
 namespace {
 

@@ -95,6 +95,10 @@ struct PendingFilesCleanup {
 // run is still going (they may be its own). Failures are not reported: a
 // file that can not be removed stays where it is.
 PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std::string& tempFolder);
+// The run's Temp folder (a Windows path, may be empty) is now this one: the
+// lines of scratch files in it go without a flush of their own, as in the
+// folder the journal was opened with. Without a journal nothing is done.
+void SetPendingFileTempFolder(const std::string& tempFolder);
 // The end of a run: its journal is deleted when nothing is pending; a
 // journal that still lists files is left for the next start.
 void ClosePendingFileJournal();

@@ -11,6 +11,7 @@
 #include "catalogue/text_utils.h"
 #include "platform/files.h"
 #include "platform/paths.h"
+#include "platform/pending_files.h"
 #include "prefs/preference_tables.h"
 
 namespace qorv {
@@ -132,6 +133,8 @@ void SetTypeFolder(CallContext& ctx, ImageType imageType, int withRelated, const
   for (int i = 0; i < typeCount; ++i) {
     StoredFolder(types[i]) = stored;
     if (!IsProgramFolderId(types[i])) DeriveDeviceFromFolder(ctx, types[i], stored);
+    // The run's own scratch files follow the folder they are made in.
+    if (types[i] == kImageTypeTemporary) plat::SetPendingFileTempFolder(stored);
   }
 }
 

@@ -30,7 +30,7 @@ struct AutomationQuestion {
 
 EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth,
                                          const AutomationQuestionRequest& request, AutomationAnswers* answers,
-                                         int* shown, int* status) {
+                                         int* shown, FlowOutcome* status) {
   int* targetAnswer = answers != nullptr ? &answers->targets : nullptr;
   int* partialAnswer = answers != nullptr ? &answers->partialFiles : nullptr;
   int* conflictAnswer = answers != nullptr ? &answers->conflicts : nullptr;
@@ -40,11 +40,11 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   const int askConflicts = request.askConflicts;
   int targetCode = request.targetCode;
   int askTargets = request.askTargets;
-  int ownStatus = 1;
+  FlowOutcome ownStatus = FlowOutcome::Done;
   int ownShown = 0;
-  int& st = status != nullptr ? *status : ownStatus;
+  FlowOutcome& st = status != nullptr ? *status : ownStatus;
   int& sh = shown != nullptr ? *shown : ownShown;
-  st = 1;
+  st = FlowOutcome::Done;
   sh = 0;
   bool shortFirst = false;
   if (targetCode == kTargetBankFileShort) {
@@ -68,7 +68,7 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
                                                            .keepPunctuation = kKeepPunctuation}},
                                               nullptr, &name, nullptr);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, parent, 0, depth);
     }
     if (codeGiven == 1 && (targetCode == kTargetAkaiFiles || targetCode == kTargetWavFiles))
@@ -83,7 +83,7 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   } else if (imageType != kImageTypeNone) {
     const ResultRecord r = GetImageTypeObjectKind(ctx, imageType, kind);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, parent, 0, depth);
     }
   }
@@ -95,7 +95,7 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   } else {
     const ResultRecord r = GetObjectKindName(ctx, kind, kMediumName, kAsWritten, kKeepPunctuation, 1, 0, targetNoun);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, parent, 0, depth);
     }
   }
@@ -150,7 +150,7 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   EventObject* current =
       RunQuestionList(ctx, parent, depth, "SPECIFY TO WHAT EXTENT QORV CAN AUTOMATICALLY PROCESS SELECTED ITEMS",
                       list, QuestionListOptions{}, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     for (std::size_t i = 0; i < questions.size(); ++i) {
       const int answer = MarkedOption(marked, firsts[i], 2);
       if (answer >= 0 && questions[i].answer != nullptr) *questions[i].answer = answer;
@@ -159,9 +159,9 @@ EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, 
   return current;
 }
 
-EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   const int flags = Prefs().AutomaticProcessingFlags;
   AutomationAnswers answers{.targets = flags & 1, .partialFiles = (flags >> 1) & 1, .conflicts = (flags >> 2) & 1};
   EventObject* current = DefineAutomationPreferences(ctx, parent, depth,
@@ -171,7 +171,8 @@ EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, in
                                                       .askPartialFiles = 1,
                                                       .askConflicts = 1},
                                                      &answers, nullptr, &st);
-  if (st == 1) Prefs().AutomaticProcessingFlags = answers.targets + 2 * answers.partialFiles + 4 * answers.conflicts;
+  if (st == FlowOutcome::Done)
+    Prefs().AutomaticProcessingFlags = answers.targets + 2 * answers.partialFiles + 4 * answers.conflicts;
   return current;
 }
 

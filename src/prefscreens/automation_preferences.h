@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/image_types.h"
 
 namespace qorv {
@@ -45,9 +46,9 @@ struct AutomationAnswers {
 // answers, shown and status may be null; without answers nothing is marked.
 EventObject* DefineAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth,
                                          const AutomationQuestionRequest& request, AutomationAnswers* answers,
-                                         int* shown, int* status);
+                                         int* shown, FlowOutcome* status);
 
 // The menu's form: the three bits of the stored flags.
-EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status);
+EventObject* EditAutomationPreferences(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
 
 } // namespace qorv

@@ -43,16 +43,16 @@ const QuestionListOptions kBankModeOptions{.layout = 3, .numbering = 2};
 } // namespace
 
 EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                    int* changed, int* status) {
-  int ownStatus = 0;
+                                    int* changed, FlowOutcome* status) {
+  FlowOutcome ownStatus = FlowOutcome::Cancelled;
   int ownChanged = 0;
-  int& st = status != nullptr ? *status : ownStatus;
+  FlowOutcome& st = status != nullptr ? *status : ownStatus;
   int& ch = changed != nullptr ? *changed : ownChanged;
-  st = 0;
+  st = FlowOutcome::Cancelled;
   ch = 0;
   std::string name;
   if (const ResultRecord r = BankModeSamplerName(ctx, samplerType, name); !r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const BankOverviewModeSetting setting = GetBankOverviewModePref(ctx, samplerType);
@@ -72,25 +72,25 @@ EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* 
     QuestionList list;
     const int first = list.AddQuestion(options, current - minimum, 0);
     std::vector<int> marked;
-    int listStatus = 1;
+    FlowOutcome listStatus = FlowOutcome::Done;
     EventObject* after = RunQuestionList(ctx, parent, depth, title, list, kBankModeOptions, &marked, &listStatus);
-    if (listStatus == 2) {
-      st = 2;
+    if (listStatus == FlowOutcome::Failed) {
+      st = FlowOutcome::Failed;
       return after;
     }
-    if (listStatus == 0) return after;
+    if (listStatus == FlowOutcome::Cancelled) return after;
     const int chosen = MarkedOption(marked, first, static_cast<int>(options.size()));
     if (chosen < 0) continue; // the mark was taken away: ask again
     ch = SetBankOverviewModePref(ctx, samplerType, chosen + minimum);
-    st = ch == 1 ? 1 : 0;
+    st = ch == 1 ? FlowOutcome::Done : FlowOutcome::Cancelled;
     return after;
   }
 }
 
-EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 0;
-  int& st = status != nullptr ? *status : own;
-  st = 0;
+EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Cancelled;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Cancelled;
   std::vector<int> all;
   ListBankOverviewSamplerTypes(ctx, 0, &all);
   std::vector<SamplerType> types;
@@ -102,7 +102,7 @@ EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int*
     if (setting.exists != 1 || setting.maximum <= setting.minimum) continue;
     std::string name;
     if (const ResultRecord r = BankModeSamplerName(ctx, t, name); !r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, parent, 0, depth);
     }
     types.push_back(t);
@@ -125,28 +125,28 @@ EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int*
     QuestionList list;
     const int first = list.AddQuestion(lines, -1, 0);
     std::vector<int> marked;
-    int listStatus = 1;
+    FlowOutcome listStatus = FlowOutcome::Done;
     current = RunQuestionList(ctx, parent, depth, title, list, options, &marked, &listStatus);
-    if (listStatus == 2) {
-      st = 2;
+    if (listStatus == FlowOutcome::Failed) {
+      st = FlowOutcome::Failed;
       return current;
     }
-    if (listStatus == 0) break;
+    if (listStatus == FlowOutcome::Cancelled) break;
     bool allChanged = true;
     for (std::size_t i = 0; i < types.size() && allChanged; ++i) {
       if (!IsLineMarked(marked, first + static_cast<int>(i))) continue;
-      int typeStatus = 0;
+      FlowOutcome typeStatus = FlowOutcome::Cancelled;
       current = DefineBankOverviewMode(ctx, current, depth, types[i], nullptr, &typeStatus);
-      if (typeStatus == 2) {
-        st = 2;
+      if (typeStatus == FlowOutcome::Failed) {
+        st = FlowOutcome::Failed;
         return current;
       }
-      if (typeStatus == 1) anyChange = true;
+      if (typeStatus == FlowOutcome::Done) anyChange = true;
       else allChanged = false;
     }
     if (!allChanged) break;
   }
-  st = anyChange ? 1 : 0;
+  st = anyChange ? FlowOutcome::Done : FlowOutcome::Cancelled;
   return current;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 
 namespace qorv {
@@ -10,11 +11,11 @@ namespace qorv {
 struct EventObject;
 
 // The sampler types that have the choice; each marked one in turn. Status
-// (may be null): 1 a mode changed, 0 none did, 2 a failure.
-EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int* depth, int* status);
+// (may be null): Done when a mode changed, Cancelled when none did, Failed after a failure.
+EventObject* DefineBankOverviewModes(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
 // One sampler type's mode. changed and status (may be null): 1 when the
-// stored value changed; status 2 after a failure.
+// stored value changed; status Failed after a failure.
 EventObject* DefineBankOverviewMode(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                    int* changed, int* status);
+                                    int* changed, FlowOutcome* status);
 
 } // namespace qorv

@@ -12,10 +12,11 @@
 
 namespace qorv {
 
-EventObject* ChooseCompatibilityMode(CallContext& ctx, int* mode, EventObject* parent, int* depth, int* proceed) {
-  int ownProceed = 1;
-  int& st = proceed != nullptr ? *proceed : ownProceed;
-  st = 1;
+EventObject* ChooseCompatibilityMode(CallContext& ctx, int* mode, EventObject* parent, int* depth,
+                                     FlowOutcome* proceed) {
+  FlowOutcome ownProceed = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : ownProceed;
+  st = FlowOutcome::Done;
   int ownMode = ctx.compressedMode;
   int& current = mode != nullptr ? *mode : ownMode;
   CallContext here = ctx;
@@ -26,7 +27,7 @@ EventObject* ChooseCompatibilityMode(CallContext& ctx, int* mode, EventObject* p
   if (r.ok())
     r = GetSamplerTypeName(here, kSamplerEmaxII, {.wording = kLongCapitalsWording}, nullptr, &emaxII, nullptr);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(here, r, parent, 0, depth);
   }
   const int marked = current == 0 ? 1 : current == 1 ? 2 : 3;
@@ -38,7 +39,7 @@ EventObject* ChooseCompatibilityMode(CallContext& ctx, int* mode, EventObject* p
        Format("%s Optimized Compressed Samples, not 100%% %s compatible", emaxII.c_str(), emaxI.c_str()),
        Format("%s and %s Compatible Compressed Samples", emaxI.c_str(), emaxII.c_str())},
       marked, &chosen, &st, {.failureLevels = 1, .withFields = true, .fieldWidth = 64});
-  if (st == 1 && chosen > 0) {
+  if (st == FlowOutcome::Done && chosen > 0) {
     current = chosen - 1;
     CompatibilityMode = chosen - 1;
   }

@@ -36,9 +36,9 @@ std::string ScreenHeightOption(int height) {
   return Format("  %d Lines   %s", height, note.c_str());
 }
 
-EventObject* DefineScreenHeight(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* DefineScreenHeight(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   const std::string ruler = FillRuler();
   const std::string title =
       Format("DEFINE SIZE OF QORV SCREENS BY NUMBER OF SCREEN LINES\n%s\n"
@@ -53,8 +53,8 @@ EventObject* DefineScreenHeight(CallContext& ctx, EventObject* parent, int* dept
     int chosen = 0;
     current = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title, options,
                                      Prefs().ScreenLineCount - (kLowestHeight - 1), &chosen, &st, {.layout = 2});
-    if (st == 2) return current;
-    st = 1;
+    if (st == FlowOutcome::Failed) return current;
+    st = FlowOutcome::Done;
     if (chosen == 0) return current; // ESC
     const int height = chosen + kLowestHeight - 1;
     const int unchanged = height == Prefs().ScreenLineCount ? 1 : 0;
@@ -63,9 +63,9 @@ EventObject* DefineScreenHeight(CallContext& ctx, EventObject* parent, int* dept
   }
 }
 
-EventObject* DefineWindowSizing(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* DefineWindowSizing(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   int chosen = 0;
   EventObject* current = RunPlainPreferenceList(
       ctx, parent, depth, kSimplePreferenceScreenType,
@@ -75,16 +75,16 @@ EventObject* DefineWindowSizing(CallContext& ctx, EventObject* parent, int* dept
        "Both Command Prompt Window Size and Buffer Size are set by QORV",
        "Only the Command Prompt Window Size is set by QORV"},
       Prefs().ConsoleSizingMode + 1, &chosen, &st);
-  if (st == 1 && chosen > 0) {
+  if (st == FlowOutcome::Done && chosen > 0) {
     Prefs().ConsoleSizingMode = chosen - 1;
     ResizeConsoleWindow(ctx, 1);
   }
   return current;
 }
 
-EventObject* DefineResizeRetryMode(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* DefineResizeRetryMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   const std::string title = "DEFINE WHETHER QORV SHOULD RETRY SETTING THE COMMAND PROMPT\n"
                             "WINDOW SIZE UNTIL IT MATCHES THE QORV SCREEN SIZE";
   const int n = QuestionLinesUnder(CountTextLines(ctx, title.c_str()));
@@ -100,7 +100,7 @@ EventObject* DefineResizeRetryMode(CallContext& ctx, EventObject* parent, int* d
   EventObject* current =
       RunQuestionList(ctx, parent, depth, title, list, {.layout = 2, .numbering = 2},
                       &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int chosen = MarkedOption(marked, first, 3);
     if (chosen >= 0) Prefs().ConsoleResizeRetry = chosen;
     (void)IsConsoleResizeRetryOn(ctx); // the switch follows the stored mode
@@ -108,9 +108,9 @@ EventObject* DefineResizeRetryMode(CallContext& ctx, EventObject* parent, int* d
   return current;
 }
 
-EventObject* DefineResizeRetryLimit(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* DefineResizeRetryLimit(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   const std::string title = "DEFINE THE MAXIMUM NUMBER OF TIMES QORV CAN RETRY SETTING THE\n"
                             "COMMAND PROMPT WINDOW SIZE UNTIL IT MATCHES THE QORV SCREEN SIZE";
   const int n = QuestionLinesUnder(CountTextLines(ctx, title.c_str()));
@@ -132,7 +132,7 @@ EventObject* DefineResizeRetryLimit(CallContext& ctx, EventObject* parent, int* 
   EventObject* current =
       RunQuestionList(ctx, parent, depth, title, list, {.layout = 2, .numbering = 2},
                       &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int chosen = MarkedOption(marked, first, 10);
     if (chosen >= 0) Prefs().ConsoleResizeAttempts = chosen;
   }
@@ -155,9 +155,9 @@ EventObject* ShowWineVersion(CallContext& ctx, EventObject* parent, int* depth) 
   return PopEventObject(ctx, screen, depth);
 }
 
-EventObject* DefineCursorLook(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* DefineCursorLook(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   static const char* const kFrames[] = {"] [", "< >", "> <", "- -", "( )"};
   const int noted = DetectWine(ctx, nullptr) == 1 ? 2 : 0;
   std::vector<std::string> options;
@@ -169,7 +169,7 @@ EventObject* DefineCursorLook(CallContext& ctx, EventObject* parent, int* depth,
       ctx, parent, depth, kSimplePreferenceScreenType,
       UpperCaseCopy("DEFINE HOW THE CURSOR IN OVERVIEW SCREENS SHOULD LOOK LIKE"), options, Prefs().CursorStyle + 1,
       &chosen, &st);
-  if (st == 1 && chosen > 0) Prefs().CursorStyle = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) Prefs().CursorStyle = chosen - 1;
   return current;
 }
 

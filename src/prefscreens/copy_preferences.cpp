@@ -81,10 +81,10 @@ public:
       : ctx_(ctx), parent_(parent), depth_(depth), a_(args),
         target_(args.target != nullptr ? *args.target : kEveryTargetType) {}
 
-  EventObject* Run(int& st, int& askedOut, int& sameOut, int& crossOut);
+  EventObject* Run(FlowOutcome& st, int& askedOut, int& sameOut, int& crossOut);
 
 private:
-  EventObject* Fail(const ResultRecord& r, int& st);
+  EventObject* Fail(const ResultRecord& r, FlowOutcome& st);
   void ReadTables();
   void StoreTables();
   void AddCollected(ImageType imageType);
@@ -93,7 +93,7 @@ private:
   ResultRecord AddCrossBlock(SamplerType x);
   ResultRecord AddSameBlocks();
   ResultRecord ComposeTitle(std::string& title);
-  EventObject* AskQuestions(const std::string& title, int& st);
+  EventObject* AskQuestions(const std::string& title, FlowOutcome& st);
 
   CallContext& ctx_;
   EventObject* parent_;
@@ -111,8 +111,8 @@ private:
   std::vector<ModelLine> sameBlocks_;
 };
 
-EventObject* CopyPreferenceQuestions::Fail(const ResultRecord& r, int& st) {
-  st = 2;
+EventObject* CopyPreferenceQuestions::Fail(const ResultRecord& r, FlowOutcome& st) {
+  st = FlowOutcome::Failed;
   return ShowResultScreen(ctx_, r, parent_, 0, depth_);
 }
 
@@ -141,7 +141,7 @@ void CopyPreferenceQuestions::StoreTables() {
   }
 }
 
-EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, int& crossOut) {
+EventObject* CopyPreferenceQuestions::Run(FlowOutcome& st, int& askedOut, int& sameOut, int& crossOut) {
   ReadTables();
   ResultRecord r = CollectTargetImageTypes();
   if (r.ok()) r = GroupBySamplerType();
@@ -158,7 +158,7 @@ EventObject* CopyPreferenceQuestions::Run(int& st, int& askedOut, int& sameOut, 
   r = ComposeTitle(title);
   if (!r.ok()) return Fail(r, st);
   EventObject* current = AskQuestions(title, st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   StoreTables();
   askedOut = 1;
   sameOut = sameBlocks_.empty() ? 0 : 1;
@@ -329,7 +329,7 @@ ResultRecord CopyPreferenceQuestions::ComposeTitle(std::string& title) {
 
 // The screen: same-type blocks, then cross-type blocks, each block one
 // question; the marked options go to the tables.
-EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int& st) {
+EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, FlowOutcome& st) {
   std::vector<ModelLine> lines;
   lines.insert(lines.end(), sameBlocks_.begin(), sameBlocks_.end());
   lines.insert(lines.end(), cross_.begin(), cross_.end());
@@ -362,7 +362,7 @@ EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int
   EventObject* current = parent_;
   if (a_.show == 1) {
     current = RunQuestionList(ctx_, parent_, depth_, title, list, QuestionListOptions{}, &marked, &st);
-    if (st != 1) return current;
+    if (st != FlowOutcome::Done) return current;
   } else {
     for (int n = 1; n <= list.Count(); ++n)
       if (list.Lines()[static_cast<std::size_t>(n - 1)].marked) marked.push_back(n);
@@ -386,10 +386,11 @@ EventObject* CopyPreferenceQuestions::AskQuestions(const std::string& title, int
 } // namespace
 
 EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                   const CopyPreferenceRequest& request, CopyPreferencesAsked* asked, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                   const CopyPreferenceRequest& request, CopyPreferencesAsked* asked,
+                                   FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   CopyPreferencesAsked ownAsked;
   CopyPreferencesAsked& out = asked != nullptr ? *asked : ownAsked;
   out = {};
@@ -397,7 +398,8 @@ EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* d
   return questions.Run(st, out.asked, out.sameType, out.crossType);
 }
 
-EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* status) {
+EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
+                                 FlowOutcome* status) {
   std::vector<int> same(kCopyPreferenceTypes);
   std::vector<int> methods(kCopyPreferenceTypes);
   std::vector<int> targets(kCopyPreferenceTypes);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
 #include "records/target_choice.h"
@@ -20,7 +21,7 @@ inline constexpr int kCopyPreferenceTypes = 30;
 // are taken as they are. sourceTypes: 30 flags, or null for the target type
 // alone. target: the run's, borrowed (null: every target image type); an
 // affiliated one comes with its members. The three arrays (30 entries each,
-// may be null) receive the values on status 1 and give the current ones with
+// may be null) receive the values on status Done and give the current ones with
 // usePassed 1.
 struct CopyPreferenceRequest {
   int show = 0;
@@ -44,8 +45,10 @@ struct CopyPreferencesAsked {
 
 // asked may be null.
 EventObject* DefineCopyPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                   const CopyPreferenceRequest& request, CopyPreferencesAsked* asked, int* status);
+                                   const CopyPreferenceRequest& request, CopyPreferencesAsked* asked,
+                                   FlowOutcome* status);
 
-EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* status);
+EventObject* EditCopyPreferences(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
+                                 FlowOutcome* status);
 
 } // namespace qorv

@@ -23,7 +23,7 @@ namespace {
 
 const QuestionListOptions kDisplayFormatOptions{.layout = 0, .numbering = 0, .selectionMode = 1};
 
-int* OrOwn(int* given, int& own) { return given != nullptr ? given : &own; }
+FlowOutcome* OrOwn(FlowOutcome* given, FlowOutcome& own) { return given != nullptr ? given : &own; }
 
 // A notice that waits for a key.
 EventObject* ConfirmStoredValue(CallContext& ctx, EventObject* parent, int* depth,
@@ -37,9 +37,9 @@ EventObject* ConfirmStoredValue(CallContext& ctx, EventObject* parent, int* dept
 
 } // namespace
 
-EventObject* ChooseDateFormat(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int* st = OrOwn(proceed, own);
+EventObject* ChooseDateFormat(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome* st = OrOwn(proceed, own);
   QuestionList list;
   const int first = list.AddQuestion({"DD/MM/YYYY     (e.g. 11 March 2015 = 11/03/2015)",
                                       "MM/DD/YYYY     (e.g. 11 March 2015 = 03/11/2015)",
@@ -49,14 +49,14 @@ EventObject* ChooseDateFormat(CallContext& ctx, EventObject* parent, int* depth,
   std::vector<int> marked;
   EventObject* after = RunQuestionList(ctx, parent, depth, "PLEASE SPECIFY THE FORMAT IN WHICH DATES SHOULD BE DISPLAYED",
                                        list, kDisplayFormatOptions, &marked, st);
-  if (*st == 1)
+  if (*st == FlowOutcome::Done)
     if (const int v = MarkedOption(marked, first, 4); v >= 0) Prefs().DateFormat = v;
   return after;
 }
 
-EventObject* ChooseOverviewRanges(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int* st = OrOwn(proceed, own);
+EventObject* ChooseOverviewRanges(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome* st = OrOwn(proceed, own);
   QuestionList list;
   list.AddText("WHICH ITEMS SHOULD BE SELECTABLE IN AN OVERVIEW SCREEN ?");
   const int items = list.AddQuestion({"All items, including the items on previous and next screens",
@@ -71,7 +71,7 @@ EventObject* ChooseOverviewRanges(CallContext& ctx, EventObject* parent, int* de
       ctx, parent, depth,
       "PLEASE SPECIFY WHICH ITEM SELECTION RANGE AND\nWHICH SHORTCUT KEY RANGE ARE APPLICABLE IN OVERVIEW SCREENS",
       list, kDisplayFormatOptions, &marked, st);
-  if (*st != 1) return after;
+  if (*st != FlowOutcome::Done) return after;
   if (const int v = MarkedOption(marked, items, 2); v >= 0) Prefs().SelectAcrossScreens = v;
   if (const int v = MarkedOption(marked, keys, 2); v >= 0) Prefs().ShortcutsAcrossScreens = v;
   return after;

@@ -123,13 +123,13 @@ struct ExtensionListTexts {
 // The list screen shared by both lists: lines rebuilt every pass, marks
 // kept from pass to pass, each marked entry opened in turn until ESC.
 EventObject* RunExtensionList(
-    CallContext& ctx, EventObject* current, int* depth, int* status, const ExtensionListTexts& texts,
+    CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status, const ExtensionListTexts& texts,
     const std::vector<ExtensionEntry>& entries,
     const std::function<ResultRecord(const ExtensionEntry&, std::array<ColumnField, 6>&, std::string&)>& lineOf,
-    const std::function<EventObject*(EventObject*, const ExtensionEntry&, int*)>& open) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+    const std::function<EventObject*(EventObject*, const ExtensionEntry&, FlowOutcome*)>& open) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   int changed = 0;
   std::vector<ScreenLine> saved;
   const std::string prompt = "-";
@@ -142,7 +142,7 @@ EventObject* RunExtensionList(
       std::string label;
       const ResultRecord r = lineOf(entries[i], fields, label);
       if (!r.ok()) {
-        st = 2;
+        st = FlowOutcome::Failed;
         return ShowResultScreen(ctx, r, list, 1, depth);
       }
       labels.push_back(label);
@@ -168,7 +168,7 @@ EventObject* RunExtensionList(
                                            .altKey2 = none},
                                           nullptr);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, list, 1, depth);
     }
     saved = CopyScreenLines(ctx, list->lines);
@@ -181,9 +181,9 @@ EventObject* RunExtensionList(
       for (std::size_t i = 0; i < list->lines.size(); ++i) {
         if (list->lines[i].selected != 1) continue;
         --remaining;
-        int entryStatus = 1;
+        FlowOutcome entryStatus = FlowOutcome::Done;
         at = open(at, entries[i], &entryStatus);
-        if (entryStatus == 1) {
+        if (entryStatus == FlowOutcome::Done) {
           ++changed;
           continue;
         }
@@ -193,8 +193,8 @@ EventObject* RunExtensionList(
         if (behaviour == 1) {
           const char answer = AskOnTemporaryScreen(
               ctx, at, depth,
-              {entryStatus == 2 ? texts.failed : texts.cancelled, Format("%s.", labels[i].c_str()), texts.question,
-               Format("of the remaining selected file types (still %d to go) ?", remaining),
+              {entryStatus == FlowOutcome::Failed ? texts.failed : texts.cancelled, Format("%s.", labels[i].c_str()),
+               texts.question, Format("of the remaining selected file types (still %d to go) ?", remaining),
                "Press [Y]es to cancel or any other key to continue."},
               "", true);
           if (answer != 'D') continue;
@@ -206,23 +206,23 @@ EventObject* RunExtensionList(
     if (key == 'Z') break;
   }
   FreeScreenLines(ctx, saved);
-  st = changed >= 1 ? 1 : 0;
+  st = changed >= 1 ? FlowOutcome::Done : FlowOutcome::Cancelled;
   return current;
 }
 
 } // namespace
 
 EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
-                                           int extension, int displayGroup, int mode, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                           int extension, int displayGroup, int mode, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   std::string label;
   std::string text;
   ResultRecord r = ExtensionTypeLabel(ctx, imageType, displayGroup, 1940, "files", label);
   if (r.ok()) r = ExtensionText(ctx, imageType, extension, 1939, text);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const std::string dotted = Format(".%s", text.c_str());
@@ -247,14 +247,14 @@ EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* curren
       {Format("%s %s with%s %s", first, label.c_str(), word, dotted.c_str()),
        Format("%s %s with%s %s", second, label.c_str(), word, dotted.c_str())},
       flag + 1, &chosen, &st);
-  if (st != 1 || chosen == 0) return after;
+  if (st != FlowOutcome::Done || chosen == 0) return after;
   SetExtensionEnabled(ctx, imageType, extension, set, chosen - 1);
   const int ownIndex = FirstOwnExtension(ctx, imageType);
   if (include && chosen == 2 && extension == CurrentDefaultExtension(ctx, imageType) && ownIndex >= 0) {
     // The default extension must stay one that the searches look at.
     std::string newText;
     if (const ResultRecord nr = ExtensionText(ctx, imageType, ownIndex, 1941, newText); !nr.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, nr, after, 0, depth);
     }
     PrefTables().DefaultExtensionIndex[static_cast<std::size_t>(imageType)] = ownIndex;
@@ -270,18 +270,18 @@ EventObject* DefineGenericExtensionForType(CallContext& ctx, EventObject* curren
 }
 
 EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* current, int* depth, ImageType imageType,
-                                           int displayGroup, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                           int displayGroup, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   std::string label;
   if (const ResultRecord r = ExtensionTypeLabel(ctx, imageType, displayGroup, 1721, "Files", label); !r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const int count = GetFileExtensionCount(ctx, imageType);
   if (count < 2) {
-    st = 0;
+    st = FlowOutcome::Cancelled;
     return ShowResultScreen(
         ctx,
         MakeResult(1720, 'W',
@@ -294,7 +294,7 @@ EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* curren
   for (int i = 0; i < count; ++i) {
     std::string text;
     if (const ResultRecord r = ExtensionText(ctx, imageType, i, 1721, text); !r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, current, 0, depth);
     }
     texts.push_back(text);
@@ -305,7 +305,7 @@ EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* curren
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, current, depth, kSimplePreferenceScreenType, title, options,
                                               CurrentDefaultExtension(ctx, imageType) + 1, &chosen, &st);
-  if (st != 1 || chosen == 0) return after;
+  if (st != FlowOutcome::Done || chosen == 0) return after;
   const int index = chosen - 1;
   PrefTables().DefaultExtensionIndex[static_cast<std::size_t>(imageType)] = index;
   if (IsExtensionEnabled(ctx, imageType, index, kExtensionSetExcluded) == 1) {
@@ -323,13 +323,13 @@ EventObject* DefineDefaultExtensionForType(CallContext& ctx, EventObject* curren
 }
 
 EventObject* DefineGenericExtensionParameters(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                              int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+                                              FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   ResultRecord r;
   const std::vector<ExtensionEntry> entries = ExtensionEntries(ctx, true, mode, r);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const bool include = mode == kGenericExtensionInclude;
@@ -359,19 +359,19 @@ EventObject* DefineGenericExtensionParameters(CallContext& ctx, EventObject* cur
     fields[2] = {10, FitTextToWidth(ctx, yes ? "YES" : "NO", 10, 0, 2)};
     return InitResultRecord();
   };
-  auto open = [&](EventObject* at, const ExtensionEntry& e, int* entryStatus) {
+  auto open = [&](EventObject* at, const ExtensionEntry& e, FlowOutcome* entryStatus) {
     return DefineGenericExtensionForType(ctx, at, depth, e.imageType, e.extension, e.group, mode, entryStatus);
   };
   return RunExtensionList(ctx, current, depth, &st, texts, entries, lineOf, open);
 }
 
-EventObject* DefineDefaultExtensions(CallContext& ctx, EventObject* current, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* DefineDefaultExtensions(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   ResultRecord r;
   const std::vector<ExtensionEntry> entries = ExtensionEntries(ctx, false, 0, r);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const ExtensionListTexts texts{"DEFINE WHAT FILE EXTENSIONS SHOULD BE USED WHEN QORV\n"
@@ -389,7 +389,7 @@ EventObject* DefineDefaultExtensions(CallContext& ctx, EventObject* current, int
     fields[1] = {8, FitTextToWidth(ctx, Format(".%s", text.c_str()), 8, 0, 2)};
     return InitResultRecord();
   };
-  auto open = [&](EventObject* at, const ExtensionEntry& e, int* entryStatus) {
+  auto open = [&](EventObject* at, const ExtensionEntry& e, FlowOutcome* entryStatus) {
     return DefineDefaultExtensionForType(ctx, at, depth, e.imageType, e.group, entryStatus);
   };
   return RunExtensionList(ctx, current, depth, &st, texts, entries, lineOf, open);

@@ -20,21 +20,21 @@ namespace {
 struct ChoiceOfValue {
   int* value;
   int usePassed;
-  int* proceed;
+  FlowOutcome* proceed;
 };
 
 EventObject* RunValueChoice(CallContext& ctx, EventObject* parent, int* depth, const std::string& title,
                             const std::vector<std::string>& options, int& stored, const ChoiceOfValue& c) {
-  int own = 1;
-  int& st = c.proceed != nullptr ? *c.proceed : own;
-  st = 1;
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = c.proceed != nullptr ? *c.proceed : own;
+  st = FlowOutcome::Done;
   const int count = static_cast<int>(options.size());
   const int current = c.usePassed == 1 && c.value != nullptr ? *c.value : stored;
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, options,
                                               LineOfValue(current, count), &chosen, &st,
                                               {.failureLevels = 1, .layout = 2});
-  if (st == 1 && chosen > 0) {
+  if (st == FlowOutcome::Done && chosen > 0) {
     if (c.value != nullptr) *c.value = chosen - 1;
     stored = chosen - 1;
   }
@@ -44,7 +44,7 @@ EventObject* RunValueChoice(CallContext& ctx, EventObject* parent, int* depth, c
 } // namespace
 
 EventObject* ChooseUnavailableDriveWarnings(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                            int usePassed, int* proceed) {
+                                            int usePassed, FlowOutcome* proceed) {
   return RunValueChoice(ctx, parent, depth,
                         "DEFINE IF WARNING SCREENS SHOULD BE DISPLAYED WHEN UNAVAILABLE\nDRIVES OR DISKS ARE DETECTED",
                         {"Never show warnings when unavailable disks/drives are detected",
@@ -53,7 +53,7 @@ EventObject* ChooseUnavailableDriveWarnings(CallContext& ctx, EventObject* paren
 }
 
 EventObject* ChooseTargetFileOverview(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                      int* proceed) {
+                                      FlowOutcome* proceed) {
   return RunValueChoice(ctx, parent, depth,
                         "DEFINE IF QORV SHOULD SHOW AN OVERVIEW OF EXISTING FILES IF THE USER\n"
                         "IS REQUESTED TO SPECIFY A TARGET FILE NAME OR TARGET FILE PREFIX",
@@ -63,7 +63,7 @@ EventObject* ChooseTargetFileOverview(CallContext& ctx, EventObject* parent, int
 }
 
 EventObject* ChooseFolderInTitleBar(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                    int* proceed) {
+                                    FlowOutcome* proceed) {
   return RunValueChoice(ctx, parent, depth,
                         "DEFINE IF THE CURRENT FOLDER SHOULD BE DISPLAYED IN THE TITLE BAR\n"
                         "OF FOLDER OVERVIEW SCREENS ONLY OR IN FILE OVERVIEW SCREENS AS WELL",
@@ -73,7 +73,7 @@ EventObject* ChooseFolderInTitleBar(CallContext& ctx, EventObject* parent, int* 
 }
 
 EventObject* ChooseUnavailableFolderWarnings(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                             int usePassed, int* proceed) {
+                                             int usePassed, FlowOutcome* proceed) {
   return RunValueChoice(ctx, parent, depth,
                         "DEFINE IF WARNING SCREENS SHOULD BE DISPLAYED WHEN UNAVAILABLE\n"
                         " FOLDERS ARE DETECTED (E.G. HIDDEN, SYSTEM EXCLUSIVE, ...)",
@@ -83,7 +83,7 @@ EventObject* ChooseUnavailableFolderWarnings(CallContext& ctx, EventObject* pare
 }
 
 EventObject* ChooseInvalidFileWarnings(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                       int* proceed) {
+                                       FlowOutcome* proceed) {
   return RunValueChoice(ctx, parent, depth, "DEFINE IF WARNING SCREENS SHOULD BE DISPLAYED WHEN INVALID FILES ARE FOUND",
                         {"Never show warnings when invalid files are detected",
                          "Always show warnings when invalid files are detected",
@@ -92,7 +92,7 @@ EventObject* ChooseInvalidFileWarnings(CallContext& ctx, EventObject* parent, in
 }
 
 EventObject* ChooseTruncatedSampleUnload(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                         int usePassed, SamplerType samplerType, int variant, int* proceed) {
+                                         int usePassed, SamplerType samplerType, int variant, FlowOutcome* proceed) {
   std::string family;
   ResultRecord r = InitResultRecord();
   auto& table = PrefTables().UnloadTruncatedSamples;
@@ -107,7 +107,7 @@ EventObject* ChooseTruncatedSampleUnload(CallContext& ctx, EventObject* parent, 
                            nullptr, &family, nullptr);
   }
   if (!r.ok()) {
-    if (proceed != nullptr) *proceed = 2;
+    if (proceed != nullptr) *proceed = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const char* f = family.c_str();
@@ -121,10 +121,10 @@ EventObject* ChooseTruncatedSampleUnload(CallContext& ctx, EventObject* parent, 
   return after;
 }
 
-EventObject* ChooseLocationPreferenceUpdate(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseLocationPreferenceUpdate(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   int& stored = Prefs().UpdateLocationPrefs;
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(
@@ -134,7 +134,7 @@ EventObject* ChooseLocationPreferenceUpdate(CallContext& ctx, EventObject* paren
       {"When selecting another folder/drive, do not update the preferences",
        "When selecting another folder/drive, update the preferences as well"},
       stored == 0 ? 1 : 2, &chosen, &st, {.failureLevels = 1, .withFields = true, .layout = 2, .fieldWidth = 67});
-  if (st == 1) stored = chosen == 1 ? 0 : 1;
+  if (st == FlowOutcome::Done) stored = chosen == 1 ? 0 : 1;
   return after;
 }
 

@@ -2,10 +2,11 @@
 // unavailable or invalid files, folders and drives, the location update and
 // the unload of truncated samples. With usePassed 1 the passed value is
 // marked instead of the stored one; Enter stores the answer in *value and in
-// the preference. Proceed: 1 done, 0 left, 2 a failure shown.
+// the preference. Proceed: Done, Cancelled when left, Failed after a failure was shown.
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 
 namespace qorv {
@@ -13,19 +14,19 @@ namespace qorv {
 struct EventObject;
 
 EventObject* ChooseUnavailableDriveWarnings(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                            int usePassed, int* proceed);
+                                            int usePassed, FlowOutcome* proceed);
 EventObject* ChooseTargetFileOverview(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                      int* proceed);
+                                      FlowOutcome* proceed);
 EventObject* ChooseFolderInTitleBar(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                    int* proceed);
+                                    FlowOutcome* proceed);
 EventObject* ChooseUnavailableFolderWarnings(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                             int usePassed, int* proceed);
+                                             int usePassed, FlowOutcome* proceed);
 EventObject* ChooseInvalidFileWarnings(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                       int* proceed);
+                                       FlowOutcome* proceed);
 // The entry of the sampler type (0..29) of the truncated-sample unload.
 EventObject* ChooseTruncatedSampleUnload(CallContext& ctx, EventObject* parent, int* depth, int* value,
-                                         int usePassed, SamplerType samplerType, int variant, int* proceed);
-// Always the stored preference; any key but Enter gives proceed 0.
-EventObject* ChooseLocationPreferenceUpdate(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
+                                         int usePassed, SamplerType samplerType, int variant, FlowOutcome* proceed);
+// Always the stored preference; any key but Enter gives proceed Cancelled.
+EventObject* ChooseLocationPreferenceUpdate(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed);
 
 } // namespace qorv

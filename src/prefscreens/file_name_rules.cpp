@@ -117,32 +117,33 @@ void WarnNoRuleEnabled(CallContext& ctx, EventObject* parent, int* depth, const 
 bool AskRuleNumber(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames, int direction,
                    int& field) {
   FileNameRuleEntry entry{.value = field};
-  int proceed = 0;
+  FlowOutcome proceed = FlowOutcome::Cancelled;
   EnterFileNameRuleValue(ctx, parent, depth, mode, fileNames, direction, &field, &entry, &proceed);
-  if (proceed == 1 && entry.changed == 1) field = entry.value;
-  return proceed == 1;
+  if (proceed == FlowOutcome::Done && entry.changed == 1) field = entry.value;
+  return proceed == FlowOutcome::Done;
 }
 
 bool AskRuleText(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames, int direction,
                  SamplerType samplerType, std::string& text) {
   std::string entered;
-  int changed = 0, proceed = 0;
+  int changed = 0;
+  FlowOutcome proceed = FlowOutcome::Cancelled;
   NamePatternRequest request{mode, fileNames, direction, samplerType, text.c_str()};
   EnterNamePattern(ctx, parent, depth, request, &entered, &changed, &proceed);
-  if (proceed == 1 && changed == 1) text = entered;
-  return proceed == 1;
+  if (proceed == FlowOutcome::Done && changed == 1) text = entered;
+  return proceed == FlowOutcome::Done;
 }
 
 } // namespace
 
 EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth, const FileNameRulesRequest& request,
                                FileNameRuleFields& fields, FileNameRuleTexts& texts, ResultRecord* result,
-                               int* status) {
+                               FlowOutcome* status) {
   FileNameRuleFields f = fields;
   FileNameRuleTexts t = texts;
   const char* noun = request.fileNames == 1 ? "file" : "bank";
   ResultRecord failure = InitResultRecord();
-  int st = 1;
+  FlowOutcome st = FlowOutcome::Done;
   EventObject* current = parent;
   for (;;) {
     RuleLines r = BuildRuleLines(request, f, t);
@@ -151,7 +152,7 @@ EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth
     options.failure = &failure;
     std::vector<int> marked;
     current = RunQuestionList(ctx, parent, depth, request.title, r.list, options, &marked, &st);
-    if (st != 1) break;
+    if (st != FlowOutcome::Done) break;
     ReadRuleMarks(r, marked, f);
     if (f[kRuleNameSource] == 1 && f[kRuleLeadingOn] == 0 && f[kRuleTrailingOn] == 0) {
       WarnNoRuleEnabled(ctx, current, depth, noun);
@@ -174,13 +175,13 @@ EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth
       if (going && f[kRuleTrailingOn] == 1 && f[kRuleTrailingAction] == 1)
         going = AskRuleText(ctx, current, depth, kPatternEntryReplacement, fn, 1, type, t[3]);
     }
-    st = going ? 1 : 0;
+    st = going ? FlowOutcome::Done : FlowOutcome::Cancelled;
     // What was chosen before a value's screen was left comes back as well.
     fields = f;
     texts = t;
     break;
   }
-  if (st == 2 && request.quiet != 1) current = ShowResultScreen(ctx, failure, current, 0, depth);
+  if (st == FlowOutcome::Failed && request.quiet != 1) current = ShowResultScreen(ctx, failure, current, 0, depth);
   if (result != nullptr) *result = failure;
   if (status != nullptr) *status = st;
   if (current != nullptr) current->key = 0;
@@ -188,7 +189,7 @@ EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth
 }
 
 EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames,
-                                    int direction, const int* current, FileNameRuleEntry* entry, int* proceed) {
+                                    int direction, const int* current, FileNameRuleEntry* entry, FlowOutcome* proceed) {
   const int low = GetNameLengthLimit(ctx, 0, mode);
   const int high = GetNameLengthLimit(ctx, 1, mode);
   const int fallback = GetNameLengthLimit(ctx, 2, mode);
@@ -208,7 +209,7 @@ EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* 
   bool rejected = false;
   int result = called;
   int changedValue = 0;
-  int proceedValue = 0;
+  FlowOutcome proceedValue = FlowOutcome::Cancelled;
   EventObject* after = parent;
   for (;;) {
     EventObject* obj = PushEventObject(ctx, parent, depth, kPreferenceScreenType);
@@ -235,7 +236,7 @@ EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* 
     const char key = obj->key;
     after = PopEventObject(ctx, obj, depth);
     if (key == 'Z') {
-      proceedValue = rejected ? 1 : 0;
+      proceedValue = rejected ? FlowOutcome::Done : FlowOutcome::Cancelled;
       result = called;
       changedValue = 0;
       break;
@@ -245,7 +246,7 @@ EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* 
       rejected = true;
       continue;
     }
-    proceedValue = 1;
+    proceedValue = FlowOutcome::Done;
     changedValue = entry != shown ? 1 : 0;
     result = entry;
     break;

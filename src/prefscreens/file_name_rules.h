@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/sampler_type_names.h"
 
@@ -43,12 +44,12 @@ struct FileNameRulesRequest {
   std::string targetName;
 };
 
-// *status (may be null): 1 done, 0 left (ESC here or on a value's screen),
-// 2 failure. After ESC on a value's screen the choices made so far come
+// *status (may be null): Done, Cancelled when left (ESC here or on a value's screen),
+// Failed. After ESC on a value's screen the choices made so far come
 // back; after ESC here nothing does. The returned screen's key is cleared.
 EventObject* EditFileNameRules(CallContext& ctx, EventObject* parent, int* depth, const FileNameRulesRequest& request,
                                FileNameRuleFields& fields, FileNameRuleTexts& texts, ResultRecord* result,
-                               int* status);
+                               FlowOutcome* status);
 
 // What EnterFileNameRuleValue hands back, both always set: the value (the
 // one it was called with after ESC) and changed 1 when a new one was entered.
@@ -58,10 +59,10 @@ struct FileNameRuleEntry {
 };
 
 // M or N (mode 0) or P (mode 1) of the leading (direction 0) or trailing
-// (1) rule; current null: the default. proceed 1 a value (or, after a
-// rejection and ESC, the one it was called with), 0 ESC. entry and proceed
+// (1) rule; current null: the default. proceed Done a value (or, after a
+// rejection and ESC, the one it was called with), Cancelled after ESC. entry and proceed
 // may be null.
 EventObject* EnterFileNameRuleValue(CallContext& ctx, EventObject* parent, int* depth, int mode, int fileNames,
-                                    int direction, const int* current, FileNameRuleEntry* entry, int* proceed);
+                                    int direction, const int* current, FileNameRuleEntry* entry, FlowOutcome* proceed);
 
 } // namespace qorv

@@ -196,10 +196,11 @@ ResultRecord GetFxNames(CallContext& ctx, FxNames& n) {
 } // namespace
 
 EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                         const FxQuestionRequest& request, FxQuestionValues* values, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                         const FxQuestionRequest& request, FxQuestionValues* values,
+                                         FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   int* preference = FxPreference(request.question);
   if (preference == nullptr) return parent; // no such question: nothing to ask
   const bool channels = request.question == kFxVoiceChannels;
@@ -211,7 +212,7 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
   if (r.ok() && request.conversionMode == 1 && request.targetType != kSamplerNone)
     r = FxSuffix(ctx, SamplerType{request.targetType}, request.severalTargets, target);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const std::string title = UpperCaseCopy(FxQuestionTitle(request, names, source, target));
@@ -229,8 +230,8 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
   options.failure = &failure;
   std::vector<int> marked;
   EventObject* after = RunQuestionList(ctx, parent, depth, title, list, options, &marked, &st);
-  if (st == 2) return ShowResultScreen(ctx, failure, after, 0, depth);
-  if (st != 1) return after;
+  if (st == FlowOutcome::Failed) return ShowResultScreen(ctx, failure, after, 0, depth);
+  if (st != FlowOutcome::Done) return after;
   for (int n : marked) {
     const FxLine& line = lines[static_cast<std::size_t>(n - 1)];
     if (line.value < 0) continue;
@@ -242,10 +243,10 @@ EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, 
 }
 
 EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int startAtEnd,
-                                     const SourceSamplerTable* table, int* shown, int* proceed) {
+                                     const SourceSamplerTable* table, int* shown, FlowOutcome* proceed) {
   if (shown != nullptr) *shown = 0;
   if (table == nullptr) {
-    if (proceed != nullptr) *proceed = 2;
+    if (proceed != nullptr) *proceed = FlowOutcome::Failed;
     return ShowResultScreen(
         ctx, MakeResult(2554, 'F', "Internal error. Sampler conversion meta data is missing. QORV can not continue"),
         parent, 0, depth);
@@ -261,11 +262,11 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
                                                 kFxTurboOption,    kFxToVoice,       kVoiceToFx,
                                                 kFxNonLowpassCutoff, kFxVoiceChannels};
   int position = startAtEnd == 1 ? 8 : 1;
-  int value = startAtEnd == 1 ? 0 : 1;
+  FlowOutcome value = startAtEnd == 1 ? FlowOutcome::Cancelled : FlowOutcome::Done;
   int anyShown = 0;
   EventObject* current = parent;
   while (position >= 1 && position <= 8) {
-    const int before = value;
+    const FlowOutcome before = value;
     const int question = kOrder[static_cast<std::size_t>(position - 1)];
     const FxConversionSummary s = GetFxConversionSummary(ctx, question, &targets);
     if (s.any == 1) {
@@ -273,11 +274,11 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
       FxQuestionRequest q{1, question, s.lastSource, s.pairCount >= 2 ? 1 : 0,
                           s.lastTarget, s.distinctTargets >= 2 ? 1 : 0, s.classSummary};
       current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, &value);
-      if (value == 1) ++position;
-      else if (value == 0) --position;
+      if (value == FlowOutcome::Done) ++position;
+      else if (value == FlowOutcome::Cancelled) --position;
       else break;
     } else {
-      position += before == 0 ? -1 : 1;
+      position += before == FlowOutcome::Cancelled ? -1 : 1;
     }
   }
   if (proceed != nullptr) *proceed = value;
@@ -285,15 +286,16 @@ EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int*
   return current;
 }
 
-EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
+EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
   static constexpr std::array<int, 2> kQuestions = {kFxNonLowpassCutoff, kFxAssumedSource};
-  int position = 1, value = 1;
+  int position = 1;
+  FlowOutcome value = FlowOutcome::Done;
   EventObject* current = parent;
   while (position >= 1 && position <= 2) {
     const FxQuestionRequest q{1, kQuestions[static_cast<std::size_t>(position - 1)], kSamplerEsi, 0, -2, 0, -1};
     current = EditFxConversionPreferences(ctx, current, depth, q, nullptr, &value);
-    if (value == 1) ++position;
-    else if (value == 0) --position;
+    if (value == FlowOutcome::Done) ++position;
+    else if (value == FlowOutcome::Cancelled) --position;
     else break;
   }
   if (proceed != nullptr) *proceed = value;

@@ -1,13 +1,14 @@
 // The effects-processor, voice-setting, voice-channel, ESI model and Turbo
 // questions of a conversion between sampler families: one screen per
-// question, and the walks over those that apply. Object form: *proceed 1
-// answered, 0 ESC, 2 a failure shown.
+// question, and the walks over those that apply. Object form: *proceed Done
+// answered, Cancelled after ESC, Failed after a failure was shown.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/sampler_type_names.h"
 #include "records/source_sampler_table.h"
 
@@ -45,16 +46,17 @@ struct FxQuestionValues {
 // One question; its answer is stored at once. values (may be null) is set
 // only after an answer, when *proceed is 1.
 EventObject* EditFxConversionPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                         const FxQuestionRequest& request, FxQuestionValues* values, int* proceed);
+                                         const FxQuestionRequest& request, FxQuestionValues* values,
+                                         FlowOutcome* proceed);
 
 // The questions that apply to the pending conversion, in the order 0, 6, 7,
 // 8, 1, 3, 5, 4; startAtEnd 1 walks in from the last one. *shown 1 when a
 // question applied; with none *proceed keeps the start value (1 forward, 0
 // from the end). shown and proceed may be null.
 EventObject* AskFxConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int startAtEnd,
-                                     const SourceSamplerTable* table, int* shown, int* proceed);
+                                     const SourceSamplerTable* table, int* shown, FlowOutcome* proceed);
 
 // Questions 5 and 6, for conversions from the ESI.
-EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
+EventObject* AskEsiSourceConversionSettings(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed);
 
 } // namespace qorv

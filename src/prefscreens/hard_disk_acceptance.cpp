@@ -34,17 +34,17 @@ PartitionTable& AcceptanceTable(int question) {
 } // namespace
 
 EventObject* ChooseHardDiskAcceptance(CallContext& ctx, EventObject* parent, int* depth, int partitionType,
-                                      int question, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                      int question, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   PartitionTypeInfo info;
   if (const ResultRecord r = GetPartitionTypeInfo(ctx, partitionType, info); !r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   if (partitionType < 0 || partitionType >= kPartitionTableSize || question < 0 || question > 3) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(
         ctx,
         MakeResult(kPartitionTypeUnsupported,
@@ -111,7 +111,7 @@ EventObject* ChooseHardDiskAcceptance(CallContext& ctx, EventObject* parent, int
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, UpperCaseCopy(title), list,
                                          {.layout = 3, .numbering = 0}, &marked, &st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].value >= 0 && IsLineMarked(marked, static_cast<int>(i) + 1)) entry = lines[i].value;
   return current;

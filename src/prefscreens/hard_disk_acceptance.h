@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
@@ -10,9 +11,9 @@ struct EventObject;
 
 // Question 0 room for all enabled partitions, 1 the identifier shown, 2
 // partitions smaller than configured, 3 logical size over physical size;
-// changes only the entry of partitionType. Status (may be null): 1 done, 0
-// ESC, 2 a failure shown.
+// changes only the entry of partitionType. Status (may be null): Done, Cancelled
+// after ESC, Failed after a failure was shown.
 EventObject* ChooseHardDiskAcceptance(CallContext& ctx, EventObject* parent, int* depth, int partitionType,
-                                      int question, int* status);
+                                      int question, FlowOutcome* status);
 
 } // namespace qorv

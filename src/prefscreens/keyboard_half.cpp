@@ -28,10 +28,10 @@ ResultRecord LongCapitalName(CallContext& ctx, SamplerType samplerType, int valu
 } // namespace
 
 EventObject* ChooseKeyboardHalf(CallContext& ctx, EventObject* parent, int* depth, int usePassed, int kind,
-                                int nameTarget, int targetType, int targetValue, int* value, int* proceed) {
-  int ownProceed = 1;
-  int& st = proceed != nullptr ? *proceed : ownProceed;
-  st = 1;
+                                int nameTarget, int targetType, int targetValue, int* value, FlowOutcome* proceed) {
+  FlowOutcome ownProceed = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : ownProceed;
+  st = FlowOutcome::Done;
   const bool files = kind == kKeyboardHalfFiles;
   std::string target = "SAMPLER";
   std::string emulatorI;
@@ -47,7 +47,7 @@ EventObject* ChooseKeyboardHalf(CallContext& ctx, EventObject* parent, int* dept
     r = GetImageTypeLabel(ctx, kImageTypeEmuIHalfBank, kLongName, kAsWritten, kAsWritten, kKeepPunctuation,
                           kWithoutFamily, kFirstFamilyVariant, halfLower);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
 
@@ -73,7 +73,7 @@ EventObject* ChooseKeyboardHalf(CallContext& ctx, EventObject* parent, int* dept
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, options,
                                               LineOfValue(current, count), &chosen, &st,
                                               {.failureLevels = 1, .withFields = true});
-  if (st == 1 && chosen > 0) {
+  if (st == FlowOutcome::Done && chosen > 0) {
     if (value != nullptr) *value = chosen - 1;
     preference = chosen - 1;
   }

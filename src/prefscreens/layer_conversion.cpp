@@ -25,14 +25,14 @@ int OptionOrFirst(int value, int count) { return value >= 0 && value < count ? v
 } // namespace
 
 EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                   LayerConversionChoice* choice, int usePassed, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                   LayerConversionChoice* choice, int usePassed, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string family;
   const ResultRecord r = LayerFamilyName(ctx, samplerType, family);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const bool emulatorI = PrefScreenModelOf(samplerType).soundsOfLayers;
@@ -60,7 +60,7 @@ EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* d
   EventObject* after = RunQuestionList(
       ctx, parent, depth, Format("SELECT WHICH KEYBOARD LAYERS SHOULD BE CONVERTED TO %s", family.c_str()), list,
       options, &marked, &st);
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   const int chosenLayers = MarkedOption(marked, firstLayer, 4);
   const int chosenMode = MarkedOption(marked, firstMode, 2);
   if (chosenLayers >= 0) layerValue = chosenLayers;
@@ -71,14 +71,14 @@ EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* d
   return after;
 }
 
-EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string family;
   const ResultRecord r = LayerFamilyName(ctx, kSamplerEmulatorI, family);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   QuestionList list;
@@ -103,7 +103,7 @@ EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* dep
   EventObject* after = RunQuestionList(
       ctx, parent, depth, Format("SELECT VOICE SELECTION CRITERIA FOR CONVERSION TO %s", family.c_str()), list,
       options, &marked, &st);
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   if (const int v = MarkedOption(marked, primary, 2); v >= 0) Prefs().VoiceSelectionPrimary = v;
   if (const int v = MarkedOption(marked, secondary, 3); v >= 0) Prefs().VoiceSelectionSecondary = v;
   if (const int v = MarkedOption(marked, replication, 2); v >= 0) Prefs().SampleReplication = v;

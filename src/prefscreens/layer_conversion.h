@@ -1,9 +1,10 @@
 // How banks with PRI and SEC layers and many key areas are reduced for the
-// SP-12 and the Emulator I. Object form: *proceed 1 answered, 0 ESC (nothing
-// stored), 2 a failure shown.
+// SP-12 and the Emulator I. Object form: *proceed Done answered, Cancelled after ESC (nothing
+// stored), Failed after a failure was shown.
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 
 namespace qorv {
@@ -21,8 +22,8 @@ struct LayerConversionChoice {
 // marked, and it is set to the answer when *proceed is 1. The Emulator I
 // keeps its own pair of preferences.
 EventObject* ChooseLayerConversion(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                   LayerConversionChoice* choice, int usePassed, int* proceed);
+                                   LayerConversionChoice* choice, int usePassed, FlowOutcome* proceed);
 // The criteria by which voices are kept when converting to the Emulator I.
-EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
+EventObject* ChooseVoicePriority(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed);
 
 } // namespace qorv

@@ -28,7 +28,7 @@ ResultRecord DriveFamilyName(CallContext& ctx, SamplerType samplerType, std::str
 // that cannot be marked, up to 16 lines.
 EventObject* RunNotedChoice(CallContext& ctx, EventObject* parent, int* depth, const std::string& title,
                             const std::string& header, const std::vector<std::string>& options,
-                            const std::vector<std::string>& note, int& stored, int* proceed) {
+                            const std::vector<std::string>& note, int& stored, FlowOutcome* proceed) {
   QuestionList list;
   if (!header.empty()) list.AddText(header);
   const int first = list.AddQuestion(options, stored);
@@ -38,17 +38,17 @@ EventObject* RunNotedChoice(CallContext& ctx, EventObject* parent, int* depth, c
   std::vector<int> marked;
   EventObject* after = RunQuestionList(ctx, parent, depth, UpperCaseCopy(title), list, kNotedChoiceOptions,
                                        &marked, proceed);
-  if (*proceed == 1)
+  if (*proceed == FlowOutcome::Done)
     if (const int v = MarkedOption(marked, first, static_cast<int>(options.size())); v >= 0) stored = v;
   return after;
 }
 
 } // namespace
 
-EventObject* ChooseKeyLegendMode(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseKeyLegendMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(
       ctx, parent, depth, kPreferenceScreenType,
@@ -56,14 +56,14 @@ EventObject* ChooseKeyLegendMode(CallContext& ctx, EventObject* parent, int* dep
       {"Always show control keys, show shortcut keys as well if available",
        "Only show shortcut keys (unless no shortcut keys are available)"},
       Prefs().LegendKeyMode + 1, &chosen, &st, {.failureLevels = 1, .numbering = 3, .layout = 0});
-  if (st == 1 && chosen > 0) Prefs().LegendKeyMode = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) Prefs().LegendKeyMode = chosen - 1;
   return after;
 }
 
-EventObject* ChooseFolderResetAtStartup(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseFolderResetAtStartup(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   return RunNotedChoice(
       ctx, parent, depth,
       "DEFINE WHETHER QORV SHOULD RESET THE DEFAULT/PREFERRED FOLDERS\n"
@@ -80,15 +80,15 @@ EventObject* ChooseFolderResetAtStartup(CallContext& ctx, EventObject* parent, i
       Prefs().ResetUnavailableFolders, &st);
 }
 
-EventObject* ChooseHdSizeWarnings(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseHdSizeWarnings(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string emax2, emu3;
   ResultRecord r = DriveFamilyName(ctx, kSamplerEmaxII, emax2);
   if (r.ok()) r = DriveFamilyName(ctx, kSamplerEmulatorIII, emu3);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   return RunNotedChoice(
@@ -110,15 +110,15 @@ EventObject* ChooseHdSizeWarnings(CallContext& ctx, EventObject* parent, int* de
       Prefs().InconsistentSizeWarnings, &st);
 }
 
-EventObject* ChooseUsbFloppyDrives(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseUsbFloppyDrives(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string emax, akai;
   ResultRecord r = DriveFamilyName(ctx, kSamplerEmaxI, emax);
   if (r.ok()) r = DriveFamilyName(ctx, kSamplerAkai, akai);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   return RunNotedChoice(

@@ -19,16 +19,16 @@
 namespace qorv {
 
 EventObject* ChooseAlwaysAskDevice(CallContext& ctx, EventObject* parent, int* depth, int deviceClass,
-                                   int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                   FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string wav;
   const ResultRecord r =
       GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &wav, nullptr);
   auto& table = PrefTables().AlwaysAskPort;
   if (!r.ok() || deviceClass < 0 || static_cast<std::size_t>(deviceClass) >= table.size()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     ResultRecord failure = r;
     if (r.ok()) failure = MakeResult(kLinkDeviceClassUnsupported, Format(kLinkDeviceClassUnsupportedText, deviceClass));
     return ShowResultScreen(ctx, failure, parent, 0, depth);
@@ -55,14 +55,14 @@ EventObject* ChooseAlwaysAskDevice(CallContext& ctx, EventObject* parent, int* d
       {Format("No, only ask for %s if previously set %s %s not found", noun.c_str(), word.c_str(), verb.c_str()),
        Format("Yes, always ask for %s", noun.c_str())},
       stored + 1, &chosen, &st, {.failureLevels = 1, .numbering = 3, .layout = 0});
-  if (st == 1 && chosen > 0) stored = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) stored = chosen - 1;
   return after;
 }
 
-EventObject* ChooseBaudRateMode(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseBaudRateMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(
       ctx, parent, depth, kPreferenceScreenType,
@@ -73,14 +73,14 @@ EventObject* ChooseBaudRateMode(CallContext& ctx, EventObject* parent, int* dept
        "Use POSIX compliant values, e.g. when running QORV in Wine",
        Format("Let QORV decide (current mode would be: %s)", RunningUnderWine == 1 ? "POSIX/Wine" : "NORMAL/Windows")},
       Prefs().PosixBaudRates + 1, &chosen, &st, {.failureLevels = 1});
-  if (st == 1 && chosen > 0) Prefs().PosixBaudRates = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) Prefs().PosixBaudRates = chosen - 1;
   return after;
 }
 
-EventObject* ChooseTimerResolution(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseTimerResolution(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   const char* title = "DEFINE THE RESOLUTION OF THE RS422/MIDI COMMUNICATION TIMER";
   const int n = CountFreeScreenLines(CountTextLines(ctx, title) + 1) - 1;
   const bool counterUsable = GetLinkTimerCalibration().counterUsable == 1;
@@ -108,7 +108,7 @@ EventObject* ChooseTimerResolution(CallContext& ctx, EventObject* parent, int* d
   std::vector<int> marked;
   EventObject* after = RunQuestionList(ctx, parent, depth, title, list,
                                        {.layout = 3, .numbering = 0, .selectionMode = 1}, &marked, &st);
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   if (const int v = MarkedOption(marked, delays, 5); v >= 0) delay = v;
   if (const int v = MarkedOption(marked, timeouts, 2); v >= 0) timeout = v;
   return after;

@@ -23,17 +23,17 @@ ResultRecord EmaxLongName(CallContext& ctx, SamplerType samplerType, std::string
 
 EventObject* DefineConversionMethodPreferences(CallContext& ctx, EventObject* parent, int* depth, int show,
                                                int methodOnly, int usePassed, int* stereoAnswer,
-                                               int* methodAnswer, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                               int* methodAnswer, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   Preferences& p = Prefs();
   std::string emaxI;
   std::string emaxII;
   ResultRecord r = EmaxLongName(ctx, kSamplerEmaxI, emaxI);
   if (r.ok()) r = EmaxLongName(ctx, kSamplerEmaxII, emaxII);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   if (show != 1) {
@@ -61,7 +61,7 @@ EventObject* DefineConversionMethodPreferences(CallContext& ctx, EventObject* pa
   EventObject* current = RunQuestionList(
       ctx, parent, depth, Format("SELECT PREFERENCES FOR CONVERSIONS BETWEEN %s AND %s", emaxI.c_str(), emaxII.c_str()),
       list, QuestionListOptions{}, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int m = MarkedOption(marked, 2, 2);
     if (m >= 0) {
       p.ConversionMethod = m;
@@ -76,15 +76,15 @@ EventObject* DefineConversionMethodPreferences(CallContext& ctx, EventObject* pa
   return current;
 }
 
-EventObject* EditConversionMethodPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status) {
+EventObject* EditConversionMethodPreferences(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
   int stereo = 0;
   int method = 0;
   return DefineConversionMethodPreferences(ctx, parent, depth, 1, 0, 0, &stereo, &method, status);
 }
 
-EventObject* DefineReportPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
+EventObject* DefineReportPreferences(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
   Preferences& p = Prefs();
   QuestionList list;
   list.AddText("----SHOULD A FULL REPORT BE CREATED FOR ALL COPIED/CONVERTED ITEMS ?--");
@@ -105,7 +105,7 @@ EventObject* DefineReportPreferences(CallContext& ctx, EventObject* parent, int*
   EventObject* current = RunQuestionList(ctx, parent, depth,
                                          "DEFINE HOW COPY, CONVERSION AND UNLOAD RESULTS SHOULD BE LOGGED", list,
                                          QuestionListOptions{}, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     int* targets[3] = {&p.FullCopyReport, &p.PerConversionReport, &p.UnloadReport};
     for (int q = 0; q < 3; ++q) {
       const int v = MarkedOption(marked, 2 + 4 * q, 2);

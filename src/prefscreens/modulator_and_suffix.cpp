@@ -34,7 +34,7 @@ QuestionListOptions UnrequiredSections() {
 } // namespace
 
 EventObject* ChooseModulatorConversion(CallContext& ctx, EventObject* parent, int* depth, int menuForm,
-                                       int* proceed) {
+                                       FlowOutcome* proceed) {
   std::string sf2;
   int found = 0;
   GetSamplerTypeNameUpper(ctx, kSamplerSoundFont, 0, &sf2, &found);
@@ -61,21 +61,21 @@ EventObject* ChooseModulatorConversion(CallContext& ctx, EventObject* parent, in
   QuestionListOptions options = UnrequiredSections();
   options.failure = &failure;
   std::vector<int> marked;
-  int st = 1;
+  FlowOutcome st = FlowOutcome::Done;
   EventObject* after = RunQuestionList(ctx, parent, depth, title, list, options, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int implicit = MarkedOption(marked, implicitFirst, 3);
     const int explicitly = MarkedOption(marked, explicitFirst, 2);
     if (implicit >= 0) p.DefaultModulatorConversion = implicit;
     if (explicitly >= 0) p.ExplicitModulatorConversion = explicitly;
-  } else if (st == 2) {
+  } else if (st == FlowOutcome::Failed) {
     after = ShowResultScreen(ctx, failure, after, 0, depth);
   }
   if (proceed != nullptr) *proceed = st;
   return after;
 }
 
-EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
+EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
   std::string family;
   std::string eiiix;
   std::string eiii;
@@ -93,7 +93,7 @@ EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int*
                            nullptr, tags[i], nullptr);
   if (!r.ok()) {
     EventObject* after = ShowResultScreen(ctx, r, parent, 0, depth);
-    if (proceed != nullptr) *proceed = 2;
+    if (proceed != nullptr) *proceed = FlowOutcome::Failed;
     return after;
   }
   const std::string title = Format("PLEASE SPECIFY HOW BANKS SHOULD BE NAMED WHEN %s BANKS\nTO %s DISKS OR FILES",
@@ -109,12 +109,12 @@ EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int*
   QuestionListOptions options = UnrequiredSections();
   options.failure = &failure;
   std::vector<int> marked;
-  int st = 1;
+  FlowOutcome st = FlowOutcome::Done;
   EventObject* after = RunQuestionList(ctx, parent, depth, title, list, options, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int rule = MarkedOption(marked, first, 3);
     if (rule >= 0) SetXSuffixNamingRule(ctx, rule);
-  } else if (st == 2) {
+  } else if (st == FlowOutcome::Failed) {
     after = ShowResultScreen(ctx, failure, after, 0, depth);
   }
   if (proceed != nullptr) *proceed = st;

@@ -5,16 +5,17 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
 struct EventObject;
 
 // menuForm 1 from the preference menu, 0 from a conversion run (only the
-// title differs). proceed (may be null) 1 after Enter, 0 ESC, 2 a failure
+// title differs). proceed (may be null) Done after Enter, Cancelled after ESC, Failed after a failure
 // shown here.
 EventObject* ChooseModulatorConversion(CallContext& ctx, EventObject* parent, int* depth, int menuForm,
-                                       int* proceed);
-EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
+                                       FlowOutcome* proceed);
+EventObject* ChooseXSuffixNamingRule(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed);
 
 } // namespace qorv

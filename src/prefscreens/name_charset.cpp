@@ -13,8 +13,8 @@
 
 namespace qorv {
 
-EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int st = 1;
+EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome st = FlowOutcome::Done;
   std::string titleName;
   std::string lineName;
   ResultRecord r =
@@ -35,11 +35,11 @@ EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, in
         {Format("Only use official %s characterset (a->z, A->Z, 0->9, ' ', #)", lineName.c_str()),
          "Allow all characters from basic ASCII standard (ASCII 32->126)"},
         marked, &chosen, &st, {.withFields = true, .failure = &r, .fieldWidth = 64});
-    if (st == 1 && chosen > 0) SetNameCharsetPref(ctx, chosen == 1 ? 0 : 1);
+    if (st == FlowOutcome::Done && chosen > 0) SetNameCharsetPref(ctx, chosen == 1 ? 0 : 1);
   } else {
-    st = 2;
+    st = FlowOutcome::Failed;
   }
-  if (st == 2) after = ShowResultScreen(ctx, r, after, 0, depth);
+  if (st == FlowOutcome::Failed) after = ShowResultScreen(ctx, r, after, 0, depth);
   if (proceed != nullptr) *proceed = st;
   if (after != nullptr) after->key = 0;
   return after;

@@ -3,13 +3,14 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
 struct EventObject;
 
-// proceed (may be null) 1 after Enter, 0 ESC, 2 a failure shown here. The
+// proceed (may be null) Done after Enter, Cancelled after ESC, Failed after a failure was shown here. The
 // returned screen's key is cleared.
-EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, int* depth, int* proceed);
+EventObject* EditNameCharsetPreference(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed);
 
 } // namespace qorv

@@ -50,7 +50,7 @@ std::string NameSettingDescription(int setting, const char* noun, int maxSize) {
 }
 
 EventObject* EditNameNumber(CallContext& ctx, EventObject* current, int* depth, int mode, int setting,
-                            NameDisplaySettings& record, int& st) {
+                            NameDisplaySettings& record, FlowOutcome& st) {
   NameDisplaySettings low, standard, high;
   GetNameDisplayBound(ctx, 0, mode, low);
   GetNameDisplayBound(ctx, 1, mode, standard);
@@ -87,10 +87,10 @@ EventObject* EditNameNumber(CallContext& ctx, EventObject* current, int* depth, 
     const char key = screen->key;
     PopEventObject(ctx, screen, depth);
     if (key == 'Z') {
-      st = 0;
+      st = FlowOutcome::Cancelled;
       return current;
     }
-    st = 1;
+    st = FlowOutcome::Done;
     if (value >= minimum && value <= maximum) {
       field = value;
       return current;
@@ -117,10 +117,10 @@ ResultRecord FormatNameDisplaySetting(CallContext&, int setting, NameDisplaySett
 }
 
 EventObject* EditNameDisplaySetting(CallContext& ctx, EventObject* current, int* depth, int mode, int setting,
-                                    NameDisplaySettings& record, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                    NameDisplaySettings& record, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   if (setting == 3 || setting == 4) return EditNameNumber(ctx, current, depth, mode, setting, record, st);
   const char* noun = mode == kFolderNameDisplayMode ? "folder name" : "file name";
   const std::string upper = UpperCaseCopy(noun);
@@ -156,7 +156,7 @@ EventObject* EditNameDisplaySetting(CallContext& ctx, EventObject* current, int*
     break;
   default: {
     std::string unused;
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, FormatNameDisplaySetting(ctx, setting, record, unused), current, 0, depth);
   }
   }
@@ -164,9 +164,9 @@ EventObject* EditNameDisplaySetting(CallContext& ctx, EventObject* current, int*
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, current, depth, kSimplePreferenceScreenType, title, options,
                                               field == 1 ? 2 : 1, &chosen, &st, {.withFields = true, .numbering = 1});
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   if (chosen == 0) {
-    st = 0;
+    st = FlowOutcome::Cancelled;
     return after;
   }
   field = chosen == 1 ? 0 : 1;
@@ -176,16 +176,16 @@ EventObject* EditNameDisplaySetting(CallContext& ctx, EventObject* current, int*
 }
 
 EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                           NameDisplaySettings& record, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                           NameDisplaySettings& record, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   const bool folders = mode == kFolderNameDisplayMode;
   const int eventType = folders ? kFolderNameOverviewType : kFileNameOverviewType;
   ScreenHeader header;
   InitScreenHeader(ctx, header);
   if (const ResultRecord r = DescribeEventType(ctx, current, eventType, {}, {.header = &header}); !r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const char* noun = folders ? "Folder Name" : "File Name";
@@ -200,7 +200,7 @@ EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* curren
       const int n = static_cast<int>(i) + 1;
       std::string value;
       if (const ResultRecord r = FormatNameDisplaySetting(ctx, settings[i], record, value); !r.ok()) {
-        st = 2;
+        st = FlowOutcome::Failed;
         FreeScreenLines(ctx, saved);
         EventObject* after = ShowResultScreen(ctx, r, list, 1, depth);
         if (after != nullptr) after->key = 0;
@@ -220,7 +220,7 @@ EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* curren
     FreeScreenLines(ctx, saved);
     if (const ResultRecord r = RunDefaultListScreen(ctx, list, header); !r.ok()) {
       // A failed list is a failure like any other.
-      st = 2;
+      st = FlowOutcome::Failed;
       EventObject* after = ShowResultScreen(ctx, r, list, 1, depth);
       if (after != nullptr) after->key = 0;
       return after;
@@ -236,10 +236,10 @@ EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* curren
       for (std::size_t i = 0; i < list->lines.size() && !stopped; ++i) {
         if (list->lines[i].selected != 1) continue;
         ++k;
-        int editStatus = 1;
+        FlowOutcome editStatus = FlowOutcome::Done;
         EditNameDisplaySetting(ctx, list, depth, mode, settings[i], working, &editStatus);
-        if (editStatus == 1) continue;
-        if (editStatus == 2 || count <= 1) {
+        if (editStatus == FlowOutcome::Done) continue;
+        if (editStatus == FlowOutcome::Failed || count <= 1) {
           stopped = true;
           continue;
         }
@@ -260,7 +260,7 @@ EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* curren
           question.push_back("Press [Y]es to cancel or any other key to continue.");
           if (AskOnTemporaryScreen(ctx, list, depth, question, "", true) != 'D') continue;
         }
-        st = 0;
+        st = FlowOutcome::Cancelled;
         stopped = true;
       }
       // The edits of a pass take effect together or not at all.
@@ -268,7 +268,7 @@ EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* curren
     }
     PopEventObject(ctx, list, depth);
     if (key == 'Z') {
-      st = 0;
+      st = FlowOutcome::Cancelled;
       break;
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/display_names.h"
 
@@ -18,14 +19,14 @@ inline constexpr int kFolderNameDisplayMode = 1;
 
 // The overview of the settings of `record` (mode 0 file names, 1 folder
 // names); the marked settings are edited in turn on a copy that replaces the
-// record only when the run of edits went through. Status: 0 left with ESC,
-// 2 a failure shown.
+// record only when the run of edits went through. Status: Cancelled when left with ESC,
+// Failed after a failure was shown.
 EventObject* DefineOverviewNamePreferences(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                           NameDisplaySettings& record, int* status);
-// Edits setting 0..6 in the record. Status 1 a value confirmed, 0 ESC, 2 a
-// failure shown.
+                                           NameDisplaySettings& record, FlowOutcome* status);
+// Edits setting 0..6 in the record. Status Done when a value was confirmed,
+// Cancelled after ESC, Failed after a failure was shown.
 EventObject* EditNameDisplaySetting(CallContext& ctx, EventObject* current, int* depth, int mode, int setting,
-                                    NameDisplaySettings& record, int* status);
+                                    NameDisplaySettings& record, FlowOutcome* status);
 // The value text of a setting; another number fails with 1453 'F'.
 ResultRecord FormatNameDisplaySetting(CallContext& ctx, int setting, NameDisplaySettings record, std::string& out);
 

@@ -152,7 +152,7 @@ void FillPatternRecallList(CallContext& ctx, SamplerType samplerType, int mode, 
 }
 
 EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, int, int direction,
-                             SamplerType samplerType, const char* pattern, InputHistory* names, int* status) {
+                             SamplerType samplerType, const char* pattern, InputHistory* names, FlowOutcome* status) {
   ResultRecord r = InitResultRecord();
   if (pattern == nullptr || names == nullptr) {
     r = MakeResult(2602, 'F', "Internal error. Pattern or pattern buffer data are missing. QORV can not continue");
@@ -160,7 +160,7 @@ EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, 
     r = MakeResult(2603, 'E', "Testing an invalid pattern is not possible.");
   }
   if (!r.ok()) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     EventObject* after = ShowResultScreen(ctx, r, parent, 0, depth);
     if (after != nullptr) after->key = 0;
     return after;
@@ -233,13 +233,13 @@ EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, 
     }
     current = PopEventObject(ctx, obj, depth);
   }
-  if (status != nullptr) *status = 1;
+  if (status != nullptr) *status = FlowOutcome::Done;
   if (current != nullptr) current->key = 0;
   return current;
 }
 
 EventObject* EnterNamePattern(CallContext& ctx, EventObject* parent, int* depth, const NamePatternRequest& request,
-                              std::string* text, int* changed, int* proceed) {
+                              std::string* text, int* changed, FlowOutcome* proceed) {
   const bool patternMode = request.mode != kPatternEntryReplacement;
   const int direction = request.direction == 1 ? 1 : 0;
   const char* noun = request.fileNames == 1 ? "file" : "bank";
@@ -267,7 +267,7 @@ EventObject* EnterNamePattern(CallContext& ctx, EventObject* parent, int* depth,
   std::string proposal = previous;
   std::string answer = previous;
   int changedValue = 0;
-  int proceedValue = 0;
+  FlowOutcome proceedValue = FlowOutcome::Cancelled;
   bool rejected = false;
   EventObject* current = parent;
   for (bool again = true; again;) {
@@ -283,7 +283,7 @@ EventObject* EnterNamePattern(CallContext& ctx, EventObject* parent, int* depth,
                                               maxLength, kPrintableClass, 1, &recall);
       if (obj->key == 'Z') {
         // After a rejection ESC brings the previous text back.
-        proceedValue = rejected ? 1 : 0;
+        proceedValue = rejected ? FlowOutcome::Done : FlowOutcome::Cancelled;
         answer = previous;
         changedValue = 0;
         break;
@@ -299,18 +299,18 @@ EventObject* EnterNamePattern(CallContext& ctx, EventObject* parent, int* depth,
       if (patternMode && (recall.extraKey1Pressed != 0 || recall.extraKey2Pressed != 0)) {
         proposal = entry;
         recall.resumeFlag = 1;
-        int tested = 0;
+        FlowOutcome tested = FlowOutcome::Cancelled;
         TestNamePattern(ctx, obj, depth, request.fileNames, direction, request.samplerType, proposal.c_str(),
                         &testNames, &tested);
-        if (tested != 1) {
-          proceedValue = 0;
+        if (tested != FlowOutcome::Done) {
+          proceedValue = FlowOutcome::Cancelled;
           break;
         }
         continue;
       }
       changedValue = entry != previous ? 1 : 0;
       answer = entry;
-      proceedValue = 1;
+      proceedValue = FlowOutcome::Done;
       break;
     }
     current = PopEventObject(ctx, obj, depth);

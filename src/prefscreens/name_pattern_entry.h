@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/sampler_type_names.h"
 
 namespace qorv {
@@ -30,18 +31,18 @@ struct NamePatternRequest {
 };
 
 // *text (may be null) receives the accepted text; *changed (may be null) 1
-// when it differs from the current text; *proceed (may be null) 1 a text was
-// accepted (or the current one restored after a rejection), 0 left without
+// when it differs from the current text; *proceed (may be null) Done when a text was
+// accepted (or the current one restored after a rejection), Cancelled when left without
 // one. The returned screen's key is cleared.
 EventObject* EnterNamePattern(CallContext& ctx, EventObject* parent, int* depth, const NamePatternRequest& request,
-                              std::string* text, int* changed, int* proceed);
+                              std::string* text, int* changed, FlowOutcome* proceed);
 
 // Asks test file names and shows where the pattern matches them, until the
 // user wants no further test. names is the recall list of test file names.
-// *status (may be null): 1 done, 2 failure (shown here: a missing list,
+// *status (may be null): Done, Failed (shown here: a missing list,
 // 2602, or an invalid pattern, 2603).
 EventObject* TestNamePattern(CallContext& ctx, EventObject* parent, int* depth, int fileNames, int direction,
-                             SamplerType samplerType, const char* pattern, InputHistory* names, int* status);
+                             SamplerType samplerType, const char* pattern, InputHistory* names, FlowOutcome* status);
 
 // Fills the recall list with what the other sampler types hold: what 0 the
 // patterns (mode 0) or replacement texts (mode 1) of the direction, what 1

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_type_names.h"
@@ -70,8 +71,8 @@ struct NamingRulesChoice {
   const TargetChoice* target = nullptr; // as in the request
 };
 
-// status: 1 a set of rules chosen, 0 ESC, 2 failure. Outs may be null.
+// status: Done when a set of rules was chosen, Cancelled after ESC, Failed. Outs may be null.
 EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth, const NamingRulesChoice& choice,
-                               int* shown, ResultRecord* result, int* status);
+                               int* shown, ResultRecord* result, FlowOutcome* status);
 
 } // namespace qorv

@@ -298,14 +298,14 @@ EventObject* RunNamingEditor(CallContext& ctx, EventObject* parent, int* depth, 
     options.numbering = 0;
     options.failure = &failure;
     std::vector<int> marked;
-    int st = 1;
+    FlowOutcome st = FlowOutcome::Done;
     if (shown != nullptr) *shown = 1;
     current = RunQuestionList(ctx, parent, depth, a.editorTitle, list, options, &marked, &st);
-    if (st == 2) {
+    if (st == FlowOutcome::Failed) {
       status = 2;
       return current;
     }
-    if (st == 0) {
+    if (st == FlowOutcome::Cancelled) {
       if (!changed) {
         status = 0;
         return current;
@@ -328,7 +328,7 @@ EventObject* RunNamingEditor(CallContext& ctx, EventObject* parent, int* depth, 
     const bool noRules = s[2] == 2 && edited.slot[1] == 1;
     const bool presetBase = s[3] == 2 && edited.slot[2] == 0;
     const bool currentBase = s[5] == 2 && edited.slot[3] == 1;
-    int sub = 1;
+    FlowOutcome sub = FlowOutcome::Done;
     bool ran = false;
     if (edited.slot[0] == 1 && !noRules && !presetBase && !currentBase && FileNameSlotsApply(a)) {
       FileNameRulesRequest req;
@@ -343,13 +343,13 @@ EventObject* RunNamingEditor(CallContext& ctx, EventObject* parent, int* depth, 
       ResultRecord r = InitResultRecord();
       current = EditFileNameRules(ctx, current, depth, req, fields, texts, &r, &sub);
       ran = true;
-      if (sub == 2) failure = r;
-      if (sub == 1 || sub == 0) {
+      if (sub == FlowOutcome::Failed) failure = r;
+      if (sub == FlowOutcome::Done || sub == FlowOutcome::Cancelled) {
         for (int i = 0; i < 11; ++i) edited.slot[static_cast<std::size_t>(9 + i)] = fields[static_cast<std::size_t>(i)];
         edited.text = texts;
       }
     }
-    if (sub == 1 && edited.slot[2] == 0 && !noRules && !currentBase && s[3] != 0) {
+    if (sub == FlowOutcome::Done && edited.slot[2] == 0 && !noRules && !currentBase && s[3] != 0) {
       PresetNamingRequest req;
       req.showPrefix = a.targetFiles ? 1 : 0;
       req.quiet = a.request.quiet;
@@ -360,19 +360,19 @@ EventObject* RunNamingEditor(CallContext& ctx, EventObject* parent, int* depth, 
       ResultRecord r = InitResultRecord();
       current = ChoosePresetBasedNaming(ctx, current, depth, req, values, &r, &sub);
       ran = true;
-      if (sub == 2) failure = r;
-      if (sub == 1) {
+      if (sub == FlowOutcome::Failed) failure = r;
+      if (sub == FlowOutcome::Done) {
         edited.slot[7] = values[0];
         edited.slot[8] = values[1];
       }
     }
-    if (sub == 2) {
+    if (sub == FlowOutcome::Failed) {
       status = 2;
       subFailed = true;
       return current;
     }
     changed = edited.slot != read.slot || edited.text != read.text;
-    if (ran && sub == 0) continue;
+    if (ran && sub == FlowOutcome::Cancelled) continue;
     status = 1;
     return current;
   }

@@ -41,20 +41,20 @@ NamingRulesRequest EntryRequest(const NamingRulesChoice& c, int callerMode, int 
 } // namespace
 
 EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth, const NamingRulesChoice& choice,
-                               int* shown, ResultRecord* result, int* status) {
+                               int* shown, ResultRecord* result, FlowOutcome* status) {
   std::array<EntryScope, 2> scopes;
   std::string title;
   int onlyX = 0;
-  int st = 1;
+  FlowOutcome st = FlowOutcome::Done;
   bool failureShown = false;
   ResultRecord failure = InitResultRecord();
   EventObject* current = parent;
   if (shown != nullptr) *shown = 0;
-  for (int k = 0; k < 2 && st == 1; ++k) {
+  for (int k = 0; k < 2 && st == FlowOutcome::Done; ++k) {
     NamingRulesOutcome o;
     current = EditNamingRules(ctx, current, depth, EntryRequest(choice, 2, k), &o);
     if (o.status != 1) {
-      st = 2;
+      st = FlowOutcome::Failed;
       failure = o.result;
       break;
     }
@@ -70,13 +70,13 @@ EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth
   if (both && AccessCommonRulesFlag(ctx, 2, SamplerType{choice.sourceType}, 0) == 1) markedId = kUseCommon;
   int remembered = -1;
   std::string family;
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     if (!GetSamplerTypeName(ctx, SamplerType{choice.sourceType},
                             {.wording = kLongCapitalsWording},
                             nullptr, &family, nullptr).ok()) family.clear();
     if (shown != nullptr) *shown = 1;
   }
-  while (st == 1) {
+  while (st == FlowOutcome::Done) {
     // The lines: the common scope first when both are shown.
     std::vector<int> order = both ? std::vector<int>{1, 0} : std::vector<int>{0};
     int optionCount = 0;
@@ -125,9 +125,9 @@ EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth
     options.layout = 3;
     options.failure = &failure;
     std::vector<int> marked;
-    int pass = 1;
+    FlowOutcome pass = FlowOutcome::Done;
     current = RunQuestionList(ctx, parent, depth, title, list, options, &marked, &pass);
-    if (pass != 1) {
+    if (pass != FlowOutcome::Done) {
       st = pass;
       break;
     }
@@ -151,8 +151,8 @@ EventObject* ChooseNamingRules(CallContext& ctx, EventObject* parent, int* depth
       }
     }
   }
-  if (st == 1 && remembered != -1) SetCommonRulesFlag(ctx, SamplerType{choice.sourceType}, remembered);
-  if (st == 2 && !failureShown) current = ShowResultScreen(ctx, failure, current, 0, depth);
+  if (st == FlowOutcome::Done && remembered != -1) SetCommonRulesFlag(ctx, SamplerType{choice.sourceType}, remembered);
+  if (st == FlowOutcome::Failed && !failureShown) current = ShowResultScreen(ctx, failure, current, 0, depth);
   if (result != nullptr) *result = failure;
   if (status != nullptr) *status = st;
   return current;

@@ -13,8 +13,8 @@
 
 namespace qorv {
 
-EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                 const OsPreferenceRequest& request, OsPreferenceAnswers* answers, int* status) {
+EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth, const OsPreferenceRequest& request,
+                                 OsPreferenceAnswers* answers, FlowOutcome* status) {
   int* fileAnswer = answers != nullptr ? &answers->file : nullptr;
   int* diskAnswer = answers != nullptr ? &answers->disk : nullptr;
   int* sourceAnswer = answers != nullptr ? &answers->source : nullptr;
@@ -25,9 +25,9 @@ EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* dep
   int split = request.split;
   int sourceQuestion = request.sourceQuestion;
   int usePassed = request.usePassed;
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   Preferences& p = Prefs();
   const bool menu = form == 0;
   if (menu) {
@@ -42,11 +42,11 @@ EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* dep
     std::string kindName;
     const ResultRecord r = GetObjectKindNameEx(ctx, objectKind, kLongName, kAsWritten, kKeepPunctuation, 0, kindName);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, parent, 0, depth);
     }
     if (objectKind != 1 && objectKind != 3 && objectKind != 19) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx,
                               MakeResult(1456, 'F',
                                          Format("Internal error. OS request feature is not supported for non-floppy "
@@ -125,7 +125,7 @@ EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* dep
                                  : "PLEASE SPECIFY IF/HOW THE OPERATING SYSTEM SHOULD SHOULD BE ADDED OR REPLACED";
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, QuestionListOptions{}, &marked, &st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   if (sourceFirst > 0) {
     const int v = MarkedOption(marked, sourceFirst, 2);
     if (v >= 0) {
@@ -156,7 +156,7 @@ EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* dep
   return current;
 }
 
-EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status) {
+EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
   OsPreferenceAnswers answers{.file = 1, .disk = 1, .source = 1};
   return DefineOsPreferences(ctx, parent, depth,
                              {.objectKind = -2, .sourceQuestion = 1, .fileFlag = 1, .diskFlag = 1}, &answers,

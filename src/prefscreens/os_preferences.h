@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
@@ -34,8 +35,8 @@ struct OsPreferenceAnswers {
 
 // answers may be null.
 EventObject* DefineOsPreferences(CallContext& ctx, EventObject* parent, int* depth,
-                                 const OsPreferenceRequest& request, OsPreferenceAnswers* answers, int* status);
+                                 const OsPreferenceRequest& request, OsPreferenceAnswers* answers, FlowOutcome* status);
 
-EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth, int* status);
+EventObject* EditOsPreferences(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
 
 } // namespace qorv

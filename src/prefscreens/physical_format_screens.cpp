@@ -212,8 +212,8 @@ int PfChosenLine(const EventObject& screen) {
 // ---- Field entry --------------------------------------------------------------
 
 EventObject* EnterPhysicalFormatValue(CallContext& ctx, EventObject* current, int* depth, int field,
-                                      PhysicalFormat* format, int* status) {
-  int state = 0;
+                                      PhysicalFormat* format, FlowOutcome* status) {
+  FlowOutcome state = FlowOutcome::Cancelled;
   if (field < 0 || field > 8 || format == nullptr) {
     if (status != nullptr) *status = state;
     return current;
@@ -250,7 +250,7 @@ EventObject* EnterPhysicalFormatValue(CallContext& ctx, EventObject* current, in
       const std::string typed = EnterText(ctx, screen, title, format->name, "name", kPfNameLength, 5, 1);
       if (screen->key != 'Z') {
         format->name = typed.substr(0, kPfNameLength);
-        state = 1;
+        state = FlowOutcome::Done;
       }
     } else {
       const std::uint32_t proposal = static_cast<std::uint32_t>(*value);
@@ -259,7 +259,7 @@ EventObject* EnterPhysicalFormatValue(CallContext& ctx, EventObject* current, in
       if (screen->key != 'Z') {
         if (typed >= static_cast<std::uint32_t>(minimum) && typed <= static_cast<std::uint32_t>(maximum)) {
           *value = static_cast<std::int32_t>(typed);
-          state = 1;
+          state = FlowOutcome::Done;
         } else {
           wrong = true;
           again = true;
@@ -276,7 +276,7 @@ EventObject* EnterPhysicalFormatValue(CallContext& ctx, EventObject* current, in
 // ---- Option menus -------------------------------------------------------------
 
 EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, int* depth, int option,
-                                        PhysicalFormat* format, int* value, int* status) {
+                                        PhysicalFormat* format, int* value, FlowOutcome* status) {
   const int stored23 = DefaultFormat23Banks();
   const int stored46 = DefaultFormat46Banks();
   PhysicalFormat stored23Format, stored46Format, factory23Format, factory46Format;
@@ -288,7 +288,7 @@ EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, 
   if (r.ok()) r = PfNames(ctx, &family, &hardDisk, &image);
   if (!r.ok() || format == nullptr) {
     if (r.ok()) r = MakeResult(kGeometryOutOfRange, Format(kGeometryOutOfRangeText, -1));
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const std::string kinds =
@@ -334,11 +334,11 @@ EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, 
   const int chosen = PfChosenLine(*screen);
   current = PopEventObject(ctx, screen, depth);
   if (!r.ok()) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   if (key == 'Z') {
-    if (status != nullptr) *status = 0;
+    if (status != nullptr) *status = FlowOutcome::Cancelled;
     return current;
   }
   if (option == 0) {
@@ -346,7 +346,7 @@ EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, 
   } else if (value != nullptr) {
     *value = chosen >= 0 ? sets[static_cast<std::size_t>(chosen)] : (option == 2 ? stored23 : stored46);
   }
-  if (status != nullptr) *status = 1;
+  if (status != nullptr) *status = FlowOutcome::Done;
   return current;
 }
 
@@ -354,9 +354,9 @@ EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, 
 
 EventObject* EditPhysicalFormat(CallContext& ctx, EventObject* current, int* depth, PhysicalFormat* format,
                                 int exemptConfig, const PhysicalConfiguration* configuration, int* default23Banks,
-                                int* default46Banks, int* status) {
+                                int* default46Banks, FlowOutcome* status) {
   if (format == nullptr) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return current;
   }
   PhysicalFormat f = *format;
@@ -368,7 +368,7 @@ EventObject* EditPhysicalFormat(CallContext& ctx, EventObject* current, int* dep
   std::string family, hardDisk, image;
   const ResultRecord named = PfNames(ctx, &family, &hardDisk, &image);
   if (!named.ok()) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, named, current, 0, depth);
   }
   const std::string kindsText = Format("%ss or %s files", hardDisk.c_str(), image.c_str());
@@ -411,14 +411,14 @@ EventObject* EditPhysicalFormat(CallContext& ctx, EventObject* current, int* dep
     const bool closing = key == 'Z';
     if (!closing && key == 'D' && chosen >= 0) {
       const PfPageLine& line = layoutLines[static_cast<std::size_t>(chosen)];
-      int dialog = 0;
+      FlowOutcome dialog = FlowOutcome::Cancelled;
       switch (line.kind) {
       case PfLine::Value: current = EnterPhysicalFormatValue(ctx, current, depth, line.field, &f, &dialog); break;
       case PfLine::Default23: current = ChoosePhysicalFormatOption(ctx, current, depth, 2, &f, &work23, &dialog); break;
       case PfLine::Default46: current = ChoosePhysicalFormatOption(ctx, current, depth, 3, &f, &work46, &dialog); break;
       case PfLine::Enable: current = ChoosePhysicalFormatOption(ctx, current, depth, 0, &f, nullptr, &dialog); break;
       }
-      if (dialog == 2) {
+      if (dialog == FlowOutcome::Failed) {
         state = 2;
         break;
       }
@@ -458,7 +458,7 @@ EventObject* EditPhysicalFormat(CallContext& ctx, EventObject* current, int* dep
     if (default23Banks != nullptr) *default23Banks = work23;
     if (default46Banks != nullptr) *default46Banks = work46;
   }
-  if (status != nullptr) *status = state;
+  if (status != nullptr) *status = FlowOutcomeOf(state);
   return current;
 }
 
@@ -511,10 +511,10 @@ ResultRecord PfStoreFormatTable(CallContext& ctx, const std::array<PhysicalForma
 
 EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int* depth, int mode, int* bankCount,
                                     int presetFormat, PhysicalConfiguration* configuration, int* selected,
-                                    int* status) {
+                                    FlowOutcome* status) {
   const bool selecting = mode == 4;
   const int exempt = selecting && configuration != nullptr ? configuration->identifier : -1;
-  int state = 1;
+  FlowOutcome state = FlowOutcome::Done;
   bool shown = false;
   ResultRecord r = InitResultRecord();
 
@@ -526,7 +526,7 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
   } else {
     std::string family, hardDisk, image;
     r = PfNames(ctx, &family, &hardDisk, &image);
-    if (!r.ok()) state = 2;
+    if (!r.ok()) state = FlowOutcome::Failed;
     title = UpperCaseCopy(Format("DEFINE PHYSICAL FORMATS FOR %s",
                                  Format("%s %ss/%ss", family.c_str(), hardDisk.c_str(), image.c_str()).c_str()));
   }
@@ -544,7 +544,7 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
   std::array<int, kPfFormatSlots> remembered{};
   bool firstPass = true;
   int chosenFormat = -1;
-  bool open = state == 1;
+  bool open = state == FlowOutcome::Done;
   while (open) {
     int work23 = DefaultFormat23Banks();
     int work46 = DefaultFormat46Banks();
@@ -552,7 +552,7 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
     std::array<PhysicalFormat, kPfFormatSlots> formats;
     for (int s = 0; s < kPfFormatSlots && r.ok(); ++s) r = GetPhysicalFormat(ctx, s, &formats[static_cast<std::size_t>(s)]);
     if (!r.ok()) {
-      state = 2;
+      state = FlowOutcome::Failed;
       break;
     }
 
@@ -574,7 +574,7 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
 
     r = RunListScreen(ctx, list, header, nullptr, {.layout = 3, .selectionMode = kSelectByKinds}, &layout);
     if (!r.ok()) {
-      state = 2;
+      state = FlowOutcome::Failed;
       current = PopEventObject(ctx, list, depth);
       break;
     }
@@ -585,7 +585,7 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
     current = PopEventObject(ctx, list, depth);
 
     if (key == 'Z') {
-      state = 0;
+      state = FlowOutcome::Cancelled;
       break;
     }
     const bool enter = key == 'D';
@@ -598,19 +598,19 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
       if (remembered[static_cast<std::size_t>(s)] != 1) continue;
       PhysicalFormat& row = formats[static_cast<std::size_t>(s)];
       if (!selecting || update) {
-        int edited = 0;
+        FlowOutcome edited = FlowOutcome::Cancelled;
         current = EditPhysicalFormat(ctx, current, depth, &row, exempt, nullptr, &work23, &work46, &edited);
-        if (edited == 2) {
-          state = 2;
+        if (edited == FlowOutcome::Failed) {
+          state = FlowOutcome::Failed;
           shown = true;
           failed = true;
           break;
         }
-        if (edited != 1) continue;
+        if (edited != FlowOutcome::Done) continue;
       }
       r = PfStoreFormatTable(ctx, formats, workHdos, work23, work46, exempt);
       if (!r.ok()) {
-        state = 2;
+        state = FlowOutcome::Failed;
         failed = true;
         break;
       }
@@ -632,13 +632,13 @@ EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int*
     // The configuration being edited still follows its format: leave it out.
     ValidatePhysicalFormatTable(ctx, exempt);
     if (selecting && enter && chosenFormat >= 0) {
-      state = 1;
+      state = FlowOutcome::Done;
       break;
     }
   }
 
-  if (state == 2 && !shown) current = ShowResultScreen(ctx, r, current, 0, depth);
-  if (state == 1 && selected != nullptr) *selected = chosenFormat;
+  if (state == FlowOutcome::Failed && !shown) current = ShowResultScreen(ctx, r, current, 0, depth);
+  if (state == FlowOutcome::Done && selected != nullptr) *selected = chosenFormat;
   if (status != nullptr) *status = state;
   return current;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "prefs/pref_records.h"
 
 namespace qorv {
@@ -14,30 +15,30 @@ struct EventObject;
 
 // The list of physical formats: mode 0 define, 4 select one for the
 // configuration (with the hard disk's bank count and the format to mark
-// first, -1 none). *selected the chosen format; *status 1 chosen, 0 left, 2 a
-// failure (shown). Pointers may be null.
+// first, -1 none). *selected the chosen format; *status Done when chosen,
+// Cancelled when left, Failed after a failure (shown). Pointers may be null.
 EventObject* ShowPhysicalFormatList(CallContext& ctx, EventObject* current, int* depth, int mode, int* bankCount,
                                     int presetFormat, PhysicalConfiguration* configuration, int* selected,
-                                    int* status);
+                                    FlowOutcome* status);
 
 // The page of one format (a table format, or with identifier and type -1 a
 // configuration's own). exemptConfig: the configuration the dependency check
 // leaves out (-1 none); configuration (may be null) names an own format's
-// owner in the title. On *status 1 the format and the two default formats
-// (outs may be null) are written back; 2 a failure (shown).
+// owner in the title. On *status Done the format and the two default formats
+// (outs may be null) are written back; Failed after a failure (shown).
 EventObject* EditPhysicalFormat(CallContext& ctx, EventObject* current, int* depth, PhysicalFormat* format,
                                 int exemptConfig, const PhysicalConfiguration* configuration, int* default23Banks,
-                                int* default46Banks, int* status);
+                                int* default46Banks, FlowOutcome* status);
 
-// Asks for field 0 (name) .. 8 (interleave) of the format: *status 1 taken,
-// 0 ESC with the format unchanged.
+// Asks for field 0 (name) .. 8 (interleave) of the format: *status Done when taken,
+// Cancelled after ESC with the format unchanged.
 EventObject* EnterPhysicalFormatValue(CallContext& ctx, EventObject* current, int* depth, int field,
-                                      PhysicalFormat* format, int* status);
+                                      PhysicalFormat* format, FlowOutcome* status);
 
 // Option 0 enables or disables the format; 2 and 3 choose the default format
-// for 23 or 46 banks into *value. *status 1 done, 0 ESC (nothing changed), 2
+// for 23 or 46 banks into *value. *status Done, Cancelled after ESC (nothing changed), 2
 // a failure (shown).
 EventObject* ChoosePhysicalFormatOption(CallContext& ctx, EventObject* current, int* depth, int option,
-                                        PhysicalFormat* format, int* value, int* status);
+                                        PhysicalFormat* format, int* value, FlowOutcome* status);
 
 } // namespace qorv

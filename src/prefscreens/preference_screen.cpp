@@ -36,11 +36,11 @@ ResultRecord RunChoice(CallContext& ctx, EventObject* obj, const std::string& ti
 
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
                                     const std::string& title, const std::vector<std::string>& options,
-                                    int markedLine, int* chosen, int* status, const PlainListOptions& shown) {
+                                    int markedLine, int* chosen, FlowOutcome* status, const PlainListOptions& shown) {
   const int failureLevels = shown.failureLevels;
   const int fieldWidth = shown.fieldWidth;
   ResultRecord* const failure = shown.failure;
-  *status = 1;
+  *status = FlowOutcome::Done;
   *chosen = 0;
   EventObject* obj = PushEventObject(ctx, parent, depth, eventType);
   for (std::size_t i = 0; i < options.size(); ++i) {
@@ -59,7 +59,7 @@ EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* 
   }
   const ResultRecord r = RunChoice(ctx, obj, title, shown.layout, 0, shown.numbering, nullptr);
   if (r.code != 0) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     if (failure != nullptr) {
       *failure = r;
       return PopEventObject(ctx, obj, depth);
@@ -76,7 +76,7 @@ EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* 
       }
     }
   } else if (obj->key == 'Z') {
-    *status = 0;
+    *status = FlowOutcome::Cancelled;
   }
   return PopEventObject(ctx, obj, depth);
 }
@@ -128,10 +128,10 @@ void QuestionList::SetMarked(int line, bool marked) {
 
 EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, const std::string& title,
                              const QuestionList& list, const QuestionListOptions& options,
-                             std::vector<int>* marked, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                             std::vector<int>* marked, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   if (marked != nullptr) marked->clear();
   EventObject* obj = PushEventObject(ctx, parent, depth, options.eventType);
   std::vector<ScreenLine> kinds;
@@ -165,7 +165,7 @@ EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, 
                 options.singleChoice);
   FreeScreenLines(ctx, kinds);
   if (r.code != 0) {
-    st = 2;
+    st = FlowOutcome::Failed;
     if (options.failure != nullptr) {
       *options.failure = r;
       return PopEventObject(ctx, obj, depth);
@@ -176,7 +176,7 @@ EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, 
     return PopEventObject(ctx, obj, depth);
   }
   if (obj->key == 'Z') {
-    st = 0;
+    st = FlowOutcome::Cancelled;
   } else if (marked != nullptr) {
     for (const ScreenLine& line : obj->lines)
       if (line.selected == 1) marked->push_back(line.number);

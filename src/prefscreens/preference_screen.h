@@ -3,7 +3,7 @@
 // ESC leaves without a change. Two layouts: the plain list of one question,
 // and the question list of several questions with captions, explanations and
 // the show-this-screen toggle, described beside the screen by attribute
-// lines. Status: 1 done, 0 left with ESC, 2 a failure shown on a result
+// lines. Status: Done, Cancelled when left with ESC, Failed after a failure was shown on a result
 // screen.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "screen/event_types.h"
 
@@ -50,8 +51,8 @@ struct PlainListOptions {
 // line outside 1..k marks nothing). Returns the screen current afterwards
 // and, on Enter, the first marked line in *chosen (0 otherwise).
 EventObject* RunPlainPreferenceList(CallContext& ctx, EventObject* parent, int* depth, int eventType,
-                                    const std::string& title, const std::vector<std::string>& options,
-                                    int markedLine, int* chosen, int* status, const PlainListOptions& shown = {});
+                                    const std::string& title, const std::vector<std::string>& options, int markedLine,
+                                    int* chosen, FlowOutcome* status, const PlainListOptions& shown = {});
 
 // The line that shows a value whose options are lines 1..lineCount, option n
 // standing for value n - 1; a value without a line marks line 1.
@@ -109,13 +110,13 @@ struct QuestionListOptions {
   ResultRecord* failure = nullptr; // given: a failure is handed back here, not shown
 };
 
-// Runs the question list under the title. On Enter: status 1 and, in
+// Runs the question list under the title. On Enter: status Done and, in
 // *marked, the line numbers that are marked after the list (ascending); ESC:
-// status 0; a failure: status 2, shown on a result screen. status may be
+// status Cancelled; a failure: status Failed, shown on a result screen. status may be
 // null. Returns the screen current afterwards; the list's screen is gone.
 EventObject* RunQuestionList(CallContext& ctx, EventObject* parent, int* depth, const std::string& title,
                              const QuestionList& list, const QuestionListOptions& options,
-                             std::vector<int>* marked, int* status);
+                             std::vector<int>* marked, FlowOutcome* status);
 
 // Whether the line is among the marked ones.
 bool IsLineMarked(const std::vector<int>& marked, int line);

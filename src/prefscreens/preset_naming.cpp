@@ -44,7 +44,7 @@ std::string NamingHeaderLine(const std::string& text, int optionCount, int width
 
 EventObject* ChoosePresetBasedNaming(CallContext& ctx, EventObject* parent, int* depth,
                                      const PresetNamingRequest& request, std::array<int, 2>& values,
-                                     ResultRecord* result, int* status) {
+                                     ResultRecord* result, FlowOutcome* status) {
   const bool prefix = request.showPrefix == 1;
   const int optionCount = prefix ? 9 : 6;
   std::vector<std::string> forms;
@@ -76,16 +76,16 @@ EventObject* ChoosePresetBasedNaming(CallContext& ctx, EventObject* parent, int*
   ResultRecord failure = InitResultRecord();
   options.failure = &failure;
   std::vector<int> marked;
-  int st = 1;
+  FlowOutcome st = FlowOutcome::Done;
   EventObject* after = RunQuestionList(ctx, parent, depth, request.title, list, options, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int form = MarkedOption(marked, formFirst, 6);
     if (form >= 0 && kPresetForms[form].code != values[0]) values[0] = kPresetForms[form].code;
     if (prefix) {
       const int p = MarkedOption(marked, prefixFirst, 3);
       if (p >= 0 && p != values[1]) values[1] = p;
     }
-  } else if (st == 2 && request.quiet != 1) {
+  } else if (st == FlowOutcome::Failed && request.quiet != 1) {
     after = ShowResultScreen(ctx, failure, after, 0, depth);
   }
   if (result != nullptr) *result = failure;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 
 namespace qorv {
@@ -23,10 +24,10 @@ struct PresetNamingRequest {
 
 // values: [0] the preset-name form 1..6, [1] the bank-name prefix 0..2 (only
 // with showPrefix 1); replaced on Enter where they changed. *status (may be
-// null): 1 confirmed, 0 ESC, 2 failure. The returned screen's key is cleared.
+// null): Done when confirmed, Cancelled after ESC, Failed. The returned screen's key is cleared.
 EventObject* ChoosePresetBasedNaming(CallContext& ctx, EventObject* parent, int* depth,
                                      const PresetNamingRequest& request, std::array<int, 2>& values,
-                                     ResultRecord* result, int* status);
+                                     ResultRecord* result, FlowOutcome* status);
 
 // A header line: dashes as many as the option count has digits plus 2, the
 // text in capitals, dashes up to `width`.

@@ -52,10 +52,10 @@ void ShowResetDone(CallContext& ctx, EventObject* parent, int* depth, const Rese
 } // namespace
 
 EventObject* ResetPreferencesScreen(CallContext& ctx, EventObject* parent, int* depth, int group,
-                                    PortSettingsTable* ports, int* status) {
-  int own = 0;
-  int& st = status != nullptr ? *status : own;
-  st = 0;
+                                    PortSettingsTable* ports, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Cancelled;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Cancelled;
   const ResetGroupWords w = WordsOfResetGroup(group);
   const std::string title = UpperCaseCopy(
       Format("RESET %s%s%s TO FACTORY DEFAULT%s", w.noun, w.exception, w.plural, w.plural));
@@ -65,11 +65,11 @@ EventObject* ResetPreferencesScreen(CallContext& ctx, EventObject* parent, int* 
   int marked = 1;
   for (;;) {
     int chosen = 0;
-    int listStatus = 1;
+    FlowOutcome listStatus = FlowOutcome::Done;
     EventObject* current = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title, options,
                                                   marked, &chosen, &listStatus, {.failureLevels = 1, .layout = 2});
-    if (listStatus == 2) {
-      st = 2;
+    if (listStatus == FlowOutcome::Failed) {
+      st = FlowOutcome::Failed;
       return current;
     }
     if (chosen != 2) return current; // ESC or keep
@@ -85,7 +85,7 @@ EventObject* ResetPreferencesScreen(CallContext& ctx, EventObject* parent, int* 
       PortSettingsTable unused{};
       ResetPreferences(ctx, group, ports != nullptr ? *ports : unused);
       ShowResetDone(ctx, current, depth, w);
-      st = 1;
+      st = FlowOutcome::Done;
       return current;
     }
     marked = 2;

@@ -163,10 +163,10 @@ std::vector<std::string> SummaryLines(const AmplificationNames& n, int direction
 
 EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, int* depth,
                                        const SampleAmplificationRequest& request, AmplificationSettings* settings,
-                                       int* shown, int* proceed) {
-  int ownProceed = 1;
-  int& st = proceed != nullptr ? *proceed : ownProceed;
-  st = 1;
+                                       int* shown, FlowOutcome* proceed) {
+  FlowOutcome ownProceed = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : ownProceed;
+  st = FlowOutcome::Done;
   if (shown != nullptr) *shown = 0;
   const SamplerType t = request.samplerType;
   const int direction = request.context == kAmplifyPlaying ? kAttenuation : request.direction;
@@ -188,7 +188,7 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
   ResultRecord r = AmplificationFamilyName(ctx, t, names.sampler);
   if (r.ok()) r = AmplificationFamilyName(ctx, kSamplerWav, names.wav);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   // Stages: 0 enable, 1 level, 2 mode; status 1 running, 3 done.
@@ -212,12 +212,13 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
           amplify ? "Increase the amplitude of the samples to a selectable level"
                   : "Decrease the amplitude of the samples to a selectable level"};
       const int marked = a.level == kKeepOriginalLevel || a.enabled == 0 ? 1 : 2;
-      int chosen = 0, s = 1;
+      int chosen = 0;
+      FlowOutcome s = FlowOutcome::Done;
       current = RunPlainPreferenceList(ctx, current, depth, kSimplePreferenceScreenType,
                                        EnableTitle(names, direction, request.context), options, marked, &chosen, &s,
                                        {.failureLevels = 1, .withFields = true, .fieldWidth = 64});
-      if (s != 1) {
-        status = s;
+      if (s != FlowOutcome::Done) {
+        status = NumberOf(s);
       } else if (chosen == 1) {
         EnabledTable(direction)[t] = 0;
         changed = true;
@@ -265,14 +266,15 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
                                           "Apply amplification consistently across all samples of a preset"};
       if (sounds) options.push_back("Apply amplification consistently across all samples of a sound");
       const int marked = a.mode == 0 ? 1 : a.mode == 2 && sounds ? 3 : 2;
-      int chosen = 0, s = 1;
+      int chosen = 0;
+      FlowOutcome s = FlowOutcome::Done;
       current = RunPlainPreferenceList(ctx, current, depth, kSimplePreferenceScreenType,
                                        Format("SUPPORTED LEVELS FOR %s SAMPLE AMPLIFICATION", names.sampler.c_str()),
                                        options, marked, &chosen, &s,
                                        {.failureLevels = 1, .withFields = true, .fieldWidth = 64});
-      if (s == 2) {
+      if (s == FlowOutcome::Failed) {
         status = 2;
-      } else if (s == 0) {
+      } else if (s == FlowOutcome::Cancelled) {
         stage = levelSkipped ? 0 : 1;
         rejected = false;
       } else {
@@ -290,7 +292,7 @@ EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, in
     ShowProcessCompleted(ctx, done);
     current = PopEventObject(ctx, done, depth);
   }
-  st = status == 3 ? 1 : status;
+  st = status == 3 ? FlowOutcome::Done : FlowOutcomeOf(status);
   fill();
   return current;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -35,10 +36,10 @@ struct AmplificationSettings {
 };
 
 // Only the Emulator I has these settings: for any other type nothing is
-// shown. *shown 1 when the screens were put up; *proceed 1 done, 0 ESC, 2 a
-// failure shown. settings and shown may be null.
+// shown. *shown 1 when the screens were put up; *proceed Done, Cancelled
+// after ESC, Failed after a failure was shown. settings and shown may be null.
 EventObject* ChooseSampleAmplification(CallContext& ctx, EventObject* parent, int* depth,
                                        const SampleAmplificationRequest& request, AmplificationSettings* settings,
-                                       int* shown, int* proceed);
+                                       int* shown, FlowOutcome* proceed);
 
 } // namespace qorv

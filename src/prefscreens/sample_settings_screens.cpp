@@ -25,17 +25,17 @@ ResultRecord SettingsFamilyName(CallContext& ctx, SamplerType samplerType, int f
 } // namespace
 
 EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                        int singleFamily, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                        int singleFamily, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string wav, eii, sf2, sp12;
   ResultRecord r = SettingsFamilyName(ctx, kSamplerWav, kLongName, wav);
   if (r.ok()) r = SettingsFamilyName(ctx, kSamplerEmulatorII, kMediumName, eii);
   if (r.ok()) r = SettingsFamilyName(ctx, kSamplerSoundFont, kMediumName, sf2);
   if (r.ok()) r = SettingsFamilyName(ctx, kSamplerSp12, kMediumName, sp12);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   std::string family, item, word;
@@ -44,7 +44,7 @@ EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, i
     // The same name as above, of one of the three families.
     r = SettingsFamilyName(ctx, samplerType, kMediumName, family);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, parent, 0, depth);
     }
     item = Format("%s %s", family.c_str(), model.sampleItemTitle);
@@ -81,20 +81,20 @@ EventObject* ChooseSampleSettingsSource(CallContext& ctx, EventObject* parent, i
   EventObject* after = RunQuestionList(ctx, parent, depth,
                                        title, list, options,
                                        &marked, &st);
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   const int chosen = MarkedOption(marked, 3, 5);
   if (chosen >= 0) stored = chosen;
   return after;
 }
 
-EventObject* ChooseNaturalReleaseMode(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseNaturalReleaseMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string emulatorI;
   const ResultRecord r = SettingsFamilyName(ctx, kSamplerEmulatorI, kLongName, emulatorI);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const std::vector<std::string> options = {"Disable Conversion between Natural Release and Envelope Release",
@@ -105,7 +105,7 @@ EventObject* ChooseNaturalReleaseMode(CallContext& ctx, EventObject* parent, int
       ctx, parent, depth, kPreferenceScreenType,
       Format("ENABLE OR DISABLE NATURAL RELEASE SETTING FOR %s CONVERSION", emulatorI.c_str()), options,
       stored + 1, &chosen, &st, {.failureLevels = 1});
-  if (st == 1 && chosen > 0) stored = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) stored = chosen - 1;
   return after;
 }
 

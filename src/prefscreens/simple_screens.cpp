@@ -8,25 +8,25 @@ namespace qorv {
 namespace {
 
 // Option n stands for value n - 1.
-EventObject* ValuePlusOne(CallContext& ctx, EventObject* parent, int* depth, int* status, const std::string& title,
-                          const std::vector<std::string>& options, int& preference) {
+EventObject* ValuePlusOne(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status,
+                          const std::string& title, const std::vector<std::string>& options, int& preference) {
   int chosen = 0;
   EventObject* current = RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, options,
                                                 preference + 1, &chosen, status);
-  if (*status == 1 && chosen > 0) preference = chosen - 1;
+  if (*status == FlowOutcome::Done && chosen > 0) preference = chosen - 1;
   return current;
 }
 
 } // namespace
 
-EventObject* DefineScreenUpdateMode(CallContext& ctx, EventObject* parent, int* depth, int* status) {
+EventObject* DefineScreenUpdateMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
   return ValuePlusOne(ctx, parent, depth, status, "DEFINE HOW QORV SCREENS SHOULD BE UPDATED AND REFRESHED",
                       {"Always update and refresh the full screen (basic console mode)",
                        "Perform a positional update and refresh only (less flickering)"},
                       Prefs().PositionalScreenUpdate);
 }
 
-EventObject* DefineOctaveNotation(CallContext& ctx, EventObject* parent, int* depth, int* status) {
+EventObject* DefineOctaveNotation(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
   return ValuePlusOne(ctx, parent, depth, status,
                       "SELECT THE CONVENTION FOR DISPLAYING NOTE OCTAVE NUMBERS\n"
                       "SHOULD THE MIDDLE C KEY BE DISPLAYED AS C3 OR AS C4 ?",
@@ -35,7 +35,7 @@ EventObject* DefineOctaveNotation(CallContext& ctx, EventObject* parent, int* de
                       Prefs().NoteOctaveConvention);
 }
 
-EventObject* DefinePrefillResponse(CallContext& ctx, EventObject* parent, int* depth, int* status) {
+EventObject* DefinePrefillResponse(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
   // A yes/no screen: line = 2 - value.
   int& preference = Prefs().PrefillResponse;
   int chosen = 0;
@@ -46,11 +46,11 @@ EventObject* DefinePrefillResponse(CallContext& ctx, EventObject* parent, int* d
       {"Yes, always pre-fill the suggested value/name in the response area",
        "No,  always leave the response area on the bottom line empty"},
       2 - preference, &chosen, status);
-  if (*status == 1 && chosen > 0) preference = 2 - chosen;
+  if (*status == FlowOutcome::Done && chosen > 0) preference = 2 - chosen;
   return current;
 }
 
-EventObject* DefineEscapePreference(CallContext& ctx, EventObject* parent, int* depth, int* status) {
+EventObject* DefineEscapePreference(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
   int& preference = Prefs().EscapeWithPendingRequests;
   const int marked = preference == 0 ? 1 : preference == 1 ? 2 : 3;
   int chosen = 0;
@@ -61,7 +61,7 @@ EventObject* DefineEscapePreference(CallContext& ctx, EventObject* parent, int* 
        "Always ask for confirmation to cancel remaining requests",
        "Don't ask for any confirmation, process the next request"},
       marked, &chosen, status, {.failureLevels = 1, .withFields = true, .numbering = 1});
-  if (*status == 1 && chosen > 0) preference = chosen == 1 ? 0 : chosen == 2 ? 1 : 2;
+  if (*status == FlowOutcome::Done && chosen > 0) preference = chosen == 1 ? 0 : chosen == 2 ? 1 : 2;
   return current;
 }
 

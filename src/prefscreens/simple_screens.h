@@ -4,14 +4,15 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
 struct EventObject;
 
-EventObject* DefineScreenUpdateMode(CallContext& ctx, EventObject* parent, int* depth, int* status);
-EventObject* DefineOctaveNotation(CallContext& ctx, EventObject* parent, int* depth, int* status);
-EventObject* DefinePrefillResponse(CallContext& ctx, EventObject* parent, int* depth, int* status);
-EventObject* DefineEscapePreference(CallContext& ctx, EventObject* parent, int* depth, int* status);
+EventObject* DefineScreenUpdateMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
+EventObject* DefineOctaveNotation(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
+EventObject* DefinePrefillResponse(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
+EventObject* DefineEscapePreference(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
 
 } // namespace qorv

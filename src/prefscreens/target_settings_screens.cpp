@@ -27,16 +27,16 @@ bool InSamplerTable(SamplerType samplerType) { return samplerType >= 0 && sample
 // proceed flag left at 1 then; *chosen the marked line on Enter, else 0.
 ResultRecord RunTargetSettingList(CallContext& ctx, EventObject* parent, int* depth, const std::string& title,
                                   const std::vector<std::string>& options, int markedLine, int fieldWidth,
-                                  int* chosen, int* proceed) {
+                                  int* chosen, FlowOutcome* proceed) {
   ResultRecord failure = InitResultRecord();
-  int status = 1;
+  FlowOutcome status = FlowOutcome::Done;
   (void)RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, options, markedLine, chosen,
                                &status,
                                {.withFields = fieldWidth > 0,
                                 .failure = &failure,
                                 .layout = 2,
                                 .fieldWidth = fieldWidth > 0 ? fieldWidth : 65});
-  *proceed = status == 2 ? 1 : status;
+  *proceed = status == FlowOutcome::Failed ? FlowOutcome::Done : status;
   return failure;
 }
 
@@ -46,10 +46,10 @@ int MarkedLineOf(int line, int count) { return line >= 1 && line <= count ? line
 } // namespace
 
 ResultRecord ChooseStereoHandling(CallContext& ctx, EventObject* parent, int* depth, int usePassed,
-                                  SamplerType samplerType, int* value, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                  SamplerType samplerType, int* value, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, samplerType, family);
   if (!r.ok()) return r;
@@ -73,10 +73,10 @@ ResultRecord ChooseStereoHandling(CallContext& ctx, EventObject* parent, int* de
 }
 
 ResultRecord ChooseChorusHandling(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                                  SamplerType samplerType, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                  SamplerType samplerType, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, samplerType, family);
   if (!r.ok()) return r;
@@ -97,10 +97,10 @@ ResultRecord ChooseChorusHandling(CallContext& ctx, EventObject* parent, int* de
 }
 
 ResultRecord ChooseConstructionStereoMode(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                          int* value, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                          int* value, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
   if (!r.ok()) return r;
@@ -143,7 +143,7 @@ std::vector<int> RateDisplayOrder(CallContext& ctx, SamplerType samplerType) {
 }
 
 ResultRecord ChooseLadderRateLimit(CallContext& ctx, EventObject* parent, int* depth, const RateLimitRequest& q,
-                                   const std::string& family, int* rate, int* proceed) {
+                                   const std::string& family, int* rate, FlowOutcome* proceed) {
   const SamplerType t = q.samplerType;
   SamplerTable& own = q.maximum == 1 ? PrefTables().MaxSampleRateIndex : PrefTables().MinSampleRateIndex;
   const SamplerTable& other = q.maximum == 1 ? PrefTables().MinSampleRateIndex : PrefTables().MaxSampleRateIndex;
@@ -197,15 +197,15 @@ ResultRecord ChooseLadderRateLimit(CallContext& ctx, EventObject* parent, int* d
 } // namespace
 
 ResultRecord ChooseSampleRateLimits(CallContext& ctx, EventObject* parent, int* depth,
-                                    const RateLimitRequest& request, int* rate, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
+                                    const RateLimitRequest& request, int* rate, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
   const SamplerType t = request.samplerType;
   const RateLimitChoice choice = PrefScreenModelOf(t).rateLimits;
   const bool ladder = choice == RateLimitChoice::kLadder;
   const bool fixed = choice == RateLimitChoice::kFixed;
   if (choice == RateLimitChoice::kNone) return InitResultRecord();
-  st = 1;
+  st = FlowOutcome::Done;
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, t, family);
   if (!r.ok()) return r;
@@ -226,10 +226,10 @@ ResultRecord ChooseSampleRateLimits(CallContext& ctx, EventObject* parent, int* 
 // ---- Memory size, model and family ----
 
 ResultRecord ChooseEmaxMemorySize(CallContext& ctx, EventObject* parent, int* depth, int showForEmaxI,
-                                  SamplerType samplerType, int* value, int usePassed, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                  SamplerType samplerType, int* value, int usePassed, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   const bool emaxI = PrefScreenModelOf(samplerType).oneMemorySizeInKb;
   if (emaxI && showForEmaxI != 1) {
     if (value != nullptr) *value = 0;
@@ -271,10 +271,10 @@ struct MemorySizeLine {
 } // namespace
 
 ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                     int* value, int usePassed, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                     int* value, int usePassed, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   if (usePassed == 1 && value == nullptr)
     return MakeResult(2533, 'F', "Internal error. No input sampler size type available. QORV can not continue");
   if (!PrefScreenModelOf(samplerType).choosesMemorySize)
@@ -336,16 +336,16 @@ ResultRecord ChooseSamplerMemorySize(CallContext& ctx, EventObject* parent, int*
       PrefTables().SamplerMemoryOption[samplerType] = records[static_cast<std::size_t>(chosen - 1)].option;
     }
   }
-  if (!r.ok()) st = 2;
+  if (!r.ok()) st = FlowOutcome::Failed;
   if (value != nullptr) *value = resulting;
   return r;
 }
 
 ResultRecord ChooseSp12Model(CallContext& ctx, EventObject* parent, int* depth, int* value, int usePassed,
-                             int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                             FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, kSamplerSp12, family);
   if (!r.ok()) return r;
@@ -376,10 +376,10 @@ ResultRecord ChooseSp12Model(CallContext& ctx, EventObject* parent, int* depth, 
 }
 
 ResultRecord ChooseEiMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* value,
-                            int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                            FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, samplerType, family);
   if (!r.ok()) return r;
@@ -391,10 +391,10 @@ ResultRecord ChooseEiMemory(CallContext& ctx, EventObject* parent, int* depth, S
   return r;
 }
 
-ResultRecord ChooseSf2Size(CallContext& ctx, EventObject* parent, int* depth, int* value, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+ResultRecord ChooseSf2Size(CallContext& ctx, EventObject* parent, int* depth, int* value, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string family;
   ResultRecord r = TargetFamilyName(ctx, kSamplerSoundFont, family);
   if (!r.ok()) return r;
@@ -410,7 +410,8 @@ namespace {
 // The memory screen a construction for a sampler type asks, with the
 // chooser's parameters brought to one form.
 using ConstructionMemoryChooser = ResultRecord (*)(CallContext& ctx, EventObject* parent, int* depth,
-                                                   SamplerType samplerType, int* value, int usePassed, int* proceed);
+                                                   SamplerType samplerType, int* value, int usePassed,
+                                                   FlowOutcome* proceed);
 
 struct ConstructionMemoryOps {
   SamplerType samplerType = kSamplerNone;
@@ -418,22 +419,22 @@ struct ConstructionMemoryOps {
 };
 
 ResultRecord ConstructionEmaxMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* value,
-                                    int usePassed, int* proceed) {
+                                    int usePassed, FlowOutcome* proceed) {
   return ChooseEmaxMemorySize(ctx, parent, depth, 1, samplerType, value, usePassed, proceed);
 }
 
 ResultRecord ConstructionEiMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType, int* value,
-                                  int /*usePassed*/, int* proceed) {
+                                  int /*usePassed*/, FlowOutcome* proceed) {
   return ChooseEiMemory(ctx, parent, depth, samplerType, value, proceed);
 }
 
 ResultRecord ConstructionSf2Size(CallContext& ctx, EventObject* parent, int* depth, SamplerType /*samplerType*/,
-                                 int* value, int /*usePassed*/, int* proceed) {
+                                 int* value, int /*usePassed*/, FlowOutcome* proceed) {
   return ChooseSf2Size(ctx, parent, depth, value, proceed);
 }
 
 ResultRecord ConstructionSp12Model(CallContext& ctx, EventObject* parent, int* depth, SamplerType /*samplerType*/,
-                                   int* value, int usePassed, int* proceed) {
+                                   int* value, int usePassed, FlowOutcome* proceed) {
   return ChooseSp12Model(ctx, parent, depth, value, usePassed, proceed);
 }
 
@@ -449,16 +450,17 @@ constexpr ConstructionMemoryOps kConstructionMemoryOps[] = {
 } // namespace
 
 ResultRecord ChooseConstructionMemory(CallContext& ctx, EventObject* parent, int* depth, SamplerType samplerType,
-                                      int* value, int usePassed, int* proceed) {
+                                      int* value, int usePassed, FlowOutcome* proceed) {
   for (const ConstructionMemoryOps& ops : kConstructionMemoryOps)
     if (ops.samplerType == samplerType) return ops.choose(ctx, parent, depth, samplerType, value, usePassed, proceed);
   return InitResultRecord();
 }
 
-ResultRecord ChooseSupportedSampler(CallContext& ctx, EventObject* parent, int* depth, int* value, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+ResultRecord ChooseSupportedSampler(CallContext& ctx, EventObject* parent, int* depth, int* value,
+                                    FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   static constexpr std::array<SamplerType, 9> kTypes = {kSamplerEmulatorI, kSamplerEmulatorII, kSamplerEmulatorIII,
                                                 kSamplerEmulatorIIIX,        kSamplerEsi,           kSamplerEmaxI,
                                                 kSamplerEmaxII,    kSamplerSoundFont,  kSamplerSp12};

@@ -247,13 +247,13 @@ std::string FolderTypeColumn(CallContext& ctx, const FolderTypeEntry& e) {
   return UpperCaseCopy(head + (room > 0 ? FitTextToWidth(ctx, extPart, room, 0, 2) : std::string()));
 }
 
-EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 0;
-  int& st = status != nullptr ? *status : own;
-  st = 0;
+EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Cancelled;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Cancelled;
   std::vector<FolderTypeEntry> table;
   if (const ResultRecord r = BuildFolderTypeTable(ctx, table); !r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const std::string title = "PLEASE SELECT THE IMAGE TYPES OR DISK TYPES\n"
@@ -287,7 +287,7 @@ EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int*
                                            .altKey2 = none},
                                           nullptr);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       current = ShowResultScreen(ctx, r, list, 1, depth);
       break;
     }

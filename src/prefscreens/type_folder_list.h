@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/result_record.h"
 #include "catalogue/sampler_types.h"
 
@@ -43,6 +44,6 @@ std::string FolderTypeColumn(CallContext& ctx, const FolderTypeEntry& entry);
 std::vector<std::string> FolderChangeWarningLines(const std::vector<FolderTypeEntry>& table, std::size_t index);
 
 // Status: 0 after ESC on the list (the normal end), 2 after a failure.
-EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int* depth, int* status);
+EventObject* SetDefaultFoldersScreen(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status);
 
 } // namespace qorv

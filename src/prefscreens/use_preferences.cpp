@@ -38,8 +38,8 @@ int ScreenLines(CallContext& ctx, const std::string& title) {
   return CountFreeScreenLines(CountTextLines(ctx, title.c_str()) + 1);
 }
 
-EventObject* RunUseScreen(CallContext& ctx, EventObject* parent, int* depth, int* status, const std::string& title,
-                          const std::vector<Review>& reviews, const Toggle& toggle) {
+EventObject* RunUseScreen(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status,
+                          const std::string& title, const std::vector<Review>& reviews, const Toggle& toggle) {
   const int n = ScreenLines(ctx, title);
   QuestionList list;
   std::vector<int> firsts;
@@ -52,7 +52,7 @@ EventObject* RunUseScreen(CallContext& ctx, EventObject* parent, int* depth, int
   const int toggleLine = list.AddToggle(toggle.text, ToggleMarked(toggle.fromProcess, *toggle.preference));
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, QuestionListOptions{}, &marked, status);
-  if (*status == 1) {
+  if (*status == FlowOutcome::Done) {
     for (std::size_t i = 0; i < reviews.size(); ++i) {
       const int answer = MarkedOption(marked, firsts[i], 2);
       if (answer >= 0) *reviews[i].preference = answer;
@@ -64,10 +64,10 @@ EventObject* RunUseScreen(CallContext& ctx, EventObject* parent, int* depth, int
 
 } // namespace
 
-EventObject* AskUsePreferences(CallContext& ctx, int mode, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int* st = status != nullptr ? status : &own;
-  *st = 1;
+EventObject* AskUsePreferences(CallContext& ctx, int mode, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome* st = status != nullptr ? status : &own;
+  *st = FlowOutcome::Done;
   switch (mode) {
   case 0: case 1:
     return AskUseCopyConversionPreferences(ctx, mode, parent, depth, st);
@@ -81,7 +81,7 @@ EventObject* AskUsePreferences(CallContext& ctx, int mode, EventObject* parent, 
 }
 
 EventObject* AskUseCopyConversionPreferences(CallContext& ctx, int form, EventObject* parent, int* depth,
-                                             int* status) {
+                                             FlowOutcome* status) {
   Preferences& p = Prefs();
   const bool menu = form == 0;
   const char* prefix = menu ? "always " : "";
@@ -109,7 +109,8 @@ EventObject* AskUseCopyConversionPreferences(CallContext& ctx, int form, EventOb
   return RunUseScreen(ctx, parent, depth, status, title, reviews, toggle);
 }
 
-EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status) {
+EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject* parent, int* depth,
+                                         FlowOutcome* status) {
   (void)form; // both forms alike; the form only names the kind of run
   Preferences& p = Prefs();
   std::vector<Review> reviews{
@@ -122,12 +123,12 @@ EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject
                       Toggle{kDontShowAgain, true, &p.ShowUsePreferencesScreen});
 }
 
-EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status) {
+EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, FlowOutcome* status) {
   std::string wav;
   const ResultRecord r =
       GetSamplerTypeName(ctx, kSamplerWav, {.wording = kLongCapitalsWording}, nullptr, &wav, nullptr);
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const char* w = wav.c_str();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
@@ -12,12 +13,13 @@ struct EventObject;
 
 // Modes: 0 copy/conversion menu, 1 copy/conversion run, 2 and 5 automatic
 // processing, 3 and 6..10 the sample forms. A mode outside 0..10 shows
-// nothing (status 1).
-EventObject* AskUsePreferences(CallContext& ctx, int mode, EventObject* parent, int* depth, int* status);
+// nothing (status Done).
+EventObject* AskUsePreferences(CallContext& ctx, int mode, EventObject* parent, int* depth, FlowOutcome* status);
 
 EventObject* AskUseCopyConversionPreferences(CallContext& ctx, int form, EventObject* parent, int* depth,
-                                             int* status);
-EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status);
-EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, int* status);
+                                             FlowOutcome* status);
+EventObject* AskUseAutomationPreferences(CallContext& ctx, int form, EventObject* parent, int* depth,
+                                         FlowOutcome* status);
+EventObject* AskUseSamplePreferences(CallContext& ctx, int form, EventObject* parent, int* depth, FlowOutcome* status);
 
 } // namespace qorv

@@ -29,9 +29,9 @@ ResultRecord WavLoopFamilyName(CallContext& ctx, std::string& out) {
 
 // The proceed flag of a screen, or a local one when the caller passes none.
 struct LoopProceed {
-  explicit LoopProceed(int* given) : st(given != nullptr ? *given : own) { st = 1; }
-  int own = 1;
-  int& st;
+  explicit LoopProceed(FlowOutcome* given) : st(given != nullptr ? *given : own) { st = FlowOutcome::Done; }
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st;
 };
 
 std::string LoopHeader(int use, bool from, const std::string& wav) {
@@ -64,12 +64,12 @@ void AddLoopSection(QuestionList& list, const std::string& header, bool from, co
 } // namespace
 
 EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent, int* depth, int use,
-                                           int direction, SamplerType samplerType, int* proceed) {
+                                           int direction, SamplerType samplerType, FlowOutcome* proceed) {
   LoopProceed p(proceed);
   std::string wav;
   const ResultRecord r = WavLoopFamilyName(ctx, wav);
   if (!r.ok()) {
-    p.st = 2;
+    p.st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   std::string title = "DEFINE IF LOOP SETTINGS SHOULD BE CONVERTED";
@@ -111,7 +111,7 @@ EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent
   options.numbering = upload ? 0 : 3;
   std::vector<int> marked;
   EventObject* after = RunQuestionList(ctx, parent, depth, title, list, options, &marked, &p.st);
-  if (p.st != 1) return after;
+  if (p.st != FlowOutcome::Done) return after;
   for (int n : marked) {
     if (n == 2 || n == 3) (toWav ? intoWav : fromWav) = n - 2;
     else if (direction == 0 && (n == 5 || n == 6)) intoWav = n - 5;
@@ -119,12 +119,12 @@ EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent
   return after;
 }
 
-EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* parent, int* depth, int use, int* proceed) {
+EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* parent, int* depth, int use, FlowOutcome* proceed) {
   LoopProceed p(proceed);
   std::string wav;
   const ResultRecord r = WavLoopFamilyName(ctx, wav);
   if (!r.ok()) {
-    p.st = 2;
+    p.st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const char* w = wav.c_str();
@@ -158,17 +158,17 @@ EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* parent, int* 
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title,
                                               orders, Prefs().LoopTypePriority + 1, &chosen, &p.st,
                                               {.failureLevels = 1, .numbering = 3, .layout = 0});
-  if (p.st == 1 && chosen > 0) Prefs().LoopTypePriority = chosen - 1;
+  if (p.st == FlowOutcome::Done && chosen > 0) Prefs().LoopTypePriority = chosen - 1;
   return after;
 }
 
 EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* parent, int* depth, int use, int plural,
-                                 int* proceed) {
+                                 FlowOutcome* proceed) {
   LoopProceed p(proceed);
   std::string wav;
   const ResultRecord r = WavLoopFamilyName(ctx, wav);
   if (!r.ok()) {
-    p.st = 2;
+    p.st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const bool many = plural == 1;
@@ -208,7 +208,7 @@ EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* parent, int* dep
     options.numbering = 3;
     std::vector<int> marked;
     current = RunQuestionList(ctx, current, depth, title, list, options, &marked, &p.st);
-    if (p.st != 1) return current;
+    if (p.st != FlowOutcome::Done) return current;
     for (int n : marked) {
       const auto s = static_cast<std::size_t>((n - 1) / 5);
       const int position = (n - 1) % 5;
@@ -218,19 +218,19 @@ EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* parent, int* dep
       else if (position == 3 && (stored[s] == kLoopCyclesValue || stored[s] == kLoopLengthValue)) stored[s] = 1;
       else if (position == 4) {
         int value = 1;
-        int sub = 1;
+        FlowOutcome sub = FlowOutcome::Done;
         current = ChooseLoopNumber(ctx, current, depth, use, static_cast<int>(s), plural, &value, &sub);
-        if (sub == 1) stored[s] = value;
+        if (sub == FlowOutcome::Done) stored[s] = value;
         again = true;
       }
     }
-    p.st = 1;
+    p.st = FlowOutcome::Done;
   }
   return current;
 }
 
 EventObject* ChooseLoopNumber(CallContext& ctx, EventObject* parent, int* depth, int use, int kind, int plural,
-                              int* value, int* proceed) {
+                              int* value, FlowOutcome* proceed) {
   LoopProceed p(proceed);
   int ownValue = 1;
   int& out = value != nullptr ? *value : ownValue;
@@ -238,7 +238,7 @@ EventObject* ChooseLoopNumber(CallContext& ctx, EventObject* parent, int* depth,
   std::string wav;
   const ResultRecord r = WavLoopFamilyName(ctx, wav);
   if (!r.ok()) {
-    p.st = 2;
+    p.st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const bool many = plural == 1;
@@ -274,16 +274,17 @@ EventObject* ChooseLoopNumber(CallContext& ctx, EventObject* parent, int* depth,
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, title, lines, line, &chosen,
                                               &p.st, {.failureLevels = 1, .numbering = 3, .layout = 0});
-  if (p.st == 1 && chosen > 0) out = chosen == kLastLoopLine ? 0 : chosen;
+  if (p.st == FlowOutcome::Done && chosen > 0) out = chosen == kLastLoopLine ? 0 : chosen;
   return after;
 }
 
-EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* parent, int* depth, int use, int* proceed) {
+EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* parent, int* depth, int use,
+                                      FlowOutcome* proceed) {
   LoopProceed p(proceed);
   std::string wav;
   const ResultRecord r = WavLoopFamilyName(ctx, wav);
   if (!r.ok()) {
-    p.st = 2;
+    p.st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   int& target = Prefs().LoopTypeTarget;
@@ -305,7 +306,7 @@ EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* parent, int
   EventObject* after = RunQuestionList(
       ctx, parent, depth, Format("DEFINE TO WHICH SAMPLER LOOP TYPE %s LOOPS SHOULD BE CONVERTED", wav.c_str()), list,
       options, &marked, &p.st);
-  if (p.st != 1) return after;
+  if (p.st != FlowOutcome::Done) return after;
   const int chosen = MarkedOption(marked, 1, 2);
   if (chosen >= 0) target = chosen;
   return after;

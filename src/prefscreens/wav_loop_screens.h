@@ -1,11 +1,12 @@
 // The questions on the loops of WAV files: whether loops are carried over
 // in either direction, which loop kind is taken first, which loops of one
 // kind are taken, and which loop kind of the sampler they become. Every
-// screen shows and stores the stored preferences. Proceed: 1 done, 0 left
-// with ESC (nothing stored), 2 a failure shown on a result screen.
+// screen shows and stores the stored preferences. Proceed: Done, Cancelled when left
+// with ESC (nothing stored), Failed after a failure was shown on a result screen.
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 
 namespace qorv {
@@ -17,18 +18,18 @@ struct EventObject;
 // from samples into WAV files. samplerType 9 (SP-12) shortens the upload's
 // note.
 EventObject* EditLoopConversionPreferences(CallContext& ctx, EventObject* parent, int* depth, int use,
-                                           int direction, SamplerType samplerType, int* proceed);
+                                           int direction, SamplerType samplerType, FlowOutcome* proceed);
 // use: 0 preferences menu, 2 upload, 3 audio player, any other conversion.
-EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* parent, int* depth, int use, int* proceed);
+EventObject* ChooseLoopTypePriority(CallContext& ctx, EventObject* parent, int* depth, int use, FlowOutcome* proceed);
 // use: 0 converting, 1 playing, any other converting or playing; plural 1
 // for callers that take several loops per kind.
 EventObject* ChooseLoopSelection(CallContext& ctx, EventObject* parent, int* depth, int use, int plural,
-                                 int* proceed);
+                                 FlowOutcome* proceed);
 // The loop number of one kind (0 forward, 1 backward, 2 alternating): *value
 // 0 for the last loop(s), n for line n. Stores nothing itself.
 EventObject* ChooseLoopNumber(CallContext& ctx, EventObject* parent, int* depth, int use, int kind, int plural,
-                              int* value, int* proceed);
+                              int* value, FlowOutcome* proceed);
 // use: 0 preferences menu (with the note), any other the two options alone.
-EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* parent, int* depth, int use, int* proceed);
+EventObject* ChooseLoopTypeConversion(CallContext& ctx, EventObject* parent, int* depth, int use, FlowOutcome* proceed);
 
 } // namespace qorv

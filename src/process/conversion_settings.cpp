@@ -161,14 +161,15 @@ int ConversionSettingsWalk::ResultStep(const ResultRecord& r, int proceed, bool*
 int ConversionSettingsWalk::AskRate(int maximum, bool* displayed) {
   int p = 1;
   RateLimitRequest request{maximum, 1, t_, use_, maximum == 1 ? v_.minimumRate : v_.maximumRate};
-  const ResultRecord r =
-      ChooseSampleRateLimits(ctx_, current_, depth_, request, maximum == 1 ? &v_.maximumRate : &v_.minimumRate, &p);
+  const ResultRecord r = ChooseSampleRateLimits(
+      ctx_, current_, depth_, request, maximum == 1 ? &v_.maximumRate : &v_.minimumRate, NumberAsOutcome(&p).get());
   return ResultStep(r, p, displayed);
 }
 
 int ConversionSettingsWalk::ShowEmaxMemory(const SettingsStepRow&, bool* displayed) {
   int p = 1;
-  const ResultRecord r = ChooseEmaxMemorySize(ctx_, current_, depth_, 0, t_, &v_.memoryOption, use_, &p);
+  const ResultRecord r =
+      ChooseEmaxMemorySize(ctx_, current_, depth_, 0, t_, &v_.memoryOption, use_, NumberAsOutcome(&p).get());
   const int answer = ResultStep(r, p, displayed);
   *displayed = series_.memoryScreenShown;
   return answer;
@@ -176,13 +177,14 @@ int ConversionSettingsWalk::ShowEmaxMemory(const SettingsStepRow&, bool* display
 
 int ConversionSettingsWalk::ShowSamplerMemory(const SettingsStepRow&, bool* displayed) {
   int p = 1;
-  const ResultRecord r = ChooseSamplerMemorySize(ctx_, current_, depth_, t_, &v_.memoryOption, use_, &p);
+  const ResultRecord r =
+      ChooseSamplerMemorySize(ctx_, current_, depth_, t_, &v_.memoryOption, use_, NumberAsOutcome(&p).get());
   return ResultStep(r, p, displayed);
 }
 
 int ConversionSettingsWalk::ShowSp12Model(const SettingsStepRow&, bool* displayed) {
   int p = 1;
-  const ResultRecord r = ChooseSp12Model(ctx_, current_, depth_, &v_.memoryOption, use_, &p);
+  const ResultRecord r = ChooseSp12Model(ctx_, current_, depth_, &v_.memoryOption, use_, NumberAsOutcome(&p).get());
   return ResultStep(r, p, displayed);
 }
 
@@ -192,20 +194,20 @@ int ConversionSettingsWalk::ShowMinimumRate(const SettingsStepRow&, bool* displa
 
 int ConversionSettingsWalk::ShowStereo(const SettingsStepRow&, bool* displayed) {
   int p = 1;
-  const ResultRecord r = ChooseStereoHandling(ctx_, current_, depth_, use_, t_, &v_.stereo, &p);
+  const ResultRecord r = ChooseStereoHandling(ctx_, current_, depth_, use_, t_, &v_.stereo, NumberAsOutcome(&p).get());
   return ResultStep(r, p, displayed);
 }
 
 int ConversionSettingsWalk::ShowChorus(const SettingsStepRow&, bool* displayed) {
   int p = 1;
-  const ResultRecord r = ChooseChorusHandling(ctx_, current_, depth_, &v_.chorus, use_, t_, &p);
+  const ResultRecord r = ChooseChorusHandling(ctx_, current_, depth_, &v_.chorus, use_, t_, NumberAsOutcome(&p).get());
   return ResultStep(r, p, displayed);
 }
 
 int ConversionSettingsWalk::ShowEffects(const SettingsStepRow& row, bool* displayed) {
   int p = 1;
-  current_ =
-      EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, kSamplerNone, 0, t_, 0, -1}, nullptr, &p);
+  current_ = EditFxConversionPreferences(ctx_, current_, depth_, {0, row.effectsSelector, kSamplerNone, 0, t_, 0, -1},
+                                         nullptr, NumberAsOutcome(&p).get());
   *displayed = true;
   return p;
 }
@@ -222,7 +224,7 @@ int ConversionSettingsWalk::ShowImageType(const SettingsStepRow&, bool* displaye
 int ConversionSettingsWalk::ShowLayers(const SettingsStepRow&, bool* displayed) {
   int p = 1;
   LayerConversionChoice layers{.layers = v_.layers, .stereoLayerMode = v_.stereoLayerMode};
-  current_ = ChooseLayerConversion(ctx_, current_, depth_, t_, &layers, use_, &p);
+  current_ = ChooseLayerConversion(ctx_, current_, depth_, t_, &layers, use_, NumberAsOutcome(&p).get());
   v_.layers = layers.layers;
   v_.stereoLayerMode = layers.stereoLayerMode;
   *displayed = true;
@@ -234,7 +236,7 @@ int ConversionSettingsWalk::ShowAmplification(const SettingsStepRow&, bool* disp
   int wasShown = 0;
   const SampleAmplificationRequest request{kAmplifyConverting, q_.amplificationMode == 1 ? 1 : 0, t_, kAmplification,
                                            1};
-  current_ = ChooseSampleAmplification(ctx_, current_, depth_, request, nullptr, &wasShown, &p);
+  current_ = ChooseSampleAmplification(ctx_, current_, depth_, request, nullptr, &wasShown, NumberAsOutcome(&p).get());
   *displayed = wasShown == 1;
   return p;
 }

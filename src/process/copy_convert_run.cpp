@@ -242,7 +242,7 @@ void CopyConvertRun::AskAutomationLevel() {
   int level = -1, st = 1;
   current_ = SelectAutomationLevel(ctx_, current_, depth_, 1, &automation_, &level, &st);
   if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
-    current_ = AskUsePreferences(ctx_, 1, current_, depth_, &st);
+    current_ = AskUsePreferences(ctx_, 1, current_, depth_, NumberAsOutcome(&st).get());
   if (st == 0) {
     runState_ = 0;
   } else if (st != 1) {

@@ -213,7 +213,7 @@ void GenerationRun::AskAutomationLevel() {
     autoProblems_ = automation.problems;
   }
   if (st == 1 && level != 0 && level != 1 && Prefs().ShowUsePreferencesScreen == 1)
-    current_ = AskUsePreferences(ctx_, 2, current_, depth_, &st);
+    current_ = AskUsePreferences(ctx_, 2, current_, depth_, NumberAsOutcome(&st).get());
   if (st != 1) {
     runState_ = 2;
     quietStop_ = 1;
@@ -611,7 +611,7 @@ void WavFilesConversion::RunStep(int step, int* st) {
   case 5: AskTargetFormat(st); break;
   case 6:
     if (StepFamilyTraitsOf(target_).soundsAssigned && Prefs().ReviewCopyConversion == 1)
-      current_ = ChooseSoundAssignment(ctx_, current_, depth_, kSamplerWav, 0, st);
+      current_ = ChooseSoundAssignment(ctx_, current_, depth_, kSamplerWav, 0, NumberAsOutcome(st).get());
     break;
   case 7:
   case 8:
@@ -676,7 +676,7 @@ void WavFilesConversion::AskAutomationLevel(int* st) {
     shownAny = 1;
   }
   if (*st == 1 && Prefs().ShowUsePreferencesScreen == 1 && (shownAny == 0 || (level != 0 && level != 1))) {
-    current_ = AskUsePreferences(ctx_, 2, current_, depth_, st);
+    current_ = AskUsePreferences(ctx_, 2, current_, depth_, NumberAsOutcome(st).get());
     shownAny = 1;
   }
   if (!shownAny && backwards_) *st = 0;

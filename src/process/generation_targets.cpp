@@ -175,37 +175,37 @@ void GenerationTargetSteps::RunStep(int step, int* st, int* shown) {
   case 4: ChooseAmplification(st, shown); break;
   case 5:
     if (reviewed_ && sp12_ && (subtypeCount_[0] > 0 || subtypeCount_[1] > 0)) {
-      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, 1, st);
+      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, 1, NumberAsOutcome(st).get());
       *shown = 1;
     }
     break;
   case 6:
     if (reviewed_ && sp12_ && subtypeCount_[2] > 0 && !preparing_) {
-      current_ = ChooseWavSoundTuneDecay(ctx_, current_, depth_, 0, st);
+      current_ = ChooseWavSoundTuneDecay(ctx_, current_, depth_, 0, NumberAsOutcome(st).get());
       *shown = 1;
     }
     break;
   case 7:
     if (reviewed_ && loops_ && !preparing_) {
-      current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 1, kSamplerNone, st);
+      current_ = EditLoopConversionPreferences(ctx_, current_, depth_, 1, 1, kSamplerNone, NumberAsOutcome(st).get());
       *shown = 1;
     }
     break;
   case 8:
     if (reviewed_ && loops_ && !preparing_ && severalKinds_ && Prefs().ConvertLoopsTo != 0) {
-      current_ = ChooseLoopTypePriority(ctx_, current_, depth_, 1, st);
+      current_ = ChooseLoopTypePriority(ctx_, current_, depth_, 1, NumberAsOutcome(st).get());
       *shown = 1;
     }
     break;
   case 9:
     if (reviewed_ && loops_ && !preparing_ && severalOfKind_ && Prefs().ConvertLoopsTo != 0) {
-      current_ = ChooseLoopSelection(ctx_, current_, depth_, 0, 0, st);
+      current_ = ChooseLoopSelection(ctx_, current_, depth_, 0, 0, NumberAsOutcome(st).get());
       *shown = 1;
     }
     break;
   case 10:
     if (reviewed_ && loops_ && !preparing_ && loopTypeFlag_ && Prefs().ConvertLoopsTo != 0) {
-      current_ = ChooseLoopTypeConversion(ctx_, current_, depth_, 1, st);
+      current_ = ChooseLoopTypeConversion(ctx_, current_, depth_, 1, NumberAsOutcome(st).get());
       *shown = 1;
     }
     break;
@@ -292,7 +292,7 @@ void GenerationTargetSteps::ReviewAutomation(int* st, int* shown) {
                                             .askTargets = 1,
                                             .askPartialFiles = 1,
                                             .askConflicts = 1},
-                                           &answers, shown, st);
+                                           &answers, shown, NumberAsOutcome(st).get());
     if (*st == 1) {
       flags_[0] = answers.targets;
       flags_[1] = answers.partialFiles;
@@ -325,7 +325,7 @@ void GenerationTargetSteps::ChooseAmplification(int* st, int* shown) {
     int amplificationShown = 0;
     current_ = ChooseSampleAmplification(ctx_, current_, depth_,
                                          {.samplerType = t, .ask = reviewed_ && !preparing_ ? 1 : 0}, nullptr,
-                                         &amplificationShown, st);
+                                         &amplificationShown, NumberAsOutcome(st).get());
     if (amplificationShown == 1) *shown = 1;
   }
 }
@@ -360,7 +360,7 @@ void GenerationTargetSteps::EditNaming(int* st, int* shown) {
     choice.targetImageType = work_[static_cast<std::size_t>(t)].format.imageType;
     int choiceShown = 0;
     ResultRecord chosen;
-    current_ = ChooseNamingRules(ctx_, current_, depth_, choice, &choiceShown, &chosen, st);
+    current_ = ChooseNamingRules(ctx_, current_, depth_, choice, &choiceShown, &chosen, NumberAsOutcome(st).get());
     if (choiceShown) *shown = 1;
     if (*st == 2 && !chosen.ok()) failure_ = chosen;
   }
@@ -394,7 +394,7 @@ void GenerationTargetSteps::ChooseOsModes(int* st, int* shown) {
                                     .form = 1,
                                     .fileFlag = f.objectKind != 3 ? 1 : 0,
                                     .diskFlag = f.objectKind == 3 ? 1 : 0},
-                                   &os, st);
+                                   &os, NumberAsOutcome(st).get());
     *shown = 1;
   }
   for (SamplerType t : osTypes_) {
@@ -444,7 +444,8 @@ void GenerationTargetSteps::ChooseConfigurations(int* st, int* shown) {
       choice.askAllowed = Prefs().ReviewOs;
       // Taken unasked, the step is passed over on the way back.
       int asked = 0;
-      current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &s.physicalConfig, nullptr, st, &asked);
+      current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &s.physicalConfig, nullptr,
+                                             NumberAsOutcome(st).get(), &asked);
       if (asked == 1) *shown = 1;
       if (*st != 1) break;
     }

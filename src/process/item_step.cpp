@@ -26,6 +26,7 @@
 #include "prefs/naming_prefs.h"
 #include "prefs/preference_tables.h"
 #include "prefs/store_utils.h"
+#include "prefs/working_folders.h"
 #include "process/flow_plan.h"
 #include "process/progress_plan.h"
 #include "process/source_check.h"
@@ -508,6 +509,37 @@ FileNameRequest TargetFileRequest(CallContext& ctx, const ItemStepContext& c, co
   return request;
 }
 
+// The folder of an item whose target the user chooses: a run that leaves
+// the choice to its items asks for no folder before them, and the
+// file-name screen names the file alone. False when the item ends here.
+bool ChooseItemFolder(CallContext& ctx, EventObject*& current, int* depth, ItemStepContext& c, StepWork& w,
+                      const ProgressPart& progress) {
+  int shownFlag = 0, chosen = 0;
+  ResultRecord chosenResult = InitResultRecord();
+  LocationRecord folder = w.stepLocation;
+  w.redraw = 1;
+  current = Screens(c).SelectTargetLocation(ctx, current, depth,
+                                            {.imageType = c.stage->targetImageType,
+                                             .samplerType = c.stage->targetSamplerType,
+                                             .userChoosesFolders = 1,
+                                             .itemName = Format("PROCESSING ITEM %d/%d", c.itemNumber, c.itemCount),
+                                             .nestingLevel = progress.progressLevel},
+                                            &folder, &chosenResult, &shownFlag, &chosen);
+  if (chosen == 2) {
+    w.showMark = 2;
+    Fail(w, MakeResult(kOtherTargetFailed,
+                       Format(kOtherTargetFailedText, w.texts.targetLabel.c_str(), 4, chosenResult.code)));
+    return false;
+  }
+  if (chosen != 1) {
+    w.status = 0;
+    return false;
+  }
+  if (CompareNamesNoCase(ctx, folder.fullPath, w.stepLocation.fullPath) != 0) w.locationChanged = 1;
+  w.stepLocation = folder;
+  return true;
+}
+
 // A target file (or the prefix of a set) in a folder.
 EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, StepWork& w,
                               const ProgressPart& progress) {
@@ -516,6 +548,8 @@ EventObject* ChooseTargetFile(CallContext& ctx, EventObject* current, int* depth
   // name was proposed as a prefix.
   const bool single = w.singleFile == 1 || w.prefix.empty() || w.namesPerPart != 0;
   const bool settledHere = (c.partIndex == 0 || w.namesPerPart != 0 || w.ownPrefix != 0) && c.imageIndex == 0;
+  if (settledHere && c.part->chooseTarget == 1 && !ChooseItemFolder(ctx, current, depth, c, w, progress))
+    return current;
   int willNumber = 0;
   ResultRecord r = AppendNameSuffixes(ctx, nullptr, StepSuffixPlan(c, w), &willNumber);
   if (!r.ok()) {

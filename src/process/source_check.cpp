@@ -391,7 +391,7 @@ EventObject* CheckSourceSampleRates(CallContext& ctx, EventObject* current, int*
         state = 0;
       } else {
         int chosen = 0;
-        current = ChooseCompatibilityMode(ctx, &ctx.compressedMode, current, depth, &chosen);
+        current = ChooseCompatibilityMode(ctx, &ctx.compressedMode, current, depth, NumberAsOutcome(&chosen).get());
         if (chosen == 0) state = 0;
         else if (chosen == 2) {
           state = 2;

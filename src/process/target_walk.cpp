@@ -300,7 +300,7 @@ private:
          .sameTypeAnswers = same.data(),
          .methods = other.data(),
          .targetTypes = targets.data()},
-        &asked, &st);
+        &asked, NumberAsOutcome(&st).get());
     if (((asked.asked == 0 || !Asking()) && entry != 1) || st != 1) {
       if (asked.asked == 0 || !Asking()) st = st == 1 ? entry : st;
       if (st == 0 || st == 1) dir_ = st;
@@ -376,7 +376,7 @@ private:
                                             .askTargets = 1,
                                             .askPartialFiles = askPartial ? 1 : 0,
                                             .askConflicts = 1},
-                                           &answers, &shown, &st);
+                                           &answers, &shown, NumberAsOutcome(&st).get());
     locations_ = answers.targets;
     partial_ = answers.partialFiles;
     conflicts_ = answers.conflicts;
@@ -412,7 +412,7 @@ private:
     const int entry = dir_;
     int stereoAnswer = 0, methodAnswer = 0, st = 1;
     current_ = DefineConversionMethodPreferences(ctx_, current_, depth_, Asking() ? 1 : 0, direction, 0,
-                                                 &stereoAnswer, &methodAnswer, &st);
+                                                 &stereoAnswer, &methodAnswer, NumberAsOutcome(&st).get());
     if ((!Asking() && entry != 1) || st != 1) {
       if (!Asking() && st == 1) st = entry;
       if (st == 0 || st == 1) dir_ = st;
@@ -464,7 +464,7 @@ private:
     ForEach(rows, [&](SamplerType t, int, int* shown, int* answer) {
       int st = 1;
       current_ = ChooseSampleAmplification(ctx_, current_, depth_, {.samplerType = t, .ask = Asking() ? 1 : 0},
-                                           nullptr, shown, &st);
+                                           nullptr, shown, NumberAsOutcome(&st).get());
       *answer = st;
     });
   }
@@ -485,7 +485,8 @@ private:
       return;
     }
     int value = row6.keyboardHalf, proceed = 1;
-    current_ = ChooseKeyboardHalf(ctx_, current_, depth_, 0, fromSounds ? 0 : 1, 1, targetType_, 1, &value, &proceed);
+    current_ = ChooseKeyboardHalf(ctx_, current_, depth_, 0, fromSounds ? 0 : 1, 1, targetType_, 1, &value,
+                                  NumberAsOutcome(&proceed).get());
     if (proceed == 1) {
       table_[kSamplerEmulatorI].keyboardHalf = value;
       dir_ = 1;
@@ -517,11 +518,12 @@ private:
     switch (step) {
     case 7:
       if (!(any && RowHasItems(kSamplerSoundFont) && asking)) return;
-      current_ = ChooseModulatorConversion(ctx_, current_, depth_, 0, &st);
+      current_ = ChooseModulatorConversion(ctx_, current_, depth_, 0, NumberAsOutcome(&st).get());
       return Simple(st);
     case 8:
       if (!(any && StepFamilyTraitsOf(targetType_).asksClassesAndSampleNames && asking)) return;
-      current_ = ChooseExclusiveClassConversion(ctx_, current_, depth_, 1, 0, mask.data(), 1, &shown, &st);
+      current_ = ChooseExclusiveClassConversion(ctx_, current_, depth_, 1, 0, mask.data(), 1, &shown,
+                                                NumberAsOutcome(&st).get());
       return ShownScreen(saved, shown, st);
     case 9: {
       if (!(any && RowHasItems(kSamplerSoundFont) && asking)) return;
@@ -529,20 +531,20 @@ private:
       const bool inside = targetType_ >= 0 && targetType_ < kTypes;
       if (inside) only[static_cast<std::size_t>(targetType_)] = 1;
       current_ = ChooseExclusiveClassConversion(ctx_, current_, depth_, 1, 1, inside ? only.data() : nullptr, 1, &shown,
-                                                &st);
+                                                NumberAsOutcome(&st).get());
       return ShownScreen(saved, shown, st);
     }
     case 10:
       if (!(any && StepFamilyTraitsOf(targetType_).asksClassesAndSampleNames && asking)) return;
-      current_ = ChooseSampleNameFormat(ctx_, current_, depth_, 1, mask.data(), 1, &shown, &st);
+      current_ = ChooseSampleNameFormat(ctx_, current_, depth_, 1, mask.data(), 1, &shown, NumberAsOutcome(&st).get());
       return ShownScreen(saved, shown, st);
     case 11:
       if (!(any && RowHasItems(kSamplerSp12) && !everyKept_ && asking)) return;
-      current_ = ChooseKeyAssignment(ctx_, current_, depth_, targetType_, &st);
+      current_ = ChooseKeyAssignment(ctx_, current_, depth_, targetType_, NumberAsOutcome(&st).get());
       return Simple(st);
     case 12:
       if (!(any && RowHasItems(kSamplerSp12) && !everyKept_ && asking)) return;
-      current_ = ChooseFilterVelocitySettings(ctx_, current_, depth_, &st);
+      current_ = ChooseFilterVelocitySettings(ctx_, current_, depth_, NumberAsOutcome(&st).get());
       return Simple(st);
     case 13: {
       if (!(sp12Target_ && any && asking)) return;
@@ -555,7 +557,8 @@ private:
       std::sort(rows.begin(), rows.end());
       ForEach(rows, [&](int t, int, int* s, int* answer) {
         int r = 1;
-        current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[kSamplerEmulatorI].partSelection, &r);
+        current_ = ChooseSoundAssignment(ctx_, current_, depth_, t, table_[kSamplerEmulatorI].partSelection,
+                                         NumberAsOutcome(&r).get());
         *s = 1; // it is always put up
         *answer = r;
       });
@@ -570,7 +573,7 @@ private:
           other = true;
       if (other) {
         LayerConversionChoice layers;
-        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, 0, &st);
+        current_ = ChooseLayerConversion(ctx_, current_, depth_, kSamplerSp12, &layers, 0, NumberAsOutcome(&st).get());
         Simple(st);
       }
       if (dir_ == 1) {
@@ -586,17 +589,18 @@ private:
       for (int t = 0; t < kTypes; ++t)
         if (!StepFamilyTraitsOf(SamplerType{t}).soundsAssigned && RowHasItems(t)) other = true;
       if (!other || Prefs().SoundAssignmentB <= 2) return;
-      if (step == 15) current_ = ChooseConversionPriority(ctx_, current_, depth_, &st);
-      else current_ = ChooseOutputChannelAssignment(ctx_, current_, depth_, &st);
+      if (step == 15) current_ = ChooseConversionPriority(ctx_, current_, depth_, NumberAsOutcome(&st).get());
+      else current_ = ChooseOutputChannelAssignment(ctx_, current_, depth_, NumberAsOutcome(&st).get());
       return Simple(st);
     }
     case 17:
       if (!(sp12Target_ && any && asking && !everyKept_)) return;
-      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, 0, &st);
+      current_ = ChooseSoundTuneDecay(ctx_, current_, depth_, 0, NumberAsOutcome(&st).get());
       return Simple(st);
     case 18:
       if (!(any && asking)) return;
-      current_ = AskFxConversionSettings(ctx_, current_, depth_, saved == 0 ? 1 : 0, &table_, &shown, &st);
+      current_ = AskFxConversionSettings(ctx_, current_, depth_, saved == 0 ? 1 : 0, &table_, &shown,
+                                         NumberAsOutcome(&st).get());
       return ShownScreen(saved, shown, st);
     default: return;
     }
@@ -650,7 +654,7 @@ private:
       choice.target = &target_;
       int st = 1;
       ResultRecord chosen;
-      current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, &st);
+      current_ = ChooseNamingRules(ctx_, current_, depth_, choice, shown, &chosen, NumberAsOutcome(&st).get());
       *answer = st;
       (void)saved;
     });
@@ -694,7 +698,7 @@ private:
                                       .usePassed = 1,
                                       .fileFlag = floppy ? 0 : 1,
                                       .diskFlag = floppy},
-                                     &os, &st);
+                                     &os, NumberAsOutcome(&st).get());
       osMode_ = os.file;
       osSecond_ = os.disk;
       osReuse_ = os.source;
@@ -854,7 +858,8 @@ private:
         choice.askAllowed = Prefs().ReviewOs;
         ResultRecord unshown;
         int st = 1, asked = 0;
-        current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &config, &unshown, &st, &asked);
+        current_ = ChoosePhysicalConfiguration(ctx_, current_, depth_, choice, &config, &unshown,
+                                               NumberAsOutcome(&st).get(), &asked);
         if (st == 2) {
           if (!unshown.ok()) result_ = unshown;
           else showError_ = false;

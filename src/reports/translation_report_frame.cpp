@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -224,8 +225,24 @@ ResultRecord OpenReportFrame(CallContext& ctx, EventObject& lines, SamplerType t
 
 void AddReportLine(ReportFrame& frame, int level, const std::string& text) {
   const int indent = level == kReportLevelItem ? 6 : level == kReportLevelNote ? 4 : 2;
-  SetScreenLineFields(*frame.lines, ++frame.count,
-                      {{{indent, " "}, {kReportLineWidth - indent, text}, {}, {}, {}, {}}});
+  // A text longer than its column goes on at a blank, two columns further
+  // in: cut at the column it lost its last words ("sample rat").
+  std::string_view rest = text;
+  int at = indent;
+  for (;;) {
+    const std::size_t width = static_cast<std::size_t>(kReportLineWidth - at);
+    std::size_t cut = rest.size();
+    if (cut > width) {
+      const std::size_t blank = rest.substr(0, width + 1).rfind(' ');
+      cut = blank == std::string_view::npos || blank == 0 ? width : blank;
+    }
+    SetScreenLineFields(*frame.lines, ++frame.count,
+                        {{{at, " "}, {kReportLineWidth - at, std::string(rest.substr(0, cut))}, {}, {}, {}, {}}});
+    rest.remove_prefix(cut);
+    while (!rest.empty() && rest.front() == ' ') rest.remove_prefix(1);
+    if (rest.empty()) return;
+    at = indent + 2;
+  }
 }
 
 std::string MakeReportNameMarker(int tag, int nameColumn) {

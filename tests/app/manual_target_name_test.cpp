@@ -25,7 +25,8 @@ using apptest::StepKeys;
 class ManualTargetNameTest : public apptest::EmaxFloppyWalkTest {};
 
 // The steps from the main menu to the target's file-name screen of a
-// conversion of the floppy's bank to a SoundFont that asks for everything.
+// conversion of the floppy's bank to a SoundFont that asks for everything,
+// its folder taken as proposed.
 std::vector<StepKeys::Step> ToTheFileNameScreen() {
   return {{"Manage EMU Files", "Manage EMU Files", ""},
           {"EMAX-II Files and Disks", "EMAX-II Files and Disks", ""},
@@ -37,7 +38,8 @@ std::vector<StepKeys::Step> ToTheFileNameScreen() {
           {"SPECIFY TO WHAT EXTENT", "", "\r"},
           {"EXCLUSIVE CLASS", "", "\r"},
           {"WHEN CONVERTING TO SOUNDFONT2", "", "\r"},
-          {"FX settings", "", "\r"}};
+          {"FX settings", "", "\r"},
+          {"SELECT TARGET FOLDER", "", "u"}};
 }
 
 // The one SoundFont of the bank is asked for as a single file and written

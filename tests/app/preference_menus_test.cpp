@@ -120,19 +120,19 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
     return Record(x, c, d, "SelectAutomationLevel", kind, flags, level, state);
   };
   p.ChooseStereoLinkHandling = [](CallContext& x, EventObject* c, int* d, int mode, SamplerType type, int* answer, int show,
-                                  int* shown, int* status) {
+                                  int* shown, FlowOutcome* status) {
     return Record(x, c, d, "ChooseStereoLinkHandling", mode, type, answer, show, shown, status);
   };
   p.DefineWavFileNameFormat = [](CallContext& x, EventObject* c, int* d, const WavNameFormatRequest& q,
-                                 WavNameFormats* formats, int* shown, int* status) {
+                                 WavNameFormats* formats, int* shown, FlowOutcome* status) {
     return Record(x, c, d, "DefineWavFileNameFormat", q.mode, q.generated, q.count, q.samplerTypes, q.noNames,
                   formats, q.show, shown, status);
   };
   p.EditAudioCacheSize = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "EditAudioCacheSize"); };
-  p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.EditPlayerAutoStart = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "EditPlayerAutoStart", status);
   };
-  p.EditSequentialPlayPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.EditSequentialPlayPreferences = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "EditSequentialPlayPreferences", status);
   };
   p.ShowPartitionProfileList = [](CallContext& x, EventObject* c, int* d, const PartitionProfileListRequest& q,
@@ -144,140 +144,142 @@ void RecordPreferenceCalls(CallContext& ctx, PortSettings* ports) {
     return Record(x, c, d, "ChooseDefaultPartitionProfile", partition, status);
   };
   p.ShowPhysicalFormatList = [](CallContext& x, EventObject* c, int* d, int mode, int* banks, int preset,
-                                PhysicalConfiguration* config, int* selected, int* status) {
+                                PhysicalConfiguration* config, int* selected, FlowOutcome* status) {
     return Record(x, c, d, "ShowPhysicalFormatList", mode, banks, preset, static_cast<const void*>(config),
                   selected, status);
   };
-  p.DefineScreenUpdateMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineScreenUpdateMode = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineScreenUpdateMode", status);
   };
-  p.DefineOctaveNotation = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineOctaveNotation = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineOctaveNotation", status);
   };
-  p.DefinePrefillResponse = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefinePrefillResponse = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefinePrefillResponse", status);
   };
-  p.DefineEscapePreference = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineEscapePreference = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineEscapePreference", status);
   };
-  p.AskUsePreferences = [](CallContext& x, int mode, EventObject* c, int* d, int* status) {
+  p.AskUsePreferences = [](CallContext& x, int mode, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "AskUsePreferences", mode, status);
   };
-  p.EditAutomationPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.EditAutomationPreferences = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "EditAutomationPreferences", status);
   };
-  p.EditCopyPreferences = [](CallContext& x, EventObject* c, int* d, SamplerType type, int* status) {
+  p.EditCopyPreferences = [](CallContext& x, EventObject* c, int* d, SamplerType type, FlowOutcome* status) {
     return Record(x, c, d, "EditCopyPreferences", type, status);
   };
-  p.EditOsPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.EditOsPreferences = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "EditOsPreferences", status);
   };
-  p.EditConversionMethodPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.EditConversionMethodPreferences = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "EditConversionMethodPreferences", status);
   };
-  p.DefineReportPreferences = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineReportPreferences = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineReportPreferences", status);
   };
   p.ChooseExclusiveClassConversion = [](CallContext& x, EventObject* c, int* d, int mode, int questions,
-                                        const int* involved, int show, int* shown, int* status) {
+                                        const int* involved, int show, int* shown, FlowOutcome* status) {
     return Record(x, c, d, "ChooseExclusiveClassConversion", mode, questions, static_cast<const void*>(involved),
                   show, shown, status);
   };
   p.ChooseSampleNameFormat = [](CallContext& x, EventObject* c, int* d, int mode, const int* involved, int show,
-                                int* shown, int* status) {
+                                int* shown, FlowOutcome* status) {
     return Record(x, c, d, "ChooseSampleNameFormat", mode, static_cast<const void*>(involved), show, shown, status);
   };
-  p.ChooseAkaiFileNameSize = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.ChooseAkaiFileNameSize = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "ChooseAkaiFileNameSize", status);
   };
-  p.ChooseOverwriteConfirmation = [](CallContext& x, EventObject* c, int* d, int mode, int* status) {
+  p.ChooseOverwriteConfirmation = [](CallContext& x, EventObject* c, int* d, int mode, FlowOutcome* status) {
     return Record(x, c, d, "ChooseOverwriteConfirmation", mode, status);
   };
   p.ChooseFileNameAssignment = [](CallContext& x, EventObject* c, int* d, int from, int direction, ImageType imageType,
-                                  int showFailures, int* status) {
+                                  int showFailures, FlowOutcome* status) {
     return Record(x, c, d, "ChooseFileNameAssignment", from, direction, imageType, showFailures, status);
   };
   p.ChooseCopiedFileNameFormat = [](CallContext& x, EventObject* c, int* d, int from, ImageType imageType, int useGiven,
-                                    int* value, int* status) {
+                                    int* value, FlowOutcome* status) {
     return Record(x, c, d, "ChooseCopiedFileNameFormat", from, imageType, useGiven, value, status);
   };
   p.ShowPhysicalConfigurationList = [](CallContext& x, EventObject* c, int* d,
                                        const PhysicalConfigurationListRequest& q,
-                                       PhysicalConfigurationListOutcome* outcome, int* status) {
+                                       PhysicalConfigurationListOutcome* outcome, FlowOutcome* status) {
     return Record(x, c, d, "ShowPhysicalConfigurationList", q.mode, q.noUpdate, q.packedOptions, q.skip,
                   static_cast<const void*>(q.target), static_cast<const void*>(q.targetDrive),
                   static_cast<const void*>(q.targetSize), q.titleImageType, q.sourceImageType, q.bankCount,
                   q.layoutFlag, q.preselectedId, static_cast<const void*>(q.sourceConfiguration), outcome, status);
   };
-  p.DefineScreenHeight = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineScreenHeight = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineScreenHeight", status);
   };
-  p.DefineWindowSizing = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineWindowSizing = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineWindowSizing", status);
   };
-  p.DefineResizeRetryMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineResizeRetryMode = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineResizeRetryMode", status);
   };
-  p.DefineResizeRetryLimit = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineResizeRetryLimit = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineResizeRetryLimit", status);
   };
   p.ShowWineVersion = [](CallContext& x, EventObject* c, int* d) { return Record(x, c, d, "ShowWineVersion"); };
-  p.DefineCursorLook = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineCursorLook = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineCursorLook", status);
   };
-  p.DefineBankOverviewModes = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineBankOverviewModes = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineBankOverviewModes", status);
   };
   p.DefineOverviewNamePreferences = [](CallContext& x, EventObject* c, int* d, int mode, NameDisplaySettings& record,
-                                       int* status) {
+                                       FlowOutcome* status) {
     return Record(x, c, d, "DefineOverviewNamePreferences", mode, &record, status);
   };
   p.ResetPreferencesScreen = [](CallContext& x, EventObject* c, int* d, int group, PortSettingsTable* ports,
-                                int* status) { return Record(x, c, d, "ResetPreferencesScreen", group, ports, status); };
-  p.SetDefaultFoldersScreen = [](CallContext& x, EventObject* c, int* d, int* status) {
+                                FlowOutcome* status) {
+    return Record(x, c, d, "ResetPreferencesScreen", group, ports, status);
+  };
+  p.SetDefaultFoldersScreen = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "SetDefaultFoldersScreen", status);
   };
-  p.DefineDefaultExtensions = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.DefineDefaultExtensions = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "DefineDefaultExtensions", status);
   };
-  p.DefineGenericExtensionParameters = [](CallContext& x, EventObject* c, int* d, int mode, int* status) {
+  p.DefineGenericExtensionParameters = [](CallContext& x, EventObject* c, int* d, int mode, FlowOutcome* status) {
     return Record(x, c, d, "DefineGenericExtensionParameters", mode, status);
   };
-  p.ChooseDremCreationOptions = [](CallContext& x, EventObject* c, int* d, int mode, int* status) {
+  p.ChooseDremCreationOptions = [](CallContext& x, EventObject* c, int* d, int mode, FlowOutcome* status) {
     return Record(x, c, d, "ChooseDremCreationOptions", mode, status);
   };
-  p.ChooseBadSectorHandling = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.ChooseBadSectorHandling = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "ChooseBadSectorHandling", status);
   };
-  p.ChooseBadSectorLocationMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.ChooseBadSectorLocationMode = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "ChooseBadSectorLocationMode", status);
   };
-  p.ChooseFastLoadMode = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.ChooseFastLoadMode = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "ChooseFastLoadMode", status);
   };
-  p.ChooseOsCopyConfiguration = [](CallContext& x, EventObject* c, int* d, int* status) {
+  p.ChooseOsCopyConfiguration = [](CallContext& x, EventObject* c, int* d, FlowOutcome* status) {
     return Record(x, c, d, "ChooseOsCopyConfiguration", status);
   };
-  p.ChooseHardDiskAcceptance = [](CallContext& x, EventObject* c, int* d, int type, int question, int* status) {
+  p.ChooseHardDiskAcceptance = [](CallContext& x, EventObject* c, int* d, int type, int question, FlowOutcome* status) {
     return Record(x, c, d, "ChooseHardDiskAcceptance", type, question, status);
   };
-  p.ChooseCompatibilityMode = [](CallContext& x, int* mode, EventObject* c, int* d, int* proceed) {
+  p.ChooseCompatibilityMode = [](CallContext& x, int* mode, EventObject* c, int* d, FlowOutcome* proceed) {
     // The stored mode is passed; the double chooses mode 0.
     const bool stored = mode == &CompatibilityMode;
     *mode = 0;
     return Record(x, c, d, "ChooseCompatibilityMode", stored ? 1 : 0, proceed);
   };
   p.ChooseKeyboardHalf = [](CallContext& x, EventObject* c, int* d, int usePassed, int kind, int nameTarget,
-                            int target, int value, int* passed, int* proceed) {
+                            int target, int value, int* passed, FlowOutcome* proceed) {
     return Record(x, c, d, "ChooseKeyboardHalf", usePassed, kind, nameTarget, target, value, passed, proceed);
   };
-  p.ChooseModulatorConversion = [](CallContext& x, EventObject* c, int* d, int menuForm, int* proceed) {
+  p.ChooseModulatorConversion = [](CallContext& x, EventObject* c, int* d, int menuForm, FlowOutcome* proceed) {
     return Record(x, c, d, "ChooseModulatorConversion", menuForm, proceed);
   };
-  p.ChooseXSuffixNamingRule = [](CallContext& x, EventObject* c, int* d, int* proceed) {
+  p.ChooseXSuffixNamingRule = [](CallContext& x, EventObject* c, int* d, FlowOutcome* proceed) {
     return Record(x, c, d, "ChooseXSuffixNamingRule", proceed);
   };
-  p.EditNameCharsetPreference = [](CallContext& x, EventObject* c, int* d, int* proceed) {
+  p.EditNameCharsetPreference = [](CallContext& x, EventObject* c, int* d, FlowOutcome* proceed) {
     return Record(x, c, d, "EditNameCharsetPreference", proceed);
   };
   UsePreferenceCalls(ctx, p);
@@ -578,10 +580,10 @@ TEST_F(PreferenceMenuTest, AScreenThatRanIsNotTakenForAStandIn) {
   // A screen that asked nothing and, inside, met a stand-in of another name
   // whose answer it did not show.
   PreferenceCalls p = PreferenceScreens(app.ctx);
-  p.EditPlayerAutoStart = [](CallContext&, EventObject* c, int*, int* status) {
+  p.EditPlayerAutoStart = [](CallContext&, EventObject* c, int*, FlowOutcome* status) {
     ResultRecord ignored;
     NotAvailableYet(ignored, "GetSamplerTypeNameOfTheFuture", 'W');
-    *status = 1;
+    *status = FlowOutcome::Done;
     return c;
   };
   UsePreferenceCalls(app.ctx, p);

@@ -475,8 +475,9 @@ TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
   ASSERT_EQ(overview->type, 237);
   Touch("Images/EMAX II REV 2.14.EM2FD", "old contents");
   keys.Clear();
-  // The proposed name taken, then a key after the generation.
-  keys.Type("\r").Type("Y").Type(" ");
+  // The proposed name taken, then a key after the generation: the proposal
+  // is a name no file has, the file of the OS's name is not offered.
+  keys.Type("\r").Type(" ");
   RunOsCopyFlow(ctx, overview, &depth, kImageTypeEmaxIIFloppyImage, 1, &state);
   EXPECT_EQ(state, FlowOutcome::Done) << Screen();
   EXPECT_EQ(keys.Remaining(), 0u);
@@ -484,7 +485,9 @@ TEST_F(OsCopyFlowTest, ANewBootableFloppyImageGetsTheSystemAndAnEmptyBankArea) {
     std::ifstream in(drive_->Host("QORV/Images/" + name), std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), {});
   };
-  const std::vector<char> made = bytes("EMAX II REV 2.14.EM2FD");
+  const std::vector<char> old = bytes("EMAX II REV 2.14.EM2FD");
+  EXPECT_EQ(std::string(old.begin(), old.end()), "old contents");
+  const std::vector<char> made = bytes("EMAX II REV 2.14_.EM2FD");
   ASSERT_EQ(made.size(), 819200u);
   const std::vector<char> source = bytes("A.EM2FD");
   EXPECT_TRUE(std::equal(made.begin(), made.begin() + 0x2E000, source.begin()));

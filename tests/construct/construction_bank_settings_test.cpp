@@ -87,9 +87,9 @@ TEST_F(ConstructionBankSettingsTest, EscapingThreeMarkedSettingsAsksByPosition) 
   // Lines 8, 9 and 10 open choice screens; each is left with ESC and the
   // question answered with "go on"; then ESC on the list.
   keys.Type("080910\r\x1bn\x1bn\x1bn\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Seen("Do you want to stop changing the remaining selected parameters (2 to go) ?")) << keys.seen;
   EXPECT_TRUE(Seen("and stop changing the remaining selected parameters (still 1 to go) ?")) << keys.seen;
   EXPECT_TRUE(Seen("Do you want QORV to ignore the changes that you have applied so far ?")) << keys.seen;
@@ -99,18 +99,18 @@ TEST_F(ConstructionBankSettingsTest, EscapingThreeMarkedSettingsAsksByPosition) 
 TEST_F(ConstructionBankSettingsTest, OneEscapedSettingAsksNothing) {
   Prefs().EscapeWithPendingRequests = 1;
   keys.Type("09\r\x1b\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_FALSE(Seen("Do you want")) << keys.seen;
 }
 
 TEST_F(ConstructionBankSettingsTest, TheSameBankNameIsNoChange) {
   record->bank->name = "MYBANK";
   keys.Type("03\r\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Seen("Suggested bank name is [MYBANK]")) << keys.seen;
   EXPECT_EQ(record->actions.size(), 0u);
 }
@@ -122,9 +122,9 @@ TEST_F(ConstructionBankSettingsTest, ANewBankNameIsOneStepNamedChangeBankSetting
   keys.Type("03\r");
   keys.Press(plat::Key::End);
   keys.Type("2\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(record->bank->name, "MYBANK2");
   ASSERT_FALSE(record->actions.empty());
   const ConstructionAction& a = record->actions.back();
@@ -146,11 +146,11 @@ TEST_F(ConstructionBankSettingsTest, ARefusedLastSettingDropsThePassesEarlierCha
   hiding.Type("2\r");    // the bank name MYBANK2: accepted
   hiding.Type("2\r");    // PRI & SEC voices: refused while the WAV file is away
   hiding.Type("x\x1b");  // past the refusal, ESC on the list
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
   EXPECT_TRUE(hiding.seen.find("REFUSED_LAST.WAV") != std::string::npos) << hiding.seen;
   EXPECT_EQ(hiding.Remaining(), 0u) << hiding.seen;
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(record->bank->name, "MYBANK");
   EXPECT_EQ(record->header.settings[5], 0);
   EXPECT_EQ(record->actions.size(), steps);
@@ -158,7 +158,7 @@ TEST_F(ConstructionBankSettingsTest, ARefusedLastSettingDropsThePassesEarlierCha
 
 TEST_F(ConstructionBankSettingsTest, TheFileNameProposesTheFamilyWithConstruction) {
   keys.Type("02\r\x1b\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
   EXPECT_TRUE(Seen("EMAXIICONSTRUCTION")) << keys.seen;
   EXPECT_TRUE(Seen("The file name defined here will be used when choosing the SAVE option.")) << keys.seen;
@@ -178,7 +178,7 @@ TEST_F(ConstructionBankSettingsTest, ALongFileNameIsShortenedAsTheUniquenessChoi
     PrefTables().FileNameDisplay.UniqueNames = c.unique;
     keys.seen.clear();
     keys.Type("\x1b");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
     EXPECT_EQ(Seen("ABCDE...RSTUVWXYZ01234567"), c.middleCut) << c.unique << "\n" << keys.seen;
     EXPECT_TRUE(Seen("ABCDE")) << keys.seen;
@@ -204,7 +204,7 @@ TEST_F(ConstructionBankSettingsTest, TheListShowsEachValueWhole) {
     ASSERT_NE(expected.find(" (<"), std::string::npos) << expected;
     keys.seen.clear();
     keys.Type("\x1b");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     Run([&] { EditConstructionSettings(ctx, list, &depth, &status); });
     for (const std::string& v : c.values) EXPECT_TRUE(Seen(v)) << v << "\n" << keys.seen;
     EXPECT_TRUE(Seen(expected)) << expected << "\n" << keys.seen;
@@ -214,9 +214,9 @@ TEST_F(ConstructionBankSettingsTest, TheListShowsEachValueWhole) {
 TEST_F(ConstructionBankSettingsTest, WithoutAContextSetTheRecordIsMissing) {
   EventObject* bare = PushEventObject(ctx, list, &depth, kPresetListScreen);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_THROW(EditConstructionSettings(ctx, bare, &depth, &status), plat::ProcessExit);
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Seen("Errorcode 1227")) << keys.seen;
 }
 

@@ -42,9 +42,9 @@ protected:
 TEST_F(ConstructionKeyAreasTest, WithoutAMarkedKeyNothingIsEdited) {
   StartKeys(kSamplerEmaxII);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaPriWav, nullptr, &status); });
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Seen("Errorcode 1257")) << keys.seen;
   EXPECT_TRUE(record->actions.empty());
 }
@@ -54,9 +54,9 @@ TEST_F(ConstructionKeyAreasTest, OneVoiceFamiliesListFourParametersAndRefuseSecC
   const SamplerTypeInfo info = Info();
   MarkKeys(info.LowestKey, info.LowestKey);
   keys.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaAllParameters, nullptr, &status); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Seen("Assigned WAV File")) << keys.seen;
   EXPECT_TRUE(Seen("Additional Tuning")) << keys.seen;
   EXPECT_FALSE(Seen("PRI Voice:")) << keys.seen;
@@ -70,7 +70,7 @@ TEST_F(ConstructionKeyAreasTest, TwoVoiceFamiliesNameTheLayers) {
   const SamplerTypeInfo info = Info();
   MarkKeys(info.LowestKey + 3, info.LowestKey + 5);
   keys.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaAllParameters, nullptr, &status); });
   EXPECT_TRUE(Seen("PRI Voice:  Assigned WAV File")) << keys.seen;
   EXPECT_TRUE(Seen("SEC Voice:  Additional Tuning")) << keys.seen;
@@ -82,9 +82,9 @@ TEST_F(ConstructionKeyAreasTest, AnEmptyLayerCanNotBeTuned) {
   const SamplerTypeInfo info = Info();
   MarkKeys(info.LowestKey, info.LowestKey + 2);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaPriTuning, nullptr, &status); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Seen("It's not possible to set the tuning of empty voices.")) << keys.seen;
   EXPECT_TRUE(Seen("Please assign a WAV file first.")) << keys.seen;
   EXPECT_TRUE(record->actions.empty());

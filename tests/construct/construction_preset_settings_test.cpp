@@ -48,9 +48,9 @@ TEST_F(ConstructionPresetSettingsTest, TheNewPresetLineHasNoSettings) {
   AddPreset("A", 0, 0);
   MarkPresetLine(0);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionPreset(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Seen("Warningcode 1230")) << keys.seen;
   EXPECT_TRUE(Seen("exist (yet)")) << keys.seen;
 }
@@ -59,9 +59,9 @@ TEST_F(ConstructionPresetSettingsTest, TheSettingsListNamesTheFamilysParameters)
   AddPreset("A", 0, 0);
   MarkPresetLine(1);
   keys.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionPreset(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Seen("Preset Position in Bank")) << keys.seen;
   EXPECT_TRUE(Seen("P000")) << keys.seen;
   Start(kSamplerEmulatorI);
@@ -79,9 +79,9 @@ TEST_F(ConstructionPresetSettingsTest, RenamingToTheSameSafeNameChangesNothing) 
   MarkPresetLine(1);
   const std::size_t steps = record->actions.size();
   keys.Type("1\r\r\x1b"); // the name line, Enter, the name entry taken as it is, ESC on the list
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionPreset(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(record->actions.size(), steps);
   EXPECT_EQ(record->bank->presets[0].preset->name, "PIANO");
   EXPECT_TRUE(Seen("The current preset name is [PIANO]")) << keys.seen;
@@ -94,9 +94,9 @@ TEST_F(ConstructionPresetSettingsTest, ANewNameIsOneUndoStep) {
   keys.Type("1\r");
   keys.Press(plat::Key::End);
   keys.Type("X\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionPreset(ctx, list, &depth, &status); });
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(record->bank->presets[0].preset->name, "PIANOX");
   EXPECT_EQ(record->actions.size(), steps + 1);
 }
@@ -115,10 +115,10 @@ TEST_F(ConstructionPresetSettingsTest, ARefusedLastChangeDropsThePassesEarlierCh
   hiding.Type("X\r");    // the name PIANOX: accepted
   hiding.Type("2\r");    // the position of ORGAN: refused while the WAV file is away
   hiding.Type("x\x1b");  // past the refusal, ESC on the list
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Run([&] { EditConstructionPreset(ctx, list, &depth, &status); });
   EXPECT_TRUE(hiding.seen.find("REFUSED_LAST.WAV") != std::string::npos) << hiding.seen;
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(PresetNames(), (std::vector<std::string>{"PIANO", "ORGAN"}));
   EXPECT_EQ(record->actions.size(), steps);
 }
@@ -137,9 +137,10 @@ TEST_F(ConstructionPresetSettingsTest, MovingAPresetRenumbersByPosition) {
     change.presetNumber = c.from;
     change.code = kPresetParameterPosition;
     keys.Type(std::to_string(c.to + 1) + "\r");
-    int changed = 0, status = -1;
+    int changed = 0;
+    FlowOutcome status = FlowOutcomeOf(-1);
     Run([&] { ChangePresetParameter(ctx, list, &depth, change, record.get(), &changed, &status); });
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     EXPECT_EQ(changed, 1);
     EXPECT_EQ(PresetNames(), c.order);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(record->bank->presets[static_cast<std::size_t>(i)].preset->number, i);

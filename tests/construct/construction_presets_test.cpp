@@ -13,12 +13,12 @@ using ConstructionPresetsTest = ConstructionDialogTest;
 TEST_F(ConstructionPresetsTest, TheNewPresetLineCreatesPresetZeroInAnEmptyBank) {
   MarkPresetLine(0);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   list->key = 'D';
   EventObject* after = nullptr;
   Run([&] { after = ManageConstructionPreset(ctx, list, &depth, kPresetActionSelect, {1, 'D', 0, 0}, &status); });
   EXPECT_EQ(after, list);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   ASSERT_EQ(record->bank->presets.size(), 1u);
   const InternalPreset& p = *record->bank->presets[0].preset;
   EXPECT_EQ(p.number, 0);
@@ -37,9 +37,9 @@ TEST_F(ConstructionPresetsTest, ANewPresetTakesTheLowestFreeNumberAndTheNextRefe
   AddPreset("C", 3, 2);
   MarkPresetLine(0);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ManageConstructionPreset(ctx, list, &depth, kPresetActionSelect, {}, &status);
-  ASSERT_EQ(status, 1);
+  ASSERT_EQ(status, FlowOutcome::Done);
   bool found = false;
   for (const PresetNode& n : record->bank->presets) {
     if (n.preset->number != 2) continue;
@@ -54,9 +54,9 @@ TEST_F(ConstructionPresetsTest, AnExistingPresetOnlyBecomesCurrent) {
   AddPreset("B", 1, 7);
   MarkPresetLine(2);
   const std::size_t steps = record->actions.size();
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ManageConstructionPreset(ctx, list, &depth, kPresetActionSelect, {1, 'D', 0, 0}, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(record->selectedPreset, 7);
   EXPECT_EQ(record->bank->presets.size(), 2u);
   EXPECT_EQ(record->actions.size(), steps);
@@ -68,9 +68,9 @@ TEST_F(ConstructionPresetsTest, RemovingTheLastPresetClearsTheKeyAreaCounts) {
   record->header.settings[4] = 3;
   MarkPresetLine(1);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ManageConstructionPreset(ctx, list, &depth, kPresetActionRemove, {}, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(record->bank->presets.empty());
   EXPECT_EQ(record->header.settings[3], 0);
   EXPECT_EQ(record->header.settings[4], 0);
@@ -81,9 +81,9 @@ TEST_F(ConstructionPresetsTest, ACopyIsNamedWithoutTrailingBlanks) {
   AddPreset("PIANO   ", 0, 0);
   MarkPresetLine(1);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ManageConstructionPreset(ctx, list, &depth, kPresetActionCopy, {}, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(record->bank->presets.size(), 2u);
   EXPECT_TRUE(Seen(CenterText("been copied to new preset P01 named PIANO") + "\n")) << keys.seen;
 }
@@ -98,9 +98,9 @@ TEST_F(ConstructionPresetsTest, RemoveAndCopyRefuseTheNewPresetLine) {
     keys.seen.clear();
     MarkPresetLine(0);
     keys.Type("x");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ManageConstructionPreset(ctx, list, &depth, c.mode, {}, &status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, FlowOutcome::Cancelled);
     EXPECT_TRUE(Seen("You have selected a preset which does not exist yet.")) << keys.seen;
     EXPECT_TRUE(Seen(c.text)) << keys.seen;
     EXPECT_TRUE(record->bank->presets.empty());
@@ -112,7 +112,7 @@ TEST_F(ConstructionPresetsTest, TheEmulatorINamesPresetsWithOneDigit) {
   AddPreset("ONLY", 0, 0);
   MarkPresetLine(1);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ManageConstructionPreset(ctx, list, &depth, kPresetActionRemove, {}, &status);
   EXPECT_TRUE(Seen("Preset P0 named ONLY has successfully")) << keys.seen;
 }

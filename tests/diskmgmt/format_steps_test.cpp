@@ -57,11 +57,11 @@ ResultRecord CountingBuild(CallContext&, int, EiiFileSystemMeta, PhysicalConfigu
   return InitResultRecord();
 }
 EventObject* CountingList(CallContext&, EventObject* current, int*, const PhysicalConfigurationListRequest& request,
-                          PhysicalConfigurationListOutcome* outcome, int* status) {
+                          PhysicalConfigurationListOutcome* outcome, FlowOutcome* status) {
   ++Eii().lists;
   if (request.sourceConfiguration != nullptr) ++Eii().withSource;
   *outcome = {.chosen = -1, .shown = 1};
-  *status = 1;
+  *status = FlowOutcome::Done;
   return current;
 }
 ResultRecord CountingDrem(CallContext&, PhysicalConfiguration, LocationRecord, int* supported) {

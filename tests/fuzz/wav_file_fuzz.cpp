@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/program_wiring.h"
+#include "fuzz/fuzz_buffer.h"
 #include "fuzz/fuzz_state.h"
 #include "fuzz/fuzz_target.h"
 #include "platform/config.h"
@@ -36,11 +37,20 @@ std::array<std::vector<LoopKey>, kLoopKinds> LoopSets(const WavFileRecord& r) {
   return sets;
 }
 
+// The frames' buffers, kept for the process: a file of 1 MB took four fresh
+// buffers of its size for each loop choice, new memory to the sanitizer
+// each time (zeroed and faulted in), which cost more than the reads.
+fuzz::KeptBytes& KeptBuffer(int which) {
+  static fuzz::KeptBytes kept[4];
+  return kept[which];
+}
+
 void CheckFrames(CallContext& ctx, const WavFileRecord& rec, const plat::testing::TempDrive& drive) {
   const std::uint32_t frames = GetWavFrameCount(rec);
   const auto last = static_cast<std::int32_t>(2 * frames) - 1;
-  Bytes both(static_cast<std::size_t>(frames) * GetWavFrameSize(rec));
-  Bytes left(2 * static_cast<std::size_t>(frames)), right(left.size());
+  Bytes& both = KeptBuffer(0).Assign(static_cast<std::size_t>(frames) * GetWavFrameSize(rec), 0);
+  Bytes& left = KeptBuffer(1).Assign(2 * static_cast<std::size_t>(frames), 0);
+  Bytes& right = KeptBuffer(2).Assign(left.size(), 0);
   QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, rec, -1, 0, last, -1, both).ok());
   QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, rec, 1, 0, last, -1, left).ok());
   QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, rec, 2, 0, last, -1, right).ok());
@@ -60,7 +70,7 @@ void CheckFrames(CallContext& ctx, const WavFileRecord& rec, const plat::testing
                   back.sampleRate == rec.sampleRate);
   QORV_FUZZ_CHECK(GetWavFrameCount(back) == frames);
   QORV_FUZZ_CHECK(LoopSets(back) == LoopSets(rec));
-  Bytes again(both.size());
+  Bytes& again = KeptBuffer(3).Assign(both.size(), 0);
   QORV_FUZZ_CHECK(ReadWavFrames(ctx, nullptr, nullptr, back, -1, 0, last, -1, again).ok());
   QORV_FUZZ_CHECK(again == both);
 }

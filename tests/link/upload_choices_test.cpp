@@ -196,25 +196,25 @@ TEST_F(UploadChoicesTest, The39063LineOfAnEmaxIOnlyInCompatibilityModeOneAndAfte
 
 // The settings walk.
 TEST_F(UploadChoicesTest, NoReviewShowsNothingAndAnEmaxWithoutLoopsNeedsNoScreen) {
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Prefs().ReviewCopyConversion = 0;
   EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 1, 1, 1, &status), list_);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   Prefs().ReviewCopyConversion = 1;
   EXPECT_EQ(AskWavUploadSettings(ctx_, list_, &depth_, kSamplerEmaxI, 0, 0, 0, &status), list_);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
 }
 
 TEST_F(UploadChoicesTest, EscOnTheFirstScreenShownGoesBack) {
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   keys_.Type("\x1b");
   AskWavUploadSettings(ctx_, list_, &depth_, kSamplerEmaxI, 1, 0, 0, &status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(list_->child, nullptr);
 }
 
 TEST_F(UploadChoicesTest, AnSp12WithoutLoopsShowsTheModelAndTheTuningScreens) {
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   const std::string first = ScreenWhenKeysEnd([&] { AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 0, 0, 0,
                                                                          &status); });
   EXPECT_NE(first.find("SP-12"), std::string::npos) << first;
@@ -224,7 +224,7 @@ TEST_F(UploadChoicesTest, AnSp12WithoutLoopsShowsTheModelAndTheTuningScreens) {
   EXPECT_NE(second, first);
   keys_.Type("\r\r");
   AskWavUploadSettings(ctx_, list_, &depth_, kSamplerSp12, 0, 0, 0, &status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 
 #include "app/process_state.h"
 #include "platform/paths.h"
+#include "platform/pending_files.h"
+#include "platform/safe_replace.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/preference_tables.h"
@@ -82,6 +85,27 @@ TEST_F(WorkingFoldersTest, SetTypeFolderWithRelatedTypesAndDevices) {
   EXPECT_EQ(FolderPrefs().defaultDevices[7].path, "\\\\.\\P:");
   SetTypeFolder(ctx, kImageTypeTemporary, 0, "X:\\Tmp\\");
   EXPECT_EQ(FolderPrefs().extraFolders[1], "X:\\Tmp\\");
+}
+
+// The run's scratch files in Temp wait for no flush of the journal; once the
+// Temp folder is set elsewhere that is the new folder's, not the old one's. A
+// journal that can not be flushed shows which: it refuses the others.
+TEST_F(WorkingFoldersTest, ScratchFilesWaitForNoJournalFlushInTheTempFolderSetLast) {
+  for (const char* folder : {"QORV\\Temp", "Moved", "Old"}) ASSERT_TRUE(drive_->MakeHostFolder(folder));
+  (void)plat::OpenPendingFileJournal("P:\\QORV\\", "P:\\Old\\");
+  SetTypeFolder(ctx, kImageTypeTemporary, 0, "P:\\Moved\\");
+  plat::testing::FailNextCalls(plat::testing::FaultCall::FlushFileBuffers, "P:\\QORV\\pending_*", 1000,
+                               plat::ERROR_IO_DEVICE);
+  struct Case {
+    const char* path;
+    bool made;
+  };
+  for (const Case c : {Case{"P:\\Moved\\WORK.WAV", true}, Case{"P:\\Old\\WORK.WAV", false}}) {
+    plat::FileReplacement work;
+    const bool made = work.OpenScratch(c.path) && work.Write("scratch", 7) && work.Commit(nullptr);
+    EXPECT_EQ(made, c.made) << c.path;
+  }
+  plat::ClosePendingFileJournal();
 }
 
 TEST_F(WorkingFoldersTest, SetTypeFolderIgnoresMissingFoldersAndUnknownTypes) {

@@ -19,7 +19,8 @@ protected:
                                        &answers, &shown, &status);
   }
   AutomationAnswers answers{.targets = 1, .partialFiles = 1, .conflicts = 1};
-  int shown = -1, status = -1;
+  int shown = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
 };
 
 constexpr int kFloppyDiskKind = 3;
@@ -27,7 +28,7 @@ constexpr int kFloppyDiskKind = 3;
 TEST_F(AutomationPreferencesTest, AFloppyTargetDropsTheFirstQuestion) {
   keys.Type("\r");
   ExpectBack(Define(kImageTypeNone, kFloppyDiskKind, 1, 1, 1, 1));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(answers.targets, 0);
   EXPECT_EQ(RowOf("IF QORV DETECTS RELATED PARTIAL FILES (E.G. 2 EMX FILES FOR 1 BANK)"), 2) << console.Dump();
@@ -37,17 +38,17 @@ TEST_F(AutomationPreferencesTest, AFloppyTargetDropsTheFirstQuestion) {
   answers.targets = 1;
   keys.Clear();
   ExpectBack(Define(kImageTypeNone, kFloppyDiskKind, 1, 1, 0, 0));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(answers.targets, 0);
 }
 
 TEST_F(AutomationPreferencesTest, TheMenuEditsTheThreeBits) {
   Prefs().AutomaticProcessingFlags = 5;
-  int st = -1;
+  FlowOutcome st = FlowOutcomeOf(-1);
   keys.Type("\x1b");
   ExpectBack(EditAutomationPreferences(ctx, menu, &depth, &st));
-  EXPECT_EQ(st, 0);
+  EXPECT_EQ(st, FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 5);
   EXPECT_TRUE(Marked("Let QORV generate file names/store banks in empty bank locations")) << console.Dump();
   EXPECT_TRUE(Marked("QORV can skip the item or decide itself how to solve the problem"));
@@ -56,7 +57,7 @@ TEST_F(AutomationPreferencesTest, TheMenuEditsTheThreeBits) {
   keys.Clear();
   keys.Type("4\r");
   ExpectBack(EditAutomationPreferences(ctx, menu, &depth, &st));
-  EXPECT_EQ(st, 1);
+  EXPECT_EQ(st, FlowOutcome::Done);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 7);
 }
 
@@ -76,7 +77,7 @@ TEST_F(AutomationPreferencesTest, TargetCodesNameTheirItemsAndTargets) {
     keys.Clear();
     keys.Type("\x1b");
     ExpectBack(Define(kImageTypeNone, c.code, 1, 1, 0, 0));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, FlowOutcome::Cancelled);
     EXPECT_TRUE(Shows(c.first)) << c.code << console.Dump();
   }
   EXPECT_TRUE(Shows("PLEASE SPECIFY HOW THE TARGET BANK LOCATIONS SHOULD BE CHOSEN"));

@@ -13,10 +13,10 @@ protected:
     CompatibilityMode = 2;
     PreferenceScreenTest::TearDown();
   }
-  int Run(const std::string& typed, int* mode) {
+  FlowOutcome Run(const std::string& typed, int* mode) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(ChooseCompatibilityMode(ctx, mode, menu, &depth, &proceed));
     return proceed;
   }
@@ -34,7 +34,7 @@ TEST_F(CompatibilityModeTest, TheModeMarksItsLineAndAnyOtherValueTheThird) {
   };
   for (const auto& c : cases) {
     int mode = c.mode;
-    EXPECT_EQ(Run("\x1b", &mode), 0);
+    EXPECT_EQ(Run("\x1b", &mode), FlowOutcome::Cancelled);
     EXPECT_TRUE(Marked(c.marked)) << c.mode << console.Dump();
     EXPECT_EQ(mode, c.mode);
     EXPECT_EQ(CompatibilityMode, 2);
@@ -43,18 +43,18 @@ TEST_F(CompatibilityModeTest, TheModeMarksItsLineAndAnyOtherValueTheThird) {
 
 TEST_F(CompatibilityModeTest, EnterWritesTheCallersModeAndThePreference) {
   int mode = 5;
-  EXPECT_EQ(Run("1\r", &mode), 1);
+  EXPECT_EQ(Run("1\r", &mode), FlowOutcome::Done);
   EXPECT_TRUE(Shows("SUPPORTED EMAX-I COMPATIBILITY MODES")) << console.Dump();
   EXPECT_EQ(mode, 0);
   EXPECT_EQ(CompatibilityMode, 0);
-  EXPECT_EQ(Run("2\r", &ctx.compressedMode), 1);
+  EXPECT_EQ(Run("2\r", &ctx.compressedMode), FlowOutcome::Done);
   EXPECT_EQ(ctx.compressedMode, 1);
   EXPECT_EQ(CompatibilityMode, 1);
 }
 
 TEST_F(CompatibilityModeTest, TheNumberOfTheMarkedLineKeepsItForEnter) {
   int mode = 2;
-  EXPECT_EQ(Run("3\r", &mode), 1);
+  EXPECT_EQ(Run("3\r", &mode), FlowOutcome::Done);
   EXPECT_FALSE(Shows("Wrong choice. Please enter your choice again")) << console.Dump();
   EXPECT_EQ(mode, 2);
   EXPECT_EQ(CompatibilityMode, 2);

@@ -66,10 +66,10 @@ TEST_F(ConsolePreferencesTest, HeightOptionsCarryTheirNotesAtExactlyTheseHeights
 
 TEST_F(ConsolePreferencesTest, HeightEnterResizesAtOnceAndComesBackUntilEsc) {
   keys.Type("\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   console.ResetCounts();
   ExpectBack(DefineScreenHeight(ctx, menu, &depth, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(Prefs().ScreenLineCount, 25);
   // 25 at 25: one attempt, no retry.
   EXPECT_EQ(console.Calls(plat::ConsoleCall::SetWindowInfo), 1);
@@ -79,17 +79,17 @@ TEST_F(ConsolePreferencesTest, HeightEnterResizesAtOnceAndComesBackUntilEsc) {
 
 TEST_F(ConsolePreferencesTest, HeightChoiceIsStored) {
   keys.Type("06\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(DefineScreenHeight(ctx, menu, &depth, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(Prefs().ScreenLineCount, 30);
 }
 
 TEST_F(ConsolePreferencesTest, WindowSizingZeroLeavesTheConsoleAlone) {
   keys.Type("1\r");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(DefineWindowSizing(ctx, menu, &depth, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(Prefs().ConsoleSizingMode, 0);
   plat::testing::VirtualConsole other(60, 20);
   Prefs().ScreenLineCount = 30;
@@ -101,9 +101,9 @@ TEST_F(ConsolePreferencesTest, WindowSizingZeroLeavesTheConsoleAlone) {
 
 TEST_F(ConsolePreferencesTest, RetryLimitTextsAndMark) {
   keys.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(DefineResizeRetryLimit(ctx, menu, &depth, &status));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("No more than  1 attempt  is  allowed")) << console.Dump();
   EXPECT_TRUE(Shows("No more than 25 attempts are allowed"));
   EXPECT_TRUE(Marked("No more than  4 attempts are allowed"));
@@ -118,9 +118,9 @@ TEST_F(ConsolePreferencesTest, RetryModeTellsWhatTheSystemWouldDecide) {
   for (const bool wine : {false, true}) {
     UnderWine(wine);
     keys.Type("1\r");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(DefineResizeRetryMode(ctx, menu, &depth, &status));
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     EXPECT_TRUE(Shows(wine ? "Let QORV decide (current mode would be: YES)"
                            : "Let QORV decide (current mode would be: NO)"))
         << console.Dump();
@@ -148,9 +148,9 @@ TEST_F(ConsolePreferencesTest, CursorDefaultNoteFollowsWine) {
   for (const bool wine : {false, true}) {
     UnderWine(wine);
     keys.Type("\x1b");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(DefineCursorLook(ctx, menu, &depth, &status));
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, FlowOutcome::Cancelled);
     EXPECT_TRUE(Shows(wine ? "The cursor is displayed as:   > <   (default)" : "The cursor is displayed as:   ] [   (default)"))
         << console.Dump();
     EXPECT_FALSE(Shows(wine ? "] [   (default)" : "> <   (default)"));
@@ -159,7 +159,7 @@ TEST_F(ConsolePreferencesTest, CursorDefaultNoteFollowsWine) {
 
 TEST_F(ConsolePreferencesTest, CursorChoiceFramesTheNextList) {
   keys.Type("4\r");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(DefineCursorLook(ctx, menu, &depth, &status));
   EXPECT_EQ(Prefs().CursorStyle, 3);
   keys.Type("\x1b");

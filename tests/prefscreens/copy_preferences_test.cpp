@@ -11,10 +11,10 @@ namespace {
 
 class CopyPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
-  int Edit(SamplerType samplerType, const std::string& typed) {
+  FlowOutcome Edit(SamplerType samplerType, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(EditCopyPreferences(ctx, menu, &depth, samplerType, &status));
     return status;
   }
@@ -46,7 +46,7 @@ TEST_F(CopyPreferencesTest, TheLineModelFollowsTheCatalogue) {
         "5. Convert the banks to EMULATOR-IIIX format", "6. Convert the banks to resized/resampled ESI-V3 format"}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Edit(c.type, "\x1b"), 0) << c.type;
+    EXPECT_EQ(Edit(c.type, "\x1b"), FlowOutcome::Cancelled) << c.type;
     EXPECT_EQ(RowOf("WHEN BOTH SOURCE AND TARGET SAMPLER ARE"), 2) << c.type << console.Dump();
     EXPECT_TRUE(Marked("1. Perform a normal copy from source to target")) << c.type;
     const int first = RowOf(c.options[0]);
@@ -66,14 +66,14 @@ TEST_F(CopyPreferencesTest, TheLineModelFollowsTheCatalogue) {
 TEST_F(CopyPreferencesTest, TheStoredTargetTypeIsMarkedAndChoicesAreStored) {
   t.SiblingCopyMode[0] = 2;
   t.SiblingCopyTarget[0] = 1;
-  EXPECT_EQ(Edit(kSamplerEmaxI, "\x1b"), 0);
+  EXPECT_EQ(Edit(kSamplerEmaxI, "\x1b"), FlowOutcome::Cancelled);
   EXPECT_TRUE(Marked("5. Convert the banks to EMAX-II format")) << console.Dump();
 
-  EXPECT_EQ(Edit(kSamplerEmulatorIII, "25\r"), 1);
+  EXPECT_EQ(Edit(kSamplerEmulatorIII, "25\r"), FlowOutcome::Done);
   EXPECT_EQ(t.SiblingCopyOption[3], 1);
   EXPECT_EQ(t.SiblingCopyMode[3], 2);
   EXPECT_EQ(t.SiblingCopyTarget[3], 4);
-  EXPECT_EQ(Edit(kSamplerEmulatorIII, "4\r"), 1);
+  EXPECT_EQ(Edit(kSamplerEmulatorIII, "4\r"), FlowOutcome::Done);
   EXPECT_EQ(t.SiblingCopyMode[3], 1);
   EXPECT_EQ(t.SiblingCopyTarget[3], 3);
   EXPECT_EQ(t.SiblingCopyMode[0], 2); // other types keep theirs
@@ -84,7 +84,7 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
   t.SiblingCopyTarget[1] = 1;
   std::vector<int> same(30, 9), methods(30, 9), targets(30, 9);
   CopyPreferencesAsked asked{-1, -1, -1};
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(DefineCopyPreferences(ctx, menu, &depth,
                                    {.targetType = kSamplerEmaxII,
                                     .sameTypeQuestion = 1,
@@ -92,7 +92,7 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
                                     .methods = methods.data(),
                                     .targetTypes = targets.data()},
                                    &asked, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(asked.asked, 1);
   EXPECT_EQ(methods[1], 1);
   EXPECT_EQ(targets[1], 1);
@@ -109,13 +109,13 @@ TEST_F(CopyPreferencesTest, NotShownOrNothingToAsk) {
                                     .methods = methods.data(),
                                     .targetTypes = targets.data()},
                                    &asked, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(asked.asked, 0);
 }
 
 TEST_F(CopyPreferencesTest, AnAffiliatedTypeThatDoesNotExistEndsTheProgram) {
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   const TargetChoice affiliated{.imageType = kImageTypeSoundFontBank, .affiliated = 1};
   EXPECT_THROW(DefineCopyPreferences(ctx, menu, &depth,
                                      {.show = 1,

@@ -9,40 +9,40 @@ namespace {
 
 class DisplayFormatScreensTest : public preftest::PreferenceScreenTest {
 protected:
-  template <typename Run> int Proceed(const std::string& typed, Run run) {
+  template <typename Run> FlowOutcome Proceed(const std::string& typed, Run run) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(run(&proceed));
     return proceed;
   }
-  int Date(const std::string& typed) {
-    return Proceed(typed, [&](int* p) { return ChooseDateFormat(ctx, menu, &depth, p); });
+  FlowOutcome Date(const std::string& typed) {
+    return Proceed(typed, [&](FlowOutcome* p) { return ChooseDateFormat(ctx, menu, &depth, p); });
   }
-  int Ranges(const std::string& typed) {
-    return Proceed(typed, [&](int* p) { return ChooseOverviewRanges(ctx, menu, &depth, p); });
+  FlowOutcome Ranges(const std::string& typed) {
+    return Proceed(typed, [&](FlowOutcome* p) { return ChooseOverviewRanges(ctx, menu, &depth, p); });
   }
 };
 
 TEST_F(DisplayFormatScreensTest, TheDateFormatIsStoredAndItsNumberAgainKeepsIt) {
-  EXPECT_EQ(Date("3\r"), 1);
+  EXPECT_EQ(Date("3\r"), FlowOutcome::Done);
   EXPECT_EQ(Prefs().DateFormat, 2);
-  EXPECT_EQ(Date("3\r"), 1); // the marked line stays marked
+  EXPECT_EQ(Date("3\r"), FlowOutcome::Done); // the marked line stays marked
   EXPECT_EQ(MarkedRows(), 1) << console.Dump();
   EXPECT_EQ(Prefs().DateFormat, 2);
-  EXPECT_EQ(Date("1\x1b"), 0);
+  EXPECT_EQ(Date("1\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().DateFormat, 2);
 }
 
 TEST_F(DisplayFormatScreensTest, RangesAreRefusedUntilBothSectionsAreMarked) {
-  EXPECT_EQ(Ranges("\r"), 1);
+  EXPECT_EQ(Ranges("\r"), FlowOutcome::Done);
   EXPECT_TRUE(Marked("All items, including the items on previous and next screens")) << console.Dump();
   EXPECT_TRUE(Marked("All shortcut keys, incl. keys that appear only after pressing [+]More"));
   Prefs().SelectAcrossScreens = 7; // no option of the first section is marked
-  EXPECT_EQ(Ranges("\r" "2\r"), 1); // the first Enter is refused
+  EXPECT_EQ(Ranges("\r" "2\r"), FlowOutcome::Done); // the first Enter is refused
   EXPECT_EQ(Prefs().SelectAcrossScreens, 1);
   EXPECT_EQ(Prefs().ShortcutsAcrossScreens, 0);
-  EXPECT_EQ(Ranges("4\x1b"), 0);
+  EXPECT_EQ(Ranges("4\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().ShortcutsAcrossScreens, 0);
 }
 

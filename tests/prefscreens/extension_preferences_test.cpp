@@ -18,24 +18,24 @@ protected:
     Prefs().ScreenLineCount = 50;
     tall.Install();
   }
-  int Generic(int mode, const std::string& typed) {
+  FlowOutcome Generic(int mode, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(DefineGenericExtensionParameters(ctx, menu, &depth, mode, &status));
     return status;
   }
-  int Defaults(const std::string& typed) {
+  FlowOutcome Defaults(const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(DefineDefaultExtensions(ctx, menu, &depth, &status));
     return status;
   }
-  int ForType(ImageType type, int extension, const std::string& typed) {
+  FlowOutcome ForType(ImageType type, int extension, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(DefineGenericExtensionForType(ctx, menu, &depth, type, extension, type == kGenericHd ? 6 : 0,
                                              kGenericExtensionInclude, &status));
     return status;
@@ -61,7 +61,7 @@ protected:
 };
 
 TEST_F(ExtensionPreferencesTest, IncludeModeListsSixteenLinesAndFactoryExclusions) {
-  EXPECT_EQ(Generic(kGenericExtensionInclude, "\x1b"), 0);
+  EXPECT_EQ(Generic(kGenericExtensionInclude, "\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(Rows("YES") + Rows("NO"), 16) << tall.Dump();
   EXPECT_EQ(Rows("NO"), 4) << tall.Dump();
   EXPECT_EQ(Rows("NO", ".IMG"), 4);
@@ -69,7 +69,7 @@ TEST_F(ExtensionPreferencesTest, IncludeModeListsSixteenLinesAndFactoryExclusion
 }
 
 TEST_F(ExtensionPreferencesTest, ReportModeListsTwentyTwoLinesAllNo) {
-  EXPECT_EQ(Generic(kGenericExtensionReport, "\x1b"), 0);
+  EXPECT_EQ(Generic(kGenericExtensionReport, "\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(Rows("NO"), 22) << tall.Dump();
   EXPECT_EQ(Rows("NO", ".HFE"), 6);
 }
@@ -77,7 +77,7 @@ TEST_F(ExtensionPreferencesTest, ReportModeListsTwentyTwoLinesAllNo) {
 TEST_F(ExtensionPreferencesTest, ExcludingTheDefaultMovesItToTheOwnExtension) {
   PrefTables().DefaultExtensionIndex[kImageTypeEmaxIIHardDiskImage] = 1; // ISO
   keys.Type("2\r");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   const std::string warning = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
     DefineGenericExtensionForType(ctx, menu, &depth, kImageTypeEmaxIIHardDiskImage, 1, 0, kGenericExtensionInclude, &status);
   });
@@ -90,7 +90,7 @@ TEST_F(ExtensionPreferencesTest, ExcludingTheDefaultMovesItToTheOwnExtension) {
 
 TEST_F(ExtensionPreferencesTest, AllGenericTypeKeepsAnExcludedDefault) {
   PrefTables().DefaultExtensionIndex[kGenericHd] = 0; // ISO
-  EXPECT_EQ(ForType(kGenericHd, 0, "2\r"), 1);
+  EXPECT_EQ(ForType(kGenericHd, 0, "2\r"), FlowOutcome::Done);
   EXPECT_EQ(IsExtensionEnabled(ctx, kGenericHd, 0, kExtensionSetExcluded), 1);
   EXPECT_EQ(PrefTables().DefaultExtensionIndex[kGenericHd], 0);
   EXPECT_EQ(TallRow("has automatically be changed"), "");
@@ -99,7 +99,7 @@ TEST_F(ExtensionPreferencesTest, AllGenericTypeKeepsAnExcludedDefault) {
 TEST_F(ExtensionPreferencesTest, ChoosingAnExcludedDefaultIncludesItAgain) {
   ASSERT_EQ(IsExtensionEnabled(ctx, kImageTypeEmaxIIHardDiskImage, 2, kExtensionSetExcluded), 1); // IMG, factory
   keys.Type("3\r");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   const std::string warning = preftest::ScreenWhenKeysRunOut(
       ctx, menu, &depth, [&] { DefineDefaultExtensionForType(ctx, menu, &depth, kImageTypeEmaxIIHardDiskImage, 0, &status); });
   EXPECT_EQ(PrefTables().DefaultExtensionIndex[kImageTypeEmaxIIHardDiskImage], 2);
@@ -110,7 +110,7 @@ TEST_F(ExtensionPreferencesTest, ChoosingAnExcludedDefaultIncludesItAgain) {
 }
 
 TEST_F(ExtensionPreferencesTest, TheDefaultListHasSixteenTypes) {
-  EXPECT_EQ(Defaults("\x1b"), 0);
+  EXPECT_EQ(Defaults("\x1b"), FlowOutcome::Cancelled);
   EXPECT_NE(TallRow(".EZ2"), "") << tall.Dump();
   int lines = 0;
   for (const std::string& row : tall.Lines())
@@ -122,7 +122,7 @@ TEST_F(ExtensionPreferencesTest, CancellingTheFirstOfThreeAsksWithTheRemainingCo
   Prefs().EscapeWithPendingRequests = 1;
   // Three marked, ESC on the first per-type screen, Y: back to the list, ESC.
   keys.Type("010203\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   const std::string asked = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
     DefineGenericExtensionParameters(ctx, menu, &depth, kGenericExtensionInclude, &status);
   });
@@ -132,7 +132,7 @@ TEST_F(ExtensionPreferencesTest, CancellingTheFirstOfThreeAsksWithTheRemainingCo
   const std::string again = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
     DefineGenericExtensionParameters(ctx, menu, &depth, kGenericExtensionInclude, &status);
   });
-  EXPECT_EQ(Generic(kGenericExtensionInclude, "\x1b"), 0);
+  EXPECT_EQ(Generic(kGenericExtensionInclude, "\x1b"), FlowOutcome::Cancelled);
   // The marks are kept in the list shown again.
   int marked = 0;
   for (std::size_t at = again.find("X"); at != std::string::npos; at = again.find("X", at + 1))
@@ -143,11 +143,11 @@ TEST_F(ExtensionPreferencesTest, CancellingTheFirstOfThreeAsksWithTheRemainingCo
 TEST_F(ExtensionPreferencesTest, AnotherKeyGoesOnAndAChangeReportsOne) {
   Prefs().EscapeWithPendingRequests = 1;
   // ESC on the first, any key: the second opens; Enter there stores; ESC out.
-  EXPECT_EQ(Generic(kGenericExtensionInclude, "0102\r\x1bn\r\x1b"), 1);
+  EXPECT_EQ(Generic(kGenericExtensionInclude, "0102\r\x1bn\r\x1b"), FlowOutcome::Done);
   Prefs().EscapeWithPendingRequests = 2;
-  EXPECT_EQ(Generic(kGenericExtensionInclude, "0102\r\x1b\x1b\x1b"), 0);
+  EXPECT_EQ(Generic(kGenericExtensionInclude, "0102\r\x1b\x1b\x1b"), FlowOutcome::Cancelled);
   Prefs().EscapeWithPendingRequests = 0;
-  EXPECT_EQ(Generic(kGenericExtensionInclude, "0102\r\x1b\x1b"), 0);
+  EXPECT_EQ(Generic(kGenericExtensionInclude, "0102\r\x1b\x1b"), FlowOutcome::Cancelled);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace qorv {
 namespace {
 
-using ChoiceScreen = EventObject* (*)(CallContext&, EventObject*, int*, int*, int, int*);
+using ChoiceScreen = EventObject* (*)(CallContext&, EventObject*, int*, int*, int, FlowOutcome*);
 
 class FileAndUnloadChoicesTest : public preftest::PreferenceScreenTest {
 protected:
@@ -33,7 +33,8 @@ TEST_F(FileAndUnloadChoicesTest, EachChoiceMarksItsDefaultAndStoresThePosition) 
        &Prefs().InvalidFileWarnings},
   };
   for (const Case& c : cases) {
-    int value = 9, proceed = -1;
+    int value = 9;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     const int before = *c.stored;
     Type("\r");
     ExpectBack(c.screen(ctx, menu, &depth, &value, 0, &proceed));
@@ -41,22 +42,23 @@ TEST_F(FileAndUnloadChoicesTest, EachChoiceMarksItsDefaultAndStoresThePosition) 
     EXPECT_EQ(value, before);
     Type("1\x1b");
     ExpectBack(c.screen(ctx, menu, &depth, &value, 0, &proceed));
-    EXPECT_EQ(proceed, 0);
+    EXPECT_EQ(proceed, FlowOutcome::Cancelled);
     EXPECT_EQ(*c.stored, before);
     value = 1; // passed: marks line 2
     Type("\r");
     ExpectBack(c.screen(ctx, menu, &depth, &value, 1, &proceed));
-    EXPECT_EQ(proceed, 1);
+    EXPECT_EQ(proceed, FlowOutcome::Done);
     EXPECT_EQ(*c.stored, 1) << c.defaultLine;
   }
 }
 
 TEST_F(FileAndUnloadChoicesTest, TheEmulatorIIUnloadsTruncatedSamplesByDefault) {
-  int value = 5, proceed = -1;
+  int value = 5;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   Type("1\r");
   ExpectBack(ChooseTruncatedSampleUnload(ctx, menu, &depth, &value, 0, kSamplerEmulatorII, 0, &proceed));
   EXPECT_TRUE(Shows("DEFINE HOW TO UNLOAD EMULATOR-II SAMPLES (MIDI/RS422) IF THEY ARE TRUNCATED")) << console.Dump();
-  EXPECT_EQ(proceed, 1);
+  EXPECT_EQ(proceed, FlowOutcome::Done);
   EXPECT_EQ(value, 0);
   EXPECT_EQ(PrefTables().UnloadTruncatedSamples[2], 0);
   const auto before = PreferencesImage();
@@ -69,14 +71,14 @@ TEST_F(FileAndUnloadChoicesTest, TheEmulatorIIUnloadsTruncatedSamplesByDefault) 
 }
 
 TEST_F(FileAndUnloadChoicesTest, TheLocationUpdateStoresOnlyOnEnter) {
-  int proceed = -1;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   Type("1\x1b");
   ExpectBack(ChooseLocationPreferenceUpdate(ctx, menu, &depth, &proceed));
-  EXPECT_EQ(proceed, 0);
+  EXPECT_EQ(proceed, FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().UpdateLocationPrefs, 1);
   Type("1\r");
   ExpectBack(ChooseLocationPreferenceUpdate(ctx, menu, &depth, &proceed));
-  EXPECT_EQ(proceed, 1);
+  EXPECT_EQ(proceed, FlowOutcome::Done);
   EXPECT_EQ(Prefs().UpdateLocationPrefs, 0);
 }
 

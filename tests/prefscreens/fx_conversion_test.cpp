@@ -25,10 +25,10 @@ protected:
       (void)AskFxConversionSettings(ctx, menu, &depth, startAtEnd, &table, nullptr, nullptr); // ends by the keys
     });
   }
-  int Walk(const std::string& typed, const SourceSamplerTable& table, int startAtEnd, int* shown) {
+  FlowOutcome Walk(const std::string& typed, const SourceSamplerTable& table, int startAtEnd, int* shown) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(AskFxConversionSettings(ctx, menu, &depth, startAtEnd, &table, shown, &proceed));
     return proceed;
   }
@@ -55,22 +55,22 @@ TEST_F(FxConversionTest, TheWalkShowsTheQuestionsThatApplyInOrder) {
     typed += "\r";
   }
   int shown = 0;
-  EXPECT_EQ(Walk(typed, table, 0, &shown), 1);
+  EXPECT_EQ(Walk(typed, table, 0, &shown), FlowOutcome::Done);
   EXPECT_EQ(shown, 1);
   // From the end the channel question comes first; an answer there ends it.
   EXPECT_NE(WalkScreen("", table, 1).find(kChannelsTitle), std::string::npos);
-  EXPECT_EQ(Walk("\r", table, 1, &shown), 1);
+  EXPECT_EQ(Walk("\r", table, 1, &shown), FlowOutcome::Done);
   // ESC on the first question backs out, a question having been shown.
-  EXPECT_EQ(Walk("\x1b", table, 0, &shown), 0);
+  EXPECT_EQ(Walk("\x1b", table, 0, &shown), FlowOutcome::Cancelled);
   EXPECT_EQ(shown, 1);
 }
 
 TEST_F(FxConversionTest, WithNothingToAskTheStartValueComesBack) {
   const SourceSamplerTable table = Conversions({{kSamplerEmulatorI, kSamplerEmulatorII}});
   int shown = -1;
-  EXPECT_EQ(Walk("", table, 0, &shown), 1);
+  EXPECT_EQ(Walk("", table, 0, &shown), FlowOutcome::Done);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(Walk("", table, 1, &shown), 0);
+  EXPECT_EQ(Walk("", table, 1, &shown), FlowOutcome::Cancelled);
   EXPECT_EQ(shown, 0);
 }
 
@@ -81,10 +81,10 @@ TEST_F(FxConversionTest, SuffixesNameTheSourceAndTargetAndSayEgForSeveral) {
   EXPECT_NE(screen.find("AND THE TARGET SAMPLER (E.G. EMAX"), std::string::npos) << screen;
   keys.Clear();
   keys.Type("\x1b");
-  int proceed = -1;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   ExpectBack(EditFxConversionPreferences(ctx, menu, &depth, {0, kFxVoiceChannels, -2, 0, 10, 0, -1}, nullptr,
                                          &proceed));
-  EXPECT_EQ(proceed, 0);
+  EXPECT_EQ(proceed, FlowOutcome::Cancelled);
   EXPECT_FALSE(Shows("(ESI")) << console.Dump();
   EXPECT_TRUE(Shows("THE SOURCE SAMPLER AND THE TARGET SAMPLER"));
 }
@@ -105,9 +105,9 @@ TEST_F(FxConversionTest, ChannelQuestionKeepsAMarkInEachSectionAndDefaultsLineUp
   keys.Clear();
   keys.Type("5\r");
   FxQuestionValues values{.first = -1, .second = -1};
-  int proceed = -1;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   ExpectBack(EditFxConversionPreferences(ctx, menu, &depth, {0, kFxVoiceChannels}, &values, &proceed));
-  EXPECT_EQ(proceed, 1);
+  EXPECT_EQ(proceed, FlowOutcome::Done);
   EXPECT_TRUE(Marked("Increase or decrease channel range based on polyphony")) << console.Dump();
   EXPECT_TRUE(Marked("Mono channel assignments can become multiple channel assignments"));
   EXPECT_EQ(Prefs().MonoChannelExpansion, 1);
@@ -129,10 +129,11 @@ TEST_F(FxConversionTest, ChannelQuestionKeepsAMarkInEachSectionAndDefaultsLineUp
 
 TEST_F(FxConversionTest, AMissingTableIsAFatalError) {
   keys.Type("x");
-  int shown = -1, proceed = -1;
+  int shown = -1;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   EXPECT_THROW(AskFxConversionSettings(ctx, menu, &depth, 0, nullptr, &shown, &proceed), plat::ProcessExit);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(proceed, 2);
+  EXPECT_EQ(proceed, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("Errorcode 2554")) << console.Dump();
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);
   menu->child = nullptr;

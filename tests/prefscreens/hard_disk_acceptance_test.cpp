@@ -7,10 +7,10 @@ namespace {
 
 class HardDiskAcceptanceTest : public preftest::PreferenceScreenTest {
 protected:
-  int Run(int type, int question, const std::string& typed) {
+  FlowOutcome Run(int type, int question, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     current = ChooseHardDiskAcceptance(ctx, menu, &depth, type, question, &status);
     return status;
   }
@@ -26,7 +26,7 @@ TEST_F(HardDiskAcceptanceTest, DefaultsPerQuestion) {
                {2, "Yes. Accept Devices with a Size smaller than the Configured Size"},
                {3, "   (unless the Setting on an individual Configuration is more strict)"}};
   for (const auto& c : cases) {
-    EXPECT_EQ(Run(0, c.question, "\x1b"), 0);
+    EXPECT_EQ(Run(0, c.question, "\x1b"), FlowOutcome::Cancelled);
     ExpectBack(current);
     EXPECT_EQ(MarkedRows(), 1) << c.question << console.Dump();
     if (c.question != 3) {
@@ -48,29 +48,29 @@ TEST_F(HardDiskAcceptanceTest, IdentifierTexts) {
 }
 
 TEST_F(HardDiskAcceptanceTest, LogicalSizeLinesStoreTheirValues) {
-  EXPECT_EQ(Run(0, 3, "3\r"), 1); // the option on line 5
+  EXPECT_EQ(Run(0, 3, "3\r"), FlowOutcome::Done); // the option on line 5
   EXPECT_EQ(PrefTables().PartitionSizeCheckA[0], 2);
-  EXPECT_EQ(Run(0, 3, "2\r"), 1); // line 3
+  EXPECT_EQ(Run(0, 3, "2\r"), FlowOutcome::Done); // line 3
   EXPECT_EQ(PrefTables().PartitionSizeCheckA[0], 0);
-  EXPECT_EQ(Run(0, 3, "1\r"), 1);
+  EXPECT_EQ(Run(0, 3, "1\r"), FlowOutcome::Done);
   EXPECT_EQ(PrefTables().PartitionSizeCheckA[0], 1);
 }
 
 TEST_F(HardDiskAcceptanceTest, OnlyTheGivenTypesEntryOfTheQuestionChanges) {
-  EXPECT_EQ(Run(0, 0, "1\r"), 1);
+  EXPECT_EQ(Run(0, 0, "1\r"), FlowOutcome::Done);
   EXPECT_EQ(PrefTables().PartitionRoomCheck[0], 0);
   for (int t = 1; t < kPartitionTableSize; ++t) EXPECT_EQ(PrefTables().PartitionRoomCheck[t], 1);
   EXPECT_EQ(PrefTables().PartitionIdKind[0], 0);
   EXPECT_EQ(PrefTables().PartitionSizeCheckB[0], 1);
   EXPECT_EQ(PrefTables().PartitionSizeCheckA[0], 0);
-  EXPECT_EQ(Run(0, 1, "2\r"), 1);
+  EXPECT_EQ(Run(0, 1, "2\r"), FlowOutcome::Done);
   EXPECT_EQ(PrefTables().PartitionIdKind[0], 1);
   EXPECT_EQ(PrefTables().PartitionRoomCheck[0], 0);
 }
 
 TEST_F(HardDiskAcceptanceTest, AnUnknownPartitionTypeIsFatal) {
   keys.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_THROW(ChooseHardDiskAcceptance(ctx, menu, &depth, 1, 0, &status), plat::ProcessExit);
   EXPECT_TRUE(Shows("Errorcode 2202")) << console.Dump();
   if (menu->child != nullptr) FreeEventObjectChain(ctx, menu->child);

@@ -10,10 +10,10 @@ namespace {
 
 class KeyboardHalfTest : public preftest::PreferenceScreenTest {
 protected:
-  int Run(const std::string& typed, int usePassed, int kind, int* value, int nameTarget = 0) {
+  FlowOutcome Run(const std::string& typed, int usePassed, int kind, int* value, int nameTarget = 0) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(ChooseKeyboardHalf(ctx, menu, &depth, usePassed, kind, nameTarget, kSamplerEmulatorIII, -1, value,
                                   &proceed));
     return proceed;
@@ -36,7 +36,7 @@ TEST_F(KeyboardHalfTest, TheStoredOrPassedValueIsMarkedAndAValueWithoutALineMark
     Prefs().KeyboardHalfChoice = c.kind == 0 ? c.stored : 0;
     Prefs().KeyboardHalfChoiceFiles = c.kind == 1 ? c.stored : 0;
     int value = c.passed;
-    EXPECT_EQ(Run("\x1b", c.usePassed, c.kind, &value), 0) << c.marked;
+    EXPECT_EQ(Run("\x1b", c.usePassed, c.kind, &value), FlowOutcome::Cancelled) << c.marked;
     EXPECT_TRUE(Marked(c.marked)) << c.marked << console.Dump();
     EXPECT_EQ(MarkedRows(), 1) << c.marked;
     EXPECT_EQ(value, c.passed);
@@ -45,15 +45,15 @@ TEST_F(KeyboardHalfTest, TheStoredOrPassedValueIsMarkedAndAValueWithoutALineMark
 
 TEST_F(KeyboardHalfTest, EnterStoresTheLineAndEscStoresNothing) {
   int value = 0;
-  EXPECT_EQ(Run("4\x1b", 0, 0, &value), 0);
+  EXPECT_EQ(Run("4\x1b", 0, 0, &value), FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().KeyboardHalfChoice, 0);
-  EXPECT_EQ(Run("4\r", 0, 0, &value), 1);
+  EXPECT_EQ(Run("4\r", 0, 0, &value), FlowOutcome::Done);
   EXPECT_TRUE(Shows("WHERE MUST EMULATOR-I LOWER/UPPER SOUNDS BE SAVED IN THE TARGET SAMPLER PRESET ?"))
       << console.Dump();
   EXPECT_EQ(value, 3);
   EXPECT_EQ(Prefs().KeyboardHalfChoice, 3);
   EXPECT_EQ(PreferencesImage()[5053] & 15, 4); // the file holds the value plus one
-  EXPECT_EQ(Run("2\r", 0, 1, &value, 1), 1);
+  EXPECT_EQ(Run("2\r", 0, 1, &value, 1), FlowOutcome::Done);
   EXPECT_TRUE(Shows("FILES BE SAVED IN THE TARGET EMULATOR-III PRES")) << console.Dump();
   EXPECT_EQ(value, 1);
   EXPECT_EQ(Prefs().KeyboardHalfChoiceFiles, 1);

@@ -7,14 +7,14 @@
 namespace qorv {
 namespace {
 
-using Screen = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+using Screen = EventObject* (*)(CallContext&, EventObject*, int*, FlowOutcome*);
 
 class LegendAndDriveScreensTest : public preftest::PreferenceScreenTest {
 protected:
-  int Run(Screen screen, const std::string& typed) {
+  FlowOutcome Run(Screen screen, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(screen(ctx, menu, &depth, &proceed));
     return proceed;
   }
@@ -37,24 +37,24 @@ TEST_F(LegendAndDriveScreensTest, EachScreenMarksTheStoredValueAndStoresTheAnswe
   };
   for (const Case& c : cases) {
     const int before = *c.value;
-    EXPECT_EQ(Run(c.screen, "\r"), 1);
+    EXPECT_EQ(Run(c.screen, "\r"), FlowOutcome::Done);
     EXPECT_TRUE(Marked(c.defaultLine)) << console.Dump();
     EXPECT_EQ(MarkedRows(), 1);
-    EXPECT_EQ(Run(c.screen, std::string(c.other) + "\x1b"), 0);
+    EXPECT_EQ(Run(c.screen, std::string(c.other) + "\x1b"), FlowOutcome::Cancelled);
     EXPECT_EQ(*c.value, before);
-    EXPECT_EQ(Run(c.screen, std::string(c.other) + "\r"), 1);
+    EXPECT_EQ(Run(c.screen, std::string(c.other) + "\r"), FlowOutcome::Done);
     EXPECT_EQ(*c.value, c.otherValue) << c.defaultLine;
   }
 }
 
 TEST_F(LegendAndDriveScreensTest, TheNotesCannotBeMarkedAndShowWhole) {
-  EXPECT_EQ(Run(&ChooseFolderResetAtStartup, "\r"), 1);
+  EXPECT_EQ(Run(&ChooseFolderResetAtStartup, "\r"), FlowOutcome::Done);
   EXPECT_EQ(RowOf("      In that case ALL default folders will be reset.") -
                 RowOf("NOTE: when selecting RESET, only the preferred/default folders"),
             6)
       << console.Dump();
   EXPECT_TRUE(Shows("except if more than 5 unavailable folders (or drives)"));
-  EXPECT_EQ(Run(&ChooseUsbFloppyDrives, "3\r"), 1); // no third option: refused, then kept
+  EXPECT_EQ(Run(&ChooseUsbFloppyDrives, "3\r"), FlowOutcome::Done); // no third option: refused, then kept
   EXPECT_EQ(Prefs().AllowUsbFloppyDrives, 0);
   EXPECT_TRUE(Shows("(E.G. EMAX-I, AKAI S1000)")) << console.Dump();
 }

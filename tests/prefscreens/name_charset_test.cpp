@@ -10,10 +10,10 @@ namespace {
 
 class NameCharsetTest : public preftest::PreferenceScreenTest {
 protected:
-  int Run(const std::string& typed) {
+  FlowOutcome Run(const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     EventObject* after = EditNameCharsetPreference(ctx, menu, &depth, &proceed);
     ExpectBack(after);
     EXPECT_EQ(after->key, 0);
@@ -26,20 +26,20 @@ const char* const kAll = "Allow all characters from basic ASCII standard (ASCII 
 
 TEST_F(NameCharsetTest, AStoredValueOtherThanOneMarksTheOfficialSet) {
   Prefs().NameCharset = 7;
-  EXPECT_EQ(Run("\x1b"), 0);
+  EXPECT_EQ(Run("\x1b"), FlowOutcome::Cancelled);
   EXPECT_TRUE(Marked(kOfficial)) << console.Dump();
   EXPECT_EQ(Prefs().NameCharset, 7);
 }
 
 TEST_F(NameCharsetTest, EnterStoresTheChosenSet) {
-  EXPECT_EQ(Run("2\r"), 1);
+  EXPECT_EQ(Run("2\r"), FlowOutcome::Done);
   EXPECT_TRUE(Shows("DURING COPY/CONVERSION PROCESSES OR WHEN ENTERING/CHANGING BANK NAMES")) << console.Dump();
   EXPECT_EQ(GetNameCharsetPref(ctx), 1);
   EXPECT_EQ(PreferencesImage()[48744] & 3, 2); // the file holds the value plus one
-  EXPECT_EQ(Run("\r"), 1);
+  EXPECT_EQ(Run("\r"), FlowOutcome::Done);
   EXPECT_EQ(GetNameCharsetPref(ctx), 1);
   EXPECT_TRUE(Marked(kAll));
-  EXPECT_EQ(Run("1\r"), 1);
+  EXPECT_EQ(Run("1\r"), FlowOutcome::Done);
   EXPECT_EQ(GetNameCharsetPref(ctx), 0);
 }
 

@@ -8,18 +8,18 @@ namespace {
 
 class NameDisplayPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
-  int Overview(int mode, const std::string& typed) {
+  FlowOutcome Overview(int mode, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     NameDisplaySettings& record = mode == 0 ? PrefTables().FileNameDisplay : PrefTables().FolderNameDisplay;
     ExpectBack(DefineOverviewNamePreferences(ctx, menu, &depth, mode, record, &status));
     return status;
   }
-  int Edit(int setting, const std::string& typed, NameDisplaySettings& record) {
+  FlowOutcome Edit(int setting, const std::string& typed, NameDisplaySettings& record) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(EditNameDisplaySetting(ctx, menu, &depth, 0, setting, record, &status));
     return status;
   }
@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(NameDisplayPreferencesTest, FileAndFolderOverviewsShowTheFactoryValues) {
-  EXPECT_EQ(Overview(0, "\x1b"), 0);
+  EXPECT_EQ(Overview(0, "\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(ValueOf("Displayed File Names should be unique in an Overview"), "YES") << console.Dump();
   EXPECT_EQ(ValueOf("Put Placeholder at end if File Name Size exceeds 30"), "YES");
   EXPECT_EQ(ValueOf("File Names should be displayed in Upper Case"), "NO");
@@ -41,7 +41,7 @@ TEST_F(NameDisplayPreferencesTest, FileAndFolderOverviewsShowTheFactoryValues) {
   EXPECT_EQ(ValueOf("Show at least the first X% of Chars of a File Name"), "X = 45%");
   EXPECT_EQ(ValueOf("Length of Placeholder for hidden Characters"), "3");
   EXPECT_EQ(ValueOf("Placeholder Character"), "\".\"");
-  EXPECT_EQ(Overview(1, "\x1b"), 0);
+  EXPECT_EQ(Overview(1, "\x1b"), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("Put Placeholder at end if Folder Name Size exceeds 60")) << console.Dump();
   EXPECT_EQ(ValueOf("Show at least the first X% of Chars of a Folder Name"), "X = 50%");
   EXPECT_FALSE(Shows("File Extensions of"));
@@ -68,10 +68,10 @@ TEST_F(NameDisplayPreferencesTest, NumberEntriesRefuseValuesOutOfRange) {
 
 TEST_F(NameDisplayPreferencesTest, ExtensionShownSetsItsPair) {
   NameDisplaySettings record = PrefTables().FileNameDisplay;
-  EXPECT_EQ(Edit(6, "2\r", record), 1);
+  EXPECT_EQ(Edit(6, "2\r", record), FlowOutcome::Done);
   EXPECT_EQ(record.ShowExtension, 1);
   EXPECT_EQ(record.IgnoreExtension, 0);
-  EXPECT_EQ(Edit(6, "1\r", record), 1);
+  EXPECT_EQ(Edit(6, "1\r", record), FlowOutcome::Done);
   EXPECT_EQ(record.ShowExtension, 0);
   EXPECT_EQ(record.IgnoreExtension, 1);
 }
@@ -81,20 +81,20 @@ TEST_F(NameDisplayPreferencesTest, EscInARunAsksAndYDropsTheFirstChange) {
   // Unique, trailing placeholder and upper case marked; the first edit sets
   // unique to NO, ESC on the second, Y; then ESC on the overview.
   keys.Type("123\r1\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   const std::string asked = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
     DefineOverviewNamePreferences(ctx, menu, &depth, 0, PrefTables().FileNameDisplay, &status);
   });
   EXPECT_NE(asked.find("Do you want QORV to ignore the changes that you have applied so far"), std::string::npos)
       << asked;
   EXPECT_NE(asked.find("and stop changing the remaining selected parameters (still 1 to go) ?"), std::string::npos);
-  EXPECT_EQ(Overview(0, "123\r1\r\x1by\x1b"), 0);
+  EXPECT_EQ(Overview(0, "123\r1\r\x1by\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(PrefTables().FileNameDisplay.UniqueNames, 1);
 }
 
 TEST_F(NameDisplayPreferencesTest, AnotherKeyGoesOnAndAllChangesTakeEffect) {
   Prefs().EscapeWithPendingRequests = 1;
-  EXPECT_EQ(Overview(0, "123\r1\r\x1bn2\r\x1b"), 0);
+  EXPECT_EQ(Overview(0, "123\r1\r\x1bn2\r\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(PrefTables().FileNameDisplay.UniqueNames, 0);
   EXPECT_EQ(PrefTables().FileNameDisplay.PlaceholderAtEnd, 1);
   EXPECT_EQ(PrefTables().FileNameDisplay.UpperCase, 1);
@@ -102,7 +102,7 @@ TEST_F(NameDisplayPreferencesTest, AnotherKeyGoesOnAndAllChangesTakeEffect) {
 
 TEST_F(NameDisplayPreferencesTest, EscapePreferenceZeroDropsTheRunAtOnce) {
   Prefs().EscapeWithPendingRequests = 0;
-  EXPECT_EQ(Overview(0, "123\r1\r\x1b\x1b"), 0);
+  EXPECT_EQ(Overview(0, "123\r1\r\x1b\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(PrefTables().FileNameDisplay.UniqueNames, 1);
   EXPECT_FALSE(Shows("Press [Y]es to cancel"));
 }

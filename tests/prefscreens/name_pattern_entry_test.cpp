@@ -17,10 +17,10 @@ const std::string kPageDown = "\xE0\x51";
 class NamePatternEntryTest : public preftest::PreferenceScreenTest {
 protected:
   // Runs the entry on the typed keys; the answer, changed and proceed.
-  int Enter(const std::string& typed, NamePatternRequest request, std::string* text, int* changed = nullptr) {
+  FlowOutcome Enter(const std::string& typed, NamePatternRequest request, std::string* text, int* changed = nullptr) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(EnterNamePattern(ctx, menu, &depth, request, text, changed, &proceed));
     return proceed;
   }
@@ -48,8 +48,7 @@ TEST_F(NamePatternEntryTest, TextsStopAtTheirLongestLength) {
     int changed = -1;
     // Ctrl-Backspace clears a pre-filled proposal first.
     EXPECT_EQ(Enter("\x7f" + std::string(c.length + 1, 'a') + "\r", {.mode = c.mode, .current = "x"}, &text,
-                    &changed),
-              1);
+                    &changed), FlowOutcome::Done);
     EXPECT_EQ(text, std::string(c.length, 'a')) << c.mode;
     EXPECT_EQ(changed, 1);
   }
@@ -58,10 +57,10 @@ TEST_F(NamePatternEntryTest, TextsStopAtTheirLongestLength) {
 TEST_F(NamePatternEntryTest, EscKeepsTheCurrentTextAndAnInvalidPatternIsAskedAgain) {
   std::string text;
   int changed = -1;
-  EXPECT_EQ(Enter("\x1b", {.current = "x"}, &text, &changed), 0);
+  EXPECT_EQ(Enter("\x1b", {.current = "x"}, &text, &changed), FlowOutcome::Cancelled);
   EXPECT_EQ(text, "x");
   // An invalid pattern: its message, then ESC restores the previous one.
-  EXPECT_EQ(Enter("\x7f$Q\r \x1b", {.current = "x"}, &text, &changed), 1);
+  EXPECT_EQ(Enter("\x7f$Q\r \x1b", {.current = "x"}, &text, &changed), FlowOutcome::Done);
   EXPECT_EQ(text, "x");
   EXPECT_EQ(changed, 0);
   EXPECT_TRUE(Shows("but this pattern is invalid. Please correct, or press ESC to restore")) << console.Dump();
@@ -73,7 +72,11 @@ TEST_F(NamePatternEntryTest, PageDownTestsAValidPatternWithTheStoredTestName) {
   std::string text;
   // PgDn: the test proposes the stored name; Enter takes it, N ends the
   // tests, and Enter takes the tested pattern.
-  EXPECT_EQ(Enter("\x7f" "AB" + kPageDown + "\rn\r", {.fileNames = 1, .samplerType = kSamplerEmulatorIII}, &text), 1);
+  EXPECT_EQ(Enter("\x7f"
+                  "AB" +
+                      kPageDown + "\rn\r",
+                  {.fileNames = 1, .samplerType = kSamplerEmulatorIII}, &text),
+            FlowOutcome::Done);
   EXPECT_EQ(text, "AB");
   EXPECT_EQ(keys.Remaining(), 0u); // the test took its keys
   EXPECT_TRUE(Shows("PLEASE SPECIFY A LEADING PATTERN")) << console.Dump();
@@ -85,7 +88,7 @@ TEST_F(NamePatternEntryTest, PageDownTestsAValidPatternWithTheStoredTestName) {
 TEST_F(NamePatternEntryTest, PageDownOnAnInvalidPatternShowsItsMessageAndNoTest) {
   SetPatternTestName(ctx, kSamplerEmulatorIII, "ABCD");
   std::string text;
-  EXPECT_EQ(Enter("\x7f$Q" + kPageDown + " \x1b", {.samplerType = kSamplerEmulatorIII}, &text), 1);
+  EXPECT_EQ(Enter("\x7f$Q" + kPageDown + " \x1b", {.samplerType = kSamplerEmulatorIII}, &text), FlowOutcome::Done);
   EXPECT_FALSE(Shows("PLEASE ENTER A TEST SOURCE FILE NAME")) << console.Dump();
   EXPECT_TRUE(Shows("but this pattern is invalid."));
 }
@@ -93,9 +96,9 @@ TEST_F(NamePatternEntryTest, PageDownOnAnInvalidPatternShowsItsMessageAndNoTest)
 TEST_F(NamePatternEntryTest, TheTestShowsTheMatchInTheName) {
   InputHistory names = NewInputHistory(20, 260);
   keys.Type("xxABCDyy\rn");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(TestNamePattern(ctx, menu, &depth, 1, 0, kSamplerSoundFont, "$#AB", &names, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("[=>]xx[->]AB[<=][<-]CDyy")) << console.Dump();
   std::string kept;
   EXPECT_EQ(GetPatternTestName(ctx, kSamplerSoundFont, &kept), 1);
@@ -105,9 +108,9 @@ TEST_F(NamePatternEntryTest, TheTestShowsTheMatchInTheName) {
 TEST_F(NamePatternEntryTest, TestingAnInvalidPatternFails) {
   InputHistory names = NewInputHistory(20, 260);
   keys.Type(" ");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(TestNamePattern(ctx, menu, &depth, 1, 0, kSamplerSoundFont, "$Q", &names, &status));
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("Errorcode 2603")) << console.Dump();
   EXPECT_TRUE(Shows("Testing an invalid pattern is not possible."));
 }

@@ -154,9 +154,9 @@ TEST_F(NamingRulesTest, TheEntryScreenOffersBothScopesAndStoresTheChoice) {
   const NamingRulesChoice choice{0, 0, kImageTypeEmaxIFloppyImage, 0, 3, kImageTypeEmuIIIBank, 0};
   keys.Clear();
   keys.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(ChooseNamingRules(ctx, menu, &depth, choice, nullptr, nullptr, &status));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Marked("Use naming rules which are common for all source sampler formats")) << console.Dump();
   EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxI, 0), 1);
   const int own = RowOf("Use naming rules which are specific for EMAX-I as source sampler");
@@ -168,7 +168,7 @@ TEST_F(NamingRulesTest, TheEntryScreenOffersBothScopesAndStoresTheChoice) {
   keys.Clear();
   keys.Type(typed + "\r");
   ExpectBack(ChooseNamingRules(ctx, menu, &depth, choice, nullptr, nullptr, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(AccessCommonRulesFlag(ctx, 2, kSamplerEmaxI, 0), 0);
 }
 

@@ -19,14 +19,14 @@ protected:
                                &answers, &status);
   }
   OsPreferenceAnswers answers;
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
 };
 
 TEST_F(OsPreferencesTest, TheMenuFormMarksTheDefaults) {
   keys.Type("\x1b");
-  int st = -1;
+  FlowOutcome st = FlowOutcomeOf(-1);
   ExpectBack(EditOsPreferences(ctx, menu, &depth, &st));
-  EXPECT_EQ(st, 0);
+  EXPECT_EQ(st, FlowOutcome::Cancelled);
   EXPECT_TRUE(Marked("Reuse it, otherwise use an OS to be selected from a folder")) << console.Dump();
   EXPECT_TRUE(Marked("Add operating system on the file(s)"));
   EXPECT_TRUE(Marked("Add OS only if no OS exists yet on the floppy disk(s)/file(s)"));
@@ -37,7 +37,7 @@ TEST_F(OsPreferencesTest, TheMenuFormMarksTheDefaults) {
 TEST_F(OsPreferencesTest, OneFloppyImageQuestion) {
   keys.Type("\r");
   ExpectBack(Define(1, 1, 0, 0, 0, 1, 1));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("WHAT MUST BE DONE WITH THE OS ON THE TARGET DISK(S)/FILE(S):"));
   EXPECT_EQ(RowOf("Add OS only if no OS exists yet or if the OS is unverified"), 6) << console.Dump(); // line 5
   EXPECT_TRUE(Shows("Add or replace operating system on the floppy disk image(s)"));
@@ -64,7 +64,7 @@ TEST_F(OsPreferencesTest, APassedFileAnswerOfThreeMarksDontAdd) {
 TEST_F(OsPreferencesTest, DisksOnlyStoresBothAnswers) {
   keys.Type("2\r");
   ExpectBack(Define(3, 1, 1, 0, 0, 0, 1));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(answers.file, 1);
   EXPECT_EQ(answers.disk, 1);
   EXPECT_EQ(Prefs().OsOnTargetDisks, 1);

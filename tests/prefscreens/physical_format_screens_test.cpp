@@ -28,19 +28,19 @@ protected:
     f.interleave = 1;
     f.enabled = enabled;
   }
-  int List(const std::string& typed, int mode, int* bankCount = nullptr, int preset = -1,
+  FlowOutcome List(const std::string& typed, int mode, int* bankCount = nullptr, int preset = -1,
            PhysicalConfiguration* config = nullptr, int* selected = nullptr) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(ShowPhysicalFormatList(ctx, menu, &depth, mode, bankCount, preset, config, selected, &status));
     return status;
   }
-  int Edit(const std::string& typed, PhysicalFormat* f, int exempt = -1, const PhysicalConfiguration* config = nullptr,
-           int* d23 = nullptr, int* d46 = nullptr) {
+  FlowOutcome Edit(const std::string& typed, PhysicalFormat* f, int exempt = -1,
+                   const PhysicalConfiguration* config = nullptr, int* d23 = nullptr, int* d46 = nullptr) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(EditPhysicalFormat(ctx, menu, &depth, f, exempt, config, d23, d46, &status));
     return status;
   }
@@ -53,7 +53,7 @@ protected:
 };
 
 TEST_F(PhysicalFormatScreensTest, TheBuiltInTableShowsSixRows) {
-  EXPECT_EQ(List("\x1b", 0), 0);
+  EXPECT_EQ(List("\x1b", 0), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("DEFINE PHYSICAL FORMATS FOR EMULATOR-II HARD DISKS/HARD DISK IMAGES")) << console.Dump();
   const std::string user = "(no name)" + std::string(13, ' ') + "OFF" + std::string(11, ' ') + "0 KB    (0x0x0x0)" +
                            std::string(12, ' ') + "USER";
@@ -75,7 +75,7 @@ TEST_F(PhysicalFormatScreensTest, DefaultMarksAndSizesRoundUp) {
   Shape(Slot(2), 1, 1, 1);
   DefaultFormat23Banks() = 4;
   DefaultFormat46Banks() = 4;
-  EXPECT_EQ(List("\x1b", 0), 0);
+  EXPECT_EQ(List("\x1b", 0), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("ONE MB                ON            1 MB    (128x1x16x512)       USER")) << console.Dump();
   EXPECT_TRUE(Shows("TWO MB                ON            2 MB    (129x1x16x512)       USER")) << console.Dump();
   EXPECT_TRUE(Shows("ONE KB                ON            1 KB    (1x1x1x512)          USER")) << console.Dump();
@@ -87,7 +87,7 @@ TEST_F(PhysicalFormatScreensTest, SelectingMarksTheDefaultOfTheBankCountWhenItIs
   PhysicalConfiguration config = PrefTables().PhysicalConfigurations[2];
   config.name = "MINE";
   int banks = 46;
-  EXPECT_EQ(List("\x1b", 4, &banks, -1, &config), 0);
+  EXPECT_EQ(List("\x1b", 4, &banks, -1, &config), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("PLEASE SELECT A PHYSICAL FORMAT")) << console.Dump();
   EXPECT_TRUE(Shows("FOR CONFIGURATION 3 (MINE)")) << console.Dump();
   EXPECT_TRUE(Marked("Miniscribe 20MB")) << console.Dump();
@@ -95,7 +95,7 @@ TEST_F(PhysicalFormatScreensTest, SelectingMarksTheDefaultOfTheBankCountWhenItIs
 
   // The default format disabled: nothing is marked.
   Slot(4).enabled = 0;
-  EXPECT_EQ(List("\x1b", 4, &banks, -1, &config), 0);
+  EXPECT_EQ(List("\x1b", 4, &banks, -1, &config), FlowOutcome::Cancelled);
   EXPECT_EQ(MarkedRows(), 0) << console.Dump();
 }
 
@@ -103,25 +103,25 @@ TEST_F(PhysicalFormatScreensTest, EnterOnADisabledFormatWarnsWithItsOwnNumberAnd
   PhysicalConfiguration config = PrefTables().PhysicalConfigurations[2];
   const PhysicalConfiguration before = config;
   const std::string warning = At("3\r", [&] {
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     (void)ShowPhysicalFormatList(ctx, menu, &depth, 4, nullptr, -1, &config, nullptr, &status);
   });
   EXPECT_NE(warning.find("The selected physical format 3 is not enabled."), std::string::npos) << warning;
   EXPECT_NE(warning.find("Please select another physical format. Press any key..."), std::string::npos) << warning;
 
   int selected = -5;
-  EXPECT_EQ(List("3\r \x1b", 4, nullptr, -1, &config, &selected), 0);
+  EXPECT_EQ(List("3\r \x1b", 4, nullptr, -1, &config, &selected), FlowOutcome::Cancelled);
   EXPECT_EQ(selected, -5);
   EXPECT_EQ(config.name, before.name);
 
   // An enabled format is chosen.
-  EXPECT_EQ(List("6\r", 4, nullptr, -1, &config, &selected), 1);
+  EXPECT_EQ(List("6\r", 4, nullptr, -1, &config, &selected), FlowOutcome::Done);
   EXPECT_EQ(selected, 5);
 }
 
 TEST_F(PhysicalFormatScreensTest, UpdateStoresTheEditedFormatButEscapeStillLeaves) {
   PhysicalConfiguration config = PrefTables().PhysicalConfigurations[2];
-  EXPECT_EQ(List("1u1\r\rDISK\r\x1b\x1b", 4, nullptr, -1, &config), 0) << console.Dump();
+  EXPECT_EQ(List("1u1\r\rDISK\r\x1b\x1b", 4, nullptr, -1, &config), FlowOutcome::Cancelled) << console.Dump();
   EXPECT_EQ(Slot(0).name, "DISK");
   EXPECT_EQ(keys.Remaining(), 0u);
 }
@@ -141,7 +141,7 @@ TEST_F(PhysicalFormatScreensTest, AFormatDisabledForTheConfigurationBeingEditedK
   follower.errorCount = 1;
   follower.errorLog[0] = {1, 1, 0, 100};
   PhysicalConfiguration edited = follower;
-  EXPECT_EQ(List("2u12\r1\r\x1b\x1b", 4, nullptr, -1, &edited), 0) << console.Dump();
+  EXPECT_EQ(List("2u12\r1\r\x1b\x1b", 4, nullptr, -1, &edited), FlowOutcome::Cancelled) << console.Dump();
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(Slot(1).enabled, 0);
   EXPECT_EQ(Slot(1).cylinders, 300);
@@ -150,20 +150,20 @@ TEST_F(PhysicalFormatScreensTest, AFormatDisabledForTheConfigurationBeingEditedK
 
 TEST_F(PhysicalFormatScreensTest, DefiningEndsOnlyWithEscape) {
   // Enter opens the editor; the list comes back after it.
-  EXPECT_EQ(List("2\r1\r\rSECOND\r\x1b\x1b", 0), 0) << console.Dump();
+  EXPECT_EQ(List("2\r1\r\rSECOND\r\x1b\x1b", 0), FlowOutcome::Cancelled) << console.Dump();
   EXPECT_EQ(Slot(1).name, "SECOND");
   EXPECT_TRUE(Shows("SECOND")) << console.Dump();
 }
 
 TEST_F(PhysicalFormatScreensTest, AFactoryFormatOffersOnlyItsDefaultLines) {
   PhysicalFormat f = Slot(5);
-  EXPECT_EQ(Edit("\x1b", &f), 1);
+  EXPECT_EQ(Edit("\x1b", &f), FlowOutcome::Done);
   EXPECT_TRUE(Shows("DEFINE PHYSICAL FORMAT 6 (Miniscribe 10MB)")) << console.Dump();
   EXPECT_TRUE(Shows("Set as default for HD with 23 Banks:")) << console.Dump();
   EXPECT_FALSE(Shows("this physical format:"));
   // The first choice of the page is its 23-bank default line.
   const std::string menuScreen = At("10\r", [&] {
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     (void)EditPhysicalFormat(ctx, menu, &depth, &f, -1, nullptr, nullptr, nullptr, &status);
   });
   EXPECT_NE(menuScreen.find("SHOULD BE THE DEFAULT PHYSICAL FORMAT FOR"), std::string::npos) << menuScreen;
@@ -178,7 +178,7 @@ TEST_F(PhysicalFormatScreensTest, AnOwnFormatHasNoNumberAndNoDefaultLines) {
   f.type = -1;
   f.name = "MYDISK";
   int d23 = -9, d46 = -9;
-  EXPECT_EQ(Edit("\x1b", &f, 2, &config, &d23, &d46), 1);
+  EXPECT_EQ(Edit("\x1b", &f, 2, &config, &d23, &d46), FlowOutcome::Done);
   EXPECT_TRUE(Shows("DEFINE PHYSICAL FORMAT MYDISK")) << console.Dump();
   EXPECT_TRUE(Shows("FOR CONFIGURATION 3 (CFG)")) << console.Dump();
   EXPECT_FALSE(Shows("Set as default for HD"));
@@ -186,7 +186,7 @@ TEST_F(PhysicalFormatScreensTest, AnOwnFormatHasNoNumberAndNoDefaultLines) {
   EXPECT_EQ(d23, DefaultFormat23Banks());
   // Its value entry names it as format 0.
   const std::string entry = At("2\r\r", [&] {
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     (void)EditPhysicalFormat(ctx, menu, &depth, &f, 2, &config, nullptr, nullptr, &status);
   });
   EXPECT_NE(entry.find("PHYSICAL FORMAT 0 (MYDISK)"), std::string::npos) << entry;
@@ -195,20 +195,20 @@ TEST_F(PhysicalFormatScreensTest, AnOwnFormatHasNoNumberAndNoDefaultLines) {
 TEST_F(PhysicalFormatScreensTest, AValueOutOfRangeIsAskedAgainAndEscapeKeepsTheOldOne) {
   PhysicalFormat f = Slot(4);
   const std::string again = At("11\r", [&] {
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     (void)EnterPhysicalFormatValue(ctx, menu, &depth, 2, &f, &status);
   });
   EXPECT_NE(again.find("Wrong value ! Value should be within specified range."), std::string::npos) << again;
   EXPECT_NE(again.find("Value should be in the range 0 - 10"), std::string::npos) << again;
   keys.Clear();
   keys.Type("11\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(EnterPhysicalFormatValue(ctx, menu, &depth, 2, &f, &status));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(f.tracks, 4);
   keys.Type("3\r");
   ExpectBack(EnterPhysicalFormatValue(ctx, menu, &depth, 2, &f, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(f.tracks, 3);
 }
 
@@ -231,7 +231,7 @@ TEST_F(PhysicalFormatScreensTest, AnInvalidFormatKeepsThePageOpen) {
     PhysicalFormat f = small;
     if (std::string(c.typed) == "\x1b") f.cylinders = 0;
     const std::string warning = At(c.typed, [&] {
-      int status = 0;
+      FlowOutcome status = FlowOutcome::Cancelled;
       (void)EditPhysicalFormat(ctx, menu, &depth, &f, -1, nullptr, nullptr, nullptr, &status);
     });
     EXPECT_NE(warning.find(c.parameter), std::string::npos) << warning;
@@ -250,7 +250,7 @@ TEST_F(PhysicalFormatScreensTest, DisablingAFormatThatConfigurationsNeedAsksFirs
   PhysicalFormat f = Slot(follower.formatNumber);
   f.type = 0; // as a user format, so that it has an enable line
   const std::string question = At("12\r1\r", [&] {
-    int status = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     (void)EditPhysicalFormat(ctx, menu, &depth, &f, -1, nullptr, nullptr, nullptr, &status);
   });
   EXPECT_NE(question.find("Do you want QORV to disable these depending configurations as well ?"), std::string::npos)
@@ -265,7 +265,8 @@ TEST_F(PhysicalFormatScreensTest, TheFactoryLineOfTheDefaultMenuOnlyWhenNeitherI
   const auto menuOf = [&](const PhysicalFormat& f) {
     PhysicalFormat copy = f;
     return At("", [&] {
-      int status = 0, value = 0;
+      int value = 0;
+      FlowOutcome status = FlowOutcome::Cancelled;
       (void)ChoosePhysicalFormatOption(ctx, menu, &depth, 2, &copy, &value, &status);
     });
   };
@@ -283,9 +284,10 @@ TEST_F(PhysicalFormatScreensTest, TheFactoryLineOfTheDefaultMenuOnlyWhenNeitherI
   // Line 2 puts the stored default back.
   keys.Clear();
   keys.Type("12\r");
-  int status = 0, value = 9;
+  int value = 9;
+  FlowOutcome status = FlowOutcome::Cancelled;
   ExpectBack(ChoosePhysicalFormatOption(ctx, menu, &depth, 2, &own, &value, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(value, 4);
 }
 

@@ -21,10 +21,10 @@ TEST_F(PreferenceScreenPatternTest, QuestionsKeepTheirOwnMarksAndTheToggleIsOpti
   const int b = list.AddQuestion({"b0", "b1", "b2"}, 2);
   const int toggle = list.AddToggle("Always show this screen", true);
   keys.Type("36\r"); // b0, then the toggle off
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   std::vector<int> marked;
   ExpectBack(RunQuestionList(ctx, menu, &depth, "TITLE", list, QuestionListOptions{}, &marked, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(MarkedOption(marked, a, 2), 0);
   EXPECT_EQ(MarkedOption(marked, b, 3), 0);
   EXPECT_FALSE(IsLineMarked(marked, toggle));
@@ -49,10 +49,10 @@ TEST_F(QuestionListFailureTest, AListThatCannotBeShownLeavesNoScreenBehind) {
   // Six-digit option numbers leave no room for the 65 columns of text.
   list.AddQuestion(std::vector<std::string>(100000, "a"), 0);
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   std::vector<int> marked;
   ExpectBack(RunQuestionList(ctx, menu, &depth, "TITLE", list, {.layout = 3, .numbering = 2}, &marked, &status));
-  EXPECT_EQ(status, 2);
+  EXPECT_EQ(status, FlowOutcome::Failed);
   EXPECT_TRUE(Shows("There are too many items. The list can not be shown.")) << console.Dump();
 }
 

@@ -9,11 +9,11 @@ namespace {
 
 class PresetNamingTest : public preftest::PreferenceScreenTest {
 protected:
-  int Run(const std::string& typed, int showPrefix, std::array<int, 2>& values,
+  FlowOutcome Run(const std::string& typed, int showPrefix, std::array<int, 2>& values,
           const std::string& targets = "EMULATOR-I") {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     PresetNamingRequest request{showPrefix, 0, "PRESET NAMES", "EMAX-I", targets};
     EventObject* after = ChoosePresetBasedNaming(ctx, menu, &depth, request, values, nullptr, &status);
     ExpectBack(after);
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(PresetNamingTest, WithoutThePrefixSectionSevenLinesAndThePrefixIsNotWritten) {
   std::array<int, 2> values{4, 9};
-  EXPECT_EQ(Run("\r", 0, values), 1);
+  EXPECT_EQ(Run("\r", 0, values), FlowOutcome::Done);
   EXPECT_TRUE(Shows("---TARGET EMULATOR-I FILE NAMES SHOULD LOOK LIKE----")) << console.Dump();
   EXPECT_FALSE(Shows("THE ORIGINAL SOURCE"));
   EXPECT_TRUE(Marked("\"P<source preset number>\"")) << console.Dump();
@@ -50,22 +50,22 @@ TEST_F(PresetNamingTest, FormsAreMarkedInScreenOrderAndTheChoiceIsHandedBack) {
   };
   for (const auto& c : cases) {
     std::array<int, 2> values{c.form, 2};
-    EXPECT_EQ(Run("\x1b", 1, values), 0);
+    EXPECT_EQ(Run("\x1b", 1, values), FlowOutcome::Cancelled);
     EXPECT_TRUE(Marked(c.marked)) << c.form << console.Dump();
     EXPECT_TRUE(Marked("be added as a prefix: \"<original bank name>_<preset based name>\""));
     EXPECT_EQ(values, (std::array<int, 2>{c.form, 2}));
   }
   std::array<int, 2> values{1, 2};
-  EXPECT_EQ(Run("57\x1b", 1, values), 0); // ESC after moving the marks
+  EXPECT_EQ(Run("57\x1b", 1, values), FlowOutcome::Cancelled); // ESC after moving the marks
   EXPECT_EQ(values, (std::array<int, 2>{1, 2}));
-  EXPECT_EQ(Run("58\r", 1, values), 1);
+  EXPECT_EQ(Run("58\r", 1, values), FlowOutcome::Done);
   EXPECT_EQ(values, (std::array<int, 2>{5, 1}));
   EXPECT_TRUE(Shows("---THE ORIGINAL SOURCE EMAX-I BANK NAME SHOULD")) << console.Dump();
 }
 
 TEST_F(PresetNamingTest, ALongTargetListIsLeftOutOfTheHeader) {
   std::array<int, 2> values{1, 0};
-  EXPECT_EQ(Run("\x1b", 0, values, std::string(20, 'A')), 0);
+  EXPECT_EQ(Run("\x1b", 0, values, std::string(20, 'A')), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("---TARGET FILE NAMES SHOULD LOOK LIKE---")) << console.Dump();
 }
 

@@ -8,10 +8,10 @@ namespace {
 
 class ResetPreferencesTest : public preftest::PreferenceScreenTest {
 protected:
-  int Run(int group, const std::string& typed, PortSettingsTable* table = nullptr) {
+  FlowOutcome Run(int group, const std::string& typed, PortSettingsTable* table = nullptr) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(ResetPreferencesScreen(ctx, menu, &depth, group, table, &status));
     return status;
   }
@@ -46,14 +46,14 @@ TEST_F(ResetPreferencesTest, GroupTextsInOptionsConfirmationAndResult) {
   };
   for (const auto& c : cases) {
     // Option 2, then N: the screen again with option 2 marked; ESC.
-    EXPECT_EQ(Run(c.group, "2\rn\x1b", &ports), 0) << c.group;
+    EXPECT_EQ(Run(c.group, "2\rn\x1b", &ports), FlowOutcome::Cancelled) << c.group;
     EXPECT_TRUE(Shows(c.title)) << c.group << console.Dump();
     EXPECT_TRUE(Shows(c.keep)) << c.group;
     EXPECT_TRUE(Marked(c.reset)) << c.group;
     // The confirmation, then the result.
     keys.Clear();
     keys.Type("2\r");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     const std::string asked = preftest::ScreenWhenKeysRunOut(
         ctx, menu, &depth, [&] { ResetPreferencesScreen(ctx, menu, &depth, c.group, &ports, &status); });
     EXPECT_NE(asked.find(c.question), std::string::npos) << c.group << asked;
@@ -68,9 +68,9 @@ TEST_F(ResetPreferencesTest, GroupTextsInOptionsConfirmationAndResult) {
 
 TEST_F(ResetPreferencesTest, DecliningResetsNothing) {
   Prefs().CursorStyle = 3;
-  EXPECT_EQ(Run(5, "2\rn\x1b"), 0);
+  EXPECT_EQ(Run(5, "2\rn\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().CursorStyle, 3);
-  EXPECT_EQ(Run(5, "\r"), 0); // Enter on "Keep"
+  EXPECT_EQ(Run(5, "\r"), FlowOutcome::Cancelled); // Enter on "Keep"
   EXPECT_EQ(Prefs().CursorStyle, 3);
 }
 
@@ -78,11 +78,11 @@ TEST_F(ResetPreferencesTest, YesResetsTheGroupAndThePortsOnlyWhenTheyAreGiven) {
   Prefs().CursorStyle = 3;
   Prefs().UndoBufferSize = 50;
   ports[1].portNumber = 77;
-  EXPECT_EQ(Run(5, "2\ry ", &ports), 1);
+  EXPECT_EQ(Run(5, "2\ry ", &ports), FlowOutcome::Done);
   EXPECT_EQ(Prefs().CursorStyle, 0);
   EXPECT_EQ(Prefs().UndoBufferSize, 50);
   EXPECT_EQ(ports[1].portNumber, 77);
-  EXPECT_EQ(Run(6, "2\ry ", &ports), 1);
+  EXPECT_EQ(Run(6, "2\ry ", &ports), FlowOutcome::Done);
   EXPECT_NE(ports[1].portNumber, 77);
 }
 

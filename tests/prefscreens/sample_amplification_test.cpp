@@ -15,18 +15,18 @@ protected:
     PreferenceScreenTest::SetUp();
     Prefs().PrefillResponse = 0;
   }
-  int Run(const std::string& typed, SampleAmplificationRequest request, int* shown = nullptr,
+  FlowOutcome Run(const std::string& typed, SampleAmplificationRequest request, int* shown = nullptr,
           AmplificationSettings* settings = nullptr) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(ChooseSampleAmplification(ctx, menu, &depth, request, settings, shown, &proceed));
     return proceed;
   }
   std::string Screen(const std::string& typed, SampleAmplificationRequest request) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     return preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
       (void)ChooseSampleAmplification(ctx, menu, &depth, request, nullptr, nullptr, &proceed); // ends by the keys
     });
@@ -40,7 +40,7 @@ TEST_F(SampleAmplificationTest, NoLevelYetOffersTheDefaultAndSkipsTheEntry) {
   PrefTables().AmplificationLevel[6] = 101;
   const std::string first = Screen("", {});
   EXPECT_NE(first.find("Increase the amplitude of the samples to the default level 90"), std::string::npos) << first;
-  EXPECT_EQ(Run("2\r\r", {}), 1);
+  EXPECT_EQ(Run("2\r\r", {}), FlowOutcome::Done);
   EXPECT_EQ(PrefTables().AmplificationLevel[6], 90);
   EXPECT_EQ(PrefTables().AmplificationEnabled[6], 1);
 
@@ -57,7 +57,7 @@ TEST_F(SampleAmplificationTest, ATypedLevelIsCheckedAndEscOnTheModeReturnsToTheE
   const std::string back = Screen("3\r55\r\x1b", {});
   EXPECT_NE(back.find("CHANGE SAMPLE AMPLIFICATION LEVEL WHEN CONVERTING TO EMULATOR-I"), std::string::npos) << back;
   AmplificationSettings s;
-  EXPECT_EQ(Run("3\r55\r3\r", {}, nullptr, &s), 1);
+  EXPECT_EQ(Run("3\r55\r3\r", {}, nullptr, &s), FlowOutcome::Done);
   EXPECT_EQ(s.level, 55);
   EXPECT_EQ(s.mode, 2);
   EXPECT_EQ(s.enabled, 1);
@@ -68,15 +68,15 @@ TEST_F(SampleAmplificationTest, ATypedLevelIsCheckedAndEscOnTheModeReturnsToTheE
 
 TEST_F(SampleAmplificationTest, OtherTypesAndNoAskShowNothing) {
   int shown = -1;
-  EXPECT_EQ(Run("", {.samplerType = kSamplerEmulatorII}, &shown), 1);
+  EXPECT_EQ(Run("", {.samplerType = kSamplerEmulatorII}, &shown), FlowOutcome::Done);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(Run("", {.ask = 0}, &shown), 1);
+  EXPECT_EQ(Run("", {.ask = 0}, &shown), FlowOutcome::Done);
   EXPECT_EQ(shown, 0);
 }
 
 TEST_F(SampleAmplificationTest, PlayingEditsTheAttenuationAndTheSummaryFollowsAChange) {
   AmplificationSettings s;
-  EXPECT_EQ(Run("3\r40\r", {.context = kAmplifyPlaying, .direction = kAmplification}, nullptr, &s), 1);
+  EXPECT_EQ(Run("3\r40\r", {.context = kAmplifyPlaying, .direction = kAmplification}, nullptr, &s), FlowOutcome::Done);
   EXPECT_EQ(PrefTables().AttenuationLevel[6], 40);
   EXPECT_EQ(PrefTables().AmplificationLevel[6], 90);
   EXPECT_EQ(s.level, 40);
@@ -87,7 +87,7 @@ TEST_F(SampleAmplificationTest, PlayingEditsTheAttenuationAndTheSummaryFollowsAC
 }
 
 TEST_F(SampleAmplificationTest, EscOnTheFirstScreenChangesNothing) {
-  EXPECT_EQ(Run("3\x1b", {}), 0);
+  EXPECT_EQ(Run("3\x1b", {}), FlowOutcome::Cancelled);
   EXPECT_EQ(PrefTables().AmplificationEnabled[6], 1);
   EXPECT_EQ(PrefTables().AmplificationLevel[6], 90);
 }

@@ -10,17 +10,17 @@ namespace {
 
 class SampleSettingsScreensTest : public preftest::PreferenceScreenTest {
 protected:
-  int Source(const std::string& typed, SamplerType samplerType, int single) {
+  FlowOutcome Source(const std::string& typed, SamplerType samplerType, int single) {
     keys.Clear();
     keys.Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ExpectBack(ChooseSampleSettingsSource(ctx, menu, &depth, samplerType, single, &proceed));
     return proceed;
   }
 };
 
 TEST_F(SampleSettingsScreensTest, TheMenuNamesAllThreeFamilies) {
-  EXPECT_EQ(Source("\r", kSamplerEmaxI, 0), 1);
+  EXPECT_EQ(Source("\r", kSamplerEmaxI, 0), FlowOutcome::Done);
   EXPECT_TRUE(Shows("EMU-II, SF2 OR SP-12 SAMPLES TO WAV FILES")) << console.Dump();
   EXPECT_TRUE(Shows("OR WHEN PLAYING EMU-II, SF2 OR SP-12 SAMPLES"));
   EXPECT_TRUE(Marked("the Voice/Zone/Sound Sample Settings which are most commonly used"));
@@ -29,21 +29,21 @@ TEST_F(SampleSettingsScreensTest, TheMenuNamesAllThreeFamilies) {
 
 TEST_F(SampleSettingsScreensTest, OneFamilyNamesItsItemAndEnterStoresTheLine) {
   const auto before = PreferencesImage()[20906];
-  EXPECT_EQ(Source("5\r", kSamplerSoundFont, 1), 1);
+  EXPECT_EQ(Source("5\r", kSamplerSoundFont, 1), FlowOutcome::Done);
   EXPECT_TRUE(Shows("TO A SPECIFIC SF2 INSTRUMENT ZONE, USE")) << console.Dump();
   EXPECT_TRUE(Shows("SF2 SAMPLES TO WAV FILES OR WHEN PLAYING SF2 SAMPLES"));
   EXPECT_TRUE(Marked("the Zone Sample Settings with the most truncated Sample"));
   EXPECT_EQ(Prefs().SampleSettingsSource, 4);
   EXPECT_NE(PreferencesImage()[20906], before);
-  EXPECT_EQ(Source("1\r", kSamplerNone, 1), 1);
+  EXPECT_EQ(Source("1\r", kSamplerNone, 1), FlowOutcome::Done);
   EXPECT_TRUE(Shows("Voice/Zone/Sound")) << console.Dump();
   EXPECT_EQ(Prefs().SampleSettingsSource, 0);
-  EXPECT_EQ(Source("3\x1b", kSamplerEmulatorII, 1), 0);
+  EXPECT_EQ(Source("3\x1b", kSamplerEmulatorII, 1), FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().SampleSettingsSource, 0);
 }
 
 TEST_F(SampleSettingsScreensTest, NaturalReleaseDefaultsToDisableAndEscKeepsIt) {
-  int proceed = -1;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   keys.Type("\r");
   ExpectBack(ChooseNaturalReleaseMode(ctx, menu, &depth, &proceed));
   EXPECT_TRUE(Marked("Disable Conversion between Natural Release")) << console.Dump();
@@ -51,12 +51,12 @@ TEST_F(SampleSettingsScreensTest, NaturalReleaseDefaultsToDisableAndEscKeepsIt) 
   keys.Clear();
   keys.Type("2\x1b");
   ExpectBack(ChooseNaturalReleaseMode(ctx, menu, &depth, &proceed));
-  EXPECT_EQ(proceed, 0);
+  EXPECT_EQ(proceed, FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().NaturalReleaseConversion, 0);
   keys.Clear();
   keys.Type("2\r");
   ExpectBack(ChooseNaturalReleaseMode(ctx, menu, &depth, &proceed));
-  EXPECT_EQ(proceed, 1);
+  EXPECT_EQ(proceed, FlowOutcome::Done);
   EXPECT_EQ(Prefs().NaturalReleaseConversion, 1);
   EXPECT_EQ((PreferencesImage()[5012] >> 2) & 1, 1);
 }

@@ -7,7 +7,7 @@
 namespace qorv {
 namespace {
 
-using Screen = EventObject* (*)(CallContext&, EventObject*, int*, int*);
+using Screen = EventObject* (*)(CallContext&, EventObject*, int*, FlowOutcome*);
 
 struct Case {
   const char* name;
@@ -32,10 +32,10 @@ const Case kCases[] = {
 
 class SimpleScreensTest : public preftest::PreferenceScreenTest {
 protected:
-  int Run(const Case& c, const std::string& typed) {
+  FlowOutcome Run(const Case& c, const std::string& typed) {
     keys.Clear();
     keys.Type(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(c.screen(ctx, menu, &depth, &status));
     return status;
   }
@@ -44,7 +44,7 @@ protected:
 TEST_F(SimpleScreensTest, TheCurrentValueIsMarkedAndEnterStoresItAgain) {
   for (const Case& c : kCases) {
     ASSERT_EQ(Prefs().*c.field, c.defaultValue) << c.name;
-    EXPECT_EQ(Run(c, "\r"), 1) << c.name;
+    EXPECT_EQ(Run(c, "\r"), FlowOutcome::Done) << c.name;
     EXPECT_TRUE(Marked(c.markedText)) << c.name << console.Dump();
     EXPECT_EQ(MarkedRows(), 1) << c.name;
     EXPECT_EQ(Prefs().*c.field, c.defaultValue) << c.name;
@@ -53,9 +53,9 @@ TEST_F(SimpleScreensTest, TheCurrentValueIsMarkedAndEnterStoresItAgain) {
 
 TEST_F(SimpleScreensTest, AnotherOptionIsStoredAndEscChangesNothing) {
   for (const Case& c : kCases) {
-    EXPECT_EQ(Run(c, std::string(1, c.otherLine) + "\x1b"), 0) << c.name;
+    EXPECT_EQ(Run(c, std::string(1, c.otherLine) + "\x1b"), FlowOutcome::Cancelled) << c.name;
     EXPECT_EQ(Prefs().*c.field, c.defaultValue) << c.name;
-    EXPECT_EQ(Run(c, std::string(1, c.otherLine) + "\r"), 1) << c.name;
+    EXPECT_EQ(Run(c, std::string(1, c.otherLine) + "\r"), FlowOutcome::Done) << c.name;
     EXPECT_EQ(Prefs().*c.field, c.otherValue) << c.name;
   }
 }
@@ -64,7 +64,7 @@ TEST_F(SimpleScreensTest, TheNumberOfTheMarkedOptionKeepsItForEnter) {
   for (const Case& c : kCases) {
     // The default is line 2 for all but the pre-fill screen (line 1).
     const std::string line = c.field == &Preferences::PrefillResponse ? "1" : "2";
-    EXPECT_EQ(Run(c, line + "\r"), 1) << c.name;
+    EXPECT_EQ(Run(c, line + "\r"), FlowOutcome::Done) << c.name;
     EXPECT_FALSE(Shows("Wrong choice. Please enter your choice again")) << c.name << console.Dump();
     EXPECT_EQ(Prefs().*c.field, c.defaultValue) << c.name;
   }
@@ -72,7 +72,7 @@ TEST_F(SimpleScreensTest, TheNumberOfTheMarkedOptionKeepsItForEnter) {
 
 TEST_F(SimpleScreensTest, EscapeScreenMapsItsThreeValues) {
   Prefs().EscapeWithPendingRequests = 2;
-  EXPECT_EQ(Run(kCases[3], "1\r"), 1);
+  EXPECT_EQ(Run(kCases[3], "1\r"), FlowOutcome::Done);
   EXPECT_TRUE(Shows("]X[  1. Don't ask for any confirmation, cancel all")) << console.Dump();
   EXPECT_EQ(Prefs().EscapeWithPendingRequests, 0);
   Prefs().EscapeWithPendingRequests = 2;
@@ -82,7 +82,7 @@ TEST_F(SimpleScreensTest, EscapeScreenMapsItsThreeValues) {
 
 TEST_F(SimpleScreensTest, AValueWithoutAnOptionMarksNothing) {
   Prefs().PositionalScreenUpdate = 5;
-  EXPECT_EQ(Run(kCases[0], "\r\x1b"), 0);
+  EXPECT_EQ(Run(kCases[0], "\r\x1b"), FlowOutcome::Cancelled);
   EXPECT_EQ(MarkedRows(), 0);
   EXPECT_TRUE(Shows("Wrong choice. Please enter your choice again"));
   EXPECT_EQ(Prefs().PositionalScreenUpdate, 5);

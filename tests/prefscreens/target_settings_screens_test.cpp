@@ -17,9 +17,9 @@ protected:
     keys.Clear();
     keys.Type(typed);
   }
-  int Rate(const std::string& typed, RateLimitRequest request, int* rate) {
+  FlowOutcome Rate(const std::string& typed, RateLimitRequest request, int* rate) {
     Type(typed);
-    int proceed = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     EXPECT_TRUE(ChooseSampleRateLimits(ctx, menu, &depth, request, rate, &proceed).ok());
     ExpectBack(menu);
     return proceed;
@@ -50,31 +50,34 @@ TEST_F(TargetSettingsScreensTest, ConstructionStereoModesFollowTheTargetsStereoC
   };
   for (const Case& c : cases) {
     Type("\r");
-    int value = -1, proceed = -1;
+    int value = -1;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ASSERT_TRUE(ChooseConstructionStereoMode(ctx, menu, &depth, c.type, &value, &proceed).ok());
     ExpectBack(menu);
-    EXPECT_EQ(proceed, 1);
+    EXPECT_EQ(proceed, FlowOutcome::Done);
     for (const char* line : c.lines) EXPECT_TRUE(Shows(line)) << c.type << console.Dump();
     EXPECT_EQ(Shows("Always preserve stereo samples"), c.type == 5 || c.type == 3) << c.type;
   }
-  int value = 4, proceed = -1;
+  int value = 4;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   Type("\r");
   ASSERT_TRUE(ChooseConstructionStereoMode(ctx, menu, &depth, kSamplerEmulatorIII, &value, &proceed).ok());
   EXPECT_EQ(value, 4); // the passed code is marked and taken back
 }
 
 TEST_F(TargetSettingsScreensTest, StereoAndChorusAnswersGoToTheTargetsEntryAndEscKeepsThem) {
-  int value = 1, proceed = -1;
+  int value = 1;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   Type("\x1b");
   ASSERT_TRUE(ChooseStereoHandling(ctx, menu, &depth, 0, kSamplerEmaxII, &value, &proceed).ok());
-  EXPECT_EQ(proceed, 0);
+  EXPECT_EQ(proceed, FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("Convert Stereo Samples to PRI & SEC Voices if memory is available")) << console.Dump();
   EXPECT_EQ(PrefTables().StereoSampleHandling[1], 1);
   Type("1\r");
   ASSERT_TRUE(ChooseStereoHandling(ctx, menu, &depth, 0, kSamplerEmulatorIII, &value, &proceed).ok());
   EXPECT_TRUE(Shows("Stereo Samples remain Stereo Samples if memory is available")) << console.Dump();
   EXPECT_TRUE(Shows("STEREO SAMPLE HANDLING WHEN CONVERTING TO EMULATOR-III"));
-  EXPECT_EQ(proceed, 1);
+  EXPECT_EQ(proceed, FlowOutcome::Done);
   EXPECT_EQ(value, 0);
   EXPECT_EQ(PrefTables().StereoSampleHandling[3], 0);
   EXPECT_EQ(PreferencesImage()[5021 + 3] & 0x40, 0);
@@ -91,7 +94,7 @@ TEST_F(TargetSettingsScreensTest, StereoAndChorusAnswersGoToTheTargetsEntryAndEs
 // The Emax II lists its ninth rate seventh; choosing it stores index 8.
 TEST_F(TargetSettingsScreensTest, EmaxIiRatesAreShownInOrderOfValue) {
   int rate = 0;
-  EXPECT_EQ(Rate("7\r", {1, 0, kSamplerEmaxII, 0, 0}, &rate), 1);
+  EXPECT_EQ(Rate("7\r", {1, 0, kSamplerEmaxII, 0, 0}, &rate), FlowOutcome::Done);
   EXPECT_EQ(RowOf(MaxLine(kSamplerEmaxII, 8)) + 1, RowOf(MaxLine(kSamplerEmaxII, 6))) << console.Dump();
   EXPECT_EQ(RowOf(MaxLine(kSamplerEmaxII, 5)) + 1, RowOf(MaxLine(kSamplerEmaxII, 8)));
   EXPECT_EQ(PrefTables().MaxSampleRateIndex[1], 8);
@@ -101,13 +104,13 @@ TEST_F(TargetSettingsScreensTest, EmaxIiRatesAreShownInOrderOfValue) {
 TEST_F(TargetSettingsScreensTest, TheFilterOffersOnlyRatesOnTheAllowedSide) {
   // A minimum screen given a maximum R: rates up to R.
   int rate = Hz(kSamplerEmulatorIII, 0);
-  EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 5)}, &rate), 0);
+  EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 5)}, &rate), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows(MinLine(kSamplerEmulatorIII, 5))) << console.Dump();
   EXPECT_FALSE(Shows(MinLine(kSamplerEmulatorIII, 6)));
   EXPECT_TRUE(Marked(MinLine(kSamplerEmulatorIII, 0)));
   // A maximum screen given a minimum R: rates from R up, numbered from 1.
   rate = Hz(kSamplerEmulatorIII, 13);
-  EXPECT_EQ(Rate("\r", {1, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 4)}, &rate), 1);
+  EXPECT_EQ(Rate("\r", {1, 1, kSamplerEmulatorIII, 1, Hz(kSamplerEmulatorIII, 4)}, &rate), FlowOutcome::Done);
   EXPECT_FALSE(Shows(MaxLine(kSamplerEmulatorIII, 3))) << console.Dump();
   EXPECT_NE(Row(MaxLine(kSamplerEmulatorIII, 4)).find("01."), std::string::npos) << console.Dump();
   EXPECT_EQ(rate, Hz(kSamplerEmulatorIII, 13));
@@ -118,7 +121,7 @@ TEST_F(TargetSettingsScreensTest, TheFilterOffersOnlyRatesOnTheAllowedSide) {
 // the first line is marked, never no line.
 TEST_F(TargetSettingsScreensTest, AMaximumFilteredOutMarksTheFirstLine) {
   int rate = 22050;
-  EXPECT_EQ(Rate("\x1b", {1, 1, kSamplerEmaxII, 1, 44100}, &rate), 0);
+  EXPECT_EQ(Rate("\x1b", {1, 1, kSamplerEmaxII, 1, 44100}, &rate), FlowOutcome::Cancelled);
   EXPECT_EQ(MarkedRows(), 1) << console.Dump();
   EXPECT_TRUE(Marked("Maximum 44100 Hz")) << console.Dump();
   EXPECT_EQ(rate, 44100);
@@ -128,7 +131,7 @@ TEST_F(TargetSettingsScreensTest, AStoredIndexBeyondTheLinesMarksTheLastAndEscKe
   PrefTables().MinSampleRateIndex[3] = 13;
   PrefTables().MaxSampleRateIndex[3] = 5;
   int rate = 0;
-  EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 0, 0}, &rate), 0);
+  EXPECT_EQ(Rate("\x1b", {0, 1, kSamplerEmulatorIII, 0, 0}, &rate), FlowOutcome::Cancelled);
   EXPECT_TRUE(Marked(MinLine(kSamplerEmulatorIII, 5))) << console.Dump();
   EXPECT_EQ(MarkedRows(), 1);
   EXPECT_EQ(rate, Hz(kSamplerEmulatorIII, 5));
@@ -137,25 +140,26 @@ TEST_F(TargetSettingsScreensTest, AStoredIndexBeyondTheLinesMarksTheLastAndEscKe
 
 TEST_F(TargetSettingsScreensTest, FixedAndOriginalRatesShowOneLineAndAkaiAsksNothing) {
   int rate = 0;
-  EXPECT_EQ(Rate("\r", {1, 1, kSamplerSp12, 0, 0}, &rate), 1);
+  EXPECT_EQ(Rate("\r", {1, 1, kSamplerSp12, 0, 0}, &rate), FlowOutcome::Done);
   EXPECT_TRUE(Marked(MaxLine(kSamplerSp12, 0))) << console.Dump();
   EXPECT_EQ(rate, Hz(kSamplerSp12, 0));
-  EXPECT_EQ(Rate("\r", {0, 1, kSamplerSoundFont, 0, 0}, &rate), 1);
+  EXPECT_EQ(Rate("\r", {0, 1, kSamplerSoundFont, 0, 0}, &rate), FlowOutcome::Done);
   EXPECT_TRUE(Marked("Sample rate of the original sample")) << console.Dump();
   rate = 5;
-  int proceed = 7;
+  FlowOutcome proceed = FlowOutcomeOf(7);
   keys.Clear();
   EXPECT_TRUE(ChooseSampleRateLimits(ctx, menu, &depth, {1, 1, kSamplerAkai, 0, 0}, &rate, &proceed).ok());
-  EXPECT_EQ(proceed, 7);
+  EXPECT_EQ(proceed, FlowOutcomeOf(7));
   EXPECT_EQ(rate, 5);
 }
 
 TEST_F(TargetSettingsScreensTest, MemorySizesModelsAndFamilies) {
-  int value = 5, proceed = -1;
+  int value = 5;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   keys.Clear();
   ASSERT_TRUE(ChooseEmaxMemorySize(ctx, menu, &depth, 0, kSamplerEmaxI, &value, 0, &proceed).ok());
   EXPECT_EQ(value, 0);
-  EXPECT_EQ(proceed, 1);
+  EXPECT_EQ(proceed, FlowOutcome::Done);
   EXPECT_EQ(PrefTables().SamplerMemoryOption[0], 0);
 
   Type("3\r");
@@ -181,10 +185,11 @@ TEST_F(TargetSettingsScreensTest, MemorySizesModelsAndFamilies) {
 }
 
 TEST_F(TargetSettingsScreensTest, EsiSizesListTheirModelsAndNumberOnWithoutGaps) {
-  int value = 0, proceed = -1;
+  int value = 0;
+  FlowOutcome proceed = FlowOutcomeOf(-1);
   Type("\x1b");
   ASSERT_TRUE(ChooseSamplerMemorySize(ctx, menu, &depth, kSamplerEmulatorIIIX, &value, 0, &proceed).ok());
-  EXPECT_EQ(proceed, 0);
+  EXPECT_EQ(proceed, FlowOutcome::Cancelled);
   const int offered = GetSamplerMemorySize(ctx, kSamplerEmulatorIIIX, -1);
   int lines = 0;
   for (int n = 1; n <= offered; ++n)
@@ -199,20 +204,20 @@ TEST_F(TargetSettingsScreensTest, EsiSizesListTheirModelsAndNumberOnWithoutGaps)
 // The memory question a construction asks for each sampler type is its
 // family's own chooser; a family without one asks nothing.
 TEST_F(TargetSettingsScreensTest, ConstructionMemoryAsksEachFamilysOwnQuestion) {
-  using Chooser = ResultRecord (*)(CallContext&, EventObject*, int*, SamplerType, int*, int*);
-  const Chooser emax = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, int* s) {
+  using Chooser = ResultRecord (*)(CallContext&, EventObject*, int*, SamplerType, int*, FlowOutcome*);
+  const Chooser emax = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, FlowOutcome* s) {
     return ChooseEmaxMemorySize(c, p, d, 1, t, v, 0, s);
   };
-  const Chooser ei = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, int* s) {
+  const Chooser ei = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, FlowOutcome* s) {
     return ChooseEiMemory(c, p, d, t, v, s);
   };
-  const Chooser sizes = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, int* s) {
+  const Chooser sizes = [](CallContext& c, EventObject* p, int* d, SamplerType t, int* v, FlowOutcome* s) {
     return ChooseSamplerMemorySize(c, p, d, t, v, 0, s);
   };
-  const Chooser sf2 = [](CallContext& c, EventObject* p, int* d, SamplerType, int* v, int* s) {
+  const Chooser sf2 = [](CallContext& c, EventObject* p, int* d, SamplerType, int* v, FlowOutcome* s) {
     return ChooseSf2Size(c, p, d, v, s);
   };
-  const Chooser sp12 = [](CallContext& c, EventObject* p, int* d, SamplerType, int* v, int* s) {
+  const Chooser sp12 = [](CallContext& c, EventObject* p, int* d, SamplerType, int* v, FlowOutcome* s) {
     return ChooseSp12Model(c, p, d, v, 0, s);
   };
   struct Case {
@@ -227,14 +232,16 @@ TEST_F(TargetSettingsScreensTest, ConstructionMemoryAsksEachFamilysOwnQuestion) 
     for (const Case& c : cases)
       if (c.type == t) want = c.chooser;
     std::vector<std::string> expected;
-    int wantValue = 0, wantProceed = -1;
+    int wantValue = 0;
+    FlowOutcome wantProceed = FlowOutcomeOf(-1);
     if (want != nullptr) {
       Type("\r");
       ASSERT_TRUE(want(ctx, menu, &depth, t, &wantValue, &wantProceed).ok()) << t;
       expected = console.Lines();
     }
     Type("\r");
-    int value = 0, proceed = -1;
+    int value = 0;
+    FlowOutcome proceed = FlowOutcomeOf(-1);
     ASSERT_TRUE(ChooseConstructionMemory(ctx, menu, &depth, t, &value, 0, &proceed).ok()) << t;
     ExpectBack(menu);
     EXPECT_EQ(proceed, wantProceed) << t;

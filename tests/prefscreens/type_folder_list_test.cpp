@@ -72,9 +72,9 @@ TEST_F(DefaultFoldersScreenTest, TheListShowsDrivesAndShortenedFolders) {
   const std::string longFolder = "C:\\" + std::string(50, 'x') + "\\QORV\\";
   SetTypeFolder(ctx, kImageTypeConstruction, 0, longFolder.c_str());
   keys.Type("\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ExpectBack(SetDefaultFoldersScreen(ctx, menu, &depth, &status));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   const std::string row = Row("QORV FILES");
   ASSERT_FALSE(row.empty()) << console.Dump();
   const std::size_t at = row.find("C:\\");
@@ -85,7 +85,7 @@ TEST_F(DefaultFoldersScreenTest, TheListShowsDrivesAndShortenedFolders) {
 }
 
 TEST_F(DefaultFoldersScreenTest, AFloppyDiskTypeShowsItsDrive) {
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   // The floppy disks are further down the list.
   const std::string screen = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
     keys.Clear();
@@ -107,7 +107,7 @@ protected:
 
 TEST_F(DefaultFoldersCancelTest, CancellingTheFirstOfThreeAsksWithTheCount) {
   Prefs().EscapeWithPendingRequests = 1;
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   keys.Type("010203\r\x1b");
   const std::string asked = preftest::ScreenWhenKeysRunOut(
       ctx, menu, &depth, [&] { SetDefaultFoldersScreen(ctx, menu, &depth, &status); });
@@ -131,7 +131,7 @@ TEST_F(DefaultFoldersCancelTest, CancellingTheFirstOfThreeAsksWithTheCount) {
 }
 
 TEST_F(DefaultFoldersCancelTest, EscapePreferenceZeroStopsAndTwoGoesOn) {
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   Prefs().EscapeWithPendingRequests = 0;
   keys.Type("010203\r\x1b");
   const std::string stopped = preftest::ScreenWhenKeysRunOut(
@@ -156,7 +156,7 @@ TEST_F(DefaultFoldersCancelTest, TheSelectionsAreTitledForTheEntry) {
       {"10\r", "SELECT A NEW DRIVE FOR EMAX-I FLOPPY DISKS"},
   };
   for (const auto& c : cases) {
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     keys.Clear();
     keys.Type(c.typed);
     const std::string screen = preftest::ScreenWhenKeysRunOut(

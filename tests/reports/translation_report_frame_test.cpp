@@ -309,6 +309,37 @@ TEST_F(TranslationReportFrameTest, KeysThatLeaveOutSamplesAreNamedWithTheirPrese
   EXPECT_EQ(*(horn + 3), "");
 }
 
+// A line longer than its column goes on at a blank on lines two columns
+// further in: no word is cut at the column, and every line keeps the width.
+TEST_F(TranslationReportFrameTest, ALongLineWrapsAtABlankOntoIndentedLines) {
+  InternalBank bank = Internal("PIANO");
+  AddPreset(bank, 44, "Bowed Glass Pad LONG", kItemValid);
+  InternalPreset& preset = *bank.presets[0].preset;
+  InternalVoicegroup group;
+  group.priVoice = 0;
+  preset.voicegroups.push_back(group);
+  for (int k = 0; k < 88; ++k) preset.keyMap[static_cast<std::size_t>(k)] = 0;
+  AddVoice(bank, 44, 0, "GLASS", kItemValid);
+  const VoiceLevelReason everyReason = [](const InternalVoice&) {
+    return std::vector<std::string>{"velocity to level", "sustain level", "attenuation", "resampled copy",
+                                    "sample rate"};
+  };
+  int depth = 0;
+  TemporaryScreen lines(ctx, &depth, kLineContainerType);
+  ASSERT_TRUE(WriteFramedTranslationReport(ctx, *lines, bank, {.targetType = kSamplerEmaxII, .sourceCode = 1}, {}, "",
+                                           {}, everyReason)
+                  .ok());
+  const std::vector<std::string> texts = ReportTexts(*lines);
+  const auto at = std::find_if(texts.begin(), texts.end(),
+                               [](const std::string& t) { return t.rfind("      P044 Bowed Glass Pad LONG", 0) == 0; });
+  ASSERT_NE(at, texts.end());
+  ASSERT_LT(at + 2, texts.end());
+  EXPECT_EQ(*at, "      P044 Bowed Glass Pad LONG (A-1-->C7): velocity to level, sustain level,");
+  EXPECT_EQ(*(at + 1), "        attenuation, resampled copy, sample rate");
+  EXPECT_EQ(*(at + 2), "");
+  for (int n = 1; n <= lines->lineCount; ++n) EXPECT_EQ(GetScreenLine(*lines, n)->text.size(), 79u) << n;
+}
+
 TEST(ReportNumberTest, PadsToTheWidthAndShowsLongNumbersWhole) {
   CallContext ctx;
   struct Case {

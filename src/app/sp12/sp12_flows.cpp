@@ -33,16 +33,17 @@ void SendFiles(ApplicationState& app, int single) {
                                                     &app.outcome);
 }
 
-void SendItems(ApplicationState& app, int askPort) {
+int SendItems(ApplicationState& app, int askPort) {
+  int portFailed = 1;
   app.current = Flows(app.ctx).UploadSp12Files(app.ctx, app.current, &app.depth, &app.ports[kSp12MidiPort], askPort,
-                                               kMidiLink, &app.status);
+                                               kMidiLink, &portFailed);
+  return portFailed;
 }
 
 // The items of lists 252 and 255: the port chosen once is kept while the
 // uploads succeed.
 void SendOneAtATime(ApplicationState& app) {
-  SendItems(app, app.askMidiPort);
-  if (app.status == 0) app.askMidiPort = 0;
+  if (SendItems(app, app.askMidiPort) == 0) app.askMidiPort = 0;
 }
 
 void Rename(ApplicationState& app) {

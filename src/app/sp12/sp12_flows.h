@@ -13,8 +13,9 @@ void Items(ApplicationState& app, char letter);
 // Sends the selected files; single 1 lets the drum machine take one sound or
 // segment of a file.
 void SendFiles(ApplicationState& app, int single);
-// Sends the selected items; askPort 1 asks for the MIDI port first.
-void SendItems(ApplicationState& app, int askPort);
+// Sends the selected items; askPort 1 asks for the MIDI port first. Returns
+// 1 when the port selection was cancelled or failed, else 0.
+int SendItems(ApplicationState& app, int askPort);
 void SendOneAtATime(ApplicationState& app);
 void Rename(ApplicationState& app);
 void OpenFileMenu(ApplicationState& app);

@@ -623,12 +623,13 @@ void ExtractDriver::DeriveTargetNames(DriverItem& item) {
   naming.selectMarkA = samples.selectMarkA;
   naming.selectMarkB = samples.selectMarkB;
   naming.target = request_.targetLocation;
-  int asked = 0, shown = 0, s = 1;
+  int asked = 0, shown = 0;
+  FlowOutcome s = FlowOutcome::Done;
   ResultRecord n = InitResultRecord();
   current_ = DeriveSampleTargetNames(ctx_, current_, depth_, naming, request_.portSettings,
                                      {.progressLevel = level_}, &asked, &n, &shown, &s);
   if (shown == 1) pass_.itemShown = 1;
-  if (s != 1) {
+  if (s != FlowOutcome::Done) {
     Fail(item, n);
     if (n.ok()) item.state = 0;
   }
@@ -670,7 +671,8 @@ void ExtractDriver::PrepareSource(DriverItem& item) {
   p.progressOn = progress_.part.progressOn;
   p.progressLevel = level_;
   p.progressStep = 0;
-  int used = 0, amount = 0, share = 0, shown = 0, s = 1, answer = 0;
+  int used = 0, amount = 0, share = 0, shown = 0, answer = 0;
+  FlowOutcome s = FlowOutcome::Done;
   ResultRecord prepared = InitResultRecord();
   SourcePreparationOutputs o;
   o.screenUsed = &used;
@@ -682,7 +684,7 @@ void ExtractDriver::PrepareSource(DriverItem& item) {
   o.problemAnswer = &answer;
   current_ = PrepareSampleSource(ctx_, current_, depth_, preparation, p, o);
   if (shown == 1) pass_.itemShown = 1;
-  if (s != 1) {
+  if (s != FlowOutcome::Done) {
     Fail(item, prepared);
     if (prepared.ok()) item.state = 0;
   } else {
@@ -751,13 +753,14 @@ void ExtractDriver::ConvertSamples(DriverItem& item) {
   cp.progressOn = progress_.part.progressOn;
   cp.progressLevel = level_;
   cp.progressStep = 0;
-  int shownA = 0, shownB = 0, s = 1;
+  int shownA = 0, shownB = 0;
+  FlowOutcome s = FlowOutcome::Done;
   ResultRecord converted = InitResultRecord();
   current_ = ConvertSamplesToWav(ctx_, current_, depth_, c, cp, {&shownA, &converted, &shownB, &s});
   if (shownA == 1 || shownB == 1) pass_.itemShown = 1;
-  if (s != 1) {
+  if (s != FlowOutcome::Done) {
     Fail(item, converted);
-    if (s == 0) item.state = 0;
+    if (s == FlowOutcome::Cancelled) item.state = 0;
   }
   samplesTotal_ += c.convertedCount;
   filesTotal_ += c.fileCount + c.retrievedCount;

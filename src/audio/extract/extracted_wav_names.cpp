@@ -15,8 +15,10 @@
 #include "files/file_name_proposal.h"
 #include "files/unique_names.h"
 #include "media/location_text.h"
+#include "platform/paths.h"
 #include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
+#include "prefs/working_folders.h"
 #include "records/file_name_request.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_parser.h"
@@ -297,7 +299,7 @@ std::string NamingItemLine(CallContext& ctx, const NamingRequest& request, const
 class TargetNaming {
 public:
   TargetNaming(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request, PortSettings* playerContext,
-               int progressLevel, int* askedUser, int* problemShown, int* status)
+               int progressLevel, int* askedUser, int* problemShown, FlowOutcome* status)
       : ctx_(ctx), current_(current), depth_(depth), request_(request), playerContext_(playerContext),
         progressLevel_(progressLevel), st_(status != nullptr ? *status : ownStatus_),
         asked_(askedUser != nullptr ? *askedUser : ownAsked_), shown_(problemShown != nullptr ? *problemShown : ownShown_),
@@ -319,8 +321,9 @@ private:
   NamingRequest& request_;
   PortSettings* playerContext_;
   const int progressLevel_;
-  int ownStatus_ = 1, ownAsked_ = 0, ownShown_ = 0;
-  int& st_;
+  FlowOutcome ownStatus_ = FlowOutcome::Done;
+  int ownAsked_ = 0, ownShown_ = 0;
+  FlowOutcome& st_;
   int& asked_;
   int& shown_;
   ResultRecord r_ = InitResultRecord();
@@ -341,7 +344,7 @@ private:
 };
 
 EventObject* TargetNaming::Run(ResultRecord* result) {
-  st_ = 1;
+  st_ = FlowOutcome::Done;
   asked_ = 0;
   shown_ = 0;
   FillNamingLists();
@@ -354,7 +357,7 @@ EventObject* TargetNaming::Run(ResultRecord* result) {
   if (r_.ok() && showScreen_ == 1 && naming_.totalSamples > 0) AskName();
 
   if (!r_.ok() || cancelled_ == 1) {
-    st_ = 2;
+    st_ = FlowOutcome::Failed;
     if (!r_.ok() && cancelled_ == 0 && (request_.autoSolveProblems == 0 || r_.severity == 'F')) {
       current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
       shown_ = 1;
@@ -446,6 +449,15 @@ void TargetNaming::Propose() {
 
 // One name or one prefix for the item's files, unique in the target folder.
 void TargetNaming::ComposePrefix() {
+  // The prefix, made from the source's name, is cut where the longest
+  // sample name and a number making it free would take a file's name past
+  // what the folder holds.
+  std::string folder = folderGiven_ ? request_.target.fullPath : GetTypeFolder(ctx_, kWavImageType);
+  if (!folder.empty() && folder.back() != '\\') folder += '\\';
+  const std::string tail = naming_.longestPart + "_999.WAV";
+  const std::string fitted = plat::FitDerivedName(folder, proposal_, tail);
+  if (fitted.size() > folder.size() + tail.size())
+    proposal_ = StripCharacter(ctx_, fitted.substr(folder.size(), fitted.size() - folder.size() - tail.size()), ' ', 1);
   composed_.Mode = fileSet_ ? 1 : 0;
   composed_.FolderImageType = kWavImageType;
   composed_.ExtensionImageType = kWavImageType;
@@ -599,7 +611,7 @@ void TargetNaming::AskName() {
     shown_ = 1;
     cancelled_ = 1;
     r_ = screenResult;
-    st_ = 2;
+    st_ = FlowOutcome::Failed;
   }
 }
 
@@ -607,7 +619,7 @@ void TargetNaming::AskName() {
 
 EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request,
                                      PortSettings* playerContext, const ProgressPart& progress, int* askedUser,
-                                     ResultRecord* result, int* problemShown, int* status) {
+                                     ResultRecord* result, int* problemShown, FlowOutcome* status) {
   return TargetNaming(ctx, current, depth, request, playerContext, progress.progressLevel, askedUser, problemShown,
                       status)
       .Run(result);

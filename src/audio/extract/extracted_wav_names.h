@@ -11,6 +11,7 @@
 
 #include "audio/extract/item_requests.h"
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
 #include "prefs/link_settings.h"
@@ -53,11 +54,11 @@ void InitSampleNamingRecord(CallContext& ctx, SampleNamingRecord* record);
 // Composes the name parts of the record's samples.
 ResultRecord FormatExtractItemName(CallContext& ctx, SampleNamingRecord& record);
 
-// The naming step of one item. *status 1 success, 2 failure or cancel;
-// *askedUser 1 when the file-name screen was shown; *problemShown 1 when a
-// result screen was shown or the user cancelled. result may be null.
+// The naming step of one item. *status Done, or Failed after a failure or a
+// cancel; *askedUser 1 when the file-name screen was shown; *problemShown 1
+// when a result screen was shown or the user cancelled. result may be null.
 EventObject* DeriveSampleTargetNames(CallContext& ctx, EventObject* current, int* depth, NamingRequest& request,
                                      PortSettings* playerContext, const ProgressPart& progress, int* askedUser,
-                                     ResultRecord* result, int* problemShown, int* status);
+                                     ResultRecord* result, int* problemShown, FlowOutcome* status);
 
 } // namespace qorv

@@ -49,11 +49,12 @@ std::string JoinNameFormatTypes(const std::vector<std::string>& names) {
 } // namespace
 
 EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                      SamplerType samplerType, int* answer, int show, int* shown, int* status) {
-  int own = 1, ownShown = 0;
-  int& st = status != nullptr ? *status : own;
+                                      SamplerType samplerType, int* answer, int show, int* shown, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  int ownShown = 0;
+  FlowOutcome& st = status != nullptr ? *status : own;
   int& put = shown != nullptr ? *shown : ownShown;
-  st = 1;
+  st = FlowOutcome::Done;
   const bool valid = samplerType >= 0 && samplerType < kSamplerTableSize;
   const int effective = ExtractionTraitsOf(samplerType).joinsStereoLinks ? show : 0;
   put = effective;
@@ -66,7 +67,7 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
   ResultRecord r = GetExtractSamplerName(ctx, samplerType, 1, 0, &type);
   if (r.ok()) r = GetExtractSamplerName(ctx, kSamplerWav, 1, 0, &wav);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   const char* t = type.c_str();
@@ -98,11 +99,11 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
   screen->selectedCount = 1;
   r = ShowMessageScreen(ctx, screen, title.c_str(), 0, nullptr, 0, nullptr, nullptr, 1, nullptr);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     current = ShowResultScreen(ctx, r, screen, 1, depth);
   } else {
     if (screen->key == 'D') entry = screen->lines[0].selected == 1 ? 0 : 1;
-    else st = 0;
+    else st = FlowOutcome::Cancelled;
     current = PopEventObject(ctx, screen, depth);
   }
   if (answer != nullptr) *answer = entry;
@@ -111,15 +112,16 @@ EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, in
 
 EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth,
                                      const WavNameFormatRequest& request, WavNameFormats* formats, int* shown,
-                                     int* status) {
+                                     FlowOutcome* status) {
   const int mode = request.mode;
   const int count = request.count;
   const SamplerType* const samplerTypes = request.samplerTypes;
   int noNames = request.noNames;
-  int own = 1, ownShown = 0;
-  int& st = status != nullptr ? *status : own;
+  FlowOutcome own = FlowOutcome::Done;
+  int ownShown = 0;
+  FlowOutcome& st = status != nullptr ? *status : own;
   int& put = shown != nullptr ? *shown : ownShown;
-  st = 1;
+  st = FlowOutcome::Done;
   put = 0;
   Preferences& p = Prefs();
   const auto handBack = [&]() {
@@ -131,7 +133,7 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
   std::string wav;
   ResultRecord r = GetExtractSamplerName(ctx, kSamplerWav, 1, 0, &wav);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     handBack();
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
@@ -161,7 +163,7 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
     std::string name;
     r = GetExtractSamplerName(ctx, t, 1, 0, &name);
     if (!r.ok()) {
-      st = 2;
+      st = FlowOutcome::Failed;
       handBack();
       return ShowResultScreen(ctx, r, current, 0, depth);
     }
@@ -217,13 +219,13 @@ EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int
   screen->selectedCount = selected;
   r = ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 1, .selectionMode = kSelectByKinds}, &roles);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     current = ShowResultScreen(ctx, r, screen, 1, depth);
     handBack();
     return current;
   }
   if (screen->key == 'Z') {
-    st = 0;
+    st = FlowOutcome::Cancelled;
   } else {
     for (std::size_t i = 0; i < choices.size(); ++i) {
       if (screen->lines[i].selected != 1) continue;

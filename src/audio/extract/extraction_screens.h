@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 
 namespace qorv {
@@ -11,10 +12,10 @@ namespace qorv {
 struct EventObject;
 
 // mode 0 extraction, 1 play, 2 both. answer (may be null) receives the
-// type's stored choice; *shown 1 when the screen was put up; *status 1 done,
-// 0 back, 2 failed.
+// type's stored choice; *shown 1 when the screen was put up; *status Done,
+// Cancelled (back) or Failed.
 EventObject* ChooseStereoLinkHandling(CallContext& ctx, EventObject* current, int* depth, int mode,
-                                      SamplerType samplerType, int* answer, int show, int* shown, int* status);
+                                      SamplerType samplerType, int* answer, int show, int* shown, FlowOutcome* status);
 // How the WAV file-name formats are asked: mode 0 from the option dialogue
 // (with `count` sampler types), 1 from the preference menu; generated 1
 // names the "generated" prefix, 0 the "assignable" one.
@@ -38,6 +39,6 @@ struct WavNameFormats {
 // formats (may be null) receives the stored formats on every return.
 EventObject* DefineWavFileNameFormat(CallContext& ctx, EventObject* current, int* depth,
                                      const WavNameFormatRequest& request, WavNameFormats* formats, int* shown,
-                                     int* status);
+                                     FlowOutcome* status);
 
 } // namespace qorv

@@ -31,7 +31,7 @@ namespace {
 class ExtractionOptionDialogue {
 public:
   ExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play, int settingsSource,
-                           const ExtractionOptionAnswers& answers, int* status)
+                           const ExtractionOptionAnswers& answers, FlowOutcome* status)
       : ctx_(ctx), current_(current), depth_(depth), play_(play), settingsSource_(settingsSource), answers_(answers),
         st_(status != nullptr ? *status : own_), p_(Prefs()),
         rows_(answers.rows != nullptr ? *answers.rows : ExtractSamplerOptionTable{}),
@@ -50,14 +50,14 @@ private:
   // What one step's screen answered.
   struct StepAnswer {
     int shown = 0;
-    int s = 1;
+    FlowOutcome s = FlowOutcome::Done;
     bool skipped = false;
     bool again = false; // the same step once more, for the next sampler type
   };
 
   bool Prepare();
   void AskAutomation(StepAnswer& a);
-  void AskPerType(StepAnswer& a, int before);
+  void AskPerType(StepAnswer& a, FlowOutcome before);
   void AskTarget(StepAnswer& a);
   void AskDevice(StepAnswer& a);
   EventObject* Finish();
@@ -68,8 +68,8 @@ private:
   const int play_;
   const int settingsSource_;
   const ExtractionOptionAnswers& answers_;
-  int own_ = 1;
-  int& st_;
+  FlowOutcome own_ = FlowOutcome::Done;
+  FlowOutcome& st_;
   Preferences& p_;
   ExtractSamplerOptionTable rows_;
   const int callerTargets_, callerProblems_;
@@ -94,13 +94,13 @@ private:
 };
 
 EventObject* ExtractionOptionDialogue::Run() {
-  st_ = 1;
+  st_ = FlowOutcome::Done;
   if (!Prepare()) {
     if (current_ != nullptr) current_->key = 0;
     return current_;
   }
   while (step_ >= 1 && step_ <= kDialogueSteps) {
-    const int before = st_;
+    const FlowOutcome before = st_;
     StepAnswer a;
     switch (step_) {
     case 1: AskAutomation(a); break;
@@ -145,16 +145,16 @@ EventObject* ExtractionOptionDialogue::Run() {
       step_ += forward_ ? 1 : -1;
       continue;
     }
-    if (a.shown == 0 && !forward_ && a.s == 1) {
+    if (a.shown == 0 && !forward_ && a.s == FlowOutcome::Done) {
       st_ = before;
       --step_;
       continue;
     }
     st_ = a.s;
-    if (a.s == 1) {
+    if (a.s == FlowOutcome::Done) {
       forward_ = true;
       ++step_;
-    } else if (a.s == 0) {
+    } else if (a.s == FlowOutcome::Cancelled) {
       forward_ = false;
       --step_;
     } else {
@@ -163,7 +163,7 @@ EventObject* ExtractionOptionDialogue::Run() {
     if (step_ == 2 || step_ == 5) typeCursor_ = forward_ ? 0 : kExtractSamplerTypes - 1;
   }
   if (step_ <= 0) {
-    if (st_ == 1) st_ = 0;
+    if (st_ == FlowOutcome::Done) st_ = FlowOutcome::Cancelled;
     if (current_ != nullptr) current_->key = 0;
     return current_;
   }
@@ -179,7 +179,7 @@ bool ExtractionOptionDialogue::Prepare() {
     SamplerTypeInfo info;
     const ResultRecord r = GetSamplerTypeInfo(ctx_, type, -1, &info);
     if (!r.ok()) {
-      st_ = 2;
+      st_ = FlowOutcome::Failed;
       current_ = ShowResultScreen(ctx_, r, current_, 0, depth_);
       return false;
     }
@@ -229,7 +229,7 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
   autoTargets_ = answers.targets;
   autoPartial_ = answers.partialFiles;
   autoProblems_ = answers.conflicts;
-  if (a.s == 1) {
+  if (a.s == FlowOutcome::Done) {
     const int bit0 = play_ == 1 ? callerTargets_ : autoTargets_;
     const int bit2 = play_ == 1 ? callerProblems_ : autoProblems_;
     p_.AutomaticProcessingFlags = bit0 + 2 * autoPartial_ + 4 * bit2;
@@ -247,7 +247,7 @@ void ExtractionOptionDialogue::AskAutomation(StepAnswer& a) {
 
 // One screen per selected sampler type, in the direction of travel: the
 // attenuation (step 2) or the handling of linked stereo samples (step 5).
-void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
+void ExtractionOptionDialogue::AskPerType(StepAnswer& a, FlowOutcome before) {
   if (typeCursor_ < 0 || typeCursor_ >= kExtractSamplerTypes) typeCursor_ = forward_ ? 0 : kExtractSamplerTypes - 1;
   const int t = typeCursor_;
   ExtractSamplerOptions& row = rows_[static_cast<std::size_t>(t)];
@@ -269,35 +269,32 @@ void ExtractionOptionDialogue::AskPerType(StepAnswer& a, int before) {
       row.stereoLinkChoice = answer;
     }
   }
-  if (a.s == 2) return;
+  if (a.s == FlowOutcome::Failed) return;
   if (row.selected != 1 || (a.shown == 0 && !forward_)) {
-    a.s = forward_ ? 1 : 0;
+    a.s = forward_ ? FlowOutcome::Done : FlowOutcome::Cancelled;
     if (!forward_) st_ = before;
   }
-  const int next = a.s == 1 ? t + 1 : t - 1;
+  const int next = a.s == FlowOutcome::Done ? t + 1 : t - 1;
   if (next >= 0 && next < kExtractSamplerTypes) {
     typeCursor_ = next;
-    forward_ = a.s == 1;
+    forward_ = a.s == FlowOutcome::Done;
     a.again = true;
     return;
   }
-  typeCursor_ = a.s == 1 ? 0 : kExtractSamplerTypes - 1;
+  typeCursor_ = a.s == FlowOutcome::Done ? 0 : kExtractSamplerTypes - 1;
   if (a.shown == 0 && row.selected != 1) a.skipped = true;
 }
 
-// The target folder; generated names where a type's rule has no prefix.
+// The target folder, asked for whatever the automation: the file-name
+// screens of a manual run name the files, not where they go.
 void ExtractionOptionDialogue::AskTarget(StepAnswer& a) {
-  int generated = autoTargets_;
-  for (std::size_t i = 0; i < namedTypes_.size(); ++i)
-    if (ExtractNameRuleHasPrefix(ctx_, namedClasses_[i], namedClasses_[i] == 1 ? nameFormats_.numbered : nameFormats_.named) == 0)
-      generated = 1;
   ResultRecord r = InitResultRecord();
   current_ = SelectTargetLocation(ctx_, current_, depth_,
                                   {.internal = play_,
                                    .imageType = kImageTypeWav,
                                    .samplerType = kSamplerWav,
-                                   .userChoosesFolders = generated},
-                                  &target_, &r, &a.shown, &a.s);
+                                   .userChoosesFolders = 1},
+                                  &target_, &r, &a.shown, OutcomeAsNumber(&a.s).get());
 }
 
 // Play: the audio device.
@@ -312,8 +309,9 @@ void ExtractionOptionDialogue::AskDevice(StepAnswer& a) {
   req.firstName = &device1_;
   req.secondName = &device2_; // the audio device, which the player names
   int out = 0;
-  current_ = SelectDevicePort(ctx_, current_, depth_, req, answers_.portSettings, &out, &a.s);
-  if (a.s == 3) a.s = 2;
+  int port = NumberOf(a.s);
+  current_ = SelectDevicePort(ctx_, current_, depth_, req, answers_.portSettings, &out, &port);
+  a.s = port == 3 ? FlowOutcome::Failed : FlowOutcomeOf(port); // 3: no device to choose
   a.shown = 1;
 }
 
@@ -328,14 +326,15 @@ EventObject* ExtractionOptionDialogue::Finish() {
   if (answers_.target != nullptr) *answers_.target = target_;
   if (answers_.deviceText1 != nullptr) *answers_.deviceText1 = device1_;
   if (answers_.deviceText2 != nullptr) *answers_.deviceText2 = device2_;
-  st_ = 1;
+  st_ = FlowOutcome::Done;
   return current_;
 }
 
 } // namespace
 
 EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play,
-                                         int settingsSource, const ExtractionOptionAnswers& answers, int* status) {
+                                         int settingsSource, const ExtractionOptionAnswers& answers,
+                                         FlowOutcome* status) {
   return ExtractionOptionDialogue(ctx, current, depth, play, settingsSource, answers, status).Run();
 }
 

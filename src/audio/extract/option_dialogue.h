@@ -9,6 +9,7 @@
 
 #include "audio/extract/extraction_request.h"
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "prefs/link_settings.h"
 #include "records/location.h"
 
@@ -17,8 +18,8 @@ namespace qorv {
 struct EventObject;
 
 // The answers travel in and out; they reach the caller only when the walk
-// passes the last step (*status 1); 0 back from the first screen, 2 cancelled
-// or failed. The device texts may be null.
+// passes the last step (*status Done); Cancelled back from the first screen,
+// Failed when cancelled or failed. The device texts may be null.
 struct ExtractionOptionAnswers {
   ExtractSamplerOptionTable* rows = nullptr;
   int* autoTargetNames = nullptr;
@@ -31,6 +32,7 @@ struct ExtractionOptionAnswers {
 };
 
 EventObject* RunExtractionOptionDialogue(CallContext& ctx, EventObject* current, int* depth, int play,
-                                         int settingsSource, const ExtractionOptionAnswers& answers, int* status);
+                                         int settingsSource, const ExtractionOptionAnswers& answers,
+                                         FlowOutcome* status);
 
 } // namespace qorv

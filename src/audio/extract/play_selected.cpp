@@ -253,8 +253,8 @@ int PrepareWavEntry(CallContext& ctx, WavPlay& p, const PortSettings& settings, 
 } // namespace
 
 EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* depth, int loopScreenMode,
-                               PortSettings* audioPort, std::string* deviceCaption, int* status) {
-  int st = 1;
+                               PortSettings* audioPort, std::string* deviceCaption, FlowOutcome* status) {
+  FlowOutcome st = FlowOutcome::Done;
   int step = 1;
   const bool review = Prefs().ReviewPlayConversion == 1;
   auto shown = [&](int s) {
@@ -265,10 +265,10 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
   for (;;) {
     if (step < 1 || step > 3) break;
     if (!shown(step)) {
-      step += st == 1 ? 1 : -1;
+      step += st == FlowOutcome::Done ? 1 : -1;
       continue;
     }
-    int answer = 1;
+    FlowOutcome answer = FlowOutcome::Done;
     if (step == 1) {
       current = ChooseLoopTypePriority(ctx, current, depth, 3, &answer);
     } else if (step == 2) {
@@ -278,22 +278,22 @@ EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* dept
       req.samplerType = kSamplerWav; // the audio device belongs to no sampler
       req.medium = 2;
       req.secondName = deviceCaption; // the audio device is the second name slot
-      int out = 0;
-      current = SelectDevicePort(ctx, current, depth, req, audioPort, &out, &answer);
-      if (answer == 3) answer = 2;
+      int out = 0, port = 1;
+      current = SelectDevicePort(ctx, current, depth, req, audioPort, &out, &port);
+      answer = port == 3 ? FlowOutcome::Failed : FlowOutcomeOf(port); // 3: no device to choose
     }
-    if (answer == 1) {
-      st = 1;
+    if (answer == FlowOutcome::Done) {
+      st = FlowOutcome::Done;
       ++step;
-    } else if (answer == 0) {
-      st = 0;
+    } else if (answer == FlowOutcome::Cancelled) {
+      st = FlowOutcome::Cancelled;
       --step;
     } else {
       st = answer;
       break;
     }
   }
-  if (step > 3) st = 1;
+  if (step > 3) st = FlowOutcome::Done;
   else if (current) current->key = 0;
   if (status) *status = st;
   return current;
@@ -308,7 +308,7 @@ public:
   WavFilesPlay(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort)
       : ctx_(ctx), current_(current), depth_(depth), audioPort_(audioPort) {}
 
-  EventObject* Run(int* status);
+  EventObject* Run(FlowOutcome* status);
 
 private:
   bool Begin();
@@ -322,6 +322,7 @@ private:
   int* depth_;
   PortSettings* audioPort_;
   ResultRecord r_ = InitResultRecord();
+  // The outcome's number, or 4 while a warned entry goes on.
   int st_ = 1;
   PlayerState player_;
   WavPlay p_;
@@ -342,10 +343,10 @@ private:
   std::size_t currentIndex_ = 0;
 };
 
-EventObject* WavFilesPlay::Run(int* status) {
+EventObject* WavFilesPlay::Run(FlowOutcome* status) {
   ResetPlayerState(ctx_, 0, &player_);
   if (!Begin()) {
-    if (status) *status = 2;
+    if (status) *status = FlowOutcome::Failed;
     return current_;
   }
   while (st_ == 1 && currentIndex_ < lines_.size()) {
@@ -390,7 +391,7 @@ EventObject* WavFilesPlay::Run(int* status) {
   FreeAudioIndexList(ctx_, p_.index);
   if (st_ == 2 && !resultShown_ && r_.code != 0) current_ = ShowResultScreen(ctx_, r_, current_, 0, depth_);
   else if (current_) current_->key = 0;
-  if (status) *status = st_;
+  if (status) *status = FlowOutcomeOf(st_);
   return current_;
 }
 
@@ -428,8 +429,13 @@ bool WavFilesPlay::Begin() {
   const int anyLoops = loops.hasLoops, severalKinds = loops.severalKinds, severalOfKind = loops.kindWithSeveral;
   const int loopMode =
       anyLoops == 0 ? 0 : (severalKinds && severalOfKind ? 4 : (severalOfKind ? 3 : (severalKinds ? 2 : 1)));
-  if (Prefs().ShowUsePreferencesOnPlay == 1) current_ = AskUsePreferences(ctx_, 10, current_, depth_, &st_);
-  if (st_ == 1) current_ = ChoosePlayOptions(ctx_, current_, depth_, loopMode, audioPort_, &caption_, &st_);
+  if (Prefs().ShowUsePreferencesOnPlay == 1)
+    current_ = AskUsePreferences(ctx_, 10, current_, depth_, NumberAsOutcome(&st_).get());
+  if (st_ == 1) {
+    FlowOutcome options = FlowOutcome::Done;
+    current_ = ChoosePlayOptions(ctx_, current_, depth_, loopMode, audioPort_, &caption_, &options);
+    st_ = NumberOf(options);
+  }
   if (audioPort_) settings_ = *audioPort_;
   if (st_ != 1) resultShown_ = true;
 
@@ -578,9 +584,7 @@ bool WavFilesPlay::MoveToChosenEntry(const ScreenLine& line) {
 
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
                                FlowOutcome* outcome) {
-  OutcomeAsNumber number(outcome);
-  int* status = number.get();
-  return WavFilesPlay(ctx, current, depth, audioPort).Run(status);
+  return WavFilesPlay(ctx, current, depth, audioPort).Run(outcome);
 }
 
 } // namespace qorv

@@ -19,9 +19,9 @@ struct EventObject;
 EventObject* PlaySelectedItems(CallContext& ctx, EventObject* current, int* depth, PortSettings* audioPort,
                                FlowOutcome* status);
 // The loop-type priority and loop selection screens (loop-screen mode 0..4)
-// and the audio device selection. Status 1 passed, 0 back from the first
-// screen, 2 a screen failed.
+// and the audio device selection. *status Done when passed, Cancelled when
+// back from the first screen, Failed when a screen failed.
 EventObject* ChoosePlayOptions(CallContext& ctx, EventObject* current, int* depth, int loopScreenMode,
-                               PortSettings* audioPort, std::string* deviceCaption, int* status);
+                               PortSettings* audioPort, std::string* deviceCaption, FlowOutcome* status);
 
 } // namespace qorv

@@ -200,7 +200,7 @@ private:
 EventObject* SampleConverter::Run() {
   if (out_.shownA != nullptr) *out_.shownA = 0;
   if (out_.shownB != nullptr) *out_.shownB = 0;
-  if (out_.state != nullptr) *out_.state = 1;
+  if (out_.state != nullptr) *out_.state = FlowOutcome::Done;
   if (out_.result != nullptr) *out_.result = InitResultRecord();
   InitFileNameRecord(ctx_, &reportName_);
   ComposeItemTexts();
@@ -802,7 +802,11 @@ EventObject* SampleConverter::Finish() {
     if (out_.shownA != nullptr) *out_.shownA = 1;
     if (out_.shownB != nullptr) *out_.shownB = 1;
   }
-  if (out_.state != nullptr) *out_.state = static_cast<int>(state_);
+  // Nothing to convert has ended as going on by now.
+  if (out_.state != nullptr)
+    *out_.state = state_ == ConversionState::kGoingOn     ? FlowOutcome::Done
+                  : state_ == ConversionState::kCancelled ? FlowOutcome::Cancelled
+                                                          : FlowOutcome::Failed;
   if (out_.result != nullptr) *out_.result = state_ == ConversionState::kGoingOn ? InitResultRecord() : r_;
   if (reportScreen_ != nullptr) (void)PopEventObject(ctx_, reportScreen_, &reportDepth_);
   return current_;

@@ -8,6 +8,7 @@
 
 #include "audio/extract/item_requests.h"
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
 
@@ -15,13 +16,13 @@ namespace qorv {
 
 struct EventObject;
 
-// *state 1 success, 2 failed, 0 cancelled; both shown flags 1 when a result
+// *state Done, Failed or Cancelled; both shown flags 1 when a result
 // screen was shown here. Every pointer may be null.
 struct SampleConversionOutputs {
   int* shownA = nullptr;
   ResultRecord* result = nullptr;
   int* shownB = nullptr;
-  int* state = nullptr;
+  FlowOutcome* state = nullptr;
 };
 
 // `progress` is the driver's progress for the item.

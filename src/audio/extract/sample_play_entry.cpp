@@ -54,9 +54,9 @@ bool IsEntryAkaiScreen(int type) { return type == 2 || type == 8 || type == 10 |
 } // namespace
 
 EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventObject* itemScreen, int* depth,
-                                 int fromDiskListing, int play, int itemCount, int* ignored, int* status) {
+                                 int fromDiskListing, int play, int itemCount, int* ignored, FlowOutcome* status) {
   *ignored = 0;
-  *status = 1;
+  *status = FlowOutcome::Done;
   if (play != 1 || fromDiskListing == 1 || current == nullptr || itemScreen == nullptr || itemScreen->lines.empty() ||
       itemScreen->selectedCount < 1)
     return current;
@@ -144,7 +144,7 @@ EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventOb
     }
   }
   if (!r.ok()) {
-    *status = 2;
+    *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
   if (*ignored > 0) {
@@ -189,7 +189,7 @@ public:
         autoPartial_((p_.AutomaticProcessingFlags & 2) != 0 ? 1 : 0),
         autoProblems_((p_.AutomaticProcessingFlags & 4) != 0 ? 1 : 0) {}
 
-  EventObject* Run(int* status, int* driverValue);
+  EventObject* Run(FlowOutcome* status, int* driverValue);
 
 private:
   // The first failure is kept to be shown at the end.
@@ -249,7 +249,7 @@ private:
   int driverState_ = 1;
 };
 
-EventObject* SamplePlayPreparation::Run(int* status, int* driverValue) {
+EventObject* SamplePlayPreparation::Run(FlowOutcome* status, int* driverValue) {
   InitLocation(ctx_, &target_);
   (void)GetSamplerTypeName(ctx_, kSamplerWav,
                            {.wording = kLongCapitalsWording},
@@ -270,7 +270,7 @@ EventObject* SamplePlayPreparation::Run(int* status, int* driverValue) {
   FreeRequestList(ctx_, requests_);
   if (internal_ == 4 && !kept_.ok()) current_ = ShowResultScreen(ctx_, kept_, current_, 0, depth_);
   if (internal_ == 3 || internal_ == 4) internal_ = 2;
-  if (status != nullptr) *status = internal_;
+  if (status != nullptr) *status = FlowOutcomeOf(internal_);
   if (driverValue != nullptr) *driverValue = driverState_;
   if (current_ != nullptr) current_->key = 0;
   return current_;
@@ -300,10 +300,10 @@ void SamplePlayPreparation::CheckSelection() {
 // The play check, which may leave items out of the selection for a while.
 void SamplePlayPreparation::CheckPlayItems() {
   savedLines_ = itemScreen_->lines;
-  int s = 1;
+  FlowOutcome s = FlowOutcome::Done;
   current_ = CheckAudioPlayItems(ctx_, current_, itemScreen_, depth_, fromDiskListing_, play_, itemCount_, &ignored_,
                                  &s);
-  if (s != 1) internal_ = 2;
+  if (s != FlowOutcome::Done) internal_ = 2;
   itemCount_ -= ignored_;
   if (internal_ == 1 && itemCount_ <= 0) internal_ = 3;
 }
@@ -367,10 +367,10 @@ void SamplePlayPreparation::AskAutomation() {
   }
   if (internal_ == 1 && level_ != 0 && level_ != 1 &&
       ((play_ == 0 && p_.ShowUsePreferencesScreen == 1) || (play_ == 1 && p_.ShowUsePreferencesOnPlay == 1))) {
-    int s = 1;
+    FlowOutcome s = FlowOutcome::Done;
     current_ = AskUsePreferences(ctx_, play_ == 1 ? 8 : 3, current_, depth_, &s);
-    if (s == 0) internal_ = 0;
-    else if (s != 1) internal_ = 3;
+    if (s == FlowOutcome::Cancelled) internal_ = 0;
+    else if (s != FlowOutcome::Done) internal_ = 3;
   }
 }
 
@@ -380,15 +380,15 @@ void SamplePlayPreparation::RunOptions() {
   int t = autoTargets_, a = autoPartial_, pr = autoProblems_;
   LocationRecord chosen = target_;
   ExtractionOptionAnswers answers{&working, &t, &a, &pr, &chosen, portSettings_, &otherText_, &deviceText_};
-  int s = 1;
+  FlowOutcome s = FlowOutcome::Done;
   current_ = RunExtractionOptionDialogue(ctx_, current_, depth_, play_, settingsSource_, answers, &s);
-  if (s == 1) {
+  if (s == FlowOutcome::Done) {
     rows_ = working;
     autoTargets_ = t;
     autoPartial_ = a;
     autoProblems_ = pr;
     target_ = chosen;
-  } else if (s == 0) {
+  } else if (s == FlowOutcome::Cancelled) {
     internal_ = 0;
   } else {
     internal_ = 3;
@@ -549,9 +549,7 @@ void SamplePlayPreparation::ReportExtraction() {
 
 EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* depth, int fromDiskListing, int play,
                                PortSettings* portSettings, FlowOutcome* outcome, int* driverValue) {
-  OutcomeAsNumber number(outcome);
-  int* status = number.get();
-  return SamplePlayPreparation(ctx, current, depth, fromDiskListing, play, portSettings).Run(status, driverValue);
+  return SamplePlayPreparation(ctx, current, depth, fromDiskListing, play, portSettings).Run(outcome, driverValue);
 }
 
 } // namespace qorv

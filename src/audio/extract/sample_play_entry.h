@@ -21,8 +21,9 @@ EventObject* PrepareSamplePlay(CallContext& ctx, EventObject* current, int* dept
                                PortSettings* portSettings, FlowOutcome* status, int* driverValue);
 
 // The play check: deselects the items that cannot be played and says so.
-// *ignored the number deselected; *status 1, or 2 after a failure (shown).
+// *ignored the number deselected; *status Done, or Failed after a failure
+// (shown).
 EventObject* CheckAudioPlayItems(CallContext& ctx, EventObject* current, EventObject* itemScreen, int* depth,
-                                 int fromDiskListing, int play, int itemCount, int* ignored, int* status);
+                                 int fromDiskListing, int play, int itemCount, int* ignored, FlowOutcome* status);
 
 } // namespace qorv

@@ -86,8 +86,9 @@ private:
   SourcePreparationRequest& request_;
   const ProgressPart& progress_;
   const SourcePreparationOutputs& out_;
-  int ownStatus_ = 1, ownShown_ = 0;
-  int& st_;
+  FlowOutcome ownStatus_ = FlowOutcome::Done;
+  int ownShown_ = 0;
+  FlowOutcome& st_;
   int& shown_;
   ResultRecord r_ = InitResultRecord();
   int cancelled_ = 0;
@@ -101,7 +102,7 @@ private:
 };
 
 EventObject* SourcePreparer::Run() {
-  st_ = 1;
+  st_ = FlowOutcome::Done;
   shown_ = 0;
   if (out_.screenUsed != nullptr) *out_.screenUsed = 0;
   if (out_.problemAnswer != nullptr) *out_.problemAnswer = 0;
@@ -454,8 +455,9 @@ void SourcePreparer::ReadInPlace() {
 // A failure or a cancel: nothing prepared stays, and the failure is shown
 // unless the automation keeps it.
 void SourcePreparer::Fail() {
-  st_ = 2;
-  DeletePreparedFiles(ctx_, made_);
+  st_ = FlowOutcome::Failed;
+  DeletePreparedFiles
+(ctx_, made_);
   request_.temporaryFiles.clear();
   request_.temporaryCount = 0;
   request_.deleteTemporaryFiles = 0;

@@ -6,6 +6,7 @@
 
 #include "audio/extract/item_requests.h"
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "base/progress_part.h"
 #include "base/result_record.h"
 
@@ -20,7 +21,7 @@ struct SourcePreparationOutputs {
   int* copyShare = nullptr;
   ResultRecord* result = nullptr;
   int* problemShown = nullptr;
-  int* status = nullptr;        // 1 success, 2 failure or cancel
+  FlowOutcome* status = nullptr; // Done, or Failed after a failure or a cancel
   int* problemAnswer = nullptr; // the flow's answer for the automatic continuation
 };
 

@@ -24,13 +24,13 @@ constexpr int kPlayerNoticeScreen = kPromptScreenType;
 constexpr std::size_t kHeadingWidth = 72;
 
 // The name of WAV files in the texts; a failure is shown and ends the screen.
-bool WavTypeName(CallContext& ctx, EventObject** current, int* depth, int* status, std::string* name) {
+bool WavTypeName(CallContext& ctx, EventObject** current, int* depth, FlowOutcome* status, std::string* name) {
   const ResultRecord r = GetSamplerTypeName(ctx, kSamplerWav,
                                             {.wording = kLongCapitalsWording},
                                             nullptr, name, nullptr);
   if (r.ok()) return true;
   *current = ShowResultScreen(ctx, r, *current, 0, depth);
-  if (status != nullptr) *status = 2;
+  if (status != nullptr) *status = FlowOutcome::Failed;
   return false;
 }
 
@@ -62,7 +62,7 @@ void Mark(EventObject& screen, int line) {
 
 } // namespace
 
-EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   std::string wav;
   if (!WavTypeName(ctx, &current, depth, status, &wav)) return current;
   const std::string title = Format("DEFINE IF SAMPLES, %s FILES OR SOUND BANKS SHOULD AUTOMATICALLY\nBE PLAYED ONE "
@@ -104,11 +104,11 @@ EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* curren
     const ResultRecord r =
         ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 1, .selectionMode = kSelectByKinds}, &groups);
     if (!r.ok()) {
-      if (status != nullptr) *status = 2;
+      if (status != nullptr) *status = FlowOutcome::Failed;
       return ShowResultScreen(ctx, r, screen, 1, depth);
     }
     if (screen->key == 'Z') {
-      if (status != nullptr) *status = 0;
+      if (status != nullptr) *status = FlowOutcome::Cancelled;
       return PopEventObject(ctx, screen, depth);
     }
     bool notice = false;
@@ -125,7 +125,7 @@ EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* curren
       }
       if (line >= 11 && line <= 15) prefs.SequentialPlayDisable = line - 11;
     }
-    if (status != nullptr) *status = 1;
+    if (status != nullptr) *status = FlowOutcome::Done;
     current = PopEventObject(ctx, screen, depth);
     if (!notice) return current;
     EventObject* warning = PushEventObject(ctx, current, depth, kPlayerNoticeScreen);
@@ -140,7 +140,7 @@ EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* curren
   }
 }
 
-EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, int* status) {
+EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status) {
   std::string wav;
   if (!WavTypeName(ctx, &current, depth, status, &wav)) return current;
   const std::string title = UpperCaseCopy(Format("DEFINE IF AUDIO PLAYER SHOULD IMMEDIATELY START AFTER SELECTING\n"
@@ -154,15 +154,15 @@ EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* de
   screen->selectedCount = Marked(*screen, prefs.AutoStartPlayer + 1) ? 1 : 0;
   const ResultRecord r = ShowChoiceMenu(ctx, screen, {.title = &title, .singleChoice = 1}, nullptr);
   if (!r.ok()) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, screen, 1, depth);
   }
   if (screen->key == 'Z') {
-    if (status != nullptr) *status = 0;
+    if (status != nullptr) *status = FlowOutcome::Cancelled;
   } else {
     for (int line = 1; line <= 2; ++line)
       if (Marked(*screen, line)) prefs.AutoStartPlayer = line - 1;
-    if (status != nullptr) *status = 1;
+    if (status != nullptr) *status = FlowOutcome::Done;
   }
   return PopEventObject(ctx, screen, depth);
 }

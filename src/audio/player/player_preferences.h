@@ -3,15 +3,18 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "screen/event_object.h"
 
 namespace qorv {
 
 // The disk cache size of the player in MB; stored when a value in range is given.
 EventObject* EditAudioCacheSize(CallContext& ctx, EventObject* current, int* depth);
-// Whether the player starts at once after a play action. *status 1 stored, 0 ESC, 2 failure shown.
-EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, int* status);
-// The automatic play of several selected samples, files or banks in turn. Statuses as above.
-EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, int* status);
+// Whether the player starts at once after a play action. *status Done when
+// stored, Cancelled after ESC, Failed after a failure was shown.
+EventObject* EditPlayerAutoStart(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
+// The automatic play of several selected samples, files or banks in turn.
+// Outcomes as above.
+EventObject* EditSequentialPlayPreferences(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
 } // namespace qorv

@@ -121,7 +121,7 @@ EventObject* RunPhysicalConfigurationStep(CallContext& ctx, EventObject* current
          .layoutFlag = 1,
          .preselectedId = t.configIndex,
          .sourceConfiguration = derived != nullptr ? &offered : nullptr},
-        &listed, &st);
+        &listed, NumberAsOutcome(&st).get());
     const int chosen = listed.chosen;
     if (listed.shown == 1) shown = true;
     a = st;

@@ -389,6 +389,11 @@ class KeyLayerChooser {
 public:
   KeyLayerChooser(const Sf2Bank& bank, std::int32_t preset, StereoPairs& pairs)
       : bank_(bank), preset_(preset), pairs_(pairs) {}
+  // Room for the facts and reaches of `zones` zones met, made at once.
+  void Expect(std::size_t zones) {
+    knownAt_.Reserve(zones);
+    reachAt_.Reserve(zones);
+  }
 
   ResultRecord Fill(CallContext& ctx, std::size_t key, std::span<const Layer> met, Sf2KeyLayerMaps& m) {
     std::array<std::size_t, 2> chosen{};
@@ -442,15 +447,10 @@ private:
   }
 
   ResultRecord FactsOf(CallContext& ctx, const Layer& l, bool weigh, const Facts** out) {
-    // A crowded key meets a few zones: they are looked for one by one.
-    auto known = std::find_if(known_.begin(), known_.end(), [&](const Facts& k) {
-      return k.instrument == l.instrument && k.zone == l.zone;
-    });
-    if (known == known_.end()) {
-      known_.push_back({.instrument = l.instrument, .zone = l.zone});
-      known = known_.end() - 1;
-    }
-    Facts& f = *known;
+    // A preset's crowded keys meet many zones, each asked for again and again.
+    const auto [place, added] = knownAt_.Find(ZoneKey(l), known_.size());
+    if (added) known_.push_back({.instrument = l.instrument, .zone = l.zone});
+    Facts& f = known_[place];
     ResultRecord r = InitResultRecord();
     if (f.sample == -1) {
       const Sf2Sample* s = FindSf2ZoneSample(bank_, l.zone, r);
@@ -494,16 +494,16 @@ private:
                  sustain = 0;
   };
   ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
-    for (const Reach& known : reaches_)
-      if (known.layer == l) {
-        *out = &known;
-        return InitResultRecord();
-      }
+    if (const std::uint32_t* place = reachAt_.Seek(LayerKey(l)); place != nullptr) {
+      *out = &reaches_[*place];
+      return InitResultRecord();
+    }
     Sf2ZoneTableReader table;
     ResultRecord r = table.Open(ctx, bank_, pairs_.Memo(),
                                 {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument, .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
+    (void)reachAt_.Find(LayerKey(l), reaches_.size());
     Reach& made = reaches_.emplace_back(Reach{.layer = l});
     if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
       made.low = range.amount, made.high = range.amount2;
@@ -587,7 +587,14 @@ private:
     const Facts* k = nullptr;
     ResultRecord r = FactsOf(ctx, l, false, &f);
     if (r.ok()) r = FactsOf(ctx, c, false, &k);
-    if (!r.ok() || (f->sample != k->sample && f->sample != k->partner)) return r;
+    if (!r.ok()) return r;
+    return PlaysApart(ctx, l, c, *f, *k, apart);
+  }
+  // The same with both zones' facts at hand.
+  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, const Facts& f, const Facts& k, bool* apart) {
+    *apart = false;
+    ResultRecord r = InitResultRecord();
+    if (f.sample != k.sample && f.sample != k.partner) return r;
     const Reach* mine = nullptr;
     const Reach* theirs = nullptr;
     if (!(r = ReachOf(ctx, l, &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
@@ -604,6 +611,12 @@ private:
   ResultRecord LeftOut(CallContext& ctx, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen, int count,
                        std::vector<std::int32_t>& lost) {
     ResultRecord r = InitResultRecord();
+    // The chosen zones' facts are known already (their choice read them).
+    std::array<const Facts*, 2> kept{};
+    for (int slot = 0; slot < count; ++slot)
+      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], false, &kept[static_cast<std::size_t>(slot)]))
+               .ok())
+        return r;
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Layer& l = met[at];
@@ -613,13 +626,12 @@ private:
       bool played = false;
       for (int slot = 0; slot < count && !played; ++slot) {
         const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
-        const Facts* k = nullptr;
-        if (!(r = FactsOf(ctx, c, false, &k)).ok()) return r;
-        if (sample == k->partner && c.presetZone == l.presetZone) {
+        const Facts& k = *kept[static_cast<std::size_t>(slot)];
+        if (sample == k.partner && c.presetZone == l.presetZone) {
           played = true;
           continue;
         }
-        if (!(r = PlaysApart(ctx, l, c, &played)).ok()) return r;
+        if (!(r = PlaysApart(ctx, l, c, *f, k, &played)).ok()) return r;
       }
       if (!played) lost.push_back(sample);
     }
@@ -696,11 +708,71 @@ private:
     return r;
   }
 
+  // A zone's facts are known by its instrument and zone, its reach by its layer.
+  static Layer ZoneKey(const Layer& l) { return {l.instrument, l.zone, -1}; }
+  static const Layer& LayerKey(const Layer& l) { return l; }
+
+  // Places by layer in open addressing over a power-of-two room kept at most
+  // half full: a node per key costs more than the look-up it saves.
+  class Places {
+  public:
+    // Room for `count` keys without growing.
+    void Reserve(std::size_t count) {
+      if (2 * count > slots_.size()) Grow(std::bit_ceil(std::max<std::size_t>(64, 2 * count)));
+    }
+    // The place of `key`, nullptr where it has none.
+    const std::uint32_t* Seek(const Layer& key) const {
+      if (slots_.empty()) return nullptr;
+      for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+        const Slot& s = slots_[at];
+        if (s.place == kFree) return nullptr;
+        if (s.key == key) return &s.place;
+      }
+    }
+    // The place of `key`, and whether it was added (then `next` is its place).
+    std::pair<std::size_t, bool> Find(const Layer& key, std::size_t next) {
+      if (2 * (count_ + 1) > slots_.size()) Grow(std::max<std::size_t>(64, 2 * slots_.size()));
+      for (std::size_t at = SlotOf(key);; at = (at + 1) & (slots_.size() - 1)) {
+        Slot& s = slots_[at];
+        if (s.place == kFree) {
+          s = {key, static_cast<std::uint32_t>(next)};
+          ++count_;
+          return {next, true};
+        }
+        if (s.key == key) return {s.place, false};
+      }
+    }
+
+  private:
+    static constexpr std::uint32_t kFree = ~std::uint32_t{0};
+    struct Slot {
+      Layer key;
+      std::uint32_t place = kFree;
+    };
+    std::size_t SlotOf(const Layer& key) const {
+      std::uint64_t h = 0;
+      for (const std::int32_t part : {key.instrument, key.zone, key.presetZone})
+        h = (h ^ static_cast<std::uint32_t>(part)) * 0x9E3779B97F4A7C15u;
+      return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+    }
+    void Grow(std::size_t room) {
+      std::vector<Slot> old = std::move(slots_);
+      slots_.assign(room, Slot{});
+      count_ = 0;
+      for (const Slot& s : old)
+        if (s.place != kFree) (void)Find(s.key, s.place);
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+  };
+
   const Sf2Bank& bank_;
   std::int32_t preset_;
   StereoPairs& pairs_;
   std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
+  Places knownAt_; // places in known_ by instrument and zone
   std::deque<Reach> reaches_; // each kept in its place as more are added
+  Places reachAt_; // places in reaches_ by layer
 };
 
 // The keys after the start of each run as its start key: true.
@@ -812,6 +884,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   std::copy(firstAt.begin(), firstAt.begin() + 128, next.begin());
   for (const auto& [key, layer] : met) byKey[next[key]++] = layer;
   KeyLayerChooser chooser(bank, preset.number, pairs);
+  chooser.Expect(met.size());
   for (std::size_t key = 0; key < 128; ++key) {
     if (!crowded.Has(key)) continue;
     m.instrument[key] = m.zone[key] = m.presetZone[key] = {-1, -1};

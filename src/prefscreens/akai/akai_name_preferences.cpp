@@ -32,9 +32,9 @@ ResultRecord Label(CallContext& ctx, ImageType imageType, int form, int withFami
                            kFirstFamilyVariant, out);
 }
 
-EventObject* FailAkai(CallContext& ctx, const ResultRecord& r, EventObject* parent, int* depth, int& status,
-                  bool show = true) {
-  status = 2;
+EventObject* FailAkai(CallContext& ctx, const ResultRecord& r, EventObject* parent, int* depth, FlowOutcome& status,
+                      bool show = true) {
+  status = FlowOutcome::Failed;
   if (!show && r.severity != 'F') return parent;
   return ShowResultScreen(ctx, r, parent, 0, depth);
 }
@@ -49,7 +49,7 @@ struct NameScreen {
 };
 
 EventObject* RunNameScreen(CallContext& ctx, EventObject* parent, int* depth, const NameScreen& s, bool fromProcess,
-                           int& value, int& show, int* status, bool showFailures) {
+                           int& value, int& show, FlowOutcome* status, bool showFailures) {
   const int n = CountFreeScreenLines(CountTextLines(ctx, s.title.c_str()) + 1);
   QuestionList list;
   const int first = list.AddQuestion({s.first, s.second}, value);
@@ -63,7 +63,7 @@ EventObject* RunNameScreen(CallContext& ctx, EventObject* parent, int* depth, co
   options.showFailure = showFailures;
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, s.title, list, options, &marked, status);
-  if (*status == 1) {
+  if (*status == FlowOutcome::Done) {
     const int v = MarkedOption(marked, first, 2);
     if (v >= 0) value = v;
     show = ToggleValue(fromProcess, IsLineMarked(marked, toggle));
@@ -73,10 +73,10 @@ EventObject* RunNameScreen(CallContext& ctx, EventObject* parent, int* depth, co
 
 } // namespace
 
-EventObject* ChooseAkaiFileNameSize(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+EventObject* ChooseAkaiFileNameSize(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   std::string family;
   std::string disk;
   std::string image;
@@ -96,14 +96,15 @@ EventObject* ChooseAkaiFileNameSize(CallContext& ctx, EventObject* parent, int* 
                              {"File name size is max. 12 characters",
                               "File name size is max. 10 characters (S950 compatible, default)"},
                              preference + 1, &chosen, &st);
-  if (st == 1 && chosen > 0) preference = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) preference = chosen - 1;
   return current;
 }
 
-EventObject* ChooseOverwriteConfirmation(CallContext& ctx, EventObject* parent, int* depth, int mode, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+EventObject* ChooseOverwriteConfirmation(CallContext& ctx, EventObject* parent, int* depth, int mode,
+                                         FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   std::string title;
   if (mode == 0) {
     std::string image;
@@ -132,15 +133,15 @@ EventObject* ChooseOverwriteConfirmation(CallContext& ctx, EventObject* parent, 
       ctx, parent, depth, kSimplePreferenceScreenType, title,
       {"Yes, always ask for confirmation", "No, overwriting is allowed without asking for any confirmation"},
       preference + 1, &chosen, &st);
-  if (st == 1 && chosen > 0) preference = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) preference = chosen - 1;
   return current;
 }
 
 EventObject* ChooseFileNameAssignment(CallContext& ctx, EventObject* parent, int* depth, int openedFrom,
-                                      int direction, ImageType imageType, int showFailures, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                      int direction, ImageType imageType, int showFailures, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   const bool show = showFailures == 1;
   const std::vector<ImageType> types =
       imageType == kImageTypeNone
@@ -176,10 +177,10 @@ EventObject* ChooseFileNameAssignment(CallContext& ctx, EventObject* parent, int
 }
 
 EventObject* ChooseCopiedFileNameFormat(CallContext& ctx, EventObject* parent, int* depth, int openedFrom,
-                                        ImageType imageType, int useGiven, int* value, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+                                        ImageType imageType, int useGiven, int* value, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   Preferences& p = Prefs();
   const bool fromProcess = openedFrom == 1;
   if (fromProcess && imageType != kImageTypeAkaiFloppyImage && imageType != kImageTypeAkaiFloppyDisk &&
@@ -234,7 +235,7 @@ EventObject* ChooseCopiedFileNameFormat(CallContext& ctx, EventObject* parent, i
                           Format("Always show this screen when copying %s files", family.c_str())};
   EventObject* after =
       RunNameScreen(ctx, parent, depth, screen, fromProcess, current, p.CopiedNameFormatB, &st, true);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     p.CopiedNameFormat = current;
     if (value != nullptr) *value = p.CopiedNameFormat;
   }

@@ -144,12 +144,13 @@ std::vector<std::string> ConfigRejectionLines(const ConfigRejectionWords& w, con
 EventObject* CheckConfigurationAgainstTarget(CallContext& ctx, EventObject* current, int* depth,
                                              const ConfigTargetQuestion& question,
                                              PhysicalConfiguration configuration, int* accepted, int* shown,
-                                             int* status) {
+                                             FlowOutcome* status) {
   const bool restore = question.restoreFlag == 1;
   const std::string role = restore ? "source" : "selected";
   const std::string action = restore ? "restore" : "format";
   const LocationRecord& target = question.check.target;
-  int ok = 0, wasShown = 0, state = 1;
+  int ok = 0, wasShown = 0;
+  FlowOutcome state = FlowOutcome::Done;
   ResultRecord r;
 
   DetailTextRecord words;
@@ -225,7 +226,7 @@ EventObject* CheckConfigurationAgainstTarget(CallContext& ctx, EventObject* curr
 
   if (!r.ok()) {
     ok = 0;
-    state = 2;
+    state = FlowOutcome::Failed;
     current = ShowResultScreen(ctx, r, current, 0, depth);
     wasShown = 1;
   }

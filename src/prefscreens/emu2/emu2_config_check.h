@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/image_types.h"
 #include "prefs/pref_records.h"
 #include "samplers/emu2/emu2_config_target.h"
@@ -20,11 +21,11 @@ struct ConfigTargetQuestion {
 };
 
 // *accepted 1 when the configuration may be used; *shown 1 when a prompt or a
-// result screen was shown; *status 1 done (also for a refusal), 2 a failure
+// result screen was shown; *status Done (also for a refusal), Failed after a failure
 // (shown). Outs may be null. The returned screen's key is cleared.
 EventObject* CheckConfigurationAgainstTarget(CallContext& ctx, EventObject* current, int* depth,
                                              const ConfigTargetQuestion& question,
                                              PhysicalConfiguration configuration, int* accepted, int* shown,
-                                             int* status);
+                                             FlowOutcome* status);
 
 } // namespace qorv

@@ -123,13 +123,14 @@ bool GetConfigImportSource(int importMode, ImageType* imageType, int* derive) {
 }
 
 EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int* depth, int mode, int useValues,
-                                     const PhysicalConfiguration* config, ConfigChoiceValues* values, int* status) {
+                                     const PhysicalConfiguration* config, ConfigChoiceValues* values,
+                                     FlowOutcome* status) {
   if (config == nullptr) {
-    if (status != nullptr) *status = 0;
+    if (status != nullptr) *status = FlowOutcome::Cancelled;
     return current;
   }
   auto fail = [&](const ResultRecord& r) {
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   };
   // The names of the current and built-in defaults.
@@ -227,7 +228,7 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
     break;
   }
   default:
-    if (status != nullptr) *status = 0;
+    if (status != nullptr) *status = FlowOutcome::Cancelled;
     return current;
   }
 
@@ -253,7 +254,7 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
   current = PopEventObject(ctx, screen, depth);
   if (!r.ok()) return fail(r);
   if (key == 'Z') {
-    if (status != nullptr) *status = 0;
+    if (status != nullptr) *status = FlowOutcome::Cancelled;
     return current;
   }
   CcReadChoice(mode, lines, chosen, v1, v2, v3);
@@ -261,7 +262,7 @@ EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int
     values->value1 = v1;
     if (mode == 1) values->value2 = v2, values->value3 = v3;
   }
-  if (status != nullptr) *status = 1;
+  if (status != nullptr) *status = FlowOutcome::Done;
   return current;
 }
 

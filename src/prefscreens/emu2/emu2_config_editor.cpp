@@ -145,17 +145,17 @@ EventObject* CeCopyOtherConfiguration(CallContext& ctx, EventObject* current, in
   ResultRecord& failure = p.failure;
   int& state = p.state;
   PhysicalConfigurationListOutcome listed;
-  int st = 0;
+  FlowOutcome st = FlowOutcome::Cancelled;
   current = ShowPhysicalConfigurationList(
       ctx, current, depth, {.mode = 2, .noUpdate = 1, .bankCount = bankCount, .sourceConfiguration = &work}, &listed,
       &st);
   const int chosen = listed.chosen;
   if (listed.shown == 1) shown = true;
-  if (st == 2) {
+  if (st == FlowOutcome::Failed) {
     actionState = 2;
     return current;
   }
-  if (st != 1 || chosen == work.identifier || chosen < 0) return current;
+  if (st != FlowOutcome::Done || chosen == work.identifier || chosen < 0) return current;
   PhysicalConfiguration source;
   bool found = false;
   for (int s = 0; s < 6 && !found; ++s) {
@@ -203,23 +203,24 @@ EventObject* CeImportConfiguration(CallContext& ctx, EventObject* current, int* 
   for (;;) {
     if (assign == 0) {
       ConfigChoiceValues mode{.value1 = importMode};
-      int st = 0;
+      FlowOutcome st = FlowOutcome::Cancelled;
       current = ShowConfigurationChoice(ctx, current, depth, 4, 1, &work, &mode, &st);
       shown = true;
-      if (st == 2) actionState = 2;
-      if (st != 1) break;
+      if (st == FlowOutcome::Failed) actionState = 2;
+      if (st != FlowOutcome::Done) break;
       importMode = mode.value1;
       Prefs().PhysicalConfigCount = mode.value1;
     }
     PhysicalConfiguration copy = work;
-    int importShown = 0, st = 0;
+    int importShown = 0;
+    FlowOutcome st = FlowOutcome::Cancelled;
     current = ImportPhysicalConfiguration(ctx, current, depth, importMode, assign, medium, &copy, &importShown, &st);
     if (importShown == 1) shown = true;
-    if (st == 2) {
+    if (st == FlowOutcome::Failed) {
       actionState = 2;
       break;
     }
-    if (st == 1) {
+    if (st == FlowOutcome::Done) {
       work = copy;
       imported = true;
       break;
@@ -240,22 +241,23 @@ EventObject* CeChooseFormat(CallContext& ctx, EventObject* current, int* depth, 
   int& state = p.state;
   for (;;) {
     ConfigChoiceValues choice{.value1 = work.formatSource};
-    int st = 0;
+    FlowOutcome st = FlowOutcome::Cancelled;
     current = ShowConfigurationChoice(ctx, current, depth, 2, 0, &work, &choice, &st);
     const int origin = choice.value1;
     shown = true;
-    if (st == 2) actionState = 2;
-    if (st != 1) break;
+    if (st == FlowOutcome::Failed) actionState = 2;
+    if (st != FlowOutcome::Done) break;
     bool back = false;
     if (origin == 0 || origin == 2) {
-      int slot = -1, listStatus = 0;
+      int slot = -1;
+      FlowOutcome listStatus = FlowOutcome::Cancelled;
       current = ShowPhysicalFormatList(ctx, current, depth, 4, bankCount, work.formatSource == 0 ? work.formatNumber : -1,
                                        &work, &slot, &listStatus);
-      if (listStatus == 2) {
+      if (listStatus == FlowOutcome::Failed) {
         actionState = 2;
         break;
       }
-      if (listStatus != 1) back = true;
+      if (listStatus != FlowOutcome::Done) back = true;
       else {
         PhysicalFormat f;
         const ResultRecord r = GetPhysicalFormat(ctx, slot, &f);
@@ -273,13 +275,13 @@ EventObject* CeChooseFormat(CallContext& ctx, EventObject* current, int* depth, 
       PhysicalFormat own = work.format;
       own.identifier = -1;
       own.type = -1;
-      int editStatus = 0;
+      FlowOutcome editStatus = FlowOutcome::Cancelled;
       current = EditPhysicalFormat(ctx, current, depth, &own, work.identifier, &work, nullptr, nullptr, &editStatus);
-      if (editStatus == 2) {
+      if (editStatus == FlowOutcome::Failed) {
         actionState = 2;
         break;
       }
-      if (editStatus == 1 && own.enabled == 1) {
+      if (editStatus == FlowOutcome::Done && own.enabled == 1) {
         work.format = own;
         work.formatSource = 1;
         work.formatNumber = 0;
@@ -288,13 +290,13 @@ EventObject* CeChooseFormat(CallContext& ctx, EventObject* current, int* depth, 
       }
     } else {
       ConfigChoiceValues yes;
-      int resetStatus = 0;
+      FlowOutcome resetStatus = FlowOutcome::Cancelled;
       current = ShowConfigurationChoice(ctx, current, depth, 6, 0, &work, &yes, &resetStatus);
-      if (resetStatus == 2) {
+      if (resetStatus == FlowOutcome::Failed) {
         actionState = 2;
         break;
       }
-      if (resetStatus != 1) back = true;
+      if (resetStatus != FlowOutcome::Done) back = true;
       else if (yes.value1 == 1) InitPhysicalFormat(ctx, -1, &work.format);
     }
     if (!back) break;
@@ -360,11 +362,11 @@ EventObject* CeAskChoice(CallContext& ctx, EventObject* current, int* depth, int
   const int question = line == 2 ? 3 : line == 5 ? 0 : 1;
   ConfigChoiceValues values;
   if (line == 5) values.value1 = work.enabled;
-  int st = 0;
+  FlowOutcome st = FlowOutcome::Cancelled;
   current = ShowConfigurationChoice(ctx, current, depth, question, 0, &work, &values, &st);
   shown = true;
-  if (st == 2) actionState = 2;
-  if (st != 1) return current;
+  if (st == FlowOutcome::Failed) actionState = 2;
+  if (st != FlowOutcome::Done) return current;
   if (line == 2 && values.value1 == 1) CeResetConfiguration(ctx, work, d);
   else if (line == 5) work.enabled = values.value1;
   else if (line == 6) d = {values.value1, values.value2, values.value3};
@@ -398,7 +400,7 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
     }
   }
   if (failure.ok() && config == nullptr) {
-    if (out.status != nullptr) *out.status = 1;
+    if (out.status != nullptr) *out.status = FlowOutcome::Done;
     if (out.shown != nullptr) *out.shown = 0;
     return current;
   }
@@ -474,7 +476,7 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
         current = CeChooseFormat(ctx, current, depth, bankCount, work, progress, actionState);
         break;
       case 4: {
-        int st = 0;
+        FlowOutcome st = FlowOutcome::Cancelled;
         current = EnterConfigurationName(ctx, current, depth, 0, &work, &st);
         shown = true;
         break;
@@ -498,7 +500,7 @@ EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, i
     if (out.default23Banks != nullptr) *out.default23Banks = d.d23;
     if (out.default46Banks != nullptr) *out.default46Banks = d.d46;
   }
-  if (out.status != nullptr) *out.status = state;
+  if (out.status != nullptr) *out.status = FlowOutcomeOf(state); // the editor's own word ends as 0..2
   if (out.shown != nullptr) *out.shown = shown ? 1 : 0;
   return current;
 }

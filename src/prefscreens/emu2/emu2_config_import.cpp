@@ -73,7 +73,7 @@ public:
       : ctx_(ctx), current_(current), depth_(depth), importMode_(importMode), assign_(assign), medium_(medium),
         config_(config), work_(*config) {}
 
-  EventObject* Run(int* shownOut, int* statusOut);
+  EventObject* Run(int* shownOut, FlowOutcome* statusOut);
 
 private:
   void NameSource();
@@ -115,7 +115,7 @@ private:
   OsInfo chosenOs_;
 };
 
-EventObject* ConfigImport::Run(int* shownOut, int* statusOut) {
+EventObject* ConfigImport::Run(int* shownOut, FlowOutcome* statusOut) {
   n_ = work_.identifier + 1;
   suffix_ = work_.name.empty() ? std::string() : Format(" (%s)", work_.name.c_str());
   NameSource();
@@ -126,7 +126,7 @@ EventObject* ConfigImport::Run(int* shownOut, int* statusOut) {
     shown_ = true;
   }
   if (state_ == ImportState::kImported) *config_ = work_;
-  if (statusOut != nullptr) *statusOut = static_cast<int>(state_);
+  if (statusOut != nullptr) *statusOut = FlowOutcomeOf(static_cast<int>(state_));
   if (shownOut != nullptr) *shownOut = shown_ ? 1 : 0;
   return current_;
 }
@@ -395,9 +395,9 @@ ImportStep ConfigImport::TakeDerived(const EiiFileSystemMeta& meta, const Detail
 
 EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int importMode,
                                          int assign, const LocationRecord* medium, PhysicalConfiguration* config,
-                                         int* shownOut, int* statusOut) {
+                                         int* shownOut, FlowOutcome* statusOut) {
   if (config == nullptr) {
-    if (statusOut != nullptr) *statusOut = 0;
+    if (statusOut != nullptr) *statusOut = FlowOutcome::Cancelled;
     if (shownOut != nullptr) *shownOut = 0;
     return current;
   }

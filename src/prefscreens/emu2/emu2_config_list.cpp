@@ -195,9 +195,9 @@ void BuildConfigListRowPlan(CallContext&, int planKind, int groupOpened, int fir
 }
 
 EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int* depth, int field,
-                                    PhysicalConfiguration* config, int* status) {
+                                    PhysicalConfiguration* config, FlowOutcome* status) {
   if (field != 0 || config == nullptr) {
-    if (status != nullptr) *status = 0;
+    if (status != nullptr) *status = FlowOutcome::Cancelled;
     return current;
   }
   const std::string part = config->name.empty() ? std::string() : Format(" (%s)", config->name.c_str());
@@ -211,10 +211,10 @@ EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int*
   SetScreenLine(*screen, ++n, Format("Value should not exceed %u characters", static_cast<unsigned>(kPhysicalNameMax)));
   SetScreenLine(*screen, ++n, Format("Current value for this parameter is [%s]", config->name.c_str()));
   const std::string typed = EnterText(ctx, screen, title, config->name, "name", static_cast<int>(kPhysicalNameMax), 5, 1);
-  int state = 0;
+  FlowOutcome state = FlowOutcome::Cancelled;
   if (screen->key != 'Z') {
     config->name = typed.substr(0, kPhysicalNameMax);
-    state = 1;
+    state = FlowOutcome::Done;
   }
   current = PopEventObject(ctx, screen, depth);
   if (status != nullptr) *status = state;
@@ -246,7 +246,7 @@ public:
                 int mode, int subMode)
       : ctx_(ctx), current_(current), depth_(depth), a_(args), mode_(mode), subMode_(subMode), skip_(args.skip) {}
 
-  EventObject* Run(PhysicalConfigurationListOutcome* outcome, int* status);
+  EventObject* Run(PhysicalConfigurationListOutcome* outcome, FlowOutcome* status);
 
 private:
   void DescribeTarget();
@@ -369,7 +369,7 @@ void ConfigListRun::ComposeTitle() {
   title_ = UpperCaseCopy(title);
 }
 
-EventObject* ConfigListRun::Run(PhysicalConfigurationListOutcome* outcome, int* status) {
+EventObject* ConfigListRun::Run(PhysicalConfigurationListOutcome* outcome, FlowOutcome* status) {
   restoreLike_ = mode_ == 1 || mode_ == 7;
   sourceCounts_ = restoreLike_ && a_.sourceConfiguration != nullptr && a_.sourceConfiguration->enabled == 1;
   banks_ = restoreLike_ && a_.bankCount != nullptr && *a_.bankCount > 0 ? *a_.bankCount : 0;
@@ -401,7 +401,10 @@ EventObject* ConfigListRun::Run(PhysicalConfigurationListOutcome* outcome, int* 
     shown_ = true;
   }
   if (outcome != nullptr) *outcome = {.chosen = chosen_, .shown = shown_ ? 1 : 0};
-  if (status != nullptr) *status = static_cast<int>(state_);
+  if (status != nullptr)
+    *status = state_ == ListState::kGoingOn ? FlowOutcome::Done
+              : state_ == ListState::kLeft  ? FlowOutcome::Cancelled
+                                            : FlowOutcome::Failed;
   return current_;
 }
 
@@ -650,16 +653,17 @@ void ConfigListRun::TakeConfigLine(const ConfigPlanRow& row, bool update, ClPick
   bool taken = true;
   if (mode_ == 0 || mode_ == 3 || update) {
     int hdos = DefaultHdosCopyConfig(), d23 = DefaultConfig23Banks(), d46 = DefaultConfig46Banks();
-    int edShown = 0, edStatus = 0;
+    int edShown = 0;
+    FlowOutcome edStatus = FlowOutcome::Cancelled;
     current_ = EditPhysicalConfiguration(ctx_, current_, depth_, mode_ == 3 ? 1 : 0, a_.target, a_.bankCount, &slot,
                                          {&hdos, &d23, &d46, &edShown, &edStatus});
     if (edShown == 1) shown_ = true;
-    if (edStatus == 2) {
+    if (edStatus == FlowOutcome::Failed) {
       state_ = ListState::kFailed;
       failureShown_ = true;
       return;
     }
-    taken = edStatus == 1;
+    taken = edStatus == FlowOutcome::Done;
     if (taken) {
       DefaultHdosCopyConfig() = hdos;
       DefaultConfig23Banks() = d23;
@@ -748,11 +752,12 @@ bool ConfigListRun::CheckPickAgainstTarget(ClPick& pick) {
   question.check.bankCount = banks_;
   question.check.layoutFlag = a_.layoutFlag;
   question.sourceImageType = a_.sourceImageType;
-  int accepted = 0, checkShown = 0, checkStatus = 0;
+  int accepted = 0, checkShown = 0;
+  FlowOutcome checkStatus = FlowOutcome::Cancelled;
   current_ = CheckConfigurationAgainstTarget(ctx_, current_, depth_, question, checked, &accepted, &checkShown,
                                              &checkStatus);
   if (checkShown == 1) shown_ = true;
-  if (checkStatus == 2) {
+  if (checkStatus == FlowOutcome::Failed) {
     state_ = ListState::kFailed;
     failureShown_ = true;
     return false;
@@ -823,7 +828,7 @@ void ConfigListRun::StoreOptionLines() {
 
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
                                            const PhysicalConfigurationListRequest& request,
-                                           PhysicalConfigurationListOutcome* outcome, int* status) {
+                                           PhysicalConfigurationListOutcome* outcome, FlowOutcome* status) {
   int mode = request.mode;
   int subMode = 0;
   if (mode >= 50 && mode <= 59) {
@@ -836,7 +841,7 @@ EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* curren
 
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
                                          const PhysicalConfigurationChoice& choice, int* configIndex,
-                                         ResultRecord* unshown, int* status, int* asked) {
+                                         ResultRecord* unshown, FlowOutcome* status, int* asked) {
   if (unshown != nullptr) *unshown = InitResultRecord();
   if (asked != nullptr) *asked = 0;
   std::int32_t index = -1, ask = 0;
@@ -846,11 +851,11 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
                                    choice.source, &index, &ask);
   if (!r.ok()) {
     current = ShowResultScreen(ctx, r, current, 0, depth);
-    if (status != nullptr) *status = 2;
+    if (status != nullptr) *status = FlowOutcome::Failed;
     if (asked != nullptr) *asked = 1;
     return current;
   }
-  int state = 1;
+  FlowOutcome state = FlowOutcome::Done;
   if (ask == 1) {
     LocationRecord target = choice.target;
     DriveInfo drive = choice.drive != nullptr ? *choice.drive : DriveInfo{};
@@ -867,7 +872,7 @@ EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current,
     index = listed.chosen;
     if (asked != nullptr) *asked = listed.shown;
   }
-  if (state == 1 && configIndex != nullptr) *configIndex = index;
+  if (state == FlowOutcome::Done && configIndex != nullptr) *configIndex = index;
   if (status != nullptr) *status = state;
   if (current != nullptr) current->key = 0;
   return current;
@@ -911,12 +916,12 @@ EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* curre
     if (status != nullptr) *status = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, current, 0, depth);
   }
-  int state = 0;
+  FlowOutcome state = FlowOutcome::Cancelled;
   current = ShowPhysicalConfigurationList(
       ctx, current, depth,
       {.mode = 3, .target = &medium, .titleImageType = medium.imageType, .sourceImageType = medium.imageType},
       nullptr, &state);
-  if (status != nullptr) *status = FlowOutcomeOf(state);
+  if (status != nullptr) *status = state;
   return current;
 }
 

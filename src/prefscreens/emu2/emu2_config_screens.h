@@ -52,27 +52,27 @@ struct PhysicalConfigurationListOutcome {
   int shown = 0;
 };
 
-// outcome (may be null) is set on every return. *status (may be null) 1
-// done, 0 left, 2 a failure.
+// outcome (may be null) is set on every return. *status (may be null)
+// Done, Cancelled when left, Failed after a failure.
 EventObject* ShowPhysicalConfigurationList(CallContext& ctx, EventObject* current, int* depth,
                                            const PhysicalConfigurationListRequest& request,
-                                           PhysicalConfigurationListOutcome* outcome, int* status);
+                                           PhysicalConfigurationListOutcome* outcome, FlowOutcome* status);
 
 // Assigns the physical format of the selected disk, image or operating-system
 // file to a configuration (the "ToConfig" action). *status Done, Cancelled left, Failed a
 // failure.
 EventObject* AssignSelectionToConfiguration(CallContext& ctx, EventObject* current, int* depth, FlowOutcome* status);
 
-// *status 1 with *configIndex, 0 left, 2 failed (shown; *unshown, which may be
+// *status Done with *configIndex, Cancelled when left, Failed (shown; *unshown, which may be
 // null, stays clear). *asked (may be null) 1 when a screen was shown. The
 // returned screen's key is cleared.
 EventObject* ChoosePhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth,
                                          const PhysicalConfigurationChoice& choice, int* configIndex,
-                                         ResultRecord* unshown, int* status, int* asked = nullptr);
+                                         ResultRecord* unshown, FlowOutcome* status, int* asked = nullptr);
 
-// The name entry of a configuration (field 0). *status 1 set, 0 ESC.
+// The name entry of a configuration (field 0). *status Done when set, Cancelled after ESC.
 EventObject* EnterConfigurationName(CallContext& ctx, EventObject* current, int* depth, int field,
-                                    PhysicalConfiguration* config, int* status);
+                                    PhysicalConfiguration* config, FlowOutcome* status);
 
 // What a configuration list is told of the system the target gets: whether
 // it is the target's own, whether it is asked only on detecting a hard-disk
@@ -107,14 +107,15 @@ void BuildConfigListRowPlan(CallContext& ctx, int planKind, int groupOpened, int
 // ---- The editor and its dialogues ---------------------------------------------
 
 // Edits a configuration; in assign mode imports it from the medium at once.
-// Outs may be null. On *status 1 the configuration and the three defaults are
-// written back; 0 the assign-mode import was abandoned; 2 a failure (shown).
+// Outs may be null. On *status Done the configuration and the three defaults
+// are written back; Cancelled when the assign-mode import was abandoned;
+// Failed after a failure (shown).
 struct ConfigEditorOut {
   int* hdosCopyDefault = nullptr;
   int* default23Banks = nullptr;
   int* default46Banks = nullptr;
   int* shown = nullptr;
-  int* status = nullptr;
+  FlowOutcome* status = nullptr;
 };
 EventObject* EditPhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int assign,
                                        const LocationRecord* medium, int* bankCount, PhysicalConfiguration* config,
@@ -130,16 +131,17 @@ struct ConfigChoiceValues {
 
 // Modes: 0 enable, 1 default roles, 2 format origin, 3 reset, 4 import source,
 // 6 format reset. useValues 1 starts from the values handed in. values may be
-// null; it is written only on *status 1 confirmed (value2 and value3 in mode 1
-// only), else left as handed in. *status 0 ESC, 2 a failure (shown).
+// null; it is written only on *status Done confirmed (value2 and value3 in mode 1
+// only), else left as handed in. *status Cancelled after ESC, Failed after a failure (shown).
 EventObject* ShowConfigurationChoice(CallContext& ctx, EventObject* current, int* depth, int mode, int useValues,
-                                     const PhysicalConfiguration* config, ConfigChoiceValues* values, int* status);
+                                     const PhysicalConfiguration* config, ConfigChoiceValues* values,
+                                     FlowOutcome* status);
 
 // Imports a configuration from a medium of the import mode's kind (0..9).
-// *status 1 replaced, 0 nothing imported, 2 a failure (shown).
+// *status Done when replaced, Cancelled when nothing was imported, Failed after a failure (shown).
 EventObject* ImportPhysicalConfiguration(CallContext& ctx, EventObject* current, int* depth, int importMode,
                                          int assign, const LocationRecord* medium, PhysicalConfiguration* config,
-                                         int* shown, int* status);
+                                         int* shown, FlowOutcome* status);
 
 // The image type and derive flag of an import mode; false outside 0..9.
 bool GetConfigImportSource(int importMode, ImageType* imageType, int* derive);

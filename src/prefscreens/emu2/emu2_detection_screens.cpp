@@ -45,10 +45,10 @@ int LineOfCode(const std::vector<int>& codes, int value) {
 
 } // namespace
 
-EventObject* ChooseEiiFormatDetection(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseEiiFormatDetection(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   const std::string family = EiiFamilyName(ctx);
   const std::string disk = EiiDiskLabel(ctx, kImageTypeEmuIIHardDisk, false);
   const std::string image = EiiDiskLabel(ctx, kImageTypeEmuIIHardDiskImage, false);
@@ -88,17 +88,17 @@ EventObject* ChooseEiiFormatDetection(CallContext& ctx, EventObject* parent, int
       UpperCaseCopy(Format("PLEASE SPECIFY HOW QORV SHOULD DERIVE THE PHYSICAL FORMAT (GEOMETRY)\nOF %s %sS AND %s %sS", f,
                            disk.c_str(), f, image.c_str())),
       list, {.layout = 3, .numbering = 2, .selectionMode = 1}, &marked, &st);
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   if (const int v = MarkedOption(marked, own1, 2); v >= 0) Prefs().EiiGeometryMethod = kOwnCodes[v];
   if (const int v = MarkedOption(marked, method, 4); v >= 0) Prefs().EiiGeometrySource = kMethodCodes[v];
   if (const int v = MarkedOption(marked, fallback, 2); v >= 0) Prefs().EiiGeometryFallback = kFallbackCodes[v];
   return after;
 }
 
-EventObject* ChooseEiiEmptyBankDetection(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseEiiEmptyBankDetection(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   const std::string disk = EiiDiskLabel(ctx, kImageTypeEmuIIHardDisk, true);
   const std::string image = EiiDiskLabel(ctx, kImageTypeEmuIIHardDiskImage, true);
   static const std::vector<int> kModeCodes = {3, 2, 0, 1};
@@ -120,7 +120,7 @@ EventObject* ChooseEiiEmptyBankDetection(CallContext& ctx, EventObject* parent, 
       ctx, parent, depth,
       Format("PLEASE SPECIFY HOW EMPTY BANKS SHOULD BE DETECTED ON\n%sS AND %sS", disk.c_str(), image.c_str()), list,
       {.layout = 0, .numbering = 0, .selectionMode = 1}, &marked, &st);
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   if (const int v = MarkedOption(marked, mode, 4); v >= 0) SetEmptyBankDetectionMode(ctx, kModeCodes[v]);
   if (const int v = MarkedOption(marked, caseLine, 2); v >= 0) SetNullPresetCaseMode(ctx, kCaseCodes[v]);
   return after;

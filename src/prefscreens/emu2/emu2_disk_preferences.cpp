@@ -51,8 +51,8 @@ ResultRecord ReadEiiNames(CallContext& ctx, EiiNames& n) {
   return InitResultRecord();
 }
 
-EventObject* FailEiiScreen(CallContext& ctx, const ResultRecord& r, EventObject* parent, int* depth, int& st) {
-  st = 2;
+EventObject* FailEiiScreen(CallContext& ctx, const ResultRecord& r, EventObject* parent, int* depth, FlowOutcome& st) {
+  st = FlowOutcome::Failed;
   return ShowResultScreen(ctx, r, parent, 0, depth);
 }
 
@@ -64,10 +64,10 @@ int TwoWayMark(int v) { return v == 0 || v == 1 ? v : -1; }
 
 } // namespace
 
-EventObject* ChooseBadSectorLocationMode(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+EventObject* ChooseBadSectorLocationMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   EiiNames n;
   if (const ResultRecord r = ReadEiiNames(ctx, n); !r.ok()) return FailEiiScreen(ctx, r, parent, depth, st);
   const std::string title =
@@ -98,17 +98,17 @@ EventObject* ChooseBadSectorLocationMode(CallContext& ctx, EventObject* parent, 
                                           Prefs().BadSectorLocationMode == 1 ? 1 : 0);
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, kEiiListOptions, &marked, &st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   for (int c = 0; c < 3; ++c)
     if (const int v = MarkedOption(marked, first[c], 2); v >= 0) numbering[static_cast<std::size_t>(c)] = v;
   if (const int v = MarkedOption(marked, estimation, 2); v >= 0) Prefs().BadSectorLocationMode = v;
   return current;
 }
 
-EventObject* ChooseBadSectorHandling(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+EventObject* ChooseBadSectorHandling(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   EiiNames n;
   if (const ResultRecord r = ReadEiiNames(ctx, n); !r.ok()) return FailEiiScreen(ctx, r, parent, depth, st);
   const std::string pair = Format("%s %ss", n.longName.c_str(), n.hardDisk.c_str());
@@ -141,7 +141,7 @@ EventObject* ChooseBadSectorHandling(CallContext& ctx, EventObject* parent, int*
   list.AddText("(if this error list is available in the configuration)");
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, kEiiListOptions, &marked, &st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   // Only row 0 of each class is this screen's.
   for (int c = 0; c < 2; ++c)
     if (const int v = MarkedOption(marked, first[c], 2); v >= 0) included[static_cast<std::size_t>(c)][0] = v;
@@ -149,10 +149,11 @@ EventObject* ChooseBadSectorHandling(CallContext& ctx, EventObject* parent, int*
   return current;
 }
 
-EventObject* ChooseDremCreationOptions(CallContext& ctx, EventObject* parent, int* depth, int mode, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+EventObject* ChooseDremCreationOptions(CallContext& ctx, EventObject* parent, int* depth, int mode,
+                                       FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   const bool fromMenu = mode == 0;
   const char* no = fromMenu ? "never " : "";
   const char* yes = fromMenu ? "always " : "";
@@ -195,16 +196,16 @@ EventObject* ChooseDremCreationOptions(CallContext& ctx, EventObject* parent, in
                        TwoWayMark(Prefs().GenerateDremFile));
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, kEiiPlainListOptions, &marked, &st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   if (const int v = MarkedOption(marked, cylinder, 2); v >= 0) Prefs().AddExtraCylinder = v;
   if (const int v = MarkedOption(marked, drem, 2); v >= 0) Prefs().GenerateDremFile = v;
   return current;
 }
 
-EventObject* ChooseFastLoadMode(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+EventObject* ChooseFastLoadMode(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   EiiNames n;
   if (const ResultRecord r = ReadEiiNames(ctx, n); !r.ok()) return FailEiiScreen(ctx, r, parent, depth, st);
   const std::string floppies = UpperCaseCopy(Format("%ss", n.floppyImage.c_str()));
@@ -226,16 +227,16 @@ EventObject* ChooseFastLoadMode(CallContext& ctx, EventObject* parent, int* dept
                                     GetFastLoadCopyRule(ctx));
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, kEiiPlainListOptions, &marked, &st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   if (const int v = MarkedOption(marked, mode, 3); v >= 0) SetFastLoadMode(ctx, v);
   if (const int v = MarkedOption(marked, rule, 2); v >= 0) SetFastLoadCopyRule(ctx, v);
   return current;
 }
 
-EventObject* ChooseOsCopyConfiguration(CallContext& ctx, EventObject* parent, int* depth, int* status) {
-  int own = 1;
-  int& st = status != nullptr ? *status : own;
-  st = 1;
+EventObject* ChooseOsCopyConfiguration(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* status) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = status != nullptr ? *status : own;
+  st = FlowOutcome::Done;
   EiiNames n;
   if (const ResultRecord r = ReadEiiNames(ctx, n); !r.ok()) return FailEiiScreen(ctx, r, parent, depth, st);
   const std::string article = GetIndefiniteArticle(ctx, n.longName, 0);
@@ -272,7 +273,7 @@ EventObject* ChooseOsCopyConfiguration(CallContext& ctx, EventObject* parent, in
   list.AddContinuation("    the File/Drive Preferences menu");
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, kEiiPlainListOptions, &marked, &st);
-  if (st != 1) return current;
+  if (st != FlowOutcome::Done) return current;
   if (const int v = MarkedOption(marked, sourceFirst, 2); v >= 0) Prefs().UseSourceOsConfig = v;
   if (const int v = MarkedOption(marked, askFirst, 2); v >= 0) Prefs().AskPhysicalConfig = v == 0 ? 1 : 0;
   return current;

@@ -68,8 +68,8 @@ ResultRecord ReadEsiCompatibilityNames(CallContext& ctx, EsiCompatibilityNames& 
 } // namespace
 
 EventObject* ChooseMultiSamplerCompatibility(CallContext& ctx, int mode, EventObject* parent, int* depth, int* value,
-                                             int* proceed) {
-  int go = 1;
+                                             FlowOutcome* proceed) {
+  FlowOutcome go = FlowOutcome::Done;
   EsiCompatibilityNames n;
   ResultRecord r = ReadEsiCompatibilityNames(ctx, n);
   EventObject* current = parent;
@@ -91,29 +91,30 @@ EventObject* ChooseMultiSamplerCompatibility(CallContext& ctx, int mode, EventOb
     list.FillTo(count - 1);
     const int toggle = list.AddToggle(kDontShowAgain, false);
     std::vector<int> marked;
-    int status = 1;
+    FlowOutcome status = FlowOutcome::Done;
     current = RunQuestionList(ctx, parent, depth, title, list,
                               {.layout = 3, .numbering = 0}, &marked, &status);
-    if (status == 0) go = 0;
-    if (status == 2) go = 2;
-    if (status == 1) {
+    if (status == FlowOutcome::Cancelled) go = FlowOutcome::Cancelled;
+    if (status == FlowOutcome::Failed) go = FlowOutcome::Failed;
+    if (status == FlowOutcome::Done) {
       if (const int v = MarkedOption(marked, first, 2); v >= 0) prefs.GeneratedDisksShared = v;
       prefs.FormattedDisksShared = IsLineMarked(marked, toggle) ? 0 : 1;
     }
     // A failure of the screen was shown by the list itself.
     r = InitResultRecord();
   } else {
-    go = 2;
+    go = FlowOutcome::Failed;
     current = ShowResultScreen(ctx, r, parent, 0, depth);
   }
-  if (go == 1 && value != nullptr) *value = Prefs().GeneratedDisksShared;
+  if (go == FlowOutcome::Done && value != nullptr) *value = Prefs().GeneratedDisksShared;
   if (proceed != nullptr) *proceed = go;
   return current;
 }
 
 EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, ImageType imageType, SamplerType samplerType,
                                           EventObject* parent, int* depth, MultiSamplerCompatibilityAnswer* out) {
-  int go = 1, screen = 0, answer = 0;
+  int screen = 0, answer = 0;
+  FlowOutcome go = FlowOutcome::Done;
   EventObject* current = parent;
   if ((imageType != kImageTypeEmuIIIHardDisk && imageType != kImageTypeEmuIIIHardDiskImage) ||
       samplerType != kSamplerEsi) {
@@ -122,7 +123,7 @@ EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, ImageType 
         Format("Internal error. Multi-sampler compatibility is not supported. Reasoncode is %d/%d. QORV can not "
                "continue",
                imageType.value(), samplerType.value()));
-    go = 2;
+    go = FlowOutcome::Failed;
     screen = 1;
     current = ShowResultScreen(ctx, r, parent, 0, depth);
   } else if (Prefs().FormattedDisksShared == 0) {
@@ -132,8 +133,8 @@ EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, ImageType 
     current = ChooseMultiSamplerCompatibility(ctx, mode, parent, depth, &answer, &go);
   }
   if (out != nullptr) {
-    if (go == 1) out->value = answer;
-    out->proceed = go;
+    if (go == FlowOutcome::Done) out->value = answer;
+    out->proceed = NumberOf(go);
     out->shown = screen;
   }
   if (current != nullptr) current->key = 0;

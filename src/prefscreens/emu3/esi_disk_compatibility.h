@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 #include "catalogue/type_kinds.h"
 
 namespace qorv {
@@ -27,6 +28,6 @@ EventObject* AskMultiSamplerCompatibility(CallContext& ctx, int mode, ImageType 
 
 // The question itself; stores the answer and whether it is asked again.
 EventObject* ChooseMultiSamplerCompatibility(CallContext& ctx, int mode, EventObject* parent, int* depth, int* value,
-                                             int* proceed);
+                                             FlowOutcome* proceed);
 
 } // namespace qorv

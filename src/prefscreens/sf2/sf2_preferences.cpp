@@ -40,8 +40,8 @@ ResultRecord MakeNote(CallContext& ctx, int option, const std::vector<int>& type
   return InitResultRecord();
 }
 
-EventObject* FailSf2(CallContext& ctx, const ResultRecord& r, EventObject* parent, int* depth, int& status) {
-  status = 2;
+EventObject* FailSf2(CallContext& ctx, const ResultRecord& r, EventObject* parent, int* depth, FlowOutcome& status) {
+  status = FlowOutcome::Failed;
   return ShowResultScreen(ctx, r, parent, 0, depth);
 }
 
@@ -49,12 +49,12 @@ EventObject* FailSf2(CallContext& ctx, const ResultRecord& r, EventObject* paren
 
 EventObject* ChooseExclusiveClassConversion(CallContext& ctx, EventObject* parent, int* depth, int mode,
                                             int questions, const int* involved, int show, int* shown,
-                                            int* status) {
-  int ownStatus = 1;
+                                            FlowOutcome* status) {
+  FlowOutcome ownStatus = FlowOutcome::Done;
   int ownShown = 0;
-  int& st = status != nullptr ? *status : ownStatus;
+  FlowOutcome& st = status != nullptr ? *status : ownStatus;
   int& sh = shown != nullptr ? *shown : ownShown;
-  st = 1;
+  st = FlowOutcome::Done;
   sh = 0;
   if (show != 1) return parent;
   if (mode == 0) questions = 2;
@@ -154,7 +154,7 @@ EventObject* ChooseExclusiveClassConversion(CallContext& ctx, EventObject* paren
   sh = 1;
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, QuestionListOptions{}, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int source = sourceFirst > 0 ? MarkedOption(marked, sourceFirst, 4) : -1;
     const int target = targetFirst > 0 ? MarkedOption(marked, targetFirst, 4) : -1;
     if (source >= 0) p.ExclusiveClassFromSource = source;
@@ -164,12 +164,12 @@ EventObject* ChooseExclusiveClassConversion(CallContext& ctx, EventObject* paren
 }
 
 EventObject* ChooseSampleNameFormat(CallContext& ctx, EventObject* parent, int* depth, int mode,
-                                    const int* involved, int show, int* shown, int* status) {
-  int ownStatus = 1;
+                                    const int* involved, int show, int* shown, FlowOutcome* status) {
+  FlowOutcome ownStatus = FlowOutcome::Done;
   int ownShown = 0;
-  int& st = status != nullptr ? *status : ownStatus;
+  FlowOutcome& st = status != nullptr ? *status : ownStatus;
   int& sh = shown != nullptr ? *shown : ownShown;
-  st = 1;
+  st = FlowOutcome::Done;
   sh = 0;
   if (show != 1) return parent;
   std::string sf2;
@@ -227,7 +227,7 @@ EventObject* ChooseSampleNameFormat(CallContext& ctx, EventObject* parent, int* 
   sh = 1;
   std::vector<int> marked;
   EventObject* current = RunQuestionList(ctx, parent, depth, title, list, QuestionListOptions{}, &marked, &st);
-  if (st == 1) {
+  if (st == FlowOutcome::Done) {
     const int rule = MarkedOption(marked, ruleFirst, 7);
     const int scope = MarkedOption(marked, scopeFirst, 2);
     if (rule >= 0) p.SampleNameRule = rule;

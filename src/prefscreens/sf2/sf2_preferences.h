@@ -6,6 +6,7 @@
 #pragma once
 
 #include "base/call_context.h"
+#include "base/flow_outcome.h"
 
 namespace qorv {
 
@@ -15,13 +16,13 @@ inline constexpr int kInvolvedTypeCount = 30;
 
 // mode 0 the menu (questions taken as 2), 1 a process. questions: 0 the
 // source question, 1 the target question, 2 both. involved: 30 flags by
-// sampler type, or null. show 0: not shown (status 1, shown 0). shown and
+// sampler type, or null. show 0: not shown (status Done, shown 0). shown and
 // status may be null.
 EventObject* ChooseExclusiveClassConversion(CallContext& ctx, EventObject* parent, int* depth, int mode,
                                             int questions, const int* involved, int show, int* shown,
-                                            int* status);
+                                            FlowOutcome* status);
 
 EventObject* ChooseSampleNameFormat(CallContext& ctx, EventObject* parent, int* depth, int mode,
-                                    const int* involved, int show, int* shown, int* status);
+                                    const int* involved, int show, int* shown, FlowOutcome* status);
 
 } // namespace qorv

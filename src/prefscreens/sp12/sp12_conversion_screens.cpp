@@ -73,13 +73,13 @@ private:
 };
 
 EventObject* RunSingleAnswerList(CallContext& ctx, EventObject* parent, int* depth, const std::string& title,
-                                 const SingleAnswerList& list, int selectionMode, int* chosen, int* proceed) {
+                                 const SingleAnswerList& list, int selectionMode, int* chosen, FlowOutcome* proceed) {
   QuestionListOptions options;
   options.layout = 0;
   options.selectionMode = selectionMode;
   std::vector<int> marked;
   EventObject* after = RunQuestionList(ctx, parent, depth, title, list.List(), options, &marked, proceed);
-  *chosen = *proceed == 1 ? list.ValueOf(marked) : -1;
+  *chosen = *proceed == FlowOutcome::Done ? list.ValueOf(marked) : -1;
   return after;
 }
 
@@ -88,10 +88,10 @@ EventObject* RunSingleAnswerList(CallContext& ctx, EventObject* parent, int* dep
 // ---- Sound assignment ----
 
 EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* depth, int sourceType, int mode,
-                                   int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                   FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string target, wav, first, user;
   int low = 0, high = kLastKey;
   ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, target);
@@ -104,7 +104,7 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
   }
   if (r.ok()) r = Sp12FirstSoundNames(ctx, first, user);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const char* t = target.c_str();
@@ -139,7 +139,7 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
     options.layout = 0;
     std::vector<int> marked;
     EventObject* after = RunQuestionList(ctx, parent, depth, title, list, options, &marked, &st);
-    if (st == 1)
+    if (st == FlowOutcome::Done)
       if (const int v = MarkedOption(marked, firstLine, 3); v >= 0) preference = v;
     return after;
   }
@@ -195,18 +195,18 @@ EventObject* ChooseSoundAssignment(CallContext& ctx, EventObject* parent, int* d
   list.Mark(*preference);
   int chosen = -1;
   EventObject* after = RunSingleAnswerList(ctx, parent, depth, title, list, 2, &chosen, &st);
-  if (st == 1 && chosen >= 0) *preference = chosen;
+  if (st == FlowOutcome::Done && chosen >= 0) *preference = chosen;
   return after;
 }
 
 // ---- Mapping keys ----
 
-EventObject* ChooseMappingKey(CallContext& ctx, EventObject* parent, int* depth, int which, int* proceed) {
-  int status = 1;
+EventObject* ChooseMappingKey(CallContext& ctx, EventObject* parent, int* depth, int which, FlowOutcome* proceed) {
+  FlowOutcome status = FlowOutcome::Done;
   std::string sp12;
   const ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (!r.ok()) {
-    if (proceed != nullptr) *proceed = 2;
+    if (proceed != nullptr) *proceed = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   int& preference = which == kSp12MappingEndKey     ? Prefs().SoundRangeHighKey
@@ -237,7 +237,7 @@ EventObject* ChooseMappingKey(CallContext& ctx, EventObject* parent, int* depth,
   int chosen = 0;
   EventObject* after = RunPlainPreferenceList(ctx, parent, depth, kSimplePreferenceScreenType, title, lines, current,
                                               &chosen, &status);
-  if (status == 1 && chosen > 0) {
+  if (status == FlowOutcome::Done && chosen > 0) {
     const int key = chosen - 1;
     preference = key;
     if (which == kSp12MappingEndKey && key < Prefs().SoundRangeLowKey) Prefs().SoundRangeLowKey = key;
@@ -249,17 +249,18 @@ EventObject* ChooseMappingKey(CallContext& ctx, EventObject* parent, int* depth,
 
 // ---- Key assignment ----
 
-EventObject* ChooseKeyAssignment(CallContext& ctx, EventObject* parent, int* depth, int targetType, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseKeyAssignment(CallContext& ctx, EventObject* parent, int* depth, int targetType,
+                                 FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   const bool eI = targetType == kSamplerEmulatorI;
   std::string sp12, targetName = "TARGET", first, user;
   ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (r.ok() && eI) r = Sp12ScreenName(ctx, kSamplerEmulatorI, kMediumName, targetName);
   if (r.ok()) r = Sp12FirstSoundNames(ctx, first, user);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   if (eI) {
@@ -307,7 +308,7 @@ EventObject* ChooseKeyAssignment(CallContext& ctx, EventObject* parent, int* dep
   list.Mark(preference);
   int chosen = -1;
   EventObject* after = RunSingleAnswerList(ctx, parent, depth, title, list, 2, &chosen, &st);
-  if (st == 1 && chosen >= 0) preference = chosen;
+  if (st == FlowOutcome::Done && chosen >= 0) preference = chosen;
   return after;
 }
 
@@ -322,14 +323,14 @@ struct Sp12OptionTexts {
 };
 
 EventObject* RunSp12OptionList(CallContext& ctx, EventObject* parent, int* depth,
-                               Sp12OptionTexts (*compose)(const char* sp12), int& preference, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                               Sp12OptionTexts (*compose)(const char* sp12), int& preference, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string sp12;
   const ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const Sp12OptionTexts texts = compose(sp12.c_str());
@@ -338,13 +339,13 @@ EventObject* RunSp12OptionList(CallContext& ctx, EventObject* parent, int* depth
       RunPlainPreferenceList(ctx, parent, depth, kPreferenceScreenType, texts.title, texts.options,
                              LineOfValue(preference, static_cast<int>(texts.options.size())), &chosen, &st,
                              {.failureLevels = 1});
-  if (st == 1 && chosen > 0) preference = chosen - 1;
+  if (st == FlowOutcome::Done && chosen > 0) preference = chosen - 1;
   return after;
 }
 
 } // namespace
 
-EventObject* ChooseConversionPriority(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
+EventObject* ChooseConversionPriority(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
   return RunSp12OptionList(
       ctx, parent, depth,
       [](const char* s) {
@@ -358,7 +359,7 @@ EventObject* ChooseConversionPriority(CallContext& ctx, EventObject* parent, int
       Prefs().ConversionPriority, proceed);
 }
 
-EventObject* ChooseOutputChannelAssignment(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
+EventObject* ChooseOutputChannelAssignment(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
   return RunSp12OptionList(
       ctx, parent, depth,
       [](const char* s) {
@@ -370,14 +371,14 @@ EventObject* ChooseOutputChannelAssignment(CallContext& ctx, EventObject* parent
       Prefs().OutputChannelAssignment, proceed);
 }
 
-EventObject* ChooseFilterVelocitySettings(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseFilterVelocitySettings(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string sp12;
   const ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const char* s = sp12.c_str();
@@ -395,7 +396,7 @@ EventObject* ChooseFilterVelocitySettings(CallContext& ctx, EventObject* parent,
   EventObject* after =
       RunQuestionList(ctx, parent, depth, Format("SELECT FILTER AND VELOCITY SETTINGS FOR CONVERSIONS FROM %s", s),
                       list, QuestionListOptions{}, &marked, &st);
-  if (st != 1) return after;
+  if (st != FlowOutcome::Done) return after;
   if (const int v = MarkedOption(marked, filters, 2); v >= 0) Prefs().EmulateOutputFilters = v;
   if (const int v = MarkedOption(marked, buttons, 2); v >= 0) Prefs().VelocityToVolume = v;
   return after;
@@ -403,16 +404,16 @@ EventObject* ChooseFilterVelocitySettings(CallContext& ctx, EventObject* parent,
 
 // ---- Tune and decay ----
 
-EventObject* EnterDefaultDecay(CallContext& ctx, EventObject* parent, int* depth, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* EnterDefaultDecay(CallContext& ctx, EventObject* parent, int* depth, FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   Sp12DecayRange decay{.minimum = 0, .maximum = 31, .defaultValue = 16};
   std::string sp12;
   ResultRecord r = GetSp12DecayRange(ctx, decay);
   if (r.ok()) r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   NumberEntryPass pass;
@@ -430,12 +431,12 @@ EventObject* EnterDefaultDecay(CallContext& ctx, EventObject* parent, int* depth
     int entry = 0, s = 1;
     current = RunNumberEntryPass(ctx, current, depth, pass, &entry, &s);
     if (s == 0) {
-      st = 0;
+      st = FlowOutcome::Cancelled;
       break;
     }
     if (s == 1) {
       Prefs().DefaultDecay = entry;
-      st = 1;
+      st = FlowOutcome::Done;
       break;
     }
     pass.rejected = true;
@@ -443,15 +444,16 @@ EventObject* EnterDefaultDecay(CallContext& ctx, EventObject* parent, int* depth
   return current;
 }
 
-EventObject* ChooseWavSoundTuneDecay(CallContext& ctx, EventObject* parent, int* depth, int shortForm, int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+EventObject* ChooseWavSoundTuneDecay(CallContext& ctx, EventObject* parent, int* depth, int shortForm,
+                                     FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string sp12, wav;
   ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (r.ok()) r = Sp12ScreenName(ctx, kSamplerWav, kLongName, wav);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const char* s = sp12.c_str();
@@ -483,32 +485,32 @@ EventObject* ChooseWavSoundTuneDecay(CallContext& ctx, EventObject* parent, int*
     options.layout = 0;
     std::vector<int> marked;
     current = RunQuestionList(ctx, current, depth, title, list, options, &marked, &st);
-    if (st != 1) return current;
+    if (st != FlowOutcome::Done) return current;
     if (const int v = MarkedOption(marked, rule, 3); v >= 0) Prefs().WavTuneOrDecay = v;
     const int v = full ? MarkedOption(marked, source, 3) : -1;
     if (v != 2) {
       if (v >= 0) Prefs().DecayFromWav = v;
       return current;
     }
-    int entered = 1;
+    FlowOutcome entered = FlowOutcome::Done;
     current = EnterDefaultDecay(ctx, current, depth, &entered);
-    if (entered == 2) {
-      st = 2;
+    if (entered == FlowOutcome::Failed) {
+      st = FlowOutcome::Failed;
       return current;
     }
-    if (entered == 1) Prefs().DecayFromWav = 1;
+    if (entered == FlowOutcome::Done) Prefs().DecayFromWav = 1;
   }
 }
 
 EventObject* ChooseSoundTuneDecay(CallContext& ctx, EventObject* parent, int* depth, int generationForm,
-                                  int* proceed) {
-  int own = 1;
-  int& st = proceed != nullptr ? *proceed : own;
-  st = 1;
+                                  FlowOutcome* proceed) {
+  FlowOutcome own = FlowOutcome::Done;
+  FlowOutcome& st = proceed != nullptr ? *proceed : own;
+  st = FlowOutcome::Done;
   std::string sp12;
   const ResultRecord r = Sp12ScreenName(ctx, kSamplerSp12, kLongName, sp12);
   if (!r.ok()) {
-    st = 2;
+    st = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, parent, 0, depth);
   }
   const char* s = sp12.c_str();
@@ -546,7 +548,7 @@ EventObject* ChooseSoundTuneDecay(CallContext& ctx, EventObject* parent, int* de
     options.layout = 0;
     std::vector<int> marked;
     current = RunQuestionList(ctx, current, depth, title, list, options, &marked, &st);
-    if (st != 1) return current;
+    if (st != FlowOutcome::Done) return current;
     if (const int v = MarkedOption(marked, rule, 5); v >= 0) Prefs().DecaySource = v;
     const int v = MarkedOption(marked, source, static_cast<int>(sources.size()));
     if (v != 2) {
@@ -554,13 +556,13 @@ EventObject* ChooseSoundTuneDecay(CallContext& ctx, EventObject* parent, int* de
       else if (v >= 3) Prefs().SoundTuneOrDecay = v - 1;
       return current;
     }
-    int entered = 1;
+    FlowOutcome entered = FlowOutcome::Done;
     current = EnterDefaultDecay(ctx, current, depth, &entered);
-    if (entered == 2) {
-      st = 2;
+    if (entered == FlowOutcome::Failed) {
+      st = FlowOutcome::Failed;
       return current;
     }
-    if (entered == 1) sourcePreference = 1;
+    if (entered == FlowOutcome::Done) sourcePreference = 1;
   }
 }
 

@@ -106,7 +106,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
         }
         if (usePrefs && (!levelScreen || (*status == 1 && level != 0 && level != 1))) {
           int s = 1;
-          current = work.calls.AskUsePreferences(ctx, 2, current, depth, &s);
+          current = work.calls.AskUsePreferences(ctx, 2, current, depth, NumberAsOutcome(&s).get());
           *status = s;
           asked = true;
         }
@@ -124,7 +124,7 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
                                                           .codeGiven = 1,
                                                           .askTargets = 1,
                                                           .askConflicts = 1},
-                                                         &answers, &unusedShown, &s);
+                                                         &answers, &unusedShown, NumberAsOutcome(&s).get());
         *status = s;
         if (s == 1) {
           run.automaticNames = answers.targets != 0 ? 1 : 0;
@@ -136,10 +136,12 @@ EventObject* RunAkaiSetup(CallContext& ctx, EventObject* current, int* depth, Ak
       int s = 1;
       int shown = 0;
       ResultRecord chosen = InitResultRecord();
+      // Asked for whatever the automation: the file-name screens of a
+      // manual conversion name the files, not where they go.
       current = work.calls.SelectTargetLocation(ctx, current, depth,
                                                 {.imageType = work.targetImageType,
                                                  .samplerType = kSamplerAkai,
-                                                 .userChoosesFolders = run.automaticNames},
+                                                 .userChoosesFolders = 1},
                                                 &run.target, &chosen, &shown, &s);
       *status = s;
       shownFlag = shown != 0 ? 1 : 0;

@@ -324,7 +324,8 @@ void AkaiFileCopyRun::AskAssignment(int toVolume) {
   const int shown = toVolume == 1 ? Prefs().FileNameAssignmentC : Prefs().FileNameAssignmentD;
   if (shown == 1 && automatic_ == 0) {
     int st = 1;
-    current_ = ChooseFileNameAssignment(ctx_, current_, depth_, 1, toVolume, targetType_, showErrors_, &st);
+    current_ = ChooseFileNameAssignment(ctx_, current_, depth_, 1, toVolume, targetType_, showErrors_,
+                                        NumberAsOutcome(&st).get());
     questions_ = 1;
     Answer(st);
   }
@@ -425,7 +426,8 @@ void AkaiFileCopyRun::ChooseComputerFolder() {
   AskAssignment(0);
   if (*status_ == 1 && Prefs().CopiedNameFormatB == 1 && automatic_ == 0) {
     int st = 1, value = Prefs().CopiedNameFormat;
-    current_ = ChooseCopiedFileNameFormat(ctx_, current_, depth_, 1, sourceType_, 1, &value, &st);
+    current_ =
+        ChooseCopiedFileNameFormat(ctx_, current_, depth_, 1, sourceType_, 1, &value, NumberAsOutcome(&st).get());
     questions_ = 1;
     Answer(st);
   }
@@ -434,10 +436,12 @@ void AkaiFileCopyRun::ChooseComputerFolder() {
     LocationRecord chosen = target_;
     int shownFlag = 0;
     int st = 1;
+    // Asked for whatever the automation: no later screen of a manual copy
+    // of derived names offers another folder.
     current_ = SelectTargetLocation(ctx_, current_, depth_,
                                     {.imageType = derivedType_,
                                      .samplerType = kSamplerAkai,
-                                     .userChoosesFolders = automatic_,
+                                     .userChoosesFolders = 1,
                                      .itemName = prefix_,
                                      .nestingLevel = req_.progressLevel},
                                     &chosen, &r_, &shownFlag, &st);

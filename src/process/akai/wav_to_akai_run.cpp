@@ -96,13 +96,13 @@ public:
     const bool converted = Prefs().ConvertLoopsTo == 1;
     int s = 1;
     if (step == 3 && loops) {
-      current = calls.EditLoopConversionPreferences(ctx, current, depth, 1, 1, kSamplerAkai, &s);
+      current = calls.EditLoopConversionPreferences(ctx, current, depth, 1, 1, kSamplerAkai, NumberAsOutcome(&s).get());
     } else if (step == 4 && loops && severalKinds == 1 && converted) {
-      current = calls.ChooseLoopTypePriority(ctx, current, depth, 1, &s);
+      current = calls.ChooseLoopTypePriority(ctx, current, depth, 1, NumberAsOutcome(&s).get());
     } else if (step == 5 && loops && severalOfOneKind == 1 && converted) {
-      current = calls.ChooseLoopSelection(ctx, current, depth, 0, 1, &s);
+      current = calls.ChooseLoopSelection(ctx, current, depth, 0, 1, NumberAsOutcome(&s).get());
     } else if (step == 6 && loops && loopTypeFlag == 1 && converted) {
-      current = calls.ChooseLoopTypeConversion(ctx, current, depth, 1, &s);
+      current = calls.ChooseLoopTypeConversion(ctx, current, depth, 1, NumberAsOutcome(&s).get());
     } else {
       *passed = 1;
       return current;

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -294,6 +295,56 @@ std::vector<int> ReportedBanks(const std::string& text) {
   return banks;
 }
 
+// The reasons of the report's note on keys that play at another level, one
+// list per preset line ("P044 name (A-1-->C7): reason, reason"), a line
+// carried on onto further lines read with them.
+std::vector<std::vector<std::string>> LevelNoteReasons(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t from = 0; from < text.size();) {
+    std::size_t end = text.find('\n', from);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    line.erase(line.find_last_not_of(' ') + 1);
+    lines.push_back(line);
+    from = end + 1;
+  }
+  std::vector<std::vector<std::string>> notes;
+  bool inNote = false;
+  std::size_t indent = 0;
+  std::string joined;
+  const auto finish = [&] {
+    if (joined.empty()) return;
+    std::vector<std::string> reasons;
+    std::string rest = joined.substr(joined.find("): ") + 3);
+    for (std::size_t at; (at = rest.find(", ")) != std::string::npos; rest = rest.substr(at + 2))
+      reasons.push_back(rest.substr(0, at));
+    reasons.push_back(rest);
+    notes.push_back(reasons);
+    joined.clear();
+  };
+  for (const std::string& line : lines) {
+    if (line.find("These keys play at another level than in the source") != std::string::npos) {
+      inNote = true;
+      continue;
+    }
+    if (!inNote) continue;
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos) {
+      finish();
+      inNote = false;
+    } else if (line.compare(start, 1, "P") == 0 && line.find("): ") != std::string::npos) {
+      finish();
+      indent = start;
+      joined = line.substr(start);
+    } else if (!joined.empty() && start > indent) {
+      joined += " " + line.substr(start);
+    }
+  }
+  finish();
+  return notes;
+}
+
 TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
   const FloppyTarget& c = GetParam();
   {
@@ -350,6 +401,12 @@ TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
   const std::string reportFile = apptest::ReportFileText(drive);
   const std::vector<int> reported = ReportedBanks(reportFile);
   ASSERT_FALSE(reported.empty()) << reportFile;
+  // The report's words are whole: a line too long for its column goes on
+  // on the next, it is not cut ("sample rat").
+  const std::set<std::string> kReasons{"velocity to level", "sustain level", "sample rate", "8-bit points",
+                                       "attenuation",       "resampled copy", "chorus layer", "amplification"};
+  for (const std::vector<std::string>& note : LevelNoteReasons(reportFile))
+    for (const std::string& reason : note) EXPECT_EQ(kReasons.count(reason), 1u) << "\"" << reason << "\"";
 
   // QORV's own readers on each disk, as a plain floppy image of its family.
   const ImageType plainType = ImageTypeOf(c.family, Medium::kImage);

@@ -65,5 +65,42 @@ TEST_F(Sf2LongNamesTest, ASoundFontOfALongNameIsCopied) {
   EXPECT_EQ(drive.ReadHostFile("Images/" + stem + "_.SF2").substr(0, 4), "RIFF");
 }
 
+// Its samples extracted to WAV files: each file's name is made from the
+// SoundFont's and the sample's, cut to fit a name of the folder, and every
+// sample is written.
+TEST_F(Sf2LongNamesTest, TheSamplesOfASoundFontOfALongNameAreExtracted) {
+  std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/sine.sf2", std::ios::binary);
+  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_FALSE(font.empty()) << "sine.sf2 is missing";
+  const std::string stem(244, 'L');
+  ASSERT_TRUE(drive.WriteHostFile("Images/" + stem + ".SF2", font));
+  const std::set<std::string> before = FilesUnder(drive.hostRoot());
+  ConversionWalker walk(console, "long name extraction",
+                        {{"Manage SOUNDFONT2 Files", "Manage SOUNDFONT2 Files", ""},
+                         {"SOUNDFONT2 FILE OVERVIEW", "", "2\r"},
+                         {"Extract all Samples to", "Extract all Samples to", ""},
+                         {"(BATCH)", "", "01\r"},
+                         {"SELECT TARGET FOLDER", "", "u"},
+                         {"REPORT: ", "", "", false, true}});
+  try {
+    RunMainLoop(app);
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << e.what();
+  }
+  ASSERT_TRUE(walk.Done()) << console.Dump();
+  std::string report;
+  for (const std::string& row : walk.seen.back()) report += row + "\n";
+  EXPECT_EQ(report.find("errorcode"), std::string::npos) << report;
+  std::set<std::string> made;
+  for (const std::string& f : FilesUnder(drive.hostRoot()))
+    if (!before.count(f) && f.rfind("Wav/", 0) == 0) made.insert(f);
+  ASSERT_FALSE(made.empty()) << report;
+  for (const std::string& f : made) {
+    EXPECT_EQ(f.substr(f.size() - 4), ".WAV") << f;
+    EXPECT_EQ(f.rfind("Wav/LLLL", 0), 0u) << f;
+    EXPECT_EQ(drive.ReadHostFile(f).substr(0, 4), "RIFF") << f;
+  }
+}
+
 } // namespace
 } // namespace qorv

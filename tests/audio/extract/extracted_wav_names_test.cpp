@@ -214,9 +214,10 @@ protected:
     base_ = PushEventObject(ctx_, nullptr, &depth_, 84, nullptr);
   }
   void TearDown() override { PopEventObject(ctx_, base_, &depth_); }
-  int Run(const std::string& typed) {
+  FlowOutcome Run(const std::string& typed) {
     keys_.Type(typed);
-    status_ = asked_ = shown_ = -1;
+    status_ = FlowOutcomeOf(-1);
+    asked_ = shown_ = -1;
     result_ = MakeResult(1, 'E', "stale");
     EXPECT_EQ(DeriveSampleTargetNames(ctx_, base_, &depth_, request_, nullptr, {}, &asked_, &result_, &shown_, &status_),
               base_);
@@ -233,12 +234,13 @@ protected:
   NamingRequest request_;
   EventObject* base_ = nullptr;
   int depth_ = 0;
-  int status_ = -1, asked_ = -1, shown_ = -1;
+  FlowOutcome status_ = FlowOutcomeOf(-1);
+  int asked_ = -1, shown_ = -1;
   ResultRecord result_;
 };
 
 TEST_F(NamingStepTest, EscOnTheFileNameScreenCancelsWithoutAResultScreen) {
-  EXPECT_EQ(Run("\x1b"), 2);
+  EXPECT_EQ(Run("\x1b"), FlowOutcome::Failed);
   EXPECT_EQ(asked_, 1);
   EXPECT_EQ(shown_, 1);
   EXPECT_TRUE(result_.ok()) << result_.text;
@@ -247,7 +249,7 @@ TEST_F(NamingStepTest, EscOnTheFileNameScreenCancelsWithoutAResultScreen) {
 }
 
 TEST_F(NamingStepTest, TheAcceptedProposalIsTheSourceFileNameAsPrefix) {
-  EXPECT_EQ(Run("\r"), 1);
+  EXPECT_EQ(Run("\r"), FlowOutcome::Done);
   EXPECT_EQ(asked_, 1);
   EXPECT_EQ(shown_, 0);
   EXPECT_EQ(request_.prefixMode, 1);
@@ -278,7 +280,7 @@ TEST_F(NamingStepTest, AnAkaiVolumeIsProposedByItsNameUnlessItIsNotNamed) {
     request_.akaiVolumeIndex = &volume;
     request_.totalSamples = 2;
     request_.autoTargetNames = 1;
-    EXPECT_EQ(Run(""), 1);
+    EXPECT_EQ(Run(""), FlowOutcome::Done);
     EXPECT_EQ(asked_, 0);
     EXPECT_EQ(request_.prefixMode, 1);
     EXPECT_EQ(request_.targetName.baseName, c.proposal);
@@ -333,10 +335,11 @@ TEST_F(DeriveTargetNamesTest, EscOnTheFileNameScreenCancelsWithoutAResultScreen)
   request.totalSamples = 2;
   request.target.fullPath = drive.Win("");
   keys.Type("\x1b");
-  int asked = -1, shown = -1, status = -1;
+  int asked = -1, shown = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ResultRecord result;
   (void)DeriveSampleTargetNames(ctx, menu, &depth, request, nullptr, {}, &asked, &result, &shown, &status);
-  EXPECT_EQ(status, 2) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Failed) << console.Dump();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(keys.Remaining(), 0u);

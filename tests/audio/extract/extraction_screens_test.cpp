@@ -8,18 +8,19 @@ namespace {
 
 class ExtractionScreensTest : public preftest::PreferenceScreenTest {
 protected:
-  int status = -1, shown = -1, answer = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
+  int shown = -1, answer = -1;
 };
 
 TEST_F(ExtractionScreensTest, OnlyTheSoundFontHasAStereoLinkScreen) {
   ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 0, kSamplerEmulatorIII, &answer, 1, &shown, &status));
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(answer, 0);
   keys.Type("\x1b");
   ExpectBack(ChooseStereoLinkHandling(ctx, menu, &depth, 1, kSamplerSoundFont, &answer, 1, &shown, &status));
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(answer, 1) << "ESC keeps the stored choice";
   EXPECT_TRUE(Shows("SPECIFY HOW TO PLAY SOUNDFONT")) << console.Dump();
   EXPECT_TRUE(Shows("Play each pair of linked samples as a STEREO WAV file")) << console.Dump();
@@ -32,7 +33,7 @@ TEST_F(ExtractionScreensTest, SoundFontItemsShowTheirGroupWithoutNamesLine) {
                                      {.generated = 1, .count = 1, .samplerTypes = types, .show = 1}, nullptr,
                                      &shown, &status));
   EXPECT_EQ(shown, 1);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("FOR SOURCE SAMPLERS SUPPORTING SAMPLE NAMES AND SAMPLE NUMBERS:")) << console.Dump();
   EXPECT_TRUE(Shows("WAV filename = <generated prefix>_<sample number>")) << console.Dump();
   EXPECT_FALSE(Shows("(SOUNDFONT")) << console.Dump();
@@ -49,7 +50,7 @@ TEST_F(ExtractionScreensTest, ThePreferenceMenuFormShowsBothGroupsAndEscKeepsThe
   keys.Type("\x1b");
   ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth, {.mode = 1, .noNames = 1, .show = 1}, &formats, &shown,
                                      &status));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(formats.numbered, 2);
   EXPECT_EQ(formats.named, 2);
   EXPECT_TRUE(Shows("BUT NO SAMPLE NUMBERS:")) << console.Dump();
@@ -65,14 +66,15 @@ TEST_F(ExtractionScreensTest, EnterTakesTheMarkedFormatOfEachGroup) {
   };
   for (const Case& c : {Case{{kSamplerSoundFont}, 0}, Case{{kSamplerAkai}, 0}, Case{{}, 1}}) {
     SCOPED_TRACE(c.mode);
-    status = shown = -1;
+    status = FlowOutcomeOf(-1);
+    shown = -1;
     keys.Type("\r");
     ExpectBack(DefineWavFileNameFormat(ctx, menu, &depth,
                                        {.mode = c.mode, .count = static_cast<int>(c.types.size()),
                                         .samplerTypes = c.types.data(), .noNames = c.mode, .show = 1},
                                        nullptr, &shown, &status));
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(status, 1) << console.Dump();
+    EXPECT_EQ(status, FlowOutcome::Done) << console.Dump();
     EXPECT_FALSE(Shows("Wrong choice")) << console.Dump();
   }
 }

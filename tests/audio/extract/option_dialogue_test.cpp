@@ -32,7 +32,8 @@ protected:
     return preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] { Run(play); });
   }
   ExtractSamplerOptionTable rows{};
-  int autoTargets = 0, autoPartial = 0, autoProblems = 0, status = -1;
+  int autoTargets = 0, autoPartial = 0, autoProblems = 0;
+  FlowOutcome status = FlowOutcomeOf(-1);
   LocationRecord target{};
   PortSettings ports{};
 };
@@ -52,7 +53,7 @@ TEST_F(OptionDialogueTest, PlayWithoutReviewsShowsOnlyTheDeviceStep) {
   keys.Clear();
   keys.Type("\x1b");
   ExpectBack(Run(1));
-  EXPECT_EQ(status, 0) << "no earlier step showed a screen";
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << "no earlier step showed a screen";
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_EQ(rows[kSamplerEmulatorI].amplificationChoice, 101) << "nothing handed back";
 }
@@ -79,7 +80,7 @@ TEST_F(OptionDialogueTest, EmaxIAndEmulatorIShowOneAmplificationScreen) {
   keys.Clear();
   keys.Type("\r\r\x1b\x1b\x1b");
   ExpectBack(Run(0));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(keys.Remaining(), 0u);
 }
 
@@ -88,14 +89,14 @@ TEST_F(OptionDialogueTest, CancelKeepsTheAutomationFlagsUnlessTheQuestionsWereCo
   Prefs().AutomaticProcessingFlags = 6;
   keys.Type("2\x1b");
   ExpectBack(Run(0));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 6);
   EXPECT_EQ(Prefs().TargetTypeChoiceA, 0);
 
   keys.Clear();
   keys.Type("2\r\x1b\x1b"); // confirmed, then back past the first screen
   ExpectBack(Run(0));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().AutomaticProcessingFlags, 1);
   EXPECT_EQ(Prefs().TargetTypeChoiceA, 1);
   EXPECT_EQ(autoTargets, 0) << "the answers reach the caller only at the end";
@@ -121,7 +122,7 @@ TEST_F(OptionDialogueTest, PlayHandsBackTheChosenDeviceName) {
   keys.Type("\r");
   (void)RunExtractionOptionDialogue(ctx, menu, &depth, 1, 0, answers, &status);
   plat::testing::ResetConfiguration();
-  EXPECT_EQ(status, 1) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Done) << console.Dump();
   EXPECT_EQ(second, "Test Card");
 }
 

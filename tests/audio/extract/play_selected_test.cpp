@@ -231,21 +231,21 @@ TEST_F(PlaySelectedTest, TheOptionScreensGoBackOneScreenOnEsc) {
     int mode;
     const char* typed;
     const char* shown; // the screen when the keys run out, or "" when the options ended
-    int status;
+    FlowOutcome status;
   };
   const Case cases[] = {
-      {4, "", "LOOP TYPES SHOULD BE PLAYED", -1},
-      {4, "\r", "WAV LOOPS SHOULD BE PLAYED", -1},
-      {4, "\r\x1b", "LOOP TYPES SHOULD BE PLAYED", -1},
-      {4, "\r\x1b\x1b", "", 0},
-      {3, "\x1b", "", 0},
-      {2, "\r", "SELECT AUDIO DEVICE", -1},
-      {1, "", "SELECT AUDIO DEVICE", -1},
+      {4, "", "LOOP TYPES SHOULD BE PLAYED", FlowOutcomeOf(-1)},
+      {4, "\r", "WAV LOOPS SHOULD BE PLAYED", FlowOutcomeOf(-1)},
+      {4, "\r\x1b", "LOOP TYPES SHOULD BE PLAYED", FlowOutcomeOf(-1)},
+      {4, "\r\x1b\x1b", "", FlowOutcome::Cancelled},
+      {3, "\x1b", "", FlowOutcome::Cancelled},
+      {2, "\r", "SELECT AUDIO DEVICE", FlowOutcomeOf(-1)},
+      {1, "", "SELECT AUDIO DEVICE", FlowOutcomeOf(-1)},
   };
   for (const Case& c : cases) {
     keys.Clear();
     keys.Type(c.typed);
-    int st = -1;
+    FlowOutcome st = FlowOutcomeOf(-1);
     std::string caption;
     const std::string screen = preftest::ScreenWhenKeysRunOut(
         ctx, menu, &depth, [&] { (void)ChoosePlayOptions(ctx, menu, &depth, c.mode, &audio, &caption, &st); });
@@ -256,14 +256,14 @@ TEST_F(PlaySelectedTest, TheOptionScreensGoBackOneScreenOnEsc) {
   // Without the review preference no loop screen is shown.
   Prefs().ReviewPlayConversion = 0;
   keys.Clear();
-  int st = -1;
+  FlowOutcome st = FlowOutcomeOf(-1);
   std::string caption;
   const std::string screen = preftest::ScreenWhenKeysRunOut(
       ctx, menu, &depth, [&] { (void)ChoosePlayOptions(ctx, menu, &depth, 4, &audio, &caption, &st); });
   EXPECT_NE(screen.find("SELECT AUDIO DEVICE"), std::string::npos) << screen;
   keys.Type("\r");
   (void)ChoosePlayOptions(ctx, menu, &depth, 4, &audio, &caption, &st);
-  EXPECT_EQ(st, 1);
+  EXPECT_EQ(st, FlowOutcome::Done);
   EXPECT_EQ(caption, "Test Card");
 }
 

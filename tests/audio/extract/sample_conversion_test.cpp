@@ -73,7 +73,7 @@ TEST_F(SampleConversionTest, ASampleWithoutANamePartIsAnInconsistency) {
   request.prefixMode = 0; // one name per sample
   InitFileNameRecord(ctx, &request.targetName);
   keys.Type("x");
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   EXPECT_THROW(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}),
                plat::ProcessExit);
   EXPECT_TRUE(Shows("1633")) << console.Dump();
@@ -308,9 +308,9 @@ TEST_F(ThreeSampleConversionTest, TheFamilysWriterIsGivenEachSampleOfItsOwnList)
   services.Put(SamplerFamilyTable{families});
   ctx.services = &services;
   Written().clear();
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
-  EXPECT_EQ(state, 1);
+  EXPECT_EQ(state, FlowOutcome::Done);
   ASSERT_EQ(Written().size(), 3u);
   for (std::size_t i = 0; i < Written().size(); ++i) {
     const WrittenSample& w = Written()[i];
@@ -328,12 +328,12 @@ TEST_F(ThreeSampleConversionTest, AfterAnErrorInTheMiddleSample) {
     int automatic, escape;
     const char* typed; // the middle sample's error screen
     std::vector<std::int32_t> statuses;
-    int state;
+    FlowOutcome state;
   };
   const Case cases[] = {
-      {"automatic: hidden, the next converted", 1, 1, "", {kSampleItemConverted, kSampleItemFailed, kSampleItemConverted}, 1},
-      {"escape 0: the rest cancelled", 0, 0, "x", {kSampleItemConverted, kSampleItemFailed, kSampleItemCancelled}, 2},
-      {"escape 2: goes on", 0, 2, "x", {kSampleItemConverted, kSampleItemFailed, kSampleItemConverted}, 1},
+      {"automatic: hidden, the next converted", 1, 1, "", {kSampleItemConverted, kSampleItemFailed, kSampleItemConverted}, FlowOutcome::Done},
+      {"escape 0: the rest cancelled", 0, 0, "x", {kSampleItemConverted, kSampleItemFailed, kSampleItemCancelled}, FlowOutcome::Failed},
+      {"escape 2: goes on", 0, 2, "x", {kSampleItemConverted, kSampleItemFailed, kSampleItemConverted}, FlowOutcome::Done},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -342,7 +342,7 @@ TEST_F(ThreeSampleConversionTest, AfterAnErrorInTheMiddleSample) {
     Prefs().EscapeWithPendingRequests = c.escape;
     keys.Clear();
     keys.Type(c.typed);
-    int state = -1;
+    FlowOutcome state = FlowOutcomeOf(-1);
     ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(keys.Remaining(), 0u);
@@ -365,19 +365,19 @@ TEST_F(ThreeSampleConversionTest, TheQuestionAfterAnErrorCancelsTheRestOrGoesOn)
   struct Case {
     const char* typed; // the error screen, then the question
     std::int32_t third;
-    int state;
+    FlowOutcome state;
   };
   const Case cases[] = {
-      {"xY", kSampleItemCancelled, 0},
-      {"xN", kSampleItemConverted, 1},
-      {"x\x1b", kSampleItemConverted, 1},
+      {"xY", kSampleItemCancelled, FlowOutcome::Cancelled},
+      {"xN", kSampleItemConverted, FlowOutcome::Done},
+      {"x\x1b", kSampleItemConverted, FlowOutcome::Done},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     request.sampleItems.clear();
     keys.Clear();
     keys.Type(c.typed);
-    int state = -1;
+    FlowOutcome state = FlowOutcomeOf(-1);
     ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
     EXPECT_EQ(state, c.state);
     EXPECT_EQ(keys.Remaining(), 0u);
@@ -418,9 +418,9 @@ TEST_F(ThreeSampleConversionTest, AFailureOfTheLastSampleAsksNothing) {
   samples[2].start = samples[2].end = 0;   // the last is empty
   bank.samples = samples;
   keys.Type("x"); // the error screen only
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
-  EXPECT_EQ(state, 2);
+  EXPECT_EQ(state, FlowOutcome::Failed);
   EXPECT_EQ(keys.Remaining(), 0u);
   ASSERT_EQ(request.sampleItems.size(), 3u);
   EXPECT_EQ(request.sampleItems[2].status, kSampleItemFailed);
@@ -431,9 +431,9 @@ TEST_F(ThreeSampleConversionTest, AnItemWithoutAValidSampleEndsWellWithoutWritin
   for (BankSample& s : samples) s.status = 3;
   bank.samples = samples;
   request.preparedConvertibleCount = 0;
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
-  EXPECT_EQ(state, 1);
+  EXPECT_EQ(state, FlowOutcome::Done);
   ASSERT_EQ(request.sampleItems.size(), 3u);
   for (const SampleItem& item : request.sampleItems) {
     EXPECT_EQ(item.status, kSampleItemInvalid);
@@ -446,9 +446,9 @@ TEST_F(ThreeSampleConversionTest, AnItemWithoutAValidSampleEndsWellWithoutWritin
 TEST_F(ThreeSampleConversionTest, AnItemWithNothingToReadFromEndsWellWithoutRecords) {
   files.clear();
   request.temporaryCount = 0;
-  int state = -1;
+  FlowOutcome state = FlowOutcomeOf(-1);
   ExpectBack(ConvertSamplesToWav(ctx, menu, &depth, request, ProgressPart{.progressShare = 1000}, {.state = &state}));
-  EXPECT_EQ(state, 1);
+  EXPECT_EQ(state, FlowOutcome::Done);
   EXPECT_TRUE(request.sampleItems.empty());
   EXPECT_EQ(request.fileCount, 0);
 }

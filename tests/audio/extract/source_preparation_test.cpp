@@ -32,7 +32,8 @@ protected:
   }
   plat::testing::TempDrive drive{'T'};
   ResultRecord result = InitResultRecord();
-  int shown = -1, status = -1;
+  int shown = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
 };
 
 TEST_F(SourcePreparationTest, SourcesReadInPlaceGetNoCopy) {
@@ -58,7 +59,7 @@ TEST_F(SourcePreparationTest, SourcesReadInPlaceGetNoCopy) {
     request.totalSamples = c.samples;
     request.source = Source(c.imageType, "BANK.EIIB");
     ExpectBack(Prepare(request));
-    EXPECT_EQ(status, 1) << result.text << "\n" << console.Dump();
+    EXPECT_EQ(status, FlowOutcome::Done) << result.text << "\n" << console.Dump();
     ASSERT_EQ(request.temporaryFiles.size(), 1u);
     EXPECT_EQ(request.temporaryFiles.front().fullPath, request.source.fullPath) << "the source itself";
     EXPECT_EQ(request.deleteTemporaryFiles, 0);

@@ -22,10 +22,10 @@ TEST_F(PlayerPreferencesTest, SequentialScreenMarksTheStoredValuesAndStoresTheCh
   Prefs().PlayNextBank = 0;
   Prefs().SequentialPlayDisable = 4;
   keys.Type("03\r");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(EditSequentialPlayPreferences(ctx, nullptr, &depth, &status), nullptr);
   EXPECT_EQ(depth, 0);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("----IF MULTIPLE SOUND BANKS HAVE BEEN SELECTED FOR AUDIO PLAY-------")) << console.Dump();
   EXPECT_TRUE(Shows("Disable if PREV/FIRST/NEXT/STOP is pressed & if auto-enabled by QORV"));
   EXPECT_EQ(Prefs().PlayNextSample, 1);
@@ -38,10 +38,10 @@ TEST_F(PlayerPreferencesTest, BanksInTurnTurnOnSamplesInTurnWithANotice) {
   Prefs().PlayNextBank = 0;
   // Don't play the next sample, always the next bank; the notice; ESC on the second round.
   keys.Type("0208\r\r\x1b");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_EQ(EditSequentialPlayPreferences(ctx, nullptr, &depth, &status), nullptr);
   EXPECT_EQ(depth, 0);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().PlayNextSample, 2);
   EXPECT_EQ(Prefs().PlayNextBank, 1);
   EXPECT_TRUE(Shows("]X[  04. Only play the next sample if a full bank is selected")) << console.Dump();
@@ -50,22 +50,22 @@ TEST_F(PlayerPreferencesTest, BanksInTurnTurnOnSamplesInTurnWithANotice) {
   keys.Clear();
   keys.Type("0307\r");
   EXPECT_EQ(EditSequentialPlayPreferences(ctx, nullptr, &depth, &status), nullptr);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(Prefs().PlayNextSample, 1);
   EXPECT_EQ(Prefs().PlayNextBank, 0);
 }
 
 TEST_F(PlayerPreferencesTest, AutoStartStoresTheChoiceAndEscKeepsIt) {
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   keys.Type("01\r");
   EXPECT_EQ(EditPlayerAutoStart(ctx, nullptr, &depth, &status), nullptr);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(Prefs().AutoStartPlayer, 0);
   EXPECT_TRUE(Shows("THE PLAY ACTION/MENU ITEM FOR SAMPLES OR WAV-FILES")) << console.Dump();
   keys.Clear();
   keys.Type("02\x1b");
   EXPECT_EQ(EditPlayerAutoStart(ctx, nullptr, &depth, &status), nullptr);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(Prefs().AutoStartPlayer, 0);
 }
 

@@ -8,7 +8,7 @@ namespace {
 
 class AkaiNamePreferencesTest : public preftest::PreferenceScreenTest {
 protected:
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
 };
 
 TEST_F(AkaiNamePreferencesTest, NameSizeDefaultsAndStores) {
@@ -17,7 +17,7 @@ TEST_F(AkaiNamePreferencesTest, NameSizeDefaultsAndStores) {
   EXPECT_TRUE(Marked("2. File name size is max. 10 characters (S950 compatible, default)")) << console.Dump();
   keys.Type("1\r");
   ExpectBack(ChooseAkaiFileNameSize(ctx, menu, &depth, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(Prefs().AkaiNameLength, 0);
   EXPECT_TRUE(Shows("DEFINE THE MAXIMUM SIZE OF AKAI S1000 FILE NAMES CREATED BY QORV")) << console.Dump();
   EXPECT_TRUE(Shows("ON AKAI S1000 FLOPPY DISKS, FLOPPY DISK IMAGES AND HXC FLOPPY IMAGES"));
@@ -40,7 +40,7 @@ TEST_F(AkaiNamePreferencesTest, AssignmentFromTheMenuWithItsToggle) {
   Prefs().FileNameAssignmentC = 0; // the screen of copies to Akai media is off
   keys.Type("3\r");
   ExpectBack(ChooseFileNameAssignment(ctx, menu, &depth, 0, 1, kImageTypeNone, 1, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(Prefs().FileNameAssignmentC, 1);
   EXPECT_EQ(Prefs().FileNameAssignmentD, 1);
   EXPECT_TRUE(Shows("FILES TO A FLOPPY DISK, FLOPPY DISK IMAGE FILE OR HXC FLOPPY IMAGE FILE")) << console.Dump();
@@ -67,7 +67,7 @@ TEST_F(AkaiNamePreferencesTest, FromAProcessTheToggleSaysDontShow) {
 TEST_F(AkaiNamePreferencesTest, CopiedNameFormat) {
   keys.Type("\x1b");
   ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 0, kImageTypeAny, 0, nullptr, &status));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("DEFINE FORMAT OF AKAI S1000 FILE NAMES COPIED FROM")) << console.Dump();
   EXPECT_TRUE(Shows("AKAI S1000 FLOPPY DISK IMAGE FILES, FLOPPY DISKS OR HXC FLOPPY IMAGE FILES"));
   EXPECT_TRUE(Shows("<floppy img file name | floppy volume name>_<AKAI file name>"));
@@ -79,7 +79,7 @@ TEST_F(AkaiNamePreferencesTest, CopiedNameFormat) {
   int value = 7;
   keys.Clear();
   ExpectBack(ChooseCopiedFileNameFormat(ctx, menu, &depth, 1, kImageTypeEmaxFloppyDisk, 0, &value, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(value, 0);
 
   // From a process for a floppy disk, the passed value marked and stored.

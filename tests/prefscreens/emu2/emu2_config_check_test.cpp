@@ -37,7 +37,7 @@ protected:
     return q;
   }
   int Check(const std::string& typed, const ConfigTargetQuestion& q, const PhysicalConfiguration& c, int* shown,
-            int* status) {
+            FlowOutcome* status) {
     keys.Clear();
     keys.Type(typed);
     int accepted = -1;
@@ -50,10 +50,11 @@ protected:
 
 TEST_F(EiiConfigCheckTest, OnlyYesAcceptsAFormatMismatch) {
   for (const auto& [typed, accepted] : {std::pair{"y", 1}, std::pair{"n", 0}}) {
-    int shown = 0, status = 0;
+    int shown = 0;
+    FlowOutcome status = FlowOutcome::Cancelled;
     EXPECT_EQ(Check(typed, MismatchQuestion(0), Slot(1, 1), &shown, &status), accepted);
     EXPECT_EQ(shown, 1);
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(status, FlowOutcome::Done);
     EXPECT_TRUE(Shows("the selected configuration 2 Miniscribe 10MB.")) << console.Dump();
     EXPECT_TRUE(Shows("you can continue the format process and ignore this warning.")) << console.Dump();
   }
@@ -62,7 +63,8 @@ TEST_F(EiiConfigCheckTest, OnlyYesAcceptsAFormatMismatch) {
 TEST_F(EiiConfigCheckTest, ASourceConfigurationIsNamedByItsLabel) {
   PhysicalConfiguration source = Slot(1, 1);
   source.identifier = -1;
-  int shown = 0, status = 0;
+  int shown = 0;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(Check("n", MismatchQuestion(1), source, &shown, &status), 0);
   EXPECT_TRUE(Shows("the configuration of the source ")) << console.Dump();
   EXPECT_FALSE(Shows("configuration 0")) << console.Dump();
@@ -70,10 +72,11 @@ TEST_F(EiiConfigCheckTest, ASourceConfigurationIsNamedByItsLabel) {
 }
 
 TEST_F(EiiConfigCheckTest, AFittingConfigurationShowsNothing) {
-  int shown = -1, status = 0;
+  int shown = -1;
+  FlowOutcome status = FlowOutcome::Cancelled;
   EXPECT_EQ(Check("", MismatchQuestion(0), Slot(1, 0), &shown, &status), 1);
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
 }
 
 TEST_F(EiiConfigCheckTest, InternalErrors) {
@@ -92,7 +95,8 @@ TEST_F(EiiConfigCheckTest, InternalErrors) {
   };
   for (const auto& c : cases) {
     keys.Clear();
-    int accepted = -1, status = 0;
+    int accepted = -1;
+    FlowOutcome status = FlowOutcome::Cancelled;
     const std::string screen = preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, [&] {
       CheckConfigurationAgainstTarget(ctx, menu, &depth, c.q, c.c, &accepted, nullptr, &status);
     });

@@ -50,9 +50,9 @@ protected:
     int preselected = -1;
     PhysicalConfiguration* source = nullptr;
   };
-  int List(const std::string& typed, const ListRun& run, PhysicalConfigurationListOutcome* outcome = nullptr) {
+  FlowOutcome List(const std::string& typed, const ListRun& run, PhysicalConfigurationListOutcome* outcome = nullptr) {
     Script(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(ShowPhysicalConfigurationList(ctx, menu, &depth,
                                              {.mode = run.mode,
                                               .noUpdate = run.noUpdate,
@@ -101,17 +101,18 @@ protected:
     keys.Type(typed);
     return preftest::ScreenWhenKeysRunOut(ctx, menu, &depth, run);
   }
-  int Choice(const std::string& typed, int mode, const PhysicalConfiguration& c, ConfigChoiceValues* values,
+  FlowOutcome Choice(const std::string& typed, int mode, const PhysicalConfiguration& c, ConfigChoiceValues* values,
              int useValues = 0) {
     Script(typed);
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(ShowConfigurationChoice(ctx, menu, &depth, mode, useValues, &c, values, &status));
     return status;
   }
-  int Edit(const std::string& typed, PhysicalConfiguration* c, int assign = 0, const LocationRecord* medium = nullptr,
-           int* d23 = nullptr) {
+  FlowOutcome Edit(const std::string& typed, PhysicalConfiguration* c, int assign = 0,
+                   const LocationRecord* medium = nullptr, int* d23 = nullptr) {
     Script(typed);
-    int status = -1, shown = -1;
+    int shown = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(EditPhysicalConfiguration(ctx, menu, &depth, assign, medium, nullptr, c,
                                          {.default23Banks = d23, .shown = &shown, .status = &status}));
     return status;
@@ -122,7 +123,7 @@ TEST_F(EiiConfigScreensTest, OneSlotForEveryDefaultCarriesTheFullTag) {
   DefaultHdosCopyConfig() = 1;
   DefaultConfig23Banks() = 1;
   DefaultConfig46Banks() = 1;
-  EXPECT_EQ(List("\x1b", {.mode = 0}), 0);
+  EXPECT_EQ(List("\x1b", {.mode = 0}), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("DEFINE PHYSICAL CONFIGURATIONS FOR EMULATOR-II")) << console.Dump();
   EXPECT_TRUE(Shows("DEFAULT FOR 23+46BANK-HD & FLOPPY")) << console.Dump();
   EXPECT_TRUE(Shows("FACTORY")) << console.Dump();
@@ -131,9 +132,9 @@ TEST_F(EiiConfigScreensTest, OneSlotForEveryDefaultCarriesTheFullTag) {
 TEST_F(EiiConfigScreensTest, EnterWithoutAConfigurationStoresTheOptionsAndEscKeepsThem) {
   Prefs().PhysicalConfigOption4 = 1;
   // Line 14 is the first option line ("Always show this screen when formatting").
-  EXPECT_EQ(List("14\r", {.mode = 0}), 1) << console.Dump();
+  EXPECT_EQ(List("14\r", {.mode = 0}), FlowOutcome::Done) << console.Dump();
   EXPECT_EQ(Prefs().PhysicalConfigOption4, 0);
-  EXPECT_EQ(List("14\x1b", {.mode = 0}), 0) << console.Dump();
+  EXPECT_EQ(List("14\x1b", {.mode = 0}), FlowOutcome::Cancelled) << console.Dump();
   EXPECT_EQ(Prefs().PhysicalConfigOption4, 1);
 }
 
@@ -149,7 +150,7 @@ TEST_F(EiiConfigScreensTest, ADisabledPickPromptsExceptWhenChoosingACopySource) 
 
   PhysicalConfigurationListOutcome outcome{.chosen = -9};
   PhysicalConfiguration own = Slot(2);
-  EXPECT_EQ(List("07\r", {.mode = 2, .noUpdate = 1, .source = &own}, &outcome), 1) << console.Dump();
+  EXPECT_EQ(List("07\r", {.mode = 2, .noUpdate = 1, .source = &own}, &outcome), FlowOutcome::Done) << console.Dump();
   EXPECT_EQ(outcome.chosen, 3);
 }
 
@@ -177,7 +178,8 @@ TEST_F(EiiConfigScreensTest, TheSkipFlagTakesTheDefaultWithoutTheList) {
   target.imageType = kImageTypeEmuIIHardDiskImage;
   target.fullPath = "T:\\disk.img";
   PhysicalConfigurationListOutcome outcome{.chosen = -9, .shown = -9};
-  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}, &outcome), 1);
+  EXPECT_EQ(List("", {.mode = 5, .skip = 1, .target = &target, .titleType = kImageTypeEmuIIHardDiskImage}, &outcome),
+            FlowOutcome::Done);
   EXPECT_EQ(outcome.chosen, DefaultHdosCopyConfig());
   EXPECT_EQ(outcome.shown, 0);
 }
@@ -187,7 +189,8 @@ TEST_F(EiiConfigScreensTest, AssignmentChoosesOnlyUserSlots) {
   medium.imageType = kImageTypeEmuIIHardDiskImage;
   medium.fullPath = "T:\\disk.img";
   DefaultHdosCopyConfig() = 0;
-  EXPECT_EQ(List("\x1b", {.mode = 3, .target = &medium, .titleType = kImageTypeEmuIIHardDiskImage}), 0);
+  EXPECT_EQ(List("\x1b", {.mode = 3, .target = &medium, .titleType = kImageTypeEmuIIHardDiskImage}),
+            FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("SHOULD BE ASSIGNED")) << console.Dump();
   EXPECT_EQ(MarkedRows(), 0) << console.Dump(); // the default is a built-in slot
 }
@@ -196,21 +199,21 @@ TEST_F(EiiConfigScreensTest, ImportSourceChoices) {
   PhysicalConfiguration c = Slot(2);
   c.name = "SEVENCH";
   ConfigChoiceValues mode{.value1 = 7};
-  EXPECT_EQ(Choice("\r", 4, c, &mode, 1), 1);
+  EXPECT_EQ(Choice("\r", 4, c, &mode, 1), FlowOutcome::Done);
   EXPECT_EQ(mode.value1, 7);
   mode.value1 = 7;
-  EXPECT_EQ(Choice("05\r", 4, c, &mode, 1), 1) << console.Dump();
+  EXPECT_EQ(Choice("05\r", 4, c, &mode, 1), FlowOutcome::Done) << console.Dump();
   EXPECT_EQ(mode.value1, 9);
   mode.value1 = 3;
-  EXPECT_EQ(Choice("01\x1b", 4, c, &mode, 1), 0);
+  EXPECT_EQ(Choice("01\x1b", 4, c, &mode, 1), FlowOutcome::Cancelled);
   EXPECT_EQ(mode.value1, 3);
 
   ConfigChoiceValues yes;
-  EXPECT_EQ(Choice("\x1b", 6, c, &yes), 0);
+  EXPECT_EQ(Choice("\x1b", 6, c, &yes), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("SHOULD THE PHYSICAL FORMAT OF")) << console.Dump();
   EXPECT_TRUE(Shows("CONFIGURATION 3 (SEVENCH) BE RESET ?")) << console.Dump();
   c.name = "SIX";
-  EXPECT_EQ(Choice("\x1b", 6, c, &yes), 0);
+  EXPECT_EQ(Choice("\x1b", 6, c, &yes), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("SHOULD THE PHYSICAL FORMAT OF CONFIGURATION 3 (SIX) BE RESET ?")) << console.Dump();
 }
 
@@ -219,7 +222,7 @@ TEST_F(EiiConfigScreensTest, TheDefaultChoiceOfABuiltInRoleHasNoFactoryLine) {
   DefaultConfig23Banks() = 0;
   PhysicalConfiguration c = Slot(1); // the built-in 23-bank configuration
   ConfigChoiceValues roles;
-  EXPECT_EQ(Choice("\x1b", 1, c, &roles), 0);
+  EXPECT_EQ(Choice("\x1b", 1, c, &roles), FlowOutcome::Cancelled);
   // The floppy role may go back to configuration 1; the 23-bank role has no factory line.
   EXPECT_TRUE(Shows("Set Factory Configuration 1 (Miniscribe 20MB) as Default Config.")) << console.Dump();
   EXPECT_FALSE(Shows("Set Factory Configuration 2")) << console.Dump();
@@ -230,7 +233,7 @@ TEST_F(EiiConfigScreensTest, TheDefaultChoiceOfABuiltInRoleHasNoFactoryLine) {
 TEST_F(EiiConfigScreensTest, TheDefaultChoiceAsksEachRoleByItsMedia) {
   PhysicalConfiguration c = Slot(2);
   ConfigChoiceValues roles;
-  EXPECT_EQ(Choice("\x1b", 1, c, &roles), 0);
+  EXPECT_EQ(Choice("\x1b", 1, c, &roles), FlowOutcome::Cancelled);
   EXPECT_TRUE(Shows("...WHEN COPYING AN HD OPERATING SYSTEM TO FLOPPY DISK IMAGES ?")) << console.Dump();
   EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 23 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
   EXPECT_TRUE(Shows("...WHEN FORMATTING/COPYING 46 BANK HARD DISKS/HARD DISK IMAGES ?")) << console.Dump();
@@ -239,7 +242,7 @@ TEST_F(EiiConfigScreensTest, TheDefaultChoiceAsksEachRoleByItsMedia) {
 TEST_F(EiiConfigScreensTest, TheEditorKeepsAnUnchangedConfiguration) {
   PhysicalConfiguration c = Slot(1);
   const PhysicalConfiguration before = c;
-  EXPECT_EQ(Edit("\x1b", &c), 1);
+  EXPECT_EQ(Edit("\x1b", &c), FlowOutcome::Done);
   EXPECT_EQ(c.name, before.name);
   EXPECT_EQ(c.identifier, before.identifier);
   // A built-in configuration offers only the default line.
@@ -260,7 +263,7 @@ TEST_F(EiiConfigScreensTest, ResettingThe23BankDefaultPendsTheBuiltInOne) {
   c.enabled = 0;
   int d23 = -1;
   // Item 3 is the reset; its choice's item 2 is yes.
-  EXPECT_EQ(Edit("03\r2\r\x1b", &c, 0, nullptr, &d23), 1) << console.Dump();
+  EXPECT_EQ(Edit("03\r2\r\x1b", &c, 0, nullptr, &d23), FlowOutcome::Done) << console.Dump();
   EXPECT_EQ(d23, BuiltInConfig23Banks);
   EXPECT_EQ(DefaultConfig23Banks(), 3); // pending only: the caller stores it
 }
@@ -272,7 +275,7 @@ TEST_F(EiiConfigScreensTest, AssigningABankFileIsRefused) {
   // The fatal result ends the program after its key.
   keys.Clear();
   keys.Type("x");
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   EXPECT_THROW((void)EditPhysicalConfiguration(ctx, menu, &depth, 1, &bank, nullptr, &c, {.status = &status}),
                plat::ProcessExit);
   EXPECT_TRUE(Shows("Reasoncode is 22")) << console.Dump();
@@ -308,7 +311,7 @@ TEST_F(EiiConfigScreensTest, AssigningAnyOtherTypeIsRefused) {
     medium.imageType = type;
     keys.Clear();
     keys.Type("x");
-    int status = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     EXPECT_THROW((void)EditPhysicalConfiguration(ctx, menu, &depth, 1, &medium, nullptr, &c, {.status = &status}),
                  plat::ProcessExit)
         << type;
@@ -329,9 +332,10 @@ TEST_F(EiiConfigScreensTest, AnAssignedFloppyWithoutTheHardDiskOsIsAbandoned) {
   const std::string before = c.name;
   keys.Clear();
   keys.Type(" x x");
-  int status = -1, shown = -1;
+  int shown = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
   (void)ImportPhysicalConfiguration(ctx, menu, &depth, 3, 1, &floppy, &c, &shown, &status);
-  EXPECT_EQ(status, 0) << console.Dump();
+  EXPECT_EQ(status, FlowOutcome::Cancelled) << console.Dump();
   EXPECT_EQ(c.name, before);
   EXPECT_EQ(shown, 1);
 }
@@ -350,9 +354,10 @@ TEST_F(EiiConfigScreensTest, AConfigurationIsImportedFromTheHardDiskInADrive) {
     c.name.clear();
     keys.Clear();
     keys.Type("\r");
-    int status = -1, shown = -1;
+    int shown = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     (void)ImportPhysicalConfiguration(ctx, menu, &depth, 5, 0, nullptr, &c, &shown, &status);
-    EXPECT_EQ(status, 1) << console.Dump();
+    EXPECT_EQ(status, FlowOutcome::Done) << console.Dump();
     EXPECT_EQ(c.enabled, 1);
     EXPECT_EQ(c.name, "Disk D") << console.Dump();
   }
@@ -366,19 +371,21 @@ TEST_F(EiiConfigScreensTest, ImportingIntoAnEnabledConfigurationAsksBeforeReplac
   struct Case {
     const char* typed; // drive choice, replacement, name
     const char* name;
-    int status;
+    FlowOutcome status;
     const char* nameAfter;
   };
-  for (const Case& t : {Case{"\rn", "OLD NAME", 0, "OLD NAME"}, Case{"\ryn", "OLD NAME", 1, "OLD NAME"},
-                        Case{"\ryy", "OLD NAME", 1, "Disk D"}, Case{"\ry", "", 1, "Disk D"},
-                        Case{"\ry", "Disk D", 1, "Disk D"}}) {
+  for (const Case& t :
+       {Case{"\rn", "OLD NAME", FlowOutcome::Cancelled, "OLD NAME"},
+        Case{"\ryn", "OLD NAME", FlowOutcome::Done, "OLD NAME"}, Case{"\ryy", "OLD NAME", FlowOutcome::Done, "Disk D"},
+        Case{"\ry", "", FlowOutcome::Done, "Disk D"}, Case{"\ry", "Disk D", FlowOutcome::Done, "Disk D"}}) {
     SCOPED_TRACE(std::string(t.name) + " " + t.typed);
     PhysicalConfiguration c = Slot(3);
     c.enabled = 1;
     c.name = t.name;
     keys.Clear();
     keys.Type(t.typed);
-    int status = -1, shown = -1;
+    int shown = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     (void)ImportPhysicalConfiguration(ctx, menu, &depth, 5, 0, nullptr, &c, &shown, &status);
     EXPECT_EQ(status, t.status) << console.Dump();
     EXPECT_EQ(c.enabled, 1);
@@ -392,11 +399,12 @@ TEST_F(EiiConfigScreensTest, AnOsCopyOutsideTheEmulatorIINeedsNoConfiguration) {
   PhysicalConfigurationChoice choice;
   choice.sourceImageType = kImageTypeEmuIIOs;
   choice.targetImageType = kImageTypeEmuIIBank;
-  int index = -9, status = -1;
+  int index = -9;
+  FlowOutcome status = FlowOutcomeOf(-1);
   ResultRecord unshown = MakeResult(1, 'E', "stale");
   keys.Clear();
   ExpectBack(ChoosePhysicalConfiguration(ctx, menu, &depth, choice, &index, &unshown, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_EQ(index, -1);
   EXPECT_TRUE(unshown.ok());
 }
@@ -413,10 +421,11 @@ TEST_F(EiiConfigScreensTest, TheChoiceSaysWhetherItAsked) {
     choice.askAllowed = allowed;
     keys.Clear();
     keys.Type("\x1b"); // leaves the list
-    int index = -9, status = -1, asked = -1;
+    int index = -9, asked = -1;
+    FlowOutcome status = FlowOutcomeOf(-1);
     ExpectBack(ChoosePhysicalConfiguration(ctx, menu, &depth, choice, &index, nullptr, &status, &asked));
     EXPECT_EQ(asked, allowed) << console.Dump();
-    EXPECT_EQ(status, allowed == 1 ? 0 : 1);
+    EXPECT_EQ(status, allowed == 1 ? FlowOutcome::Cancelled : FlowOutcome::Done);
     EXPECT_EQ(index, allowed == 1 ? -9 : -2);
     EXPECT_EQ(keys.Remaining(), allowed == 1 ? 0u : 1u);
   }

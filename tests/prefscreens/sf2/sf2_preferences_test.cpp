@@ -15,13 +15,13 @@ protected:
     return a;
   }
   int shown = -1;
-  int status = -1;
+  FlowOutcome status = FlowOutcomeOf(-1);
 };
 
 TEST_F(Sf2PreferencesTest, TheMenuFormsMarkTheDefaults) {
   keys.Type("\x1b");
   ExpectBack(ChooseExclusiveClassConversion(ctx, menu, &depth, 0, 0, nullptr, 1, &shown, &status));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, FlowOutcome::Cancelled);
   EXPECT_EQ(shown, 1);
   EXPECT_TRUE(Shows("4. Set Exclusive Class if either a single audio channel/voice is")) << console.Dump();
   EXPECT_TRUE(Marked("4. Set Exclusive Class if either"));
@@ -43,7 +43,7 @@ TEST_F(Sf2PreferencesTest, EmaxIIToSoundFontAsksTheSourceQuestionWithANote) {
   keys.Type("1\r");
   Prefs().ExclusiveClassToTarget = 2;
   ExpectBack(ChooseExclusiveClassConversion(ctx, menu, &depth, 1, 0, types.data(), 1, &shown, &status));
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   EXPECT_TRUE(Shows("DEFINE WHICH SOURCE EMAX-II SETTINGS SHOULD BE USED TO DEFINE THE")) << console.Dump();
   // The list area ends on row 20; the note is on the line above.
   EXPECT_EQ(RowOf("   Note: option 2 has no effect for EMAX-II"), 19);
@@ -64,7 +64,7 @@ TEST_F(Sf2PreferencesTest, NothingInvolvedShowsNothingAndNoArrayNamesTheSampler)
   const auto none = Types({});
   ExpectBack(ChooseExclusiveClassConversion(ctx, menu, &depth, 1, 0, none.data(), 1, &shown, &status));
   EXPECT_EQ(shown, 0);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, FlowOutcome::Done);
   keys.Type("\x1b");
   ExpectBack(ChooseExclusiveClassConversion(ctx, menu, &depth, 1, 1, nullptr, 1, &shown, &status));
   EXPECT_EQ(shown, 1);

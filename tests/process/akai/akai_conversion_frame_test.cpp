@@ -66,11 +66,11 @@ TEST_F(AkaiConversionFrameTest, AutomationStepStoresBitsZeroAndTwo) {
   int asked = 0;
   calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*,
                                           const AutomationQuestionRequest& request, AutomationAnswers* answers,
-                                          int*, int* state) {
+                                          int*, FlowOutcome* state) {
     EXPECT_EQ(request.targetCode, -5);
     answers->targets = 1;
     answers->conflicts = 1;
-    *state = asked++ == 0 ? 1 : 0;
+    *state = asked++ == 0 ? FlowOutcome::Done : FlowOutcome::Cancelled;
     return current;
   };
   targetAnswers = {0};
@@ -88,9 +88,9 @@ TEST_F(AkaiConversionFrameTest, AutomationStepFollowsItsOwnReviewPreference) {
     Prefs().ReviewOs = 1 - reviewAutomation;
     int asked = 0;
     calls.DefineAutomationPreferences = [&](CallContext&, EventObject* current, int*, const AutomationQuestionRequest&,
-                                            AutomationAnswers*, int*, int* state) {
+                                            AutomationAnswers*, int*, FlowOutcome* state) {
       ++asked;
-      *state = 0;
+      *state = FlowOutcome::Cancelled;
       return current;
     };
     targetAnswers = {0};

@@ -82,24 +82,25 @@ TEST_F(WavToAkaiRunTest, WavNamesStayApart) {
 // The loop steps: none without a valid looped file; the priority step
 // only with several kinds; the preference read as each step is reached.
 TEST_F(WavToAkaiRunTest, LoopStepsFollowTheSelection) {
-  calls.EditLoopConversionPreferences = [this](CallContext&, EventObject* current, int*, int, int, int, int* state) {
+  calls.EditLoopConversionPreferences = [this](CallContext&, EventObject* current, int*, int, int, int,
+                                               FlowOutcome* state) {
     seen.screens.push_back("loops");
-    *state = 1;
+    *state = FlowOutcome::Done;
     return current;
   };
-  calls.ChooseLoopTypePriority = [this](CallContext&, EventObject* current, int*, int, int* state) {
+  calls.ChooseLoopTypePriority = [this](CallContext&, EventObject* current, int*, int, FlowOutcome* state) {
     seen.screens.push_back("priority");
-    *state = 1;
+    *state = FlowOutcome::Done;
     return current;
   };
-  calls.ChooseLoopSelection = [this](CallContext&, EventObject* current, int*, int, int, int* state) {
+  calls.ChooseLoopSelection = [this](CallContext&, EventObject* current, int*, int, int, FlowOutcome* state) {
     seen.screens.push_back("selection");
-    *state = 1;
+    *state = FlowOutcome::Done;
     return current;
   };
-  calls.ChooseLoopTypeConversion = [this](CallContext&, EventObject* current, int*, int, int* state) {
+  calls.ChooseLoopTypeConversion = [this](CallContext&, EventObject* current, int*, int, FlowOutcome* state) {
     seen.screens.push_back("type");
-    *state = 1;
+    *state = FlowOutcome::Done;
     return current;
   };
   Prefs().ReviewCopyConversion = 1;
@@ -120,10 +121,11 @@ TEST_F(WavToAkaiRunTest, LoopStepsFollowTheSelection) {
   FreeEventObjectChain(ctx, list);
   seen = {};
   targetAnswers = {2};
-  calls.EditLoopConversionPreferences = [this](CallContext&, EventObject* current, int*, int, int, int, int* state) {
+  calls.EditLoopConversionPreferences = [this](CallContext&, EventObject* current, int*, int, int, int,
+                                               FlowOutcome* state) {
     seen.screens.push_back("loops");
     Prefs().ConvertLoopsTo = 0;
-    *state = 1;
+    *state = FlowOutcome::Done;
     return current;
   };
   WavList({"Two.wav"});

@@ -382,7 +382,7 @@ protected:
     // prefix typed for the free one proposed, and the overwrite confirmed.
     if (overOld) {
       Prefs().AutomaticProcessingFlags = 6;
-      typed = "08\r\b\ry\x1b";
+      typed = "08\ru\b\ry\x1b";
     }
     ASSERT_EQ(Run(typed, kImageTypeEmaxIIFloppyImage).state, 1) << console.Dump();
     newSet = ImageBytes();
