@@ -295,6 +295,36 @@ ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGr
   return InitResultRecord();
 }
 
+ResultRecord FindEmaxIKeysOutOfReach(CallContext&, const std::vector<BankVoiceGroup>& groups,
+                                     const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
+                                     int beyondCents, std::vector<int>* keys) {
+  std::vector<bool> out(kKeyCount, false);
+  for (const BankVoiceGroup& g : groups)
+    for (int slot : {5, 6}) {
+      const int number = g.values[static_cast<std::size_t>(slot)];
+      if (number == 255) continue;
+      const BankVoice* voice = FindVoiceByNumber(voices, number);
+      if (voice == nullptr)
+        return MakeResult(688, 'F',
+                          Format("Inconsistency error. Voice %d not found during Emax-I transposition check.", number));
+      if (voice->params[39] != 0) continue;
+      const BankSample* sample = FindSampleByNumber(samples, voice->params[45]);
+      if (sample == nullptr)
+        return MakeResult(689, 'F',
+                          Format("Inconsistency error. Sample %d not found during Emax-I transposition check.",
+                                 voice->params[45]));
+      // The voice's tuning (parameter 17) is held in cents.
+      const int reach = 100 * EmaxIUpwardLimit(sample->rate, 8);
+      for (int key = std::max(0, g.values[0]); key <= std::min(kKeyCount - 1, g.values[1]); ++key)
+        if ((key - voice->params[44]) * 100 + voice->params[17] - reach > beyondCents)
+          out[static_cast<std::size_t>(key)] = true;
+    }
+  keys->clear();
+  for (int key = 0; key < kKeyCount; ++key)
+    if (out[static_cast<std::size_t>(key)]) keys->push_back(key);
+  return InitResultRecord();
+}
+
 namespace {
 
 // Statuses while groups are built: 0 valid, 3 not valid, +1 per split, 2 filler.

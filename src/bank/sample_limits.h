@@ -92,6 +92,15 @@ ResultRecord CheckEmaxITransposition(CallContext& ctx, const std::vector<BankVoi
                                      const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
                                      EmaxITranspositionProblem& problem);
 
+// The keys (0..87) of the voice groups that a transposing voice plays
+// further above its root, with its tuning, than the Emax-I reaches for its
+// sample's rate, by more than `beyondCents`: those play at the highest pitch
+// it reaches, in order. The inconsistencies of CheckEmaxITransposition where
+// a voice or sample is missing.
+ResultRecord FindEmaxIKeysOutOfReach(CallContext& ctx, const std::vector<BankVoiceGroup>& groups,
+                                     const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
+                                     int beyondCents, std::vector<int>* keys);
+
 // Inserts the key range low..high into the voice groups (the keyboard 0..87,
 // or 15..75 with the Emulator II flag): groups are split at its edges, gaps
 // and the keyboard's ends get filler groups, and the key map follows.

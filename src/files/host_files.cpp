@@ -90,8 +90,9 @@ struct RangeFailureWording {
 };
 
 // Opens the path (unless `os` is open already), reads the range and closes
-// what it opened. The whole range of the buffer is zeroed first, so that
-// bytes past a short read are never stale.
+// what it opened. What the reads leave of the range is zeroed, so that
+// bytes past a short read (or a failed one) are never stale; the bytes read
+// are not zeroed first.
 ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HANDLE os,
                              MediumHandle& medium, std::uint64_t first, std::uint64_t last,
                              std::span<std::uint8_t> buffer, std::uint64_t* bytesRead,
@@ -106,14 +107,16 @@ ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HA
                              static_cast<unsigned long long>(first),
                              static_cast<unsigned long long>(last), buffer.size()));
   const std::uint64_t count = last - first + 1;
-  std::fill_n(buffer.begin(), count, std::uint8_t{0});
+  std::uint64_t done = 0;
 
   const bool openHere = os == plat::INVALID_HANDLE_VALUE;
   if (openHere) {
     os = OpenMedium(ctx, path, plat::GENERIC_READ, kFileShareModeSecond, nullptr,
                     plat::OPEN_EXISTING, plat::FILE_ATTRIBUTE_NORMAL, 0, &medium);
-    if (os == plat::INVALID_HANDLE_VALUE)
+    if (os == plat::INVALID_HANDLE_VALUE) {
+      std::fill_n(buffer.begin(), count, std::uint8_t{0});
       return StepFailure(message, RangeStep::Open, noun, name, medium);
+    }
   }
   ResultRecord r = InitResultRecord();
   if (first > static_cast<std::uint64_t>(INT64_MAX) ||
@@ -121,7 +124,6 @@ ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HA
           plat::FALSE) {
     r = StepFailure(message, RangeStep::Seek, noun, name, medium);
   } else {
-    std::uint64_t done = 0;
     while (done < count) {
       const auto chunk = static_cast<plat::DWORD>(std::min<std::uint64_t>(count - done, 1u << 30));
       plat::DWORD got = 0;
@@ -134,6 +136,8 @@ ResultRecord ReadOpenedRange(CallContext& ctx, const std::string& path, plat::HA
     }
     if (bytesRead != nullptr) *bytesRead = done;
   }
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.begin() + static_cast<std::ptrdiff_t>(count),
+            std::uint8_t{0});
   if (openHere && CloseMedium(ctx, os, &medium) == plat::FALSE)
     AppendSecondaryFailure(r, StepFailure(message, RangeStep::Close, noun, name, medium));
   return r;

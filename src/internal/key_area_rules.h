@@ -78,10 +78,6 @@ ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, Samp
 // plays one pitch on every key only moves its key. moved counts the slots.
 ResultRecord BringOriginalKeysWithinTarget(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
-// Cents of a tuning beyond a family's reach from which its keys count as
-// playing off: with the rounding of the family's tuning steps, more than 20.
-inline constexpr int kHeldTuningCents = 16;
-
 // Whether the voice's fine tuning lies kHeldTuningCents or more beyond what
 // the family's voices hold, so that its keys play off by the rest (what
 // MoveTuningToOriginalKeys could not move), or its keys play off as

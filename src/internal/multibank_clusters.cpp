@@ -271,8 +271,25 @@ public:
     return it != partners_.end() ? &it->second : nullptr;
   }
   const ItemsByNumber& Items() const { return lists_->items; }
+  // The words the cluster's sample at place i takes at the lowest rate
+  // (its own where that is lower) with its guard words; 0 without a valid
+  // sample of its number. Worked out once per place: its sample and the
+  // target stay while a cluster fills.
+  std::int64_t LeastWords(CallContext& ctx, const BankCluster& cluster, std::size_t i, std::int32_t minRate,
+                          int emaxII) const {
+    if (least_.size() != cluster.samples.size()) least_.assign(cluster.samples.size(), kNotWorkedOut);
+    if (least_[i] != kNotWorkedOut) return least_[i];
+    std::int64_t words = 0;
+    if (const InternalSample* s = ValidSample(cluster.samples[i].number)) {
+      std::int32_t a = 0, b = 0;
+      EmaxGuardWords(ctx, *s, emaxII, &a, &b);
+      words = RescaleBySampleRate(ctx, s->length, s->sampleRate, std::min(s->sampleRate, minRate)) + a + b;
+    }
+    return least_[i] = words;
+  }
 
 private:
+  static constexpr std::int64_t kNotWorkedOut = -1;
   static const std::vector<std::size_t>* Places(const std::unordered_map<std::int32_t, std::vector<std::size_t>>& map,
                                                 std::int32_t number) {
     const auto it = map.find(number);
@@ -284,6 +301,7 @@ private:
   }
   std::shared_ptr<const Lists> lists_;
   std::unordered_map<std::int32_t, std::vector<std::pair<std::size_t, std::int32_t>>> partners_;
+  mutable std::vector<std::int64_t> least_;
 };
 
 ResultRecord ExtraWords(CallContext& ctx, const ClusterLookup& lookup, std::int32_t number, int emaxII,
@@ -685,14 +703,8 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
   }
   // Even at the minimum rate the members must fit.
   std::int64_t least = 0;
-  for (const ClusterSample& cs : cluster->samples) {
-    if (!IsMember(cs.member)) continue;
-    const InternalSample* s = lookup.ValidSample(cs.number);
-    if (s == nullptr) continue;
-    std::int32_t a = 0, b = 0;
-    EmaxGuardWords(ctx, *s, emaxII, &a, &b);
-    least += RescaleBySampleRate(ctx, s->length, s->sampleRate, std::min(s->sampleRate, minRate)) + a + b;
-  }
+  for (std::size_t i = 0; i < cluster->samples.size(); ++i)
+    if (IsMember(cluster->samples[i].member)) least += lookup.LeastWords(ctx, *cluster, i, minRate, emaxII);
   if (least > available) return InitResultRecord();
   if (cluster->sampleWords <= available) {
     if (fits != nullptr) *fits = 1;

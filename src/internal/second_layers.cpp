@@ -1,24 +1,21 @@
 #include "internal/second_layers.h"
 
-#include <unordered_map>
-
 #include "internal/bank_fields.h"
+#include "internal/item_lookup.h"
 
 namespace qorv {
 
-bool LeaveOutSecondLayers(const InternalBank& bank, InternalPreset& preset, bool stereo) {
-  std::unordered_map<std::int32_t, const InternalVoice*> voices;
-  for (const InternalVoice& v : bank.voices) voices.emplace(v.number, &v);
-  std::unordered_map<std::int32_t, std::int32_t> sourceOf;
-  for (const InternalSample& s : bank.samples) sourceOf.emplace(s.number, s.sourceNumber);
+bool LeaveOutSecondLayers(const InternalBank& bank, const ItemsByNumber& items, InternalPreset& preset, bool stereo) {
   bool left = false;
   for (InternalVoicegroup& g : preset.voicegroups) {
     if (g.status >= kItemUnused || g.priVoice == -1 || g.secVoice == -1 || g.secVoice == g.priVoice) continue;
     if (g.voiceMode == 1 && !stereo) continue;
     std::int32_t source = -1;
-    if (const auto v = voices.find(g.secVoice); v != voices.end()) {
-      if (HasOwnSample(*v->second)) source = v->second->ownSample.sourceNumber;
-      else if (const auto s = sourceOf.find(VoiceSample(*v->second)); s != sourceOf.end()) source = s->second;
+    // The first voice and sample of their numbers, in list order.
+    if (const std::span<const std::size_t> v = items.Voices(g.secVoice); !v.empty()) {
+      const InternalVoice& voice = bank.voices[v.front()];
+      if (HasOwnSample(voice)) source = voice.ownSample.sourceNumber;
+      else if (const InternalSample* s = items.Sample(bank, VoiceSample(voice)); s != nullptr) source = s->sourceNumber;
     }
     for (std::size_t key = 0; key < preset.keyMap.size(); ++key)
       if (preset.keyMap[key] == g.number)

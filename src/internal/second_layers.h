@@ -8,11 +8,13 @@
 
 namespace qorv {
 
+class ItemsByNumber; // internal/item_lookup.h
+
 // Leaves out the second layer of every valid key area of the preset that
 // plays two (of a stereo pair only with `stereo`): the first layer plays
 // alone at every velocity, and each key of such an area is noted among the
 // preset's left-out layers with the sample it no longer plays. False where
-// there was none to leave out.
-bool LeaveOutSecondLayers(const InternalBank& bank, InternalPreset& preset, bool stereo);
+// there was none to leave out. `items` is the bank's index.
+bool LeaveOutSecondLayers(const InternalBank& bank, const ItemsByNumber& items, InternalPreset& preset, bool stereo);
 
 } // namespace qorv

@@ -386,6 +386,14 @@ public:
     return InitResultRecord();
   }
   bool Full() const { return at_ == into_.size(); }
+  // The next `count` bytes of the room, to be filled where they lie; empty
+  // where they do not fit.
+  std::span<std::uint8_t> Next(std::size_t count) {
+    if (count > into_.size() - at_) return {};
+    const std::span<std::uint8_t> next = into_.subspan(at_, count);
+    at_ += count;
+    return next;
+  }
   ResultRecord Misfit() const {
     return MakeResult(kWavDataRoomMisfit, 'F',
                       Format("Internal error. The room for the data of a WAV file is %u bytes, not its size.",
@@ -478,8 +486,16 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
     static constexpr MediumText kLater = kProblemReading;
     for (std::uint64_t done = 0; r.ok() && done < targetLength;) {
       const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, blockSize));
-      r = done == 0 ? in.Read(block, n) : in.Read(block, n, 441, &kLater);
-      if (r.ok()) r = out.WriteData(block, n);
+      // In place, the frames are read straight where they go, not through the block.
+      std::uint8_t* to = block;
+      if constexpr (std::is_same_v<Output, WavDataInPlace>) {
+        const std::span<std::uint8_t> room = out.Next(n);
+        if (room.empty()) return FinishResampling(out.Misfit(), in, out);
+        to = room.data();
+      }
+      r = done == 0 ? in.Read(to, n) : in.Read(to, n, 441, &kLater);
+      if constexpr (!std::is_same_v<Output, WavDataInPlace>)
+        if (r.ok()) r = out.WriteData(block, n);
       done += n;
     }
     return FinishResampling(r, in, out);

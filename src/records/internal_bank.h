@@ -175,6 +175,13 @@ inline constexpr int kVoiceVcaSustain = 3;
 inline constexpr int kVoiceVelocityToLevel = 36;
 inline constexpr int kVoiceSampleNumber = 54;
 inline constexpr int kVoiceOwnSampleUsed = 59;
+// Cents of a tuning beyond a family's reach from which its keys count as
+// playing off: with the rounding of the family's tuning steps, more than 20.
+inline constexpr int kHeldTuningCents = 16;
+
+// Preset parameters the system reads by index: the velocity curve (0
+// linear, 13 a switch, any other concave).
+inline constexpr int kPresetVelocityCurve = 46;
 
 // The bank header and its three lists. Defaults equal InitBankHeader with
 // number 0 (NewInternalBank leaves the header for InitBankHeader).

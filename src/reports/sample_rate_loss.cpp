@@ -226,9 +226,15 @@ std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
   return spans;
 }
 
-std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v) {
-  if (v.parameters[kVoiceVelocityToLevel] == 0) return {};
-  return {"velocity to level"};
+VelocitySet FixedLevelVelocityOff(CallContext& ctx, const InternalVoice& v, const InternalPreset& p) {
+  return VelocitiesApart(ctx, v.parameters[kVoiceVelocityToLevel], p.parameters[kPresetVelocityCurve], 0, -1);
+}
+
+VoiceLevelReason FixedLevelTopVelocityReason(CallContext& ctx) {
+  return [&ctx](const InternalVoice& v) {
+    if (TopVelocityLevelDb(ctx, v.parameters[kVoiceVelocityToLevel]) < kLevelNamedDb) return std::vector<std::string>{};
+    return std::vector<std::string>{"velocity to level"};
+  };
 }
 
 VoiceLevelReason BothLevelReasons(VoiceLevelReason first, VoiceLevelReason second) {

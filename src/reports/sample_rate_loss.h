@@ -55,11 +55,15 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // source number.
 std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank);
 
-// "velocity to level" for a voice whose level follows the velocity, on a
-// target whose sounds hold no setting of it (the Emulator I plays every note
-// at one level; the SP-12's dynamics are the machine's, not the sound's): its
-// softer notes play at another level there.
-std::vector<std::string> FixedLevelVelocityReason(const InternalVoice& v);
+// The velocities at which a voice whose level follows the velocity plays
+// at another level on a target whose sounds hold no setting of it (the
+// Emulator I plays every note at one level; the SP-12's dynamics are the
+// machine's, not the sound's): its softer notes, or its louder ones.
+VelocitySet FixedLevelVelocityOff(CallContext& ctx, const InternalVoice& v, const InternalPreset& p);
+// "velocity to level" for such a voice whose velocity to level takes
+// kLevelNamedDb or more at the top velocity (a negative one): its loudest
+// notes play louder there.
+VoiceLevelReason FixedLevelTopVelocityReason(CallContext& ctx);
 
 // The reasons of both, each once, in their order.
 VoiceLevelReason BothLevelReasons(VoiceLevelReason first, VoiceLevelReason second);

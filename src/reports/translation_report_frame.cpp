@@ -1,6 +1,7 @@
 #include "reports/translation_report_frame.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <map>
 #include <set>
@@ -540,11 +541,116 @@ void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank
   AddReportLine(frame, kReportLevelHeading, " ");
 }
 
+namespace {
+
+// How many dB below its top level a velocity to level of the percent plays
+// at the velocity, through the curve (VelocitiesApart).
+double VelocityToLevelDb(CallContext& ctx, double percent, std::int32_t curve, int velocity) {
+  if (percent == 0 || curve == -1) return 0;
+  // The attenuation of the percent's level, between the whole percents.
+  const double level = std::clamp(100 - std::abs(percent), 0.0, 100.0);
+  const auto low = static_cast<std::int32_t>(std::floor(level));
+  const double below = LevelToAttenuation(ctx, low, 96), above = LevelToAttenuation(ctx, std::min(low + 1, 100), 96);
+  const double amount = below + (above - below) * (level - low);
+  const double x = percent > 0 ? 1 - velocity / 127.0 : velocity / 127.0;
+  double shape = x;
+  if (curve == 13) shape = x >= 0.5 ? 1 : 0;
+  else if (curve != 0) shape = x >= 1 ? 1 : std::clamp(-20.0 / 96 * std::log10((1 - x) * (1 - x)), 0.0, 1.0);
+  return amount * shape;
+}
+
+// "at velocity 1 to 111, 120 to 127": the runs of the set.
+std::string VelocityRunsText(const VelocitySet& velocities) {
+  std::string text;
+  for (int v = 1; v < 128;) {
+    if (!velocities.test(static_cast<std::size_t>(v))) {
+      ++v;
+      continue;
+    }
+    int last = v;
+    while (last + 1 < 128 && velocities.test(static_cast<std::size_t>(last) + 1)) ++last;
+    text += Format("%s%d to %d", text.empty() ? "at velocity " : ", ", v, last);
+    v = last + 1;
+  }
+  return text;
+}
+
+} // namespace
+
+VelocitySet VelocitiesApart(CallContext& ctx, double source, std::int32_t sourceCurve, double held,
+                            std::int32_t heldCurve) {
+  const auto step = [&](double percent, std::int32_t curve, int v) {
+    return VelocityToLevelDb(ctx, percent, curve, v) - VelocityToLevelDb(ctx, percent, curve, 127);
+  };
+  VelocitySet apart;
+  for (int v = 1; v < 128; ++v)
+    if (std::abs(step(source, sourceCurve, v) - step(held, heldCurve, v)) >= kLevelNamedDb)
+      apart.set(static_cast<std::size_t>(v));
+  return apart;
+}
+
+double TopVelocityLevelDb(CallContext& ctx, double percent) {
+  // Every curve reaches its far end there.
+  return VelocityToLevelDb(ctx, percent, 0, 127);
+}
+
+void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason) {
+  if (!reason) return;
+  // The first valid voice of a number is the one a slot names.
+  std::unordered_map<std::int32_t, const InternalVoice*> voices;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voices.emplace(v.number, &v);
+  bool any = false;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    std::unordered_map<std::int32_t, VelocitySet> ofVoice;
+    const auto voiceOff = [&](std::int32_t number) {
+      if (number == -1) return VelocitySet{};
+      const auto known = ofVoice.find(number);
+      if (known != ofVoice.end()) return known->second;
+      const auto v = voices.find(number);
+      const VelocitySet off = v != voices.end() ? reason(*v->second, p) : VelocitySet{};
+      ofVoice.emplace(number, off);
+      return off;
+    };
+    // The keys by the velocities they play off at, in the order met.
+    std::vector<std::pair<VelocitySet, std::vector<std::int32_t>>> runs;
+    for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key) {
+      const std::int32_t number = p.keyMap[static_cast<std::size_t>(key)];
+      const auto g = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
+                                  [number](const InternalVoicegroup& x) { return x.number == number && x.status == kItemValid; });
+      if (g == p.voicegroups.end()) continue;
+      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice);
+      if (off.none()) continue;
+      auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == off; });
+      if (at == runs.end()) at = runs.insert(runs.end(), {off, {}});
+      at->second.push_back(key);
+    }
+    for (const auto& [off, keys] : runs) {
+      if (!any) {
+        AddReportLine(frame, kReportLevelHeading, "  These keys follow the velocity otherwise than in the source: at the");
+        AddReportLine(frame, kReportLevelHeading, "  velocities named they play 1.5 dB or more further from their level at");
+        AddReportLine(frame, kReportLevelHeading,
+                      Format("  the top velocity, where the %s holds no velocity to level", frame.targetName.c_str()));
+        AddReportLine(frame, kReportLevelHeading, "  nearer to theirs:");
+        any = true;
+      }
+      AddRunLines(frame,
+                  Format("P%03d %s %s:", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 1).c_str(),
+                         VelocityRunsText(off).c_str()),
+                  KeyRuns(ctx, keys));
+    }
+  }
+  if (any) AddReportLine(frame, kReportLevelHeading, " ");
+}
+
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms,
-                                          const VoiceLevelReason& levelReason) {
+                                          const VoiceLevelReason& levelReason,
+                                          const VoiceVelocityReason& velocityReason) {
   ReportFrame frame;
   ResultRecord r =
       OpenReportFrame(ctx, lines, SamplerType{request.targetType}, request.sourceCode, request.halvesSwapped, &frame);
@@ -564,6 +670,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
   AddLevelNote(ctx, frame, bank, levelReason);
+  AddVelocityNote(ctx, frame, bank, velocityReason);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const TargetBankView& target : banks) {
@@ -571,7 +678,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
     const std::string name = target.name.empty() ? "(no name)" : FitTextToWidth(ctx, target.name, 65, 1, 0);
     AddMarkedReportLine(frame, heading + name, target.number, 2 + static_cast<int>(heading.size()));
     for (const std::string& note : target.leadNotes) AddReportLine(frame, kReportLevelNote, note);
-    if (request.tuningsCompatible == 0) AddReportLine(frame, kReportLevelNote, target.tuningNote);
+    if (request.tuningsCompatible == 0 && target.tuningOff) AddReportLine(frame, kReportLevelNote, target.tuningNote);
     AddReportLine(frame, kReportLevelNote, target.presetsHeading);
     for (std::size_t i = 0; i < target.presetCount; ++i) {
       std::string text;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -171,6 +172,9 @@ struct TargetBankView {
   // the preset lines, where a family words them otherwise.
   std::vector<std::string> leadNotes;
   std::string tuningNote = "Some voice tunings were incompatible. Voices may sound out of tune.";
+  // Whether the bank holds a voice the tuning note is about, where a family
+  // tells: a bank whose voices all play in tune gets no note.
+  bool tuningOff = true;
   std::string presetsHeading = "Presets:";
   // A family that adds a "Voices:" section after the samples.
   std::size_t voiceCount = 0;
@@ -210,13 +214,48 @@ using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVo
 // where any.
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason);
 
+// A level differs by this many dB or more where a note names it.
+inline constexpr double kLevelNamedDb = 1.5;
+// A key plays off where its pitch lies further than this many cents from
+// the source's.
+inline constexpr int kPitchNamedCents = 20;
+
+// The velocities 1..127 (bit v for velocity v).
+using VelocitySet = std::bitset<128>;
+
+// The velocities at which a velocity to level of `source` percent through
+// the curve `sourceCurve` and one of `held` percent through `heldCurve`
+// take levels kLevelNamedDb or more further apart than at the top velocity.
+// A curve as the internal preset's parameter 46 gives it (0 linear, 13 a
+// switch at velocity 64, any other concave), or -1 for a target that holds
+// none: its level follows no velocity. A percent takes
+// LevelToAttenuation(100 - |percent|, 96) dB over the whole velocity range,
+// from the top velocity down where positive, from the bottom up where
+// negative, as the SoundFont translation carries it.
+VelocitySet VelocitiesApart(CallContext& ctx, double source, std::int32_t sourceCurve, double held,
+                            std::int32_t heldCurve);
+// How many dB a velocity to level of the percent takes at the top velocity:
+// a negative one its whole amount, through any curve.
+double TopVelocityLevelDb(CallContext& ctx, double percent);
+
+// The velocities at which a voice of the preset plays on the target
+// kLevelNamedDb or more further from its level at the top velocity than in
+// the source, for its velocity to level; none where it follows the velocity
+// alike.
+using VoiceVelocityReason = std::function<VelocitySet(const InternalVoice&, const InternalPreset&)>;
+// The presets with the keys that play such a voice, each run of keys with
+// the velocities it plays off at, where any.
+void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason);
+
 // The whole report of a family with a list of generated banks. `verdict` is
 // the stereo verdict's line, or empty for none; `levelReason`, where the
-// family gives one, names the voices it cannot play at their level.
+// family gives one, names the voices it cannot play at their level, and
+// `velocityReason` those whose level follows the velocity otherwise.
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms,
-                                          const VoiceLevelReason& levelReason = nullptr);
+                                          const VoiceLevelReason& levelReason = nullptr,
+                                          const VoiceVelocityReason& velocityReason = nullptr);
 
 } // namespace qorv

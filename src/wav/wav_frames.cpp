@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -258,13 +259,18 @@ inline constexpr std::int32_t kMuLawLeak = static_cast<std::int32_t>(DeltaLeak::
 // their sum in whole numbers is then the same double as the double sums.
 constexpr double kWholeSumMost = static_cast<double>(std::size_t{1} << 23);
 
-// One measure under way: its points read, each channel's after the one
-// before and a copy of its last point behind it (the interpolation's next
-// point there), and one channel's resampling and decoder at a time, with
-// what the channels before it summed.
+// One measure under way: its points read, each channel's `stride` after the
+// one before and a copy of its last point behind it (the interpolation's
+// next point there), and one channel's resampling and decoder at a time,
+// with what the channels before it summed. The points are those the items
+// of one sample share (`shared`), or the lane's own (`points`) where it
+// moves some of them.
 struct RateLossLane {
   WavRateLossItem* item = nullptr;
+  std::shared_ptr<const std::vector<std::int16_t>> shared;
   std::vector<std::int16_t> points;
+  const std::int16_t* base = nullptr;
+  std::size_t stride = 0;
   std::uint32_t channels = 1;
   std::uint32_t channel = 0;
   std::size_t n = 0;
@@ -517,14 +523,46 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
 }
 
 // The file and frames read for the item before: the items of one sample
-// (its whole, attack and loop) read one range, so it is read once.
+// (its whole, attack and loop) read one range, so it is read once, and
+// their lanes share its points laid out by channel.
 struct RateLossRead {
   bool valid = false;
   std::string path;
   std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
   std::vector<std::uint8_t> data;
   std::vector<std::int16_t> points; // the frames' points, decoded once for the items of one sample
+  // The first `laidFrames` of them by channel, each channel's last point
+  // copied behind it; and the buffers they were laid in, kept for the next
+  // samples once no lane reads them (fresh ones would cost their pages again).
+  std::shared_ptr<std::vector<std::int16_t>> laid;
+  std::size_t laidFrames = 0;
+  std::vector<std::shared_ptr<std::vector<std::int16_t>>> kept;
 };
+
+// The read's first n frames by channel, for the lanes of its items: laid
+// out once for all of them.
+std::shared_ptr<const std::vector<std::int16_t>> LaidPoints(RateLossRead& read, std::size_t n) {
+  if (read.laid && read.laidFrames == n) return read.laid;
+  read.laid.reset();
+  for (const std::shared_ptr<std::vector<std::int16_t>>& buffer : read.kept)
+    if (buffer.use_count() == 1) {
+      read.laid = buffer;
+      break;
+    }
+  if (!read.laid) read.laid = read.kept.emplace_back(std::make_shared<std::vector<std::int16_t>>());
+  const std::uint32_t channels = read.channels;
+  std::vector<std::int16_t>& all = *read.laid;
+  all.resize((n + 1) * channels);
+  if (channels == 1) {
+    std::copy(read.points.begin(), read.points.begin() + static_cast<std::ptrdiff_t>(n), all.begin());
+  } else {
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + i] = read.points[i * channels + c];
+  }
+  for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + n] = all[c * (n + 1) + n - 1];
+  read.laidFrames = n;
+  return read.laid;
+}
 
 // The step between the positions of the points made of a file of `frames`
 // frames at fromRate: that of the resampling a target makes of the file,
@@ -606,6 +644,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     read.points.resize(n * channels);
     ByteReader(read.data).GetLeI16s(0, std::span<std::int16_t>(read.points));
     read.from = from, read.to = to;
+    read.laid.reset();
   }
   std::vector<std::int16_t> points = std::move(lane->points);
   *lane = RateLossLane{};
@@ -613,49 +652,51 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->channels = channels;
   lane->n = n;
   lane->step = RateLossStep(ctx, frames, item.fromRate, toRate);
-  points.resize((n + 1) * channels);
-  lane->points = std::move(points);
-  const std::span<std::int16_t> all(lane->points);
-  if (channels == 1) {
-    std::copy(read.points.begin(), read.points.begin() + static_cast<std::ptrdiff_t>(n), all.begin());
-  } else {
-    for (std::size_t i = 0; i < n; ++i)
-      for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + i] = read.points[i * channels + c];
-  }
-  for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + n] = all[c * (n + 1) + n - 1];
+  lane->shared = LaidPoints(read, n);
+  lane->base = lane->shared->data();
+  lane->stride = n + 1;
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
-    // The loudest frames, with the point after them as the interpolation's next.
+    // The loudest frames, with the point after them as the interpolation's
+    // next, in the lane's own points.
+    const std::span<const std::int16_t> all(*lane->shared);
     const auto w = static_cast<std::size_t>(item.loudest);
     const std::size_t at = LoudestWindowStart(all, n, channels, w, 0, n);
-    // Each channel's w + 1 points moved to its place in a row of them (never past where they come from).
+    // Each channel's w + 1 points in its place in a row of them.
+    points.resize((w + 1) * channels);
     for (std::uint32_t c = 0; c < channels; ++c)
-      std::copy(all.begin() + c * (n + 1) + at, all.begin() + c * (n + 1) + at + w + 1, all.begin() + c * (w + 1));
+      std::copy(all.begin() + c * (n + 1) + at, all.begin() + c * (n + 1) + at + w + 1, points.begin() + c * (w + 1));
+    lane->shared.reset();
+    lane->points = std::move(points);
+    lane->base = lane->points.data();
+    lane->stride = w + 1;
     lane->n = n = w;
+  } else {
+    lane->points = std::move(points);
   }
-  // The frames heard, [h0, h1); the points past them are not needed.
-  const std::span<std::int16_t> measured(lane->points);
+  // The frames heard, [h0, h1); the points past them are not needed: the
+  // lane ends at h1, the point after it its interpolation's next.
+  const std::int16_t* const measured = lane->base;
+  const std::size_t stride = lane->stride;
   auto [h0, h1] = HeardFrames(item, n);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
-    h0 = LoudestWindowStart(measured, n, channels, static_cast<std::size_t>(item.loudestWindow), h0, h1);
+    h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
+                            static_cast<std::size_t>(item.loudestWindow), h0, h1);
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
   }
   if (h1 <= h0) return false;
   if (h1 < n) {
-    // Each channel's points up to h1 and the one after, side by side again.
-    for (std::uint32_t c = 0; c < channels; ++c)
-      std::copy(measured.begin() + c * (n + 1), measured.begin() + c * (n + 1) + h1 + 1, measured.begin() + c * (h1 + 1));
     n = h1;
     lane->n = n;
   }
   const std::size_t heard = h1 - h0;
   if (static_cast<double>(heard * channels) <= kWholeSumMost) {
     std::int64_t squares = 0;
-    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured.data() + c * (n + 1) + h0, heard);
+    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured + c * stride + h0, heard);
     lane->before = static_cast<double>(squares);
   } else {
     for (std::uint32_t c = 0; c < channels; ++c)
       for (std::size_t i = h0; i < h1; ++i) {
-        const double x = measured[c * (n + 1) + i];
+        const double x = measured[c * stride + i];
         lane->before += x * x;
       }
   }
@@ -880,7 +921,7 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
       continue;
     }
     const RateLossLane& l = lanes[k];
-    s.in[k] = l.points.data() + l.channel * (l.n + 1);
+    s.in[k] = l.base + l.channel * l.stride;
     s.end[k] = l.end, s.step[k] = l.step, s.p[k] = l.p, s.after[k] = l.after;
     held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
     afterEnough[k] = l.afterEnough, heldEnough[k] = l.heldEnough;

@@ -1115,9 +1115,27 @@ TEST_F(Sf2ReadBackTest, EveryVoiceOfAGeneralMidiBankOnTheEmulatorIIIFamilyReadsB
   }
 }
 
-// The heading of the report's list of presets that the target plays at
-// another level than the source.
-constexpr const char* kLevelHeading = "play at another level than in the source";
+// The headings of the report's lists of presets that the target plays at
+// another level than the source, and of those that follow the velocity
+// otherwise.
+constexpr const char* kLevelHeading = "play at another level than in the source, by";
+constexpr const char* kVelocityHeading = "follow the velocity otherwise than in the source";
+
+// Whether a line of the velocity note, "P000 name at velocity 1 to 111,
+// 120 to 127: keys", names the velocity.
+bool NamesVelocity(const std::string& line, int velocity) {
+  const std::size_t at = line.find(" at velocity ");
+  if (at == std::string::npos) return false;
+  const std::string runs = line.substr(at + 13, line.find(':', at) - at - 13);
+  for (std::size_t from = 0; from < runs.size();) {
+    int low = 0, high = 0;
+    if (std::sscanf(runs.c_str() + from, "%d to %d", &low, &high) == 2 && low <= velocity && velocity <= high) return true;
+    const std::size_t next = runs.find(", ", from);
+    if (next == std::string::npos) break;
+    from = next + 2;
+  }
+  return false;
+}
 
 // Each preset of the read-back against the source's preset of its name, at
 // the keys (the kit's for a preset of bank 128) and velocities: the level
@@ -1134,15 +1152,15 @@ void ExpectLevels(const Sf2File& source, const std::string& sourcePath, const Sf
                                 [&](const Sf2Item& q) { return q.name == p.name; });
     if (s == source.presets.end() || (!only.empty() && only.count(p.name) == 0)) continue;
     compared->insert(p.name);
-    // A preset named for its velocity may play its soft notes at another
+    // A preset named at velocities may play its notes there at another
     // level, one named for its sustain its held notes.
     const std::string named = ListedUnder(report, kLevelHeading, " " + p.name);
-    const bool velocityNamed = named.find("velocity") != std::string::npos;
+    const std::string velocities = ListedUnder(report, kVelocityHeading, " " + p.name);
     const bool sustainNamed = named.find("sustain") != std::string::npos;
     const std::vector<int> keys = s->bank == 128 ? std::vector<int>{36, 38, 42, 44} : std::vector<int>{36, 60, 84};
     for (const int key : keys)
       for (const int velocity : {127, 100, 64}) {
-        if (velocity < 127 && velocityNamed) continue;
+        if (NamesVelocity(velocities, velocity)) continue;
         const double want = NoteLevel(source, *s, key, velocity);
         if (std::isnan(want)) continue;
         SCOPED_TRACE(Format("%s key %d velocity %d", p.name.c_str(), key, velocity));
@@ -1170,8 +1188,8 @@ int PlayingZones(const Sf2File& file, const Sf2Item& preset, int key, int veloci
 }
 
 // Every key of every preset of the read-back against the source's preset of
-// its name, from the files' bytes, at the top velocity and, where the
-// report does not name the preset for its velocity, at 100: within 1.5 dB
+// its name, from the files' bytes, at the top velocity and 100 where the
+// report does not name the preset at the velocity: within 1.5 dB
 // where both play as many zones (a key that loses a layer is another
 // matter). The keys compared are counted.
 void ExpectEveryKeysLevel(const Sf2File& source, const Sf2File& back, const std::vector<std::string>& report,
@@ -1180,10 +1198,10 @@ void ExpectEveryKeysLevel(const Sf2File& source, const Sf2File& back, const std:
     const auto s = std::find_if(source.presets.begin(), source.presets.end(),
                                 [&](const Sf2Item& q) { return q.name == p.name; });
     if (s == source.presets.end()) continue;
-    const bool velocityNamed = ListedUnder(report, kLevelHeading, " " + p.name).find("velocity") != std::string::npos;
+    const std::string velocities = ListedUnder(report, kVelocityHeading, " " + p.name);
     for (int key = 21; key <= 108; ++key)
       for (const int velocity : {127, 100}) {
-        if ((velocity < 127 && velocityNamed) ||
+        if (NamesVelocity(velocities, velocity) ||
             PlayingZones(source, *s, key, velocity) != PlayingZones(back, p, key, velocity))
           continue;
         const double want = NoteLevel(source, *s, key, velocity);

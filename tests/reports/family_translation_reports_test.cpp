@@ -107,6 +107,29 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIIOnlyChecksTransposition) {
   }
 }
 
+// The Emulator III family's tuning note stands under a bank that holds a
+// key range whose voice's tuning is held so far that it plays out of tune,
+// not under the conversion's other banks.
+TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyTuningNoteStandsUnderTheBanksThatPlayOutOfTune) {
+  std::vector<EiiiBank> targets{Eiii(4), Eiii(4)};
+  BankRecord second = Target(2, "OTHER", 4);
+  targets[1].header.Set(second);
+  EiiiKeyRange held;
+  held.voicegroupStatus = 99; // not played: only its mark counts
+  held.firstKey = 3, held.lastKey = 5;
+  held.tuningHeld = 1;
+  targets[0].presets[0].keyRanges.push_back(held);
+  const char* note = "    Some voice tunings were incompatible. Voices may sound out of tune.";
+  for (const int compatible : {0, 1}) {
+    const auto texts = Lines([&](EventObject& l) {
+      return WriteEiiiTranslationReport(ctx, l, Internal("SRC"), targets,
+                                        {.targetType = kSamplerEmulatorIIIX, .tuningsCompatible = compatible, .sourceCode = 1});
+    });
+    EXPECT_EQ(LineAfter(texts, "  Bank 1: BANK") == note, compatible == 0) << compatible;
+    EXPECT_EQ(LineAfter(texts, "  Bank 2: OTHER"), "    Presets:") << compatible;
+  }
+}
+
 TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigins) {
   InternalBank bank = Internal("SRC");
   AddVoice(bank, -1, 120, "LOOP", 1);
@@ -138,6 +161,10 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigin
   }
   EXPECT_EQ(LineAfter(texts, "    Not all chorus settings could be translated."),
             "    Some voice tunings were incompatible. Voices may sound out of tune.");
+  // The second bank holds no key area that plays off: no tuning note.
+  const auto two = std::find(texts.begin(), texts.end(), std::string("  Bank 2: TWO"));
+  ASSERT_TRUE(two != texts.end() && two + 2 < texts.end());
+  EXPECT_EQ(*(two + 2), "    Presets:");
   EXPECT_TRUE(HasLine(texts, "      P03 BRASS (original: P009)   Transposition problem in C1-->G2 !"));
   EXPECT_TRUE(HasLine(texts, "      V02 V (original: 055)"));
   const auto sp12 = Lines([&](EventObject& l) {
@@ -193,6 +220,24 @@ TEST_F(FamilyTranslationReportsTest, EmulatorICountsEveryItemAndWordsItsSounds) 
     return WriteBankTranslationReport(ctx, l, Internal("SF"), sf, {.sourceCode = 7});
   });
   EXPECT_TRUE(HasLine(fromSf2, "      S00 SAMPLE 00    (original: unknown)"));
+}
+
+// The Emulator I's tuning note stands under a bank whose sounds play out of
+// tune (a transposition problem), not under the conversion's other banks.
+TEST_F(FamilyTranslationReportsTest, TheEmulatorITuningNoteStandsUnderTheBanksThatPlayOutOfTune) {
+  BankPointerList targets{Target(1, "OFF", 6), Target(2, "KEYS", 6), Target(3, "PLAIN", 6)};
+  TargetPreset(targets[0], 0, -(5 * 1000000 + 1 + 1), "S").status = '`';
+  TargetPreset(targets[1], 0, -(5 * 1000000 + 1 + 1), "S").status = 'b';
+  TargetPreset(targets[2], 0, -(5 * 1000000 + 1 + 1), "S").status = 'c';
+  const char* note = "    Some voice tunings were incompatible. Samples may sound out of tune.";
+  for (const int compatible : {0, 1}) {
+    const auto texts = Lines([&](EventObject& l) {
+      return WriteBankTranslationReport(ctx, l, Internal("SRC"), targets, {.tuningsCompatible = compatible, .sourceCode = 1});
+    });
+    EXPECT_EQ(LineAfter(texts, "  Bank 1: OFF") == note, compatible == 0) << compatible;
+    EXPECT_EQ(LineAfter(texts, "  Bank 2: KEYS"), "    Sounds:") << compatible;
+    EXPECT_EQ(LineAfter(texts, "  Bank 3: PLAIN"), "    Sounds:") << compatible;
+  }
 }
 
 // A sound of a SoundFont preset names the keys of its key areas that play
@@ -261,36 +306,86 @@ TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {
   EXPECT_TRUE(HasLine(texts, "    (~) Tuning problem: sound plays at another pitch than in the source !"));
 }
 
+// The SP-12's tuning note stands under a bank with a sound that plays off
+// the source's pitch, not under the conversion's other banks.
+TEST_F(FamilyTranslationReportsTest, TheSp12TuningNoteStandsUnderTheBanksThatPlayOutOfTune) {
+  BankPointerList targets{Target(1, "OFF", 8), Target(2, "PLAIN", 8)};
+  for (int b = 0; b < 2; ++b) {
+    TargetPreset(targets[b], 0, 4, "DRUMS");
+    BankVoice v;
+    v.name = "KICK";
+    v.params[kSp12SlotSampleNumber] = 0;
+    v.params[kSp12SlotPitchOff] = b == 0 ? 1 : 0;
+    v.auxNumber1 = 2, v.auxNumber2 = 5;
+    v.sourceLowKey = v.sourceHighKey = 40;
+    targets[b].voices.push_back(v);
+    TargetSample(targets[b], 0, 9).name = "KICK";
+  }
+  const char* note = "    Some sound tunings were incompatible. Sounds may be out of tune.";
+  for (const int compatible : {0, 1}) {
+    const auto texts = Lines([&](EventObject& l) {
+      return ShowSp12TranslationReport(ctx, l, Internal("SRC"), targets, {.tuningsCompatible = compatible, .sourceCode = 1}, {});
+    });
+    const auto under = [&](const char* prefix) {
+      const auto heading = std::find_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
+      return heading == texts.end() || heading + 1 == texts.end() ? std::string("<none>") : *(heading + 1);
+    };
+    EXPECT_EQ(under("  Bank 1: ") == note, compatible == 0) << compatible;
+    EXPECT_EQ(under("  Bank 2: "), "    Sounds:") << compatible;
+  }
+}
+
 // The Emulator I and the SP-12 play every note at one level: a preset whose
-// voice's level follows the velocity is named with the keys that play it;
-// one whose level does not, is not.
+// voice's level follows the velocity is named with the keys that play it
+// and the velocities at which they play 1.5 dB or more further from their
+// level at the top velocity than in the source, and in the level note where
+// the top velocity takes the amount (a negative one); one whose level does
+// not follow the velocity is not.
 TEST_F(FamilyTranslationReportsTest, EmulatorIAndSp12NameThePresetsWhoseLevelFollowsTheVelocity) {
-  const std::string heading = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  const std::string level = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  const std::string heading = "    These keys follow the velocity otherwise than in the source: at the";
+  const struct {
+    std::int32_t velocity;
+    const char* line;
+    bool top; // named in the level note: the top velocity takes the amount
+  } cases[] = {{0, nullptr, false},
+               {60, "      P007 STRINGS          at velocity 1 to 94: D#2-->F#3", false}, // 28 dB, concave
+               // 7 dB on the loudest notes, nearer to them on softer ones.
+               {-20, "      P007 STRINGS          at velocity 1 to 125: D#2-->F#3", true}};
   for (const bool sp12 : {false, true})
-  for (const std::int32_t velocity : {0, 60, -20}) {
+  for (const auto& c : cases) {
     const char* target = sp12 ? "SP-12" : "EMU-I";
-    SCOPED_TRACE(velocity);
+    SCOPED_TRACE(c.velocity);
     SCOPED_TRACE(target);
     InternalBank bank = Internal("SF");
     AddPreset(bank, 7, "STRINGS", kItemValid);
     InternalPreset& p = *bank.presets.back().preset;
+    p.parameters[kPresetVelocityCurve] = 6;
     InternalVoicegroup g;
     g.number = 2;
     g.priVoice = 0;
     p.voicegroups.push_back(g);
     for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
     AddVoice(bank, 7, 0, "V", kItemValid);
-    bank.voices.back().parameters[kVoiceVelocityToLevel] = velocity;
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = c.velocity;
     BankPointerList targets{Target(0, "T", sp12 ? 9 : 6)};
     const auto texts = Lines([&](EventObject& l) {
       return sp12 ? ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 7}, {})
                   : WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7});
     });
-    EXPECT_EQ(HasLine(texts, heading), velocity != 0);
-    if (velocity != 0) {
+    EXPECT_EQ(HasLine(texts, level), c.top);
+    if (c.top) {
       const std::string where = Format("    where the %s holds no setting nearer to theirs:", target);
-      EXPECT_EQ(LineAfter(texts, heading), where);
+      EXPECT_EQ(LineAfter(texts, level), where);
       EXPECT_EQ(LineAfter(texts, where), "      P007 STRINGS (D#2-->F#3): velocity to level");
+    }
+    EXPECT_EQ(HasLine(texts, heading), c.line != nullptr);
+    if (c.line != nullptr) {
+      const std::string where = Format("    the top velocity, where the %s holds no velocity to level", target);
+      EXPECT_EQ(LineAfter(texts, heading), "    velocities named they play 1.5 dB or more further from their level at");
+      EXPECT_EQ(LineAfter(texts, "    velocities named they play 1.5 dB or more further from their level at"), where);
+      EXPECT_EQ(LineAfter(texts, where), "    nearer to theirs:");
+      EXPECT_EQ(LineAfter(texts, "    nearer to theirs:"), c.line);
     }
   }
 }

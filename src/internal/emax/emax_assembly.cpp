@@ -102,7 +102,7 @@ EmaxPresetParams MapPresetParameters(const std::array<std::int32_t, kPresetParam
   p[37] = q[43] + 1;
   p[38] = std::min<std::int32_t>(q[45], 4);
   p[39] = 0;
-  p[40] = q[46] == 0 || q[46] == 5 ? 6 : q[46];
+  p[40] = EmaxVelocityCurveHeld(q[46]);
   return p;
 }
 

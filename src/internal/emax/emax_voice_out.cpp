@@ -60,14 +60,13 @@ std::int32_t VelocityAmount(std::int32_t amount, bool keepNegative) {
   return keepNegative ? std::clamp<std::int32_t>(HalfAway(amount * 23 / 100.0), -16, 15) : 0;
 }
 
-// At or beyond a bound of the Emax's tuning range the value is held and the
-// flag cleared.
+// Beyond a bound of the Emax's tuning range the value is held; the flag is
+// cleared where that leaves the voice out of tune, kHeldTuningCents or more
+// from its tuning (a bound itself, or a few cents beyond it, plays in tune).
 std::int32_t HoldTuning(std::int32_t v, int* clampFlag) {
-  if (v >= 45 || v <= -48) {
-    if (clampFlag != nullptr) *clampFlag = 0;
-    return std::clamp<std::int32_t>(v, -48, 45);
-  }
-  return v;
+  const std::int32_t held = std::clamp<std::int32_t>(v, -48, 45);
+  if (std::abs(v - held) >= kHeldTuningCents && clampFlag != nullptr) *clampFlag = 0;
+  return held;
 }
 
 } // namespace
@@ -119,6 +118,10 @@ ResultRecord ConvertDelayAndLevelToEmax(CallContext&, InternalVoice voice, BankV
   E(out, 43) = EmaxAttenuationHeld(voice);
   return InitResultRecord();
 }
+
+double EmaxVelocityToLevelHeld(std::int32_t percent) { return VelocityAmount(percent, false) * 100.0 / 23; }
+
+std::int32_t EmaxVelocityCurveHeld(std::int32_t curve) { return curve == 0 || curve == 5 ? 6 : curve; }
 
 std::int32_t EmaxAttenuationHeld(const InternalVoice& voice) {
   // The Emax holds x + x / 2 dB: a level the source sets finer than whole

@@ -26,6 +26,14 @@ inline constexpr std::int32_t kEmaxAttenuationMost = 46;
 // The VCA attenuation in dB an Emax voice holds for the internal voice's.
 std::int32_t EmaxAttenuationHeld(const InternalVoice& voice);
 
+// The velocity to level, in the internal voice's percent, that an Emax voice
+// holds for the internal voice's (parameter 36): its nearest step's, of 15
+// steps of 100/23 percent, and none for a negative one.
+double EmaxVelocityToLevelHeld(std::int32_t percent);
+// The velocity curve an Emax preset takes for the internal preset's
+// (parameter 46): a linear one or none given becomes the concave 6.
+std::int32_t EmaxVelocityCurveHeld(std::int32_t curve);
+
 // The sustain level (thousandths of a percent, -1 full) that an Emax voice
 // holds for the internal voice's: the nearest step of its ladder.
 std::int32_t EmaxSustainHeld(std::int32_t sustain);
@@ -38,7 +46,8 @@ ResultRecord ConvertFilterTrackingToEmax(CallContext& ctx, InternalVoice voice, 
 ResultRecord ConvertDelayAndLevelToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
 
 // The whole voice; *clampFlag becomes 0 when the tuning had to be held to
-// the Emax's range. 687 'F' when no valid voicegroup of the list holds it.
+// the Emax's range so far (kHeldTuningCents or more) that the voice plays
+// out of tune. 687 'F' when no valid voicegroup of the list holds it.
 ResultRecord TranslatePresetVoicesToEmax(CallContext& ctx, const InternalVoice& voice, const InternalPreset& preset,
                                          const std::vector<InternalVoicegroup>& voicegroups, int emaxII,
                                          std::int32_t outputScale, BankVoice* out, int* clampFlag);

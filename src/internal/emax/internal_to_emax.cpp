@@ -301,7 +301,7 @@ ResultRecord MarkPresetsExceedingEmaxMemory(CallContext& ctx, InternalBank& bank
     for (const bool stereo : {false, true}) {
       if (total <= available) break;
       InternalPreset fewer = *node.preset;
-      if (!LeaveOutSecondLayers(bank, fewer, stereo)) continue;
+      if (!LeaveOutSecondLayers(bank, items, fewer, stereo)) continue;
       std::int64_t left = 0;
       if (!(r = words(fewer, &left)).ok()) return r;
       if (left > available && !stereo) continue;

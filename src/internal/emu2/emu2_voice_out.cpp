@@ -151,11 +151,10 @@ ResultRecord ConvertEiiKeyTracking(CallContext&, InternalVoice voice, BankVoice*
 
 std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept) {
   const auto limit = [&](std::int32_t t) {
-    // Only a tuning that changes counts as held.
-    if (t > 48 || t < -50) {
-      if (kept != nullptr) *kept = 0;
-    }
-    return std::clamp(t, -50, 48);
+    // Only a tuning held so far that its voice plays out of tune counts.
+    const std::int32_t held = std::clamp(t, -50, 48);
+    if (std::abs(t - held) >= kHeldTuningCents && kept != nullptr) *kept = 0;
+    return held;
   };
   std::int32_t t = limit(voice.parameters[26]);
   if (voice.parameters[29] == -2) {

@@ -37,8 +37,8 @@ struct Sp12ConversionRequest {
 };
 
 // What a conversion into SP-12 sound banks made: banks and WAV files,
-// exactTuning 0 when a tuning was rounded, samplesOnly 1 when only the
-// samples were converted.
+// exactTuning 0 when a tuning was rounded so that its key plays off,
+// samplesOnly 1 when only the samples were converted.
 struct Sp12ConversionCounts {
   std::int32_t bankCount = 0;
   std::int32_t wavCount = 0;

@@ -312,7 +312,10 @@ ResultRecord BuildSp12SoundsFromPreset(CallContext& ctx, const InternalBank& ban
       sounds[static_cast<std::size_t>(number)] = std::move(sound);
       if (!made[static_cast<std::size_t>(number)]) ++result.soundsMade;
       made[static_cast<std::size_t>(number)] = true;
-      if (rounded == 1) result.exactTuning = 0;
+      // A tuning rounded to the SP-12's semitones by a few cents plays in
+      // tune: only a sound whose key plays off counts.
+      if (rounded == 1 && (options.sourceIsSp12 == 1 || sounds[static_cast<std::size_t>(number)].params[kSp12SlotPitchOff] == 1))
+        result.exactTuning = 0;
       if (tunedDecay >= 0 && tunedDecays.size() < 32) tunedDecays.push_back(tunedDecay);
       if ((selected < 0 || selectedFromSample) && v->number == bank.currentVoice) {
         selected = number;

@@ -36,7 +36,7 @@ struct Sp12PresetSounds {
   std::vector<BankVoice> sounds; // 32, numbered 0..31
   std::int32_t soundsWithSample = 0;
   std::int32_t soundsMade = 0;
-  int exactTuning = 1;           // 0 when a tuning was rounded or clamped
+  int exactTuning = 1;           // 0 when a tuning was rounded or clamped so that its key plays off
   std::int32_t defaultDecay = 31;
   std::int32_t selectedSound = 0;
 };

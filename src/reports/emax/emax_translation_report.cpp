@@ -53,15 +53,15 @@ ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const Ba
     first = first == -1 ? low : std::min(first, low);
     last = std::max(last, high);
   };
-  // Every key area that reaches further above its root than its sample's
-  // rate allows, not only the first.
-  if (target.samplerCode == kSamplerCodeEmaxI)
-    for (const BankVoiceGroup& g : preset.voiceGroups) {
-      EmaxITranspositionProblem problem;
-      ResultRecord r = CheckEmaxITransposition(ctx, {g}, preset.voices, target.samples, problem);
-      if (!r.ok()) return r;
-      if (problem.found == 1) widen(problem.firstKey, problem.lastKey);
-    }
+  // Only the Emax-I lacks the reach to transpose a sample far above its
+  // root: the keys it plays off for it, of every key area, and no key it
+  // plays in tune.
+  if (target.samplerCode == kSamplerCodeEmaxI) {
+    std::vector<int> keys;
+    ResultRecord r = FindEmaxIKeysOutOfReach(ctx, preset.voiceGroups, preset.voices, target.samples, kPitchNamedCents, &keys);
+    if (!r.ok()) return r;
+    if (!keys.empty()) widen(keys.front(), keys.back());
+  }
   // A key area whose voice is tuned further than the sampler holds plays
   // off by the rest; it is named as a key area the voice cannot reach.
   for (const BankVoiceGroup& g : preset.voiceGroups)
@@ -87,17 +87,20 @@ std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targe
   return line;
 }
 
-// Why the Emax voice made of the internal one plays at another level, where
-// it does: it holds less attenuation or less velocity to level, or its
-// sustain lies 2 dB or more away (the top steps of its ladder are 4 dB
-// apart) where the held note is heard, within 40 dB of its peak.
+// Why the Emax voice made of the internal one plays at another level at the
+// top velocity, where it does: it holds less attenuation, no velocity to
+// level below 0 (which takes its whole amount there), or its sustain lies
+// 2 dB or more away (the top steps of its ladder are 4 dB apart) where the
+// held note is heard, within 40 dB of its peak.
 std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice& v) {
   std::vector<std::string> why;
   // Whole decibels, of a source's that may lie up to one higher.
   constexpr int kAttenuation = 25;
   if (v.parameters[kAttenuation] + 1 - kEmaxAttenuationMost > 1.5) why.push_back("attenuation");
   const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
-  if (velocity < kEmaxVelocityToLevelLeast || velocity > kEmaxVelocityMost) why.push_back("velocity to level");
+  if (std::abs(TopVelocityLevelDb(ctx, velocity) - TopVelocityLevelDb(ctx, EmaxVelocityToLevelHeld(velocity))) >=
+      kLevelNamedDb)
+    why.push_back("velocity to level");
   const auto decibels = [&ctx](std::int32_t sustain) {
     return LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
   };
@@ -105,6 +108,16 @@ std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice&
   const std::int32_t source = decibels(sustain), held = decibels(EmaxSustainHeld(sustain));
   if (std::abs(source - held) >= 2 && std::min(source, held) <= 40) why.push_back("sustain level");
   return why;
+}
+
+// The velocities at which the Emax voice made of the internal one follows
+// the velocity otherwise: it holds a velocity to level of no more than 65
+// percent, in steps, none below 0, and a concave curve for a linear one.
+VelocitySet EmaxVelocityOff(CallContext& ctx, const InternalVoice& v, const InternalPreset& p) {
+  const std::int32_t percent = v.parameters[kVoiceVelocityToLevel];
+  const std::int32_t curve = p.parameters[kPresetVelocityCurve], held = EmaxVelocityCurveHeld(curve);
+  // The Emax plays no velocity through its curve 13.
+  return VelocitiesApart(ctx, percent, curve, EmaxVelocityToLevelHeld(percent), held == 13 ? -1 : held);
 }
 
 // Whether the Emax voice made of the internal one ends its held note before
@@ -185,6 +198,12 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
     view.presetCount = target.presets.size();
     view.sampleCount = target.samples.size();
     view.diskBank = &target;
+    // A voice held to the Emax's tuning range so far that it plays out of
+    // tune marks its key areas.
+    view.tuningOff = std::any_of(target.presets.begin(), target.presets.end(), [](const BankPreset& p) {
+      return std::any_of(p.voiceGroups.begin(), p.voiceGroups.end(),
+                         [](const BankVoiceGroup& g) { return g.values[kEmaxGroupTuningHeld] == 1; });
+    });
     view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
                                       std::int32_t* presetNumber) {
       *presetNumber = target.presets[i].number;
@@ -210,7 +229,8 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
                                       BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
                                                                         EmaxRateLossReason(ctx, bank, targets, request.targetType)),
-                                                       ResampledCopyReason(ctx, bank)));
+                                                       ResampledCopyReason(ctx, bank)),
+                                      [&ctx](const InternalVoice& v, const InternalPreset& p) { return EmaxVelocityOff(ctx, v, p); });
 }
 
 } // namespace qorv

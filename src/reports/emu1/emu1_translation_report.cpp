@@ -176,6 +176,9 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     view.sampleCount = target.samples.size();
     view.diskBank = &target;
     view.tuningNote = "Some voice tunings were incompatible. Samples may sound out of tune.";
+    // Only a bank whose sounds play out of tune gets the note.
+    view.tuningOff = std::any_of(target.presets.begin(), target.presets.end(),
+                                 [](const BankPreset& p) { return p.status == 'a' || p.status == '`'; });
     view.presetsHeading = "Sounds:";
     view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
                                       std::int32_t* presetNumber) {
@@ -195,8 +198,9 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
-      BothLevelReasons(BothLevelReasons(FixedLevelVelocityReason, EmuIAmplificationReason(targets)),
-                       EmuIPointsLossReason(ctx, bank, targets)));
+      BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), EmuIAmplificationReason(targets)),
+                       EmuIPointsLossReason(ctx, bank, targets)),
+      [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
 }
 
 } // namespace qorv

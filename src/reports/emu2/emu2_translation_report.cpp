@@ -131,6 +131,13 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
     view.voiceCount = target.voices.size();
     view.diskBank = &target;
     if (extras.chorusTranslated == 0) view.leadNotes.push_back("Not all chorus settings could be translated.");
+    // A voice held so far from its tuning that it plays out of tune marks
+    // its key areas: a bank without such a mark gets no tuning note.
+    view.tuningOff = std::any_of(target.presets.begin(), target.presets.end(), [](const BankPreset& p) {
+      int first = -1, last = -1;
+      FindTransposedEiiKeys(p, &first, &last);
+      return first != -1;
+    });
     view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
                                       std::int32_t* presetNumber) {
       *presetNumber = target.presets[i].number;

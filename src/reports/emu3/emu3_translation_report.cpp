@@ -22,8 +22,6 @@ namespace qorv {
 namespace {
 
 constexpr std::int8_t kEiiiBankCode = 3;
-// A key plays off where its pitch lies further than this from the source's.
-constexpr int kPitchNamedCents = 20;
 
 std::string EiiiStereoVerdict(int handling, int verdict) {
   if (handling != 1 && handling != 2) return "";
@@ -91,6 +89,11 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
     view.presetCount = target.presets.size();
     view.sampleCount = target.samples.size();
     view.eiiiBank = &target;
+    // A voice held to the family's tuning range so far that it plays out of
+    // tune marks its key ranges.
+    view.tuningOff = std::any_of(target.presets.begin(), target.presets.end(), [](const EiiiPreset& p) {
+      return std::any_of(p.keyRanges.begin(), p.keyRanges.end(), [](const EiiiKeyRange& r) { return r.tuningHeld == 1; });
+    });
     view.presetLine = [&ctx, &target](const ReportFrame& frame, std::size_t i, std::string* text,
                                       std::int32_t* presetNumber) {
       *presetNumber = target.presets[i].number;

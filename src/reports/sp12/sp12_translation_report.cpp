@@ -177,8 +177,6 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
   const std::string heading = Format("Bank %d: ", target.bankNumber);
   AddMarkedReportLine(frame, heading + Sp12BankHeading(ctx, frame, target), target.bankNumber,
                       2 + static_cast<int>(heading.size()));
-  if (request.tuningsCompatible == 0)
-    AddReportLine(frame, kReportLevelNote, "Some sound tunings were incompatible. Sounds may be out of tune.");
   int width = 0;
   bool marked = false, offPitch = false;
   for (const BankVoice& v : target.voices) {
@@ -186,6 +184,9 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
     marked = marked || HasLoopEndMark(v);
     offPitch = offPitch || HasPitchMark(v);
   }
+  // Only a bank with a sound that plays off its pitch gets the note.
+  if (request.tuningsCompatible == 0 && offPitch)
+    AddReportLine(frame, kReportLevelNote, "Some sound tunings were incompatible. Sounds may be out of tune.");
   const int reserve = (marked ? 4 : 0) + (offPitch ? 4 : 0);
   AddReportLine(frame, kReportLevelNote, "Sounds:");
   for (const BankVoice& v : target.voices) {
@@ -310,7 +311,9 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddSp12ShortNoteNote(ctx, frame, bank, targets);
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
-               BothLevelReasons(FixedLevelVelocityReason, SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+               BothLevelReasons(FixedLevelTopVelocityReason(ctx), SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+  AddVelocityNote(ctx, frame, bank,
+                  [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const BankRecord& target : targets) AddSp12Bank(ctx, frame, bank, target, request, extras);

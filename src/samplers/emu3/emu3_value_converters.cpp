@@ -249,13 +249,10 @@ ResultRecord ConvertLevelTuningDelayPan(CallContext&, const InternalVoice& sourc
   };
   voice->vcaLevel = Nearest(level, 0, 127, Param(source, 25));
   const std::int64_t x = 10LL * Param(source, 26);
-  if (x >= 0) {
-    if (x > 1000) clearFlag();
-    voice->voiceTuning = Nearest(tune, 0, 64, x);
-  } else {
-    if (x < -1000 || x > -25) clearFlag();
-    voice->voiceTuning = Nearest(tune, 192, 255, x);
-  }
+  voice->voiceTuning = x >= 0 ? Nearest(tune, 0, 64, x) : Nearest(tune, 192, 255, x);
+  // In tenths of a cent: only a tuning held so far from the voice's that it
+  // plays out of tune clears the flag, not one of -2.4 cents made -2.5.
+  if (std::llabs(x - voice->voiceTuning) >= 10LL * kHeldTuningCents) clearFlag();
   voice->voiceDelay = Nearest(delay, 0, 255, Param(source, 27));
   const std::int32_t p = Param(source, 28);
   voice->vcaPan = p >= 0 ? Nearest(pan, 64, 127, p) : Nearest(pan, 0, 62, p);

@@ -28,8 +28,9 @@ ResultRecord ConvertFilter(CallContext& ctx, const InternalVoice& source, EiiiVo
 ResultRecord ConvertLfoRouting(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
                                std::span<std::uint8_t> out, char mode, int samplerCode);
 // Level, tuning, delay, pan. The fit takes parameter 25 as a level 0..100:
-// the translation turns the internal attenuation into it first. A fitted tuning the sampler cannot hold clears
-// *tuningCompatible (may be null); nothing sets it.
+// the translation turns the internal attenuation into it first. A tuning
+// fitted kHeldTuningCents or more from the voice's, which then plays out of
+// tune, clears *tuningCompatible (may be null); nothing sets it.
 ResultRecord ConvertLevelTuningDelayPan(CallContext& ctx, const InternalVoice& source, EiiiVoice* voice,
                                         std::span<std::uint8_t> out, char mode, int samplerCode,
                                         int* tuningCompatible);

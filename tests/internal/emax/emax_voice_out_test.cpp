@@ -63,11 +63,13 @@ TEST_F(EmaxVoiceOutTest, TuningIsHeldAndCompanionsDetuned) {
     std::int32_t tuning, chorus, depth, expected;
     int flag;
   };
-  // A tuning at a bound of the range clears the flag as one beyond it does;
-  // one that only rounds onto a bound keeps it.
-  const Case cases[] = {{11, 0, 0, 12, 1},   {46, 0, 0, 45, 0},   {-50, 0, 0, -48, 0},  {45, 0, 0, 45, 0},
-                        {-48, 0, 0, -48, 0}, {44, 0, 0, 45, 1},   {-47, 0, 0, -48, 1},  {0, -2, 20, -21, 1},
-                        {40, -2, 20, 21, 1}, {40, -2, 100, -48, 0}, {0, -2, 48, -48, 0}};
+  // A tuning held so far that the voice plays out of tune (16 cents or
+  // more, with the rounding to 3-cent steps more than 20) clears the flag;
+  // one at a bound, a few cents beyond it, or rounding onto it keeps it.
+  const Case cases[] = {{11, 0, 0, 12, 1},     {46, 0, 0, 45, 1},    {-50, 0, 0, -48, 1},  {45, 0, 0, 45, 1},
+                        {-48, 0, 0, -48, 1},   {44, 0, 0, 45, 1},    {-47, 0, 0, -48, 1},  {60, 0, 0, 45, 1},
+                        {61, 0, 0, 45, 0},     {-63, 0, 0, -48, 1},  {-64, 0, 0, -48, 0},  {0, -2, 20, -21, 1},
+                        {40, -2, 20, 21, 1},   {40, -2, 100, -48, 1}, {40, -2, 120, -48, 0}, {0, -2, 48, -48, 1}};
   for (const Case& c : cases) {
     InternalVoice v;
     (void)InitVoice(ctx, 0, &v);

@@ -414,7 +414,14 @@ TEST_F(InternalToEmu3Test, VoiceSlotsChannelsAndOutputs) {
   EXPECT_EQ(v.originalKey, 50) << "the earlier voicegroup's secondary slot";
   EXPECT_EQ(v.keyboardNontranspose, 1);
   EXPECT_EQ(v.submix, 0);
-  EXPECT_EQ(tuning, 0) << "tuning -1 x 10 lies above the sampler's -25";
+  EXPECT_EQ(v.voiceTuning, -25);
+  EXPECT_EQ(tuning, 1) << "tuning -1 x 10 plays as the sampler's -25, in tune";
+  EiiiVoice far;
+  bank.voices[1].parameters[26] = -120;
+  ASSERT_TRUE(TranslateVoiceToEiii(ctx, bank.voices[1], p, 8, p.voicegroups, bank.samples, 31, &far, &tuning).ok());
+  EXPECT_EQ(far.voiceTuning, -1000);
+  EXPECT_EQ(tuning, 0) << "tuning -120 held at the sampler's -100 plays out of tune";
+  bank.voices[1].parameters[26] = -1;
 
   // Both channels off: the channels of the sample are played.
   InternalVoice off = bank.voices[1];

@@ -162,6 +162,17 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
   }
 }
 
+// A tuning the SP-12's semitones round by a few cents plays in tune and
+// leaves the preset's tunings exact; one rounded 16 cents or more does not.
+TEST_F(Sp12SoundsFromKeysTest, OnlyATuningThatPlaysOffIsNotExact) {
+  for (const auto& [cents, exact] : {std::pair{0, 1}, {105, 1}, {-110, 1}, {130, 0}, {150, 0}, {-125, 0}}) {
+    InternalBank bank = Keys(15, {0});
+    bank.voices.front().parameters[26] = cents;
+    const Sp12PresetSounds out = Build(bank, Options(15, 46));
+    EXPECT_EQ(out.exactTuning, exact) << cents;
+  }
+}
+
 TEST_F(Sp12SoundsFromKeysTest, TheFilterRuleSpreadsBassVoicesOverTheFilteredOutputs) {
   Prefs().OutputChannelAssignment = 1;
   InternalSample sample;

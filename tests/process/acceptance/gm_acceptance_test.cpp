@@ -51,7 +51,7 @@ int NamedBy(Fault f) {
   case Fault::kLength: return kNamedLength | kNamedLayers | kNamedPitch;
   case Fault::kSilent: return kNamedLayers;
   case Fault::kLevel100: return kNamedVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
-  default: return kNamedLevel | kNamedLayers | kNamedPitch;
+  default: return kNamedTopVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
   }
 }
 struct Violation {
@@ -60,6 +60,15 @@ struct Violation {
   Fault fault;
   double got, want;
   bool named;
+};
+
+// A key that begins or ends a range a level note names at a judged
+// velocity while it plays there as the source does: the level note's at the
+// top velocity within 1.5 dB of the source, the velocity note's at 100 within
+// 1.5 dB of the source's step from the top velocity.
+struct NamedInTune {
+  int source, key, velocity;
+  std::string line;
 };
 
 // The SoundFont converted through the screens to the target's bank files,
@@ -79,6 +88,8 @@ protected:
     // Per source preset and key, the layers of the first target preset or
     // sound that plays the key.
     std::map<int, std::array<std::vector<po::Layer>, 88>> played;
+    // Sines: by bank, what its presets play, by source preset.
+    std::map<int, std::vector<std::pair<int, std::array<std::vector<po::Layer>, 88>>>> inBank;
     for (const auto& [bank, file] : files) {
       const std::string text = drive.ReadHostFile(file);
       const po::Bytes bytes(text.begin(), text.end());
@@ -96,8 +107,13 @@ protected:
         auto& into = played[item->source];
         for (std::size_t k = 0; k < 88; ++k)
           if (into[k].empty()) into[k] = keys[k];
+        if (sines && names.tuningNoted.contains(bank)) inBank[bank].emplace_back(item->source, keys);
       }
     }
+    // By source preset, the zones of each key.
+    std::map<int, std::array<std::vector<po::SourceZone>, 128>> zonesOf;
+    // By source preset and key, what the source and the target play.
+    std::map<int, std::map<int, std::pair<KeySound, KeySound>>> sounds;
     for (std::size_t p = 0; p + 1 < source.presets.size(); ++p) {
       const int s = static_cast<int>(p);
       judged->insert(s);
@@ -105,7 +121,7 @@ protected:
         if (!names.untranslated.contains(s)) ADD_FAILURE() << t.name << ": source preset " << s << " is nowhere";
         continue;
       }
-      const auto zones = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
+      const auto& zones = zonesOf[s] = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
       const auto& keys = played[s];
       for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
         const auto& want = zones[static_cast<std::size_t>(k)];
@@ -144,10 +160,42 @@ protected:
           if (to.level[v] == po::kSilent || std::abs(to.level[v] - from.level[v]) > 1.5)
             fault(v == 0 ? Fault::kLevel127 : Fault::kLevel100, to.level[v], from.level[v]);
         }
+        sounds[s][k] = {from, to};
       }
     }
+    // A bank under the tuning note holds a key that plays out of tune.
+    for (const int bank : names.tuningNoted) {
+      if (!sines) continue;
+      bool off = false;
+      for (const auto& [s, keys] : inBank[bank])
+        for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey) && !off; ++k) {
+          const auto& want = zonesOf[s][static_cast<std::size_t>(k)];
+          const auto& got = keys[static_cast<std::size_t>(k - 21)];
+          off = !want.empty() && !got.empty() && po::KeyPlaysOff(got, want, 20);
+        }
+      if (!off) tunedBanksNoted_.push_back(bank);
+    }
+    // The ends of each range a level note names: the level note names them
+    // at the top velocity, the velocity note at 100 for how much further
+    // from their level at the top velocity they play there than the source.
+    const auto heard = [](const KeySound& x) { return x.level[0] != po::kSilent && x.level[1] != po::kSilent; };
+    for (const auto& [s, ranges] : names.named)
+      for (const NamedRange& r : ranges)
+        for (const int end : {std::max({r.low, t.lowKey, 21}), std::min({r.high, t.highKey, 108})}) {
+          const auto at = sounds[s].find(end);
+          if (at == sounds[s].end()) continue;
+          const auto& [from, to] = at->second;
+          if ((r.at & kAtTop) != 0 && from.level[0] != po::kSilent && to.level[0] != po::kSilent &&
+              std::abs(to.level[0] - from.level[0]) <= 1.5)
+            namedInTune_.push_back({s, end, 127, r.line});
+          if ((r.at & kAt100) != 0 && heard(from) && heard(to) &&
+              std::abs((to.level[1] - to.level[0]) - (from.level[1] - from.level[0])) <= 1.5)
+            namedInTune_.push_back({s, end, 100, r.line});
+        }
     return out;
   }
+  std::vector<NamedInTune> namedInTune_;
+  std::vector<int> tunedBanksNoted_; // banks under the tuning note whose keys all play in tune
 };
 
 // The violations as lines: per source preset and fault, its key runs, the
@@ -208,7 +256,11 @@ constexpr Left kLeft[] = {
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
+    // Bird's keys 36-48, of a sample of 11,025 Hz the SP-12 interpolates up
+    // to its rate: 1.8 dB quieter, which the measure of a resampling's loss,
+    // made for a lower rate, does not see (the note of the velocity to level
+    // named them for a reason that holds no level at the top velocity).
+    {"TimGM6mbSP12Sound", 0, 0, 1, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},
@@ -278,6 +330,15 @@ TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
     EXPECT_GE(now, n) << FaultName(f) << ": fewer presets left than the table says; its line is now {\"" << CaseName(c)
                       << "\"," << line << "}";
   }
+  // No level note names a key for its velocity to level at a velocity where
+  // it plays as the source does (the ends of the ranges it names).
+  std::string inTune;
+  for (const NamedInTune& n : namedInTune_)
+    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << "banks under the tuning note whose keys all play in tune";
+  EXPECT_EQ(inTune, "") << "keys named for their velocity to level at a velocity where they play as the source does";
 }
 
 std::vector<Case> Cases() {
@@ -413,7 +474,7 @@ TEST_F(GmAcceptanceTest, EmulatorINamesTheStrikeItHoldsQuieter) {
     EXPECT_TRUE(v.named) << FaultName(v.fault) << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
   }
   EXPECT_GT(quieter, 0) << Describe(records, violations, false);
-  EXPECT_NE(report.find("P000 Agogo (C1-->B2): velocity to level, 8-bit points"), std::string::npos) << report;
+  EXPECT_NE(report.find("P000 Agogo (C1-->B2): 8-bit points"), std::string::npos) << report;
 }
 
 // Crafted presets of attenuations between whole dB and of keys that stack
@@ -489,8 +550,8 @@ TEST_P(GmAmplifiedLevels, AmplifiedKeysAreNamed) {
   const std::set<std::string> louder = PresetsOffBy("amplified.sf2", Fault::kLevel127, &report, &described);
   const bool amplified = t.type == kSamplerEmulatorI;
   EXPECT_EQ(louder, amplified ? std::set<std::string>{"Quiet Pad"} : std::set<std::string>{}) << described;
-  EXPECT_EQ(report.find("P000 Quiet Pad (C1-->C5): velocity to level, amplification") != std::string::npos, amplified) << report;
-  EXPECT_EQ(report.find("Trombone (C1-->C5): velocity to level, amplification"), std::string::npos) << report;
+  EXPECT_EQ(report.find("P000 Quiet Pad (C1-->C5): amplification") != std::string::npos, amplified) << report;
+  EXPECT_EQ(report.find("Trombone (C1-->C5): amplification"), std::string::npos) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmAmplifiedLevels, ::testing::Range<std::size_t>(0, Targets().size()),

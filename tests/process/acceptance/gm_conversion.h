@@ -96,7 +96,10 @@ inline std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Targ
   const auto add = [&](const std::vector<po::PlayedPreset>& presets) {
     for (const po::PlayedPreset& p : presets) out[p.number] = p.keys;
   };
-  if (t.type == kSamplerEmaxI || t.type == kSamplerEmaxII) add(po::EmaxPresets(bytes, m));
+  // Pitch is judged where the sampler can play it: the Emax-I and the
+  // Emulator III play no faster than their samples' rates let them.
+  const bool reach = m == po::kPitch;
+  if (t.type == kSamplerEmaxI || t.type == kSamplerEmaxII) add(po::EmaxPresets(bytes, m, reach));
   else if (t.type == kSamplerEmulatorII) add(po::EiiPresets(bytes, m));
   else if (t.type == kSamplerEmulatorI) add(po::EmuIPresets(bytes, 0, m));
   else if (t.type == kSamplerSp12) {
@@ -107,7 +110,7 @@ inline std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Targ
       if (item == nullptr || item->key < 21 || item->key > 108) continue;
       out[static_cast<int>(i)][static_cast<std::size_t>(item->key - 21)].push_back(sounds[i]);
     }
-  } else add(po::EiiiPresets(bytes, m));
+  } else add(po::EiiiPresets(bytes, m, reach));
   return out;
 }
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,15 +23,44 @@ enum NamedFor : int {
   kNamedLevel = 2,   // another level
   kNamedLayers = 4,  // fewer samples than the source plays
   kNamedLength = 8,  // a shorter note
-  kNamedVelocity = 16, // another level below the top velocity
-  kNamedWhole = 31,  // the preset is not translated
+  kNamedVelocity = 16, // another level at velocity 100
+  kNamedTopVelocity = 32, // another level at velocity 127
+  kNamedWhole = 63,  // the preset is not translated
 };
+
+// The velocities at which the level notes name a key for its velocity to
+// level, of those judged: 127 and 100 (the level note names such keys at
+// the top velocity; the velocity note those it names, for how they follow
+// the velocity).
+enum NamedAt : int { kAtTop = 1, kAt100 = 2 };
 
 struct NamedRange {
   int low = 0, high = 127; // MIDI keys
   int kinds = 0;
   std::string line;
+  int at = 0; // a line of a level note: the velocities it names the keys at for their velocity to level (NamedAt)
 };
+
+// The velocities of a line of the velocity note, "... at velocity 1 to 111,
+// 120 to 127: ...", of those judged (NamedAt); 0 where it states none.
+inline int VelocitiesNamed(const std::string& line) {
+  const std::size_t at = line.find(" at velocity ");
+  if (at == std::string::npos) return 0;
+  int named = 0;
+  for (std::size_t from = at + 13; from < line.size();) {
+    const int low = std::atoi(line.c_str() + from);
+    const std::size_t to = line.find(" to ", from);
+    if (to == std::string::npos) break;
+    const int high = std::atoi(line.c_str() + to + 4);
+    if (low <= 127 && 127 <= high) named |= kAtTop;
+    if (low <= 100 && 100 <= high) named |= kAt100;
+    const std::size_t next = line.find(", ", to);
+    const std::size_t colon = line.find(':', to);
+    if (next == std::string::npos || (colon != std::string::npos && colon < next)) break;
+    from = next + 2;
+  }
+  return named;
+}
 
 // A target preset or sound as the report lists it: its bank (1 for the
 // first bank section), its number as the bank numbers it (an Emulator I
@@ -46,6 +76,7 @@ struct ReportNames {
   std::map<int, std::vector<NamedRange>> named; // by source preset
   std::map<int, std::string> untranslated;      // source presets with their lines
   int banks = 0;
+  std::set<int> tuningNoted; // the banks under the note that some tunings may sound out of tune
 
   // Whether the report names the key of the source preset for one of the
   // kinds.
@@ -63,13 +94,6 @@ struct ReportNames {
   }
 };
 
-// What a line of the level note names: the level below the top velocity
-// alone where its only reason is the velocity to level.
-inline int LevelKinds(const std::string& line) {
-  const std::size_t reasons = line.find("):");
-  const std::string why = reasons == std::string::npos ? "" : line.substr(reasons + 2);
-  return why == " velocity to level" ? kNamedVelocity : kNamedLevel | kNamedVelocity;
-}
 
 inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::string>& report) {
   ReportNames out;
@@ -90,17 +114,23 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
     return found;
   };
   const auto number = [](const std::string& text, std::size_t at) { return std::atoi(text.c_str() + at); };
-  enum class Section { kNone, kLevel, kLayers, kLength, kItems, kUntranslated, kSamples };
+  enum class Section { kNone, kLevel, kVelocity, kLayers, kLength, kItems, kUntranslated, kSamples };
   Section section = Section::kNone;
   int sp12Sound = 0, emuISound = 0, bankSource = -1;
   for (const std::string& whole : report) {
     const std::size_t start = whole.find_first_not_of(' ');
     if (start == std::string::npos) {
-      if (section == Section::kLevel || section == Section::kLayers || section == Section::kLength) section = Section::kNone;
+      if (section == Section::kLevel || section == Section::kVelocity || section == Section::kLayers ||
+          section == Section::kLength)
+        section = Section::kNone;
       continue;
     }
     std::string t = whole.substr(start);
     while (!t.empty() && t.back() == ' ') t.pop_back();
+    if (t.find("follow the velocity otherwise than in the source") != std::string::npos) {
+      section = Section::kVelocity;
+      continue;
+    }
     if (t.find("play at another level than in the source") != std::string::npos) {
       section = Section::kLevel;
       continue;
@@ -125,6 +155,10 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
       bankSource = derived == std::string::npos ? -1 : number(t, derived + 15);
       continue;
     }
+    if (t.find("tunings were incompatible.") != std::string::npos && out.banks > 0) {
+      out.tuningNoted.insert(out.banks);
+      continue;
+    }
     if (t == "Presets:" || t == "Sounds:") {
       section = Section::kItems;
       continue;
@@ -138,6 +172,13 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
       continue;
     }
     switch (section) {
+    case Section::kVelocity:
+      if (t[0] == 'P' && std::isdigit(static_cast<unsigned char>(t[1]))) {
+        const int at = VelocitiesNamed(t);
+        const int kinds = ((at & kAtTop) != 0 ? kNamedTopVelocity : 0) | ((at & kAt100) != 0 ? kNamedVelocity : 0);
+        for (const auto& [low, high] : ranges(t)) out.named[number(t, 1)].push_back({low, high, kinds, t, at});
+      }
+      break;
     case Section::kLevel:
     case Section::kLayers:
     case Section::kLength:
@@ -146,8 +187,8 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
           out.named[number(t, 1)].push_back({low, high,
                                              section == Section::kLayers   ? kNamedLayers
                                              : section == Section::kLength ? kNamedLength
-                                                                           : LevelKinds(t),
-                                             t});
+                                                                           : kNamedLevel | kNamedVelocity,
+                                             t, section == Section::kLevel && t.find("velocity to level") != std::string::npos ? kAtTop : 0});
       break;
     case Section::kItems: {
       ListedItem item;

@@ -185,7 +185,8 @@ class GmPitchCheck : public GmPitchTest {
 protected:
   // Converts the sine copy of the named presets of the SoundFont at the
   // path to the family and judges every preset of every bank made.
-  // With `reach`, the Emulator III plays each key within its playback rates.
+  // With `reach`, the Emulator III plays each key within its playback rates
+  // and the Emax-I no higher than its sample's rate lets it.
   std::vector<Verdict> Judge(const po::Sf2Records& sines, const Target& t, std::string* reportText = nullptr,
                              bool reach = false) {
     std::vector<std::string> report;
@@ -199,7 +200,7 @@ protected:
       const po::Bytes bytes = Host(folder + "/" + file);
       const std::vector<po::PlayedPreset> played = t.type == kSamplerEmulatorII ? po::EiiPresets(bytes)
                                                    : t.type == kSamplerEmaxI || t.type == kSamplerEmaxII
-                                                       ? po::EmaxPresets(bytes)
+                                                       ? po::EmaxPresets(bytes, po::kBoth, reach)
                                                        : po::EiiiPresets(bytes, po::kBoth, reach);
       const std::size_t bank = static_cast<std::size_t>(FileBank(file) - 1);
       for (const po::PlayedPreset& p : played) {
@@ -234,7 +235,8 @@ protected:
           if (!named) v.unnamed.emplace_back(k, worst);
         }
         const auto off = [&](int k) {
-          return std::any_of(v.off.begin(), v.off.end(), [k](const std::pair<int, double>& o) { return o.first == k; });
+          return KeyPlaysOff(p.keys[static_cast<std::size_t>(k - 21)], keys[static_cast<std::size_t>(k)], 20) ||
+                 std::any_of(v.off.begin(), v.off.end(), [k](const std::pair<int, double>& o) { return o.first == k; });
         };
         for (const auto& [low, high] : line->named)
           for (const int end : {std::max(low, t.lowKey), std::min(high, t.highKey)})
@@ -351,7 +353,8 @@ TEST_F(GmPitchCheck, TheEmulatorIIKeepsEveryKeysPitchOrNamesTheKeys) {
 // every E-mu family: every key plays the source's pitch within 20 cents, or
 // a key range named on its preset's line holds it. A kit's key of its own
 // plays its pitch. The Emulator III plays each key within its playback
-// rates, and a range named begins and ends on keys that play off.
+// rates and the Emax-I no higher than its samples' rates let it, and a
+// range named begins and ends on keys that play off.
 TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   std::vector<std::string> tim;
   const po::Sf2Records& timRecords = Records(kTimGm);
@@ -389,12 +392,13 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   EXPECT_GT(judged, 6 * 100);
   EXPECT_GT(named, 0);
   // The presets whose line names a range that begins or ends on a key
-  // played in tune, by family, in a table that only shrinks: the Emax-I
-  // names every key area that reaches above its root further than its rate
-  // allows, whole; the Emulator III names the keys its voices' rates do not
-  // reach, of which a few play within 20 cents of another of the source's
-  // zones on their key.
-  const std::map<std::string, int> left{{"Emax-I", 94}, {"Emulator III", 4}};
+  // played in tune, by family, in a table that only shrinks: the Emax-I and
+  // the Emulator III name the keys their voices' rates do not reach, and a
+  // key area whole where its voice's tuning is held. Left: keys 20 cents
+  // past the reach, which the voices' steps of tuning (3 cents on the
+  // Emax-I, 1/64 semitone on the Emulator III) hold a cent or so further,
+  // and a key near the edge of such an area.
+  const std::map<std::string, int> left{{"Emax-I", 1}, {"Emulator III", 2}};
   for (const Target& t : Targets()) {
     const auto allowed = left.find(t.name);
     const int now = overNamed[t.name], pinned = allowed == left.end() ? 0 : allowed->second;

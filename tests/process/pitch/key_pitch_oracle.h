@@ -733,7 +733,9 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
 // every key); the sample entries below 28672 with start, end, loop (its
 // first point and the one after it), loop flag and rate code; points of 16 bits
 // (Emax II) or 8-bit delta codes (Emax-I).
-inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measures = kBoth) {
+// With `reach`, an Emax-I key plays no higher above its sample's own pitch
+// than the sampler reaches at the sample's rate.
+inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measures = kBoth, bool reach = false) {
   std::vector<PlayedPreset> out;
   constexpr std::size_t kBlock = 28672;
   if (file.size() < kBlock) return out;
@@ -780,7 +782,15 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
         const int originalKey = file[voice + 12];
         const bool fixed = (Le(file, voice + 20, 4) >> 31) != 0;
         const int semitones = fixed ? 0 : static_cast<int>(k) - originalKey;
-        Layer l = Moved(sample(file[voice + 13] + 1u), std::pow(2.0, semitones / 12.0 + cents / 1200.0));
+        double factor = std::pow(2.0, semitones / 12.0 + cents / 1200.0);
+        // The Emax-I plays a sample of 44,100 Hz no higher than its own
+        // pitch, one of 10,000 Hz up to 25 semitones above it.
+        if (emaxI && reach) {
+          static constexpr std::array<int, 9> kSemitonesUp{25, 18, 13, 12, 8, 6, 1, 0, 8};
+          const std::uint32_t code = file[kBlock - 32 * (file[voice + 13] + 1u) + 29] & 15u;
+          factor = std::min(factor, std::pow(2.0, (code < kSemitonesUp.size() ? kSemitonesUp[code] : 8) / 12.0));
+        }
+        Layer l = Moved(sample(file[voice + 13] + 1u), factor);
         // The envelope's steps, velocity to level and attenuation.
         static constexpr std::array<int, 32> kAttack{0, 10, 20, 35, 45, 59, 72, 85, 96, 105, 135, 180, 250, 330, 410, 510,
                                                      650, 800, 980, 1200, 1500, 1850, 2300, 2750, 3200, 3650, 4150, 4700, 5850, 7200, 8550, 10500};
@@ -1175,6 +1185,21 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
     if (std::abs(c) < std::abs(best)) best = c;
   }
   return best;
+}
+
+// Whether a key's layers play off the source's zones by more than `cents`:
+// a layer further off every zone, or, on a key of as many layers as zones, a
+// zone at a pitch none of them plays (a layer moved onto another zone's
+// pitch leaves its own zone's unplayed). A zone of a few periods before a
+// loop of no whole periods tells nothing of its pitch: such a key counts as
+// off, as nothing shows it plays in tune.
+inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  if (std::any_of(want.begin(), want.end(), [](const SourceZone& z) { return z.shortBody && z.loopUnknown; })) return true;
+  for (const Layer& l : got)
+    if (std::abs(CentsOff(l, want)) > cents) return true;
+  return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
+    return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z})) <= cents; });
+  });
 }
 
 } // namespace

@@ -48,48 +48,68 @@ protected:
   }
 };
 
+// The note names the keys the Emax-I plays further above the voice's root,
+// with its tuning, than its sample's rate reaches, by more than 20 cents:
+// not the keys of the area it plays in tune.
 TEST_F(EmaxTranslationReportTest, AnEmaxIKeyAreaBeyondItsSampleGetsATranspositionNote) {
   Prefs() = Preferences{};
   struct Case {
     std::int8_t code;
-    std::int32_t rate;
+    std::int32_t rate, tuning;
     const char* line;
   } cases[] = {
-      {kSamplerCodeEmaxI, 44100, "      P04 STRINGS (original: P007) Transpos. problem in D#2-->F#3"},
-      {kSamplerCodeEmaxI, 22050, "      P04 STRINGS (original: P007)"}, // 12 semitones up are allowed
-      {kSamplerCodeEmaxII, 44100, "      P04 STRINGS (original: P007)"},
+      {kSamplerCodeEmaxI, 44100, 0, "      P04 STRINGS (original: P007) Transpos. problem in C#3-->F#3"}, // none up
+      {kSamplerCodeEmaxI, 22050, 0, "      P04 STRINGS (original: P007)"}, // 12 semitones up are allowed
+      {kSamplerCodeEmaxI, 31250, 45, "      P04 STRINGS (original: P007) Transpos. problem in F#3-->F#3"}, // 6, 45 cents past
+      {kSamplerCodeEmaxI, 31250, 15, "      P04 STRINGS (original: P007)"}, // 15 cents past the 6 semitones
+      {kSamplerCodeEmaxI, 31250, -33, "      P04 STRINGS (original: P007)"},
+      {kSamplerCodeEmaxII, 44100, 0, "      P04 STRINGS (original: P007)"},
   };
   for (const Case& c : cases) {
-    const Run run = Report(Internal("B"), {TransposedBank(c.code, c.rate)},
-                           {.targetType = c.code, .sourceCode = 1});
+    BankRecord target = TransposedBank(c.code, c.rate);
+    target.presets[0].voices[0].params[17] = c.tuning;
+    const Run run = Report(Internal("B"), {target}, {.targetType = c.code, .sourceCode = 1});
     ASSERT_TRUE(run.result.ok()) << run.result.text;
     EXPECT_EQ(LineAfter(run.texts, "    Presets:"), c.line);
   }
 }
 
-// A voice whose velocity to level lies beyond the Emax's 0..65 %, or whose
-// sustain lies 2 dB or more from the Emax's nearest step where the held
-// note is heard, names its preset with the keys that play it.
+// A voice whose sustain lies 2 dB or more from the Emax's nearest step
+// where the held note is heard names its preset with the keys that play it;
+// one whose velocity to level the Emax holds otherwise (beyond its 0..65 %,
+// or through another curve) names them with the velocities at which they
+// play 1.5 dB or more further from their level at the top velocity than in
+// the source, and only those; in the level note too where the top velocity
+// takes its amount (a negative one, which the Emax does not hold).
 TEST_F(EmaxTranslationReportTest, PresetsTheEmaxCannotPlayAtTheirLevelAreNamedWithTheirKeys) {
   Prefs() = Preferences{};
   struct Case {
-    std::int32_t velocity, sustain;
-    const char* line;
+    std::int32_t velocity, curve, sustain;
+    const char* level;    // the line of the level note, if any
+    const char* velocities; // the line of the velocity note, if any
   } cases[] = {
-      {100, 100000, "      P007 STRINGS (D#2-->F#3): velocity to level"},
-      {-20, 100000, "      P007 STRINGS (D#2-->F#3): velocity to level"},
-      {65, 100000, nullptr},
-      {50, 95000, "      P007 STRINGS (D#2-->F#3): sustain level"}, // 2 dB, the Emax 0 or 4 dB
-      {100, 95000, "      P007 STRINGS (D#2-->F#3): velocity to level, sustain level"},
-      {50, 97000, nullptr},  // 1 dB, the Emax 0 dB
-      {50, 7000, nullptr},   // 67 dB down, the Emax 61 dB: not heard
-      {50, -1, nullptr},
+      // 96 dB over the velocities, the Emax 32: 1.5 dB apart below 112.
+      {100, 6, 100000, nullptr, "      P007 STRINGS          at velocity 1 to 111: D#2-->F#3"},
+      // The loudest notes 7 dB quieter, the Emax none: those of velocity
+      // 125 and below are 1.5 dB or more nearer to them in the source.
+      {-20, 6, 100000, "      P007 STRINGS (D#2-->F#3): velocity to level",
+       "      P007 STRINGS          at velocity 1 to 125: D#2-->F#3"},
+      {65, 6, 100000, nullptr, nullptr},
+      // A linear curve the Emax plays concave.
+      {65, 0, 100000, nullptr, "      P007 STRINGS          at velocity 1 to 119: D#2-->F#3"},
+      {50, 6, 95000, "      P007 STRINGS (D#2-->F#3): sustain level", nullptr}, // 2 dB, the Emax 0 or 4 dB
+      {100, 6, 95000, "      P007 STRINGS (D#2-->F#3): sustain level",
+       "      P007 STRINGS          at velocity 1 to 111: D#2-->F#3"},
+      {50, 6, 97000, nullptr, nullptr}, // 1 dB, the Emax 0 dB
+      {50, 6, 7000, nullptr, nullptr},  // 67 dB down, the Emax 61 dB: not heard
+      {50, 6, -1, nullptr, nullptr},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(Format("velocity %d sustain %d", c.velocity, c.sustain));
+    SCOPED_TRACE(Format("velocity %d curve %d sustain %d", c.velocity, c.curve, c.sustain));
     InternalBank bank = Internal("B");
     AddPreset(bank, 7, "STRINGS", kItemValid);
     InternalPreset& p = *bank.presets.back().preset;
+    p.parameters[kPresetVelocityCurve] = c.curve;
     InternalVoicegroup g;
     g.number = 2;
     g.priVoice = 0;
@@ -101,10 +121,20 @@ TEST_F(EmaxTranslationReportTest, PresetsTheEmaxCannotPlayAtTheirLevelAreNamedWi
     const Run run = Report(bank, {TransposedBank(kSamplerCodeEmaxII, 22050)}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
     ASSERT_TRUE(run.result.ok()) << run.result.text;
     const std::string heading = "    These keys play at another level than in the source, by 1.5 dB or more,";
-    EXPECT_EQ(HasLine(run.texts, heading), c.line != nullptr);
-    if (c.line != nullptr) {
+    EXPECT_EQ(HasLine(run.texts, heading), c.level != nullptr);
+    if (c.level != nullptr) {
       EXPECT_EQ(LineAfter(run.texts, heading), "    where the EMAX-II holds no setting nearer to theirs:");
-      EXPECT_EQ(LineAfter(run.texts, "    where the EMAX-II holds no setting nearer to theirs:"), c.line);
+      EXPECT_EQ(LineAfter(run.texts, "    where the EMAX-II holds no setting nearer to theirs:"), c.level);
+    }
+    const std::string velocity = "    These keys follow the velocity otherwise than in the source: at the";
+    EXPECT_EQ(HasLine(run.texts, velocity), c.velocities != nullptr);
+    if (c.velocities != nullptr) {
+      EXPECT_EQ(LineAfter(run.texts, velocity), "    velocities named they play 1.5 dB or more further from their level at");
+      EXPECT_EQ(LineAfter(run.texts, "    velocities named they play 1.5 dB or more further from their level at"),
+                "    the top velocity, where the EMAX-II holds no velocity to level");
+      EXPECT_EQ(LineAfter(run.texts, "    the top velocity, where the EMAX-II holds no velocity to level"),
+                "    nearer to theirs:");
+      EXPECT_EQ(LineAfter(run.texts, "    nearer to theirs:"), c.velocities);
     }
   }
 }
@@ -203,16 +233,39 @@ TEST_F(EmaxTranslationReportTest, TheStereoVerdictShowsOnlyWithStereoHandlingOne
   }
 }
 
+// The tuning note stands under a bank that holds a voice held so far from
+// its tuning that it plays out of tune (its key areas are marked so), not
+// under the other banks of the conversion.
+TEST_F(EmaxTranslationReportTest, TheTuningNoteStandsUnderTheBanksThatPlayOutOfTune) {
+  BankRecord held = Target(0, "HELD", kSamplerCodeEmaxII), plain = Target(1, "PLAIN", kSamplerCodeEmaxII);
+  BankVoiceGroup g;
+  g.values[0] = 0, g.values[1] = 10;
+  TargetPreset(plain, 0, 1, "KEYS").voiceGroups.push_back(g);
+  g.values[kEmaxGroupTuningHeld] = 1;
+  TargetPreset(held, 0, 2, "PADS").voiceGroups.push_back(g);
+  const char* note = "    Some voice tunings were incompatible. Voices may sound out of tune.";
+  for (const int compatible : {0, 1}) {
+    const Run run = Report(Internal("B"), {held, plain},
+                           {.targetType = kSamplerEmaxII, .tuningsCompatible = compatible, .sourceCode = 1});
+    ASSERT_TRUE(run.result.ok()) << run.result.text;
+    EXPECT_EQ(LineAfter(run.texts, "  Bank 0: HELD") == note, compatible == 0) << compatible;
+    EXPECT_EQ(LineAfter(run.texts, "  Bank 1: PLAIN"), "    Presets:") << compatible;
+  }
+}
+
 TEST_F(EmaxTranslationReportTest, EmulatorISourcesNameTheirSoundsAndTunings) {
   BankRecord bank = Target(0, "OUT", kSamplerCodeEmaxII);
-  TargetPreset(bank, 0, 1, "KEYS");
+  BankVoiceGroup held;
+  held.values[kEmaxGroupTuningHeld] = 1;
+  TargetPreset(bank, 0, 1, "KEYS").voiceGroups.push_back(held);
   InternalBank internal = Internal("EI");
   AddPreset(internal, 0, "LOWER", 2);
   struct Case {
     int swapped;
     const char* presetLine;
     const char* listed;
-  } cases[] = {{0, "      P00 KEYS (original: Uppr)", "    Lowr LOWER"}, {1, "      P00 KEYS (original: Lowr)", "    Uppr LOWER"}};
+  } cases[] = {{0, "      P00 KEYS (original: Uppr) Transpos. problem in A-1-->A-1", "    Lowr LOWER"},
+               {1, "      P00 KEYS (original: Lowr) Transpos. problem in A-1-->A-1", "    Uppr LOWER"}};
   for (const Case& c : cases) {
     const Run run = Report(internal, {bank},
                            {.targetType = kSamplerEmaxII, .tuningsCompatible = 0, .sourceCode = 6,

@@ -113,8 +113,11 @@ TEST_F(EiiiValueConvertersTest, AnEsiFilterOfTheSourceAndTheEdgesOfTheLfoAndAuxE
   EXPECT_EQ(a.auxEnvelope[3], 50);
 }
 
-TEST_F(EiiiValueConvertersTest, TuningFlagOnlyClearedOutsideTheRange) {
-  for (auto [tuning, keeps] : {std::pair{10, 1}, {101, 0}, {-1, 0}, {-50, 1}, {-101, 0}}) {
+// Only a tuning held 16 cents or more from the voice's, which then plays
+// out of tune, clears the flag: not -1 cent made -2.5, nor 101 made 100.
+TEST_F(EiiiValueConvertersTest, TuningFlagOnlyClearedWhereTheVoicePlaysOutOfTune) {
+  for (auto [tuning, keeps] : {std::pair{10, 1}, {101, 1}, {-1, 1}, {-2, 1}, {-50, 1}, {-101, 1}, {115, 1}, {116, 0},
+                               {-115, 1}, {-116, 0}, {300, 0}}) {
     InternalVoice in;
     in.parameters[26] = tuning;
     EiiiVoice v;
