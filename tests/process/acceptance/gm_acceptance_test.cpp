@@ -599,12 +599,18 @@ TEST_P(GmVelocityDecays, FoldedVelocityLayersAreNamed) {
   const std::size_t note = report.find("play fewer samples than in the source");
   if (t.type == kSamplerEmulatorI || t.type == kSamplerSp12) return; // keys 35-40 lie below its keyboard, or on pads
   ASSERT_NE(note, std::string::npos) << report;
-  const std::size_t end = report.find("\n \r", note);
-  const std::string lines = report.substr(note, end == std::string::npos ? std::string::npos : end - note);
-  const std::size_t line = lines.find("P000 Power Kit");
-  ASSERT_NE(line, std::string::npos) << report;
-  EXPECT_EQ(lines.substr(line, lines.find('\r', line) - line).find(" B0-->C1 at velocities 81-127"), 21u) << report;
-  EXPECT_EQ(lines.find("E1-->"), std::string::npos) << report;
+  // The note's lines, up to the blank line that ends it (the notes after it
+  // name other keys).
+  std::vector<std::string> lines;
+  for (const std::string& l : TextLines(report.substr(note))) {
+    if (l.find_first_not_of(' ') == std::string::npos) break;
+    lines.push_back(l);
+  }
+  const auto line = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.find("P000 Power Kit") != std::string::npos; });
+  ASSERT_NE(line, lines.end()) << report;
+  EXPECT_EQ(line->find(" B0-->C1 at velocities 81-127"), line->find("P000 Power Kit") + 21) << report;
+  for (const std::string& l : lines) EXPECT_EQ(l.find("E1-->"), std::string::npos) << l << "\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmVelocityDecays, ::testing::Range<std::size_t>(0, Targets().size()),
