@@ -628,6 +628,25 @@ bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count) {
   return true;
 }
 
+std::string HeldNameLike(const std::string& folder, std::string_view name,
+                         bool (*same)(std::string_view, std::string_view)) {
+  std::string found;
+  if (!AnyHeld()) return found;
+  std::string_view f(folder);
+  while (f.size() > 1 && f.back() == '/') f.remove_suffix(1);
+  const std::size_t leaf = f == "/" ? 1 : f.size() + 1;
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  for (const auto& [path, node] : t.held) {
+    const std::string_view p(path);
+    if (p.size() <= leaf || p.substr(0, f.size()) != f || p[leaf - 1] != '/' || p.find('/', leaf) != std::string_view::npos)
+      continue;
+    const std::string_view entry = p.substr(leaf);
+    if (same(entry, name) && (found.empty() || entry < found)) found = entry;
+  }
+  return found;
+}
+
 bool IsHeldPath(const char* path) {
   if (!AnyHeld()) return false;
   MemoryTree& t = MemoryTreeOf();

@@ -424,6 +424,35 @@ TEST_F(SafeReplaceTest, AHeldScratchFileLivesInMemoryUntilItIsDeletedOrMoved) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.WAV"}));
 }
 
+// A held file answers to its name in any case, as the host's files do, also
+// where the folder's listing is kept: a run that names its next working file
+// after one it holds finds the name taken, rather than making it again over
+// the held one.
+TEST_F(SafeReplaceTest, AHeldFileAnswersToItsNameInAnyCase) {
+  const char* kScratch = "T:\\data\\Grand Piano_0.WAV";
+  ASSERT_TRUE(drive_->WriteHostFile("data/OTHER.WAV", "host"));
+  // A lookup in another case: the folder's listing is read and kept.
+  EXPECT_NE(GetFileAttributesA("T:\\data\\other.wav"), INVALID_FILE_ATTRIBUTES);
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    ASSERT_TRUE(scratch.Write("held", 4));
+    ASSERT_TRUE(scratch.Commit(nullptr));
+  }
+  ASSERT_EQ(testing::CountHeldFiles(), 1u);
+  for (const char* name : {kScratch, "T:\\data\\GRAND PIANO_0.WAV", "T:\\data\\grand piano_0.wav"}) {
+    EXPECT_NE(GetFileAttributesA(name), INVALID_FILE_ATTRIBUTES) << name;
+    EXPECT_EQ(ReadByPath(name), "held") << name;
+    const HANDLE made = CreateFileA(name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
+    EXPECT_EQ(made, INVALID_HANDLE_VALUE) << name << ": the name is taken";
+    if (made != INVALID_HANDLE_VALUE) (void)CloseHandle(made);
+  }
+  EXPECT_EQ(Names(), (std::vector<std::string>{"OTHER.WAV"})) << "nothing on the host";
+  ASSERT_TRUE(DeleteFileA("T:\\data\\GRAND PIANO_0.WAV"));
+  EXPECT_EQ(testing::CountHeldFiles(), 0u);
+  EXPECT_EQ(GetFileAttributesA(kScratch), INVALID_FILE_ATTRIBUTES);
+}
+
 // Writes bytes at a position of a file opened by its path (made where none stands).
 bool WriteAt(const std::string& path, LONG at, const std::string& bytes) {
   const HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);

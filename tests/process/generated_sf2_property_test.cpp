@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "base/format.h"
 #include "process/generated_sf2_conversion.h"
+#include "samplers/sf2/sf2_bank_deriver.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -20,10 +22,16 @@ namespace {
 
 using namespace testing;
 
-// The seeds of a run: QORV_SF2_SEEDS's, else four of the target's own.
-std::vector<std::uint64_t> Seeds(std::size_t target) {
+std::vector<std::uint8_t> ReadBytes(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The seeds of a run: those of the variable `range` names (first:count),
+// else `own` of the target's own.
+std::vector<std::uint64_t> Seeds(std::size_t target, const char* variable = "QORV_SF2_SEEDS", std::uint64_t own = 4) {
   std::vector<std::uint64_t> seeds;
-  if (const char* range = std::getenv("QORV_SF2_SEEDS")) {
+  if (const char* range = std::getenv(variable)) {
     const std::string text = range;
     const std::size_t colon = text.find(':');
     const std::uint64_t first = std::strtoull(text.c_str(), nullptr, 10);
@@ -31,7 +39,7 @@ std::vector<std::uint64_t> Seeds(std::size_t target) {
     for (std::uint64_t s = first; s < first + count; ++s) seeds.push_back(s);
     return seeds;
   }
-  for (std::uint64_t i = 0; i < 4; ++i) seeds.push_back(1000 * (target + 1) + i);
+  for (std::uint64_t i = 0; i < own; ++i) seeds.push_back(1000 * (target + 1) + i);
   return seeds;
 }
 
@@ -39,7 +47,7 @@ class GeneratedSf2Property : public WavTest, public ::testing::WithParamInterfac
 protected:
   // The problems of the bank's conversion to the target of the case, each
   // with the bank's shapes and the report.
-  void Check(const sf2test::GeneratedSf2& generated, const std::string& name) {
+  void Check(const sf2test::GeneratedSf2& generated, const std::string& name, bool converts = false) {
     const sf2test::ConversionTarget& target = sf2test::ConversionTargets()[GetParam()];
     ASSERT_FALSE(generated.bytes.empty()) << name << " made no file";
     const std::string folder = "Out" + name;
@@ -55,6 +63,7 @@ protected:
       if (std::string(std::getenv("QORV_SF2_VERBOSE")) == "2") std::printf("%s", report.c_str());
       std::fflush(stdout);
     }
+    if (converts && !outcome.empty() && outcome[0] == 'E') ADD_FAILURE() << name << " is refused: " << outcome;
     for (const std::string& p : problems) ADD_FAILURE() << name << " (" << generated.shapes << "): " << p << "\n" << report;
     // QORV_SF2_KEEP=folder keeps each bank's file there.
     if (const char* keep = std::getenv("QORV_SF2_KEEP"))
@@ -69,6 +78,7 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
   struct Crafted {
     const char* name;
     void (*make)(sf2test::BankBuilder&);
+    bool converts = false; // no target refuses the bank
   };
   static const Crafted kCrafted[] = {
       // A synth bank's single-cycle wave played ten octaves up: its copy at
@@ -189,17 +199,93 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
          b.Preset("Split", 7);
          b.PresetZone({{kSf2OpInstrument, 10}});
        }},
+      // Loops that a zone's loop offset takes to the sample's last point
+      // with no point in them, of the whole sample and of a zone's cut: at
+      // the Emulator II's rate they start past the voice's last point.
+      {"LoopAtTheLastPoint",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Whole", 16454, 2103, 14281);
+         b.bank.samples.back().rate = 192000;
+         b.Sample("Cut", 1830, 1182, 1189);
+         b.bank.samples.back().rate = 192000;
+         b.Instrument("Ends");
+         b.InstrumentZone({{kSf2OpKeyRange, 57, 62}, {kSf2OpStartLoopOffset, 30000}, {kSf2OpSampleModes, 3}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 63, 67}, {kSf2OpStartOffset, 131}, {kSf2OpStartLoopOffset, 30000}, {kSf2OpSampleModes, 3},
+                           {kSf2OpOverridingRootKey, 65}, {kSf2OpSampleId, 1}});
+         b.InstrumentZone({{kSf2OpKeyRange, 68, 72}, {kSf2OpOverridingRootKey, 70}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Ends", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }, true},
+      // A sample whose header gives no rate, in a preset beside one that
+      // sounds: the one is named, the other converts.
+      {"RateZero",
+       [](sf2test::BankBuilder& b) {
+         b.Sample("Zero", 3000, 100, 2900);
+         b.bank.samples.back().rate = 0;
+         b.Sample("Sound", 2000, 100, 1900);
+         b.Instrument("Zero");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 60, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Instrument("Sound");
+         b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+         b.Preset("Zero", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+         b.Preset("Sound", 1);
+         b.PresetZone({{kSf2OpInstrument, 1}});
+       }, true},
+      // Presets of one name, and names alike in their first letters, each
+      // on a sample of its own length.
+      {"SameNames",
+       [](sf2test::BankBuilder& b) {
+         static const char* const names[] = {"Grand Piano", "Grand Piano", "GRAND PIANO", "Grand Piano 2", "Grand Pianos",
+                                             "Strings 1",   "Strings 2",   "Strings",     "Strings 1"};
+         for (int p = 0; p < 9; ++p) {
+           const std::uint32_t points = 900 + 1700 * static_cast<std::uint32_t>(p);
+           b.Sample(Format("S%d", p), points, 100, points - 100);
+           b.Instrument(Format("I%d", p));
+           b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, p}});
+           b.Preset(names[p], p);
+           b.PresetZone({{kSf2OpInstrument, p}});
+         }
+       }, true},
   };
   for (const Crafted& c : kCrafted) {
     sf2test::BankBuilder b;
     c.make(b);
-    Check(sf2test::CraftedSf2(ctx, b, c.name), c.name);
+    Check(sf2test::CraftedSf2(ctx, b, c.name), c.name, c.converts);
   }
 }
 
 TEST_P(GeneratedSf2Property, EveryGeneratedBankConvertsOrIsRefusedByName) {
   for (const std::uint64_t seed : Seeds(GetParam()))
     Check(sf2test::GenerateSf2(ctx, seed), Format("%llu", static_cast<unsigned long long>(seed)));
+}
+
+// Banks of a General MIDI bank's shape: many presets, so many banks of a
+// small family's, kits, shared instruments, samples cut at the ends.
+// QORV_SF2_GM_SEEDS=first:count runs that many.
+TEST_P(GeneratedSf2Property, EveryGmLikeBankConvertsOrIsRefusedByName) {
+  for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_GM_SEEDS", 1))
+    Check(sf2test::GenerateGmLikeSf2(ctx, seed), Format("gm%llu", static_cast<unsigned long long>(seed)));
+}
+
+// Banks derived from the two General MIDI banks: subsets of their presets,
+// their samples cut short or to a few points, at other rates or roots,
+// loops to the very end. QORV_SF2_DERIVED_SEEDS=first:count runs that
+// many from each.
+TEST_P(GeneratedSf2Property, EveryBankDerivedFromARealOneConvertsOrIsRefusedByName) {
+  static const sf2test::SourceSf2 tim = sf2test::ReadSourceSf2(ctx, ReadBytes("/usr/share/sounds/sf2/TimGM6mb.sf2"));
+  ASSERT_TRUE(tim.ok) << "TimGM6mb.sf2 (timgm6mb-soundfont) is missing or unread";
+  const bool fluidToo = std::getenv("QORV_SF2_DERIVED_SEEDS") != nullptr;
+  static const sf2test::SourceSf2 fluid =
+      fluidToo ? sf2test::ReadSourceSf2(ctx, ReadBytes("/usr/share/sounds/sf2/FluidR3_GM.sf2")) : sf2test::SourceSf2{};
+  for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_DERIVED_SEEDS", 1)) {
+    Check(sf2test::DeriveSf2(ctx, tim, seed), Format("tim%llu", static_cast<unsigned long long>(seed)));
+    if (fluidToo) {
+      ASSERT_TRUE(fluid.ok) << "FluidR3_GM.sf2 (fluid-soundfont-gm) is missing or unread";
+      Check(sf2test::DeriveSf2(ctx, fluid, seed), Format("fluid%llu", static_cast<unsigned long long>(seed)));
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTarget, GeneratedSf2Property,

@@ -62,6 +62,20 @@ const InternalVoice* ValidEiiVoice(const InternalBank& bank, std::int32_t number
   return voice;
 }
 
+// A loop that lies inside the points first..end (from the bank sample's
+// start, end exclusive) and ends before the last of them, as a voice's
+// counts hold it, is kept as it is. One the rounding to the bank's rate
+// took past them (a zone's loop moved onto its sample's last point holds no
+// point and lands on or past the end) is held inside them, at least two
+// points long where they hold as many.
+void HoldEiiLoopInRange(std::int64_t first, std::int64_t end, std::int64_t* loopStart, std::int64_t* loopLength) {
+  const std::int64_t last = end - 1;
+  if (*loopStart >= first && *loopLength >= 0 && *loopStart + *loopLength <= last) return;
+  const std::int64_t room = std::max<std::int64_t>(last - first, 0);
+  *loopLength = std::clamp<std::int64_t>(*loopLength, std::min<std::int64_t>(2, room), room);
+  *loopStart = std::clamp<std::int64_t>(*loopStart, first, first + room - *loopLength);
+}
+
 } // namespace
 
 int NearestEiiTableIndex(const std::int32_t* table, std::size_t count, std::int32_t value) {
@@ -258,6 +272,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
     else
       loopLength = mainScaled + b + a - 4 - loopStart;
   }
+  HoldEiiLoopInRange(e.start - address, e.end - address, &loopStart, &loopLength);
   e.loopStart = e.loop2Start = static_cast<std::int32_t>(loopStart);
   e.loopLength = e.loop2Length = static_cast<std::int32_t>(loopLength);
   e.leadPoints = before;

@@ -121,6 +121,14 @@ ResultRecord BuildSf2InternalSamples(CallContext& ctx, const Sf2Bank& bank, cons
     return m;
   };
   for (const Sf2Sample& s : bank.samples) {
+    // A sample of no rate is made as an invalid one: the presets it sounds
+    // in are named, not the whole bank refused over a WAV file of 0 Hz.
+    if (s.status == kSf2Valid && s.romFlag != 1 && s.rate == 0) {
+      Sf2Sample rateless = s;
+      rateless.status = kSf2SampleWithoutRate;
+      if (!(r = make(rateless, 0)).ok()) return r;
+      continue;
+    }
     if (s.status != kSf2Valid || s.romFlag == 1) {
       if (!(r = make(s, 0)).ok()) return r;
       continue;

@@ -393,7 +393,8 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const Sf2Sample* played = Sf2SampleNumbered(ctx, bank.samples, static_cast<std::int32_t>(P(kSf2OpSampleId)), r);
   if (played == nullptr) return r;
   const Sf2Sample& sample = *played;
-  if (sample.status != kSf2Valid) {
+  // A sample of no rate is made as an invalid one (BuildSf2InternalSamples).
+  if (sample.status != kSf2Valid || sample.rate == 0) {
     voice.status = kItemEmpty;
     return r;
   }

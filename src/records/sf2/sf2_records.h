@@ -32,6 +32,9 @@ inline constexpr std::int32_t kSf2SampleLoopOutside = 3;
 inline constexpr std::int32_t kSf2SamplePartnerInvalid = 4;
 inline constexpr std::int32_t kSf2SampleTypeUnknown = 8;
 inline constexpr std::int32_t kSf2SampleRomFlagUnknown = 9;
+// Given by the translation, not the reader: a sample of no rate, which no
+// family can play at a pitch.
+inline constexpr std::int32_t kSf2SampleWithoutRate = 10;
 // Sf2Preset, Sf2Instrument: the first zone index names no zone.
 inline constexpr std::int32_t kSf2OwnerZoneMissing = 1;
 // Sf2Zone: the first generator index names no generator, the first

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -413,6 +414,171 @@ inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
     AddLowBytes(rng, out.bytes);
     out.shapes += "sm24 ";
   }
+  return out;
+}
+
+
+// A bank of the shape of a General MIDI bank: a hundred to 250 presets
+// (the melodic ones of bank 0 and their variations, kits of bank 128),
+// instruments shared among them, many small samples and some long ones,
+// kits of one-shot samples of a key each, stereo pairs, loops that end at
+// the sample's last point or just before it, zones that cut their samples
+// near the ends. A conversion to a family of small banks makes a bank of
+// many of its presets, each of a few of its samples.
+inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
+  using namespace generator;
+  SeededNumbers rng(seed ^ 0x5D1F0A3C77E1B2D5ull);
+  GeneratedSf2 out;
+  BankBuilder b;
+  b.bank.header.name = Format("GM-like %llu", static_cast<unsigned long long>(seed));
+  static const std::vector<std::uint32_t> rates{22050, 32000, 44100, 44100, 44100, 11025, 16000, 48000, 24000};
+  const int sampleCount = rng.Between(20, 120);
+  std::vector<std::vector<std::int16_t>> sounds;
+  std::vector<int> drums, tones;
+  std::uint64_t total = 0;
+  const bool romBank = rng.OneIn(20);
+  for (int i = 0; i < sampleCount; ++i) {
+    // 0 a drum hit, 1 a looped tone, 2 a long one, 3 a few points, 4 one cycle.
+    const int kind = rng.OneIn(25) ? 3 : rng.OneIn(12) ? 4 : rng.OneIn(15) ? 2 : rng.Below(2);
+    std::uint32_t n = 0;
+    switch (kind) {
+    case 0: n = static_cast<std::uint32_t>(rng.Between(200, 9000)); break;
+    case 1: n = static_cast<std::uint32_t>(rng.Between(300, 30000)); break;
+    case 2: n = static_cast<std::uint32_t>(rng.Between(50000, 160000)); break;
+    case 3: n = static_cast<std::uint32_t>(rng.Between(1, 16)); break;
+    default: n = static_cast<std::uint32_t>(rng.Between(8, 400)); break;
+    }
+    if (total > 1500000) n = std::min<std::uint32_t>(n, 2000);
+    total += n;
+    const int len = static_cast<int>(n);
+    // Loops end at the last point, one or two before it, or inside; a
+    // kit's one-shot samples still hold loop points, as real ones do.
+    int loopEnd = len - (rng.OneIn(2) ? 0 : rng.Between(0, 2));
+    if (rng.OneIn(5)) loopEnd = rng.Between(0, len);
+    loopEnd = std::max(loopEnd, 0);
+    int loopStart = kind == 4 ? 0 : std::max(0, loopEnd - rng.Between(1, std::max(1, std::min(len, 4000))));
+    if (kind == 3 && rng.OneIn(2)) loopStart = loopEnd = 0;
+    out.shapes += kind == 0 ? "drum " : kind == 1 ? "tone " : kind == 2 ? "long " : kind == 3 ? "tiny " : "cycle ";
+    b.Sample(Format("S%d", i), n, loopStart, loopEnd);
+    Sf2Sample& s = b.bank.samples.back();
+    s.rate = rng.Pick(rates);
+    s.rootKey = rng.Between(24, 96);
+    s.correction = rng.OneIn(3) ? rng.Between(-30, 30) : 0;
+    if (romBank && rng.OneIn(10)) {
+      s.romFlag = 1;
+      out.romSamples = true;
+      out.shapes += "rom ";
+    }
+    sounds.push_back(Points(rng, n));
+    (kind == 0 || kind == 3 ? drums : tones).push_back(i);
+  }
+  // Stereo pairs of neighbours, their sides alike.
+  for (int i = 0; i + 1 < sampleCount; ++i) {
+    if (!rng.OneIn(8)) continue;
+    Sf2Sample& right = b.bank.samples[static_cast<std::size_t>(i)];
+    Sf2Sample& left = b.bank.samples[static_cast<std::size_t>(i + 1)];
+    right.sampleType = 2, left.sampleType = 3;
+    right.link = i + 1, left.link = i;
+    left.end = right.end, left.loopStart = right.loopStart, left.loopEnd = right.loopEnd;
+    left.rate = right.rate, left.rootKey = right.rootKey, left.correction = right.correction;
+    sounds[static_cast<std::size_t>(i + 1)].resize(sounds[static_cast<std::size_t>(i)].size());
+    out.shapes += "pair ";
+    ++i;
+  }
+  for (std::size_t i = 0; i < sounds.size(); ++i) b.bank.samples[i].end = static_cast<std::uint32_t>(sounds[i].size());
+  if (drums.empty()) drums.push_back(0);
+  if (tones.empty()) tones.push_back(0);
+  const auto zoneOf = [&](std::vector<Gen> gens, int sample, bool kit) {
+    if (!kit && rng.OneIn(3)) gens.push_back({kSf2OpOverridingRootKey, rng.Between(30, 90)});
+    if (rng.OneIn(4)) gens.push_back({kSf2OpFineTune, rng.Between(-50, 50)});
+    if (rng.OneIn(8)) gens.push_back({kSf2OpCoarseTune, rng.Between(-24, 24)});
+    if (rng.OneIn(3)) gens.push_back({kSf2OpInitialAttenuation, rng.Between(0, 400)});
+    if (rng.OneIn(3)) gens.push_back({kSf2OpReleaseVolEnv, rng.Between(-8000, 3000)});
+    if (rng.OneIn(8)) gens.push_back({kSf2OpStartOffset, rng.Between(0, 200)});
+    if (rng.OneIn(8)) gens.push_back({kSf2OpEndOffset, -rng.Between(0, 200)});
+    if (rng.OneIn(10)) gens.push_back({kSf2OpEndLoopOffset, rng.Between(-4, 4)});
+    if (rng.OneIn(10)) gens.push_back({kSf2OpStartLoopOffset, rng.Between(-4, 4)});
+    if (kit && rng.OneIn(4)) gens.push_back({kSf2OpExclusiveClass, rng.Between(1, 3)});
+    if (rng.OneIn(6)) gens.push_back({kSf2OpPan, rng.Between(-500, 500)});
+    gens.push_back({kSf2OpSampleModes, kit ? (rng.OneIn(6) ? 1 : 0) : (rng.OneIn(6) ? rng.Pick(std::vector<int>{0, 3}) : 1)});
+    gens.push_back({kSf2OpSampleId, sample});
+    return gens;
+  };
+  // Melodic instruments split over the keys, some with velocity layers,
+  // and kits of a key per sample.
+  const int instrumentCount = rng.Between(10, 60);
+  std::vector<int> kits, melodic;
+  for (int i = 0; i < instrumentCount; ++i) {
+    const bool kit = rng.OneIn(6);
+    b.Instrument(Format("%s%d", kit ? "Kit" : "Ins", i));
+    (kit ? kits : melodic).push_back(i);
+    if (kit) {
+      const int first = rng.Between(24, 40), keys = rng.Between(6, 50);
+      for (int k = first; k < first + keys && k < 128; ++k) {
+        if (rng.OneIn(10)) continue;
+        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, k, k}}, rng.Pick(drums), true));
+      }
+      continue;
+    }
+    const int splits = rng.OneIn(3) ? 1 : rng.Between(2, 10);
+    const bool layers = rng.OneIn(6);
+    int low = 0;
+    for (int z = 0; z < splits; ++z) {
+      const int high = z + 1 == splits ? 127 : std::min(127, low + rng.Between(3, 24));
+      const int sample = rng.Pick(tones);
+      if (layers) {
+        const int split = rng.Between(40, 100);
+        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, 0, split}}, sample, false));
+        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, split + 1, 127}}, rng.Pick(tones), false));
+      } else {
+        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, low, high}}, sample, false));
+      }
+      if (high == 127) break;
+      low = high + 1;
+    }
+  }
+  if (melodic.empty()) melodic.push_back(0);
+  if (kits.empty()) kits.push_back(0);
+  // Presets: the 128 programs of bank 0 (some left out), variations in
+  // other banks, kits in bank 128; each a layer or two of instruments.
+  const int presetCount = rng.Between(100, 250);
+  static const std::vector<int> kitPrograms{0, 8, 16, 24, 25, 32, 40, 48, 56, 127};
+  for (int p = 0; p < presetCount; ++p) {
+    const bool kit = p >= presetCount - static_cast<int>(kitPrograms.size()) || rng.OneIn(30);
+    const int program = kit ? rng.Pick(kitPrograms) : p % 128;
+    const int bankNumber = kit ? 128 : p < 128 ? 0 : rng.Pick(std::vector<int>{1, 8, 16});
+    // Some take an earlier preset's name, or it in capitals, as the
+    // variations of real banks do: the working files named after them
+    // must not meet.
+    std::string name = Format("%s %d", kit ? "Kit" : "Prog", p);
+    if (p > 0 && rng.OneIn(8)) {
+      name = b.bank.presets[static_cast<std::size_t>(rng.Below(p))].name;
+      if (rng.OneIn(2)) std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    }
+    b.Preset(name, program, bankNumber);
+    const int layers = kit || !rng.OneIn(5) ? 1 : 2;
+    for (int z = 0; z < layers; ++z) {
+      std::vector<Gen> gens;
+      if (layers == 2) gens.push_back({kSf2OpKeyRange, z == 0 ? 0 : rng.Between(0, 60), z == 0 ? rng.Between(60, 127) : 127});
+      if (rng.OneIn(5)) gens.push_back({kSf2OpInitialAttenuation, rng.Between(0, 200)});
+      gens.push_back({kSf2OpInstrument, kit ? rng.Pick(kits) : rng.Pick(melodic)});
+      b.PresetZone(gens);
+    }
+  }
+  out.presets = presetCount;
+  out.samples = sampleCount;
+  Sf2Bank& bank = b.Finish(ctx);
+  const Sf2SoundSource sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> bytes) {
+    const std::vector<std::int16_t>& p = sounds[static_cast<std::size_t>(s.number)];
+    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
+      const std::size_t i = static_cast<std::size_t>((first + k) / 2);
+      const std::uint16_t v = static_cast<std::uint16_t>(i < p.size() ? p[i] : 0);
+      bytes[k] = static_cast<std::uint8_t>(v & 0xFF);
+      bytes[k + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return InitResultRecord();
+  };
+  if (!BuildSf2FileImage(ctx, bank, sound, out.bytes).ok()) out.bytes.clear();
   return out;
 }
 
