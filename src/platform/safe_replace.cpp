@@ -544,6 +544,19 @@ BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* fail
   return anyFailed ? FailWith(firstError) : TRUE;
 }
 
+bool ReplacementBatch::Drop(const std::string& target) {
+  bool dropped = false;
+  for (std::size_t k = taken_.size(); k-- > 0;) {
+    Taken& t = taken_[k];
+    if (CompareNamesIgnoringCase(t.target, target) != 0 || t.copied) continue;
+    if (!t.temporary.empty()) (void)DeleteFileA(t.temporary); // the target stays as it was
+    if (!t.keep.empty()) (void)DeleteFileA(t.keep);
+    taken_.erase(taken_.begin() + static_cast<std::ptrdiff_t>(k));
+    dropped = true;
+  }
+  return dropped;
+}
+
 BOOL ReplacementBatch::Commit(ReplaceStep* failed, std::string* failedTarget) {
   BOOL placed = Place(0, taken_.size(), failed, failedTarget);
   DWORD error = placed ? 0 : GetLastError();

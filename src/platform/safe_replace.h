@@ -151,6 +151,10 @@ public:
   // The targets that kept what they held (or stayed absent) because their
   // file failed, in the order they failed, as their replacements named them.
   const std::vector<std::string>& failedTargets() const { return failedTargets_; }
+  // Takes back the commits taken for the target (a Windows path, any case),
+  // which then keeps what it holds: their temporary files go. True where
+  // there was one.
+  bool Drop(const std::string& target);
 
 private:
   struct Taken {

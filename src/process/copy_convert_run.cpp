@@ -123,12 +123,20 @@ EventObject* CopyConvertRun::Run(int* reportHasItems, int* state) {
   FindSource();
   WalkTargets();
   ComposeTexts();
-  ProcessItems();
+  ResultRecord fatal = InitResultRecord();
+  {
+    // A fatal result of an item ends the run, but the files its items
+    // placed stand: they are reported before the result ends the program.
+    FatalResultDeferral deferral;
+    ProcessItems();
+    fatal = deferral.Release();
+  }
   if (runState_ == 1) {
     const int locations = CountProcessResults(ctx_, requests_).locations;
     if (reportHasItems != nullptr) *reportHasItems = !requests_.empty() && locations > 0 ? 1 : 0;
   }
   Report();
+  if (!fatal.ok()) current_ = ShowResultScreen(ctx_, fatal, current_, 0, depth_);
 
   if (runState_ == 2 && !failure_.ok() && (!failureShown_ || failure_.severity == 'F'))
     current_ = ShowResultScreen(ctx_, failure_, current_, 0, depth_);

@@ -11,6 +11,8 @@
 #include "catalogue/sampler_types.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
+#include "platform/files.h"
+#include "platform/paths.h"
 #include "platform/safe_replace.h"
 #include "media/location_text.h"
 #include "os/os_files.h"
@@ -210,6 +212,8 @@ private:
   void KeepTemporaryTargets(FlowStage& stage, FlowImage& img);
   void WriteTargetOs(FlowStage& stage, FlowImage& img);
   void CheckChosenDisk(const FlowStage& stage, FlowImage& img);
+  std::string TargetFilePath(const FlowStage& stage, const FlowImage& img) const;
+  void TakeBackTargetFile(const FlowStage& stage, const FlowImage& img, const std::string& path, bool stood);
   void NoteWrittenDisk(const FlowStage& stage, FlowImage& img);
   void End();
 
@@ -442,6 +446,9 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   DecideTargetOs(stage, img);
   CheckChosenDisk(stage, img);
   AddSetFile(img);
+  const std::string targetFile = TargetFilePath(stage, img);
+  const bool targetStood =
+      !targetFile.empty() && plat::GetFileAttributesA(targetFile) != plat::INVALID_FILE_ATTRIBUTES;
   Convert(stage, img);
   KeepTemporaryTargets(stage, img);
   if (img.status == 1 && (stage.lastKind == 1 || stage.lastKind == 2)) {
@@ -452,6 +459,7 @@ void FlowRun::RunImage(FlowStage& stage, FlowImage& img) {
   if (img.status == 1 && stage.lastKind == 1)
     RecordOsAction(ctx_, run_, stage, img.p, img.i, img.osHandled, *img.targetOs, work_);
   NoteWrittenDisk(stage, img);
+  TakeBackTargetFile(stage, img, targetFile, targetStood);
 
   // The sources read.
   if (img.sourceRead)
@@ -713,6 +721,32 @@ void FlowRun::CheckChosenDisk(const FlowStage& stage, FlowImage& img) {
                        Format("The disk in drive %s was changed after it was chosen. Nothing has been written to it.",
                               described.taggedShortName.c_str())),
             &img.status, &itemResult_);
+}
+
+// The bank file the image writes as the item's target, outside a set of
+// images (which goes whole or not at all): its host path, or empty.
+std::string FlowRun::TargetFilePath(const FlowStage& stage, const FlowImage& img) const {
+  if (img.status != 1 || stage.lastKind == 0 || stage.targetMediumClass != 0 || set_ != nullptr || !img.item ||
+      !img.item->targetName)
+    return "";
+  const LocationRecord& l = img.item->targetName->location;
+  if (l.fullPath.empty() || l.name.empty() || plat::RawDriveLetter(l.fullPath) != 0 ||
+      l.addressScheme.partitioned == kMarkerYes)
+    return "";
+  return CompleteHostPath(ctx_, l.fullPath);
+}
+
+// An image that failed or was stopped once its step began takes its bank
+// file back: a replacement the step left to the run's batch goes, so that a
+// file that stood keeps what it held, and a file the step made is removed.
+// Either way the report does not name it.
+void FlowRun::TakeBackTargetFile(const FlowStage&, const FlowImage& img, const std::string& path, bool stood) {
+  if (path.empty() || img.status == 1 || !img.converted) return;
+  if (plat::ReplacementBatch* batch = plat::ReplacementBatch::Active()) (void)batch->Drop(path);
+  // A file that stays behind is no further failure of the item.
+  if (!stood && plat::GetFileAttributesA(path) != plat::INVALID_FILE_ATTRIBUTES)
+    (void)DeleteFileChecked(ctx_, path);
+  ForgetTargetFiles(ctx_, *flow_, {path});
 }
 
 // A floppy the run wrote is never offered for replacement later in the run.

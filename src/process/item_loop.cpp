@@ -626,11 +626,14 @@ void SelectedItemsLoop::TakeFurtherParts(LoopItem& item) {
 void SelectedItemsLoop::DecideAfter(LoopItem& item) {
   if (item.state == 2 && (item.showMode == 1 || item.result.severity == 'F'))
     current_ = ShowResultScreen(ctx_, item.result, current_, 0, depth_);
+  // A fatal result the run shows after its report ends the run here.
+  const bool fatal = FatalResultKept();
+  if (fatal) item.state = 2;
   // ESC pressed while the item ran asks whether the rest of the run goes on;
   // the item itself stays done.
   int decided = item.state;
   if (decided == 1 && (remaining_ > 1 || run_.commonImageTypeFlag == 1) && TakeEscapeKey()) decided = 0;
-  if (decided != 1 && (remaining_ > 1 || run_.commonImageTypeFlag == 1)) {
+  if (!fatal && decided != 1 && (remaining_ > 1 || run_.commonImageTypeFlag == 1)) {
     CancelContext where;
     where.generation = generation_ ? 1 : 0;
     where.constructionSubtype = item.subtype;

@@ -17,11 +17,21 @@ namespace {
 
 constexpr std::size_t kWrapWidth = 70;
 
+thread_local FatalResultDeferral* t_deferral = nullptr;
+
 EventObject* ShowResult(CallContext& ctx, const ResultRecord& result, EventObject* current, int extraLevels,
                         int* depth, int validationFlag, int noteMode) {
   if (result.code == kNotAvailableYetCode) NoteStandInAnswerShown(result.text);
   int ownDepth = 0;
   int* counter = depth != nullptr ? depth : &ownDepth;
+  if (result.severity == 'F' && t_deferral != nullptr) {
+    // Shown, with the program's end, when the run has reported.
+    (void)t_deferral->Keep(result);
+    EventObject* now = current;
+    for (int i = 0; i < extraLevels && now != nullptr && now->parent != nullptr; ++i)
+      now = PopEventObject(ctx, now, counter);
+    return now;
+  }
   EventObject* screen = PushEventObject(ctx, current, counter, kErrorScreenType);
   const char sev = result.severity;
   const char* title;
@@ -90,6 +100,27 @@ EventObject* ShowValidationResult(CallContext& ctx, const ResultRecord& result, 
                                   int extraLevels, int noteMode, int* depth) {
   return ShowResult(ctx, result, current, extraLevels, depth, 1, noteMode);
 }
+
+FatalResultDeferral::FatalResultDeferral() : outer_(t_deferral) { t_deferral = this; }
+
+FatalResultDeferral::~FatalResultDeferral() { (void)Release(); }
+
+ResultRecord FatalResultDeferral::Release() {
+  if (active_) {
+    active_ = false;
+    // Deferrals end in the reverse order they began.
+    if (t_deferral == this) t_deferral = outer_;
+  }
+  return kept_;
+}
+
+bool FatalResultDeferral::Keep(const ResultRecord& result) {
+  if (holds()) return false;
+  kept_ = result;
+  return true;
+}
+
+bool FatalResultKept() { return t_deferral != nullptr && t_deferral->holds(); }
 
 void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, int validationFlag) {
   int depth = 1;

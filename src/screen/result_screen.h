@@ -37,4 +37,33 @@ EventObject* ShowValidationResult(CallContext& ctx, const ResultRecord& result, 
 // Draws the object's lines in a box headed by the severity and waits for a key.
 void ShowMessageBox(CallContext& ctx, const EventObject* object, char severity, int validationFlag);
 
+// While one stands on the thread, a fatal result is kept instead of shown and
+// the program goes on: a run whose items place files ends its items, reports
+// what they placed and only then shows the fatal result, which ends the
+// program. The innermost deferral keeps the first fatal result; its owner
+// shows it (Release) once the report is written.
+class FatalResultDeferral {
+public:
+  FatalResultDeferral();
+  ~FatalResultDeferral();
+  FatalResultDeferral(const FatalResultDeferral&) = delete;
+  FatalResultDeferral& operator=(const FatalResultDeferral&) = delete;
+
+  // Ends the deferral (from now on a fatal result is shown again) and hands
+  // back the fatal result it kept, or an ok record.
+  ResultRecord Release();
+  // Keeps a fatal result: false where one is kept already.
+  bool Keep(const ResultRecord& result);
+  bool holds() const { return !kept_.ok(); }
+
+private:
+  FatalResultDeferral* outer_ = nullptr;
+  bool active_ = true;
+  ResultRecord kept_ = InitResultRecord();
+};
+
+// Whether the thread's innermost deferral keeps a fatal result: whatever the
+// caller does next, the run ends.
+bool FatalResultKept();
+
 } // namespace qorv

@@ -35,18 +35,18 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo
   for (std::size_t i = 0; i < bank.presets.size() && i < kItems; ++i) {
     const int p = bank.presets[i].number;
     int low = 0, high = 0;
-    (void)GetSf2PresetKeyRange(ctx, bank, p, &low, &high, memo);
+    (void)GetSf2PresetKeyRange(ctx, {bank, memo}, p, &low, &high);
     QORV_FUZZ_CHECK(low <= high || (low == -1 && high == -1));
     Sf2KeyMapList map;
-    if (BuildSf2KeyMap(ctx, map, bank, p, 'P', 'B', memo).ok()) QORV_FUZZ_CHECK(map.size() == 128);
-    (void)BuildSf2KeyMap(ctx, map, bank, p, 'P', 'S', memo);
+    if (BuildSf2KeyMap(ctx, map, {bank, memo}, p, 'P', 'B').ok()) QORV_FUZZ_CHECK(map.size() == 128);
+    (void)BuildSf2KeyMap(ctx, map, {bank, memo}, p, 'P', 'S');
     Sf2ZoneList zones;
     int count = 0;
-    if (CollectSf2ZonesByKey(ctx, zones, &count, p, bank, 'P', memo).ok())
+    if (CollectSf2ZonesByKey(ctx, zones, &count, p, {bank, memo}, 'P').ok())
       QORV_FUZZ_CHECK(count == static_cast<int>(zones.size()));
     Sf2InstrumentList used;
-    (void)GetSf2InstrumentList(ctx, used, &count, bank, p, 'P', -1, memo);
-    (void)SortSf2InstrumentsByKeyCount(ctx, bank, used, p, memo);
+    (void)GetSf2InstrumentList(ctx, used, &count, {bank, memo}, p, 'P', -1);
+    (void)SortSf2InstrumentsByKeyCount(ctx, {bank, memo}, used, p);
     int flag = 0;
     (void)Sf2PresetHasShortLoop(ctx, bank, p, &flag);
     Sf2KeyMapList one, two;
@@ -58,34 +58,34 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo
   for (std::size_t i = 0; i < bank.presetZones.size() && i < kItems; ++i) {
     const int z = bank.presetZones[i].number;
     int low = 0, high = 0;
-    (void)GetSf2ZoneKeyRange(ctx, &low, &high, bank, z, 'P', firstPreset, -1, -1, memo);
-    (void)GetSf2ZoneKeyRange(ctx, &low, &high, bank, z, 'P', -1, -1, -1, memo);
+    (void)GetSf2ZoneKeyRange(ctx, &low, &high, {bank, memo}, z, 'P', firstPreset, -1, -1);
+    (void)GetSf2ZoneKeyRange(ctx, &low, &high, {bank, memo}, z, 'P', -1, -1, -1);
     Sf2Instrument inst;
     (void)GetSf2ZoneInstrument(ctx, inst, bank, z);
     Sf2InstrumentList list;
-    (void)CollectSf2PresetInstruments(ctx, list, nullptr, bank, z, 'I', memo);
+    (void)CollectSf2PresetInstruments(ctx, list, nullptr, {bank, memo}, z, 'I');
   }
   for (std::size_t i = 0; i < bank.instruments.size() && i < kItems; ++i) {
     const int n = bank.instruments[i].number;
     int low = 0, high = 0;
-    (void)GetSf2InstrumentKeyRange(ctx, bank, n, firstPreset, &low, &high, memo);
+    (void)GetSf2InstrumentKeyRange(ctx, {bank, memo}, n, firstPreset, &low, &high);
     Sf2KeyMapList map;
-    (void)BuildSf2KeyMap(ctx, map, bank, n, 'I', 'S', memo);
+    (void)BuildSf2KeyMap(ctx, map, {bank, memo}, n, 'I', 'S');
     Sf2SampleList samples;
-    (void)CollectSf2InstrumentSamples(ctx, samples, nullptr, bank, n, 'I', memo);
+    (void)CollectSf2InstrumentSamples(ctx, samples, nullptr, {bank, memo}, n, 'I');
     Sf2ZoneList zones;
-    if (GetSf2ZoneList(ctx, zones, nullptr, n, bank, 'I', -1, memo).ok()) {
+    if (GetSf2ZoneList(ctx, zones, nullptr, n, {bank, memo}, 'I', -1).ok()) {
       Sf2ZoneList sorted = zones;
-      (void)SortSf2ZoneList(ctx, bank, sorted, firstPreset, n, 1, memo);
+      (void)SortSf2ZoneList(ctx, {bank, memo}, sorted, firstPreset, n, 1);
       for (std::size_t k = 0; k < zones.size() && k < kItems; ++k) {
         const int z = zones[k].number;
         Sf2GeneratorList table;
-        if (CollectSf2ZoneGenerators(ctx, bank, memo, table, {.zone = z, .preset = firstPreset, .instrument = n}, 'E')
+        if (CollectSf2ZoneGenerators(ctx, {bank, memo}, table, {.zone = z, .preset = firstPreset, .instrument = n}, 'E')
                 .ok())
           QORV_FUZZ_CHECK(table.size() == kSf2OperatorCount);
         Sf2ModulatorList mods;
         int count = 0;
-        if (CollectSf2ZoneModulators(ctx, bank, memo, mods, &count, {.zone = z, .preset = firstPreset, .instrument = n},
+        if (CollectSf2ZoneModulators(ctx, {bank, memo}, mods, &count, {.zone = z, .preset = firstPreset, .instrument = n},
                                      'E')
                 .ok())
           QORV_FUZZ_CHECK(count == static_cast<int>(mods.size()));
@@ -115,7 +115,7 @@ void AskEverything(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo
   (void)PrepareSf2ExtractionListFromBank(ctx, bank, bank.samples, listed, &counts);
   (void)TotalSf2ExtractLength(1, bank.samples, listed);
   Sf2InstrumentList all;
-  (void)GetSf2InstrumentList(ctx, all, &count, bank, 0, 'B', 0, memo);
+  (void)GetSf2InstrumentList(ctx, all, &count, {bank, memo}, 0, 'B', 0);
 }
 
 // The sound of each sample of a model: the points of the sample at the same

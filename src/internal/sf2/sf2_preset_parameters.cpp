@@ -200,14 +200,15 @@ struct Keyboard {
 
 // A zone met for the first time in the walk: its entries, and its list
 // among the distinct ones.
-ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<int, 3>& id,
-                             Keyboard& kb, Sf2GeneratorMemo* memo) {
+ResultRecord AddKeyboardZone(CallContext& ctx, Sf2BankPass pass, int preset, const std::array<int, 3>& id,
+                             Keyboard& kb) {
+  Sf2GeneratorMemo* const memo = pass.memo;
   const int inst = id[0], zone = id[1], pz = id[2];
   ResultRecord r = InitResultRecord();
   Sf2ModulatorList scratch;
   std::uint32_t lasting = 0;
   const Sf2ModulatorList* all = ViewSf2LastingZoneModulators(
-      ctx, bank, memo, scratch,
+      ctx, pass, scratch,
       {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz}, r, lasting);
   if (all == nullptr) return r;
   // A list made in the scratch is the zone's alone.
@@ -231,7 +232,7 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
   }
   Sf2ZoneTableReader table;
   if (!(r = table.Open(
-            ctx, bank, memo,
+            ctx, pass,
             {.zone = zone, .level = 'I', .preset = preset, .instrument = inst, .apply = 1, .presetZone = pz}))
            .ok())
     return r;
@@ -252,8 +253,7 @@ ResultRecord AddKeyboardZone(CallContext& ctx, const Sf2Bank& bank, int preset, 
 
 // What the layer pairs of a zone read of it, where the keyboard's questions
 // about it are theirs: those reach the zone through one preset zone.
-Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyboard& kb, std::size_t at,
-                         Sf2GeneratorMemo* memo) {
+Sf2LayerZone LayerZoneOf(CallContext& ctx, Sf2BankPass pass, int preset, Keyboard& kb, std::size_t at) {
   const std::array<int, 3>& id = kb.zones[at].id;
   Sf2LayerZone z{.instrument = id[0], .zone = id[1]};
   const Keyboard::Reach* reach = nullptr;
@@ -261,7 +261,7 @@ Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyb
     if (known.instrument == id[0] && known.presetZone == id[2]) reach = &known;
   if (reach == nullptr)
     reach = &kb.reaches.emplace_back(
-        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, bank, memo, preset, id[0], -1, id[2])});
+        Keyboard::Reach{id[0], id[2], Sf2ReachesThroughOneZone(ctx, pass, preset, id[0], -1, id[2])});
   if (reach->one) {
     const Keyboard::List& list = kb.lists[kb.zones[at].list];
     z.velocities = &kb.zones[at].velocities;
@@ -279,9 +279,9 @@ Sf2LayerZone LayerZoneOf(CallContext& ctx, const Sf2Bank& bank, int preset, Keyb
 ResultRecord AddKeyboardPairs(CallContext& ctx, const Sf2Bank& bank, int preset, const std::array<std::int32_t, 4>& id,
                               const std::array<std::ptrdiff_t, 2>& zones, Keyboard& kb) {
   Sf2ZoneInfoList list;
-  const Sf2LayerZone a = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[0]), kb.tables);
-  const Sf2LayerZone b = LayerZoneOf(ctx, bank, preset, kb, static_cast<std::size_t>(zones[1]), kb.tables);
-  ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, a, b, list, kb.tables);
+  const Sf2LayerZone a = LayerZoneOf(ctx, {bank, kb.tables}, preset, kb, static_cast<std::size_t>(zones[0]));
+  const Sf2LayerZone b = LayerZoneOf(ctx, {bank, kb.tables}, preset, kb, static_cast<std::size_t>(zones[1]));
+  ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, {bank, kb.tables}, preset, a, b, list);
   if (!r.ok()) return r;
   Sf2LayerPairs::Entry& p = kb.layerPairs->entries.emplace_back();
   p.id = id;
@@ -331,7 +331,7 @@ ResultRecord BuildKeyboard(CallContext& ctx, const Sf2Bank& bank, const Sf2KeyLa
         std::size_t slot = 0;
         at = kb.zoneIndex.Find(HashOf(id), [&](std::size_t z) { return SameId(kb.zones[z].id, id); }, slot);
         if (at < 0) {
-          if (!(r = AddKeyboardZone(ctx, bank, preset, id, kb, kb.tables)).ok()) return r;
+          if (!(r = AddKeyboardZone(ctx, {bank, kb.tables}, preset, id, kb)).ok()) return r;
           at = static_cast<std::ptrdiff_t>(kb.zones.size() - 1);
           kb.zoneIndex.Place(slot, kb.zones.size() - 1);
         }
@@ -531,9 +531,11 @@ const Sf2ZoneInfoList* Sf2LayerPairs::Find(const std::array<std::int32_t, 4>& id
 
 int IsModulatorConverted(CallContext&, const Sf2Modulator& m) { return ConversionRule{}.Converted(m); }
 
-ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+ResultRecord SetSf2PresetParameters(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                     const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs,
-                                    Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* memo) {
+                                    Sf2VoiceModulatorMemo* counted) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   preset->number = position;
   preset->sourceNumber = sf2Preset.number;
   preset->name = sf2Preset.name.substr(0, 16);

@@ -73,7 +73,7 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   std::vector<PresetNode> presets;
   std::vector<InternalVoice> voices;
   std::vector<InternalSample> samples;
-  int presetCount = 0, voiceCount = 0, sampleCount = 0, refCount = 0;
+  int presetCount = 0, voiceCount = 0, sampleCount = 0;
   // The presets, the sample references and the voices all ask for the zones'
   // tables: each is made once for the whole translation.
   Sf2GeneratorMemo memo(bank);
@@ -83,9 +83,9 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
       workers > 1 && plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker) > 1)
     memo.MakeAllParts(ctx, workers);
   // The presets' parameters sort out the modulators each zone's voice counts.
-  Sf2VoiceModulatorMemo voiceModulators(bank, &memo);
+  Sf2VoiceModulatorMemo voiceModulators(memo.Pass());
   ResultRecord r =
-      TranslateSf2Presets(ctx, bank, presets, voices, &presetCount, &voiceCount, progress, &voiceModulators, &memo);
+      TranslateSf2Presets(ctx, memo.Pass(), presets, voices, &presetCount, &voiceCount, progress, &voiceModulators);
   // The internal names hold 16 of a preset name's 20 characters.
   if (r.ok() && presets.size() == bank.presets.size()) {
     std::vector<std::string> names;
@@ -99,15 +99,15 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
     // Gathered in the sorted list's own room and sorted there, as a sorted
     // copy of the gathered list would be.
     sorted.push_back(NewSf2SampleRefEntry(ctx));
-    r = GetSortedSf2SampleRefs(ctx, &bank, 0, sorted, nullptr, &refCount, &memo);
-    if (r.ok() && refCount > 0)
+    r = GatherSf2SampleRefs(ctx, memo.Pass(), &sorted);
+    if (r.ok())
       SortSf2SampleRefsInPlace(ctx, sorted);
     else
       FreeSf2SampleRefList(ctx, sorted);
   }
   if (r.ok())
     r = BuildSf2InternalSamples(ctx, bank, &usage, static_cast<int>(usage.size()), voices, samples, &sampleCount);
-  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, bank, presets, samples, voices, &voiceModulators, &memo);
+  if (r.ok() && !voices.empty()) r = TranslateSf2Voices(ctx, memo.Pass(), presets, samples, voices, &voiceModulators);
   if (!r.ok()) return r;
   internal.presets = std::move(presets);
   internal.voices = std::move(voices);

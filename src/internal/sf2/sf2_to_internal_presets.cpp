@@ -57,9 +57,9 @@ Layer LayerAt(const Sf2KeyLayerMaps& m, int key, int layer) {
 class StereoPairs {
 public:
   // `memo`: the generator memo the preset's translation asks (nullptr: none).
-  StereoPairs(const Sf2Bank& bank, std::int32_t preset, Sf2GeneratorMemo* memo)
-      : bank_(bank), preset_(preset), memo_(memo) {}
-  Sf2GeneratorMemo* Memo() const { return memo_; }
+  StereoPairs(Sf2BankPass pass, std::int32_t preset) : pass_(pass), preset_(preset) {}
+  Sf2GeneratorMemo* Memo() const { return pass_.memo; }
+  Sf2BankPass Pass() const { return pass_; }
   ResultRecord Check(CallContext& ctx, std::int32_t instrumentA, std::int32_t zoneA, std::int32_t instrumentB,
                      std::int32_t zoneB, int* answer) {
     const std::array<std::int32_t, 4> id{instrumentA, zoneA, instrumentB, zoneB};
@@ -68,7 +68,7 @@ public:
       return InitResultRecord();
     }
     ResultRecord r =
-        CheckSf2StereoZonePair(ctx, bank_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer, memo_);
+        CheckSf2StereoZonePair(ctx, pass_, preset_, instrumentA, zoneA, preset_, instrumentB, zoneB, answer);
     if (r.ok()) Add(id, *answer);
     return r;
   }
@@ -108,9 +108,8 @@ private:
     slots_[at] = {id, answer, true};
     ++count_;
   }
-  const Sf2Bank& bank_;
+  Sf2BankPass pass_;
   std::int32_t preset_;
-  Sf2GeneratorMemo* memo_;
   std::vector<Known> slots_;
   std::size_t count_ = 0;
 };
@@ -253,20 +252,21 @@ bool WalkLocal(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal !=
 // preset's local zone `first`, as the walk takes them, and the keys of that
 // zone into `firstKeys`; false where its zones are not one run of distinct
 // numbers or a range fails.
-bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, const Sf2Zone& first, KeyWalk& walk,
-                        WalkInstrument& keys, WalkPresetZone& firstKeys, Sf2GeneratorMemo* memo) {
+bool MakeWalkInstrument(CallContext& ctx, Sf2BankPass pass, std::int32_t preset, const Sf2Zone& first, KeyWalk& walk,
+                        WalkInstrument& keys, WalkPresetZone& firstKeys) {
+  const Sf2Bank& bank = pass.bank;
   std::span<const Sf2Zone> own;
   if (Sf2OwnerZones(bank, 'I', keys.number, own) != 0) return false;
   for (std::size_t at = 1; at < own.size(); ++at)
     if (own[at].number <= own[at - 1].number) return false;
   Sf2WalkKeyRanges& read = walk.ranges;
-  if (!ReadSf2WalkKeyRanges(ctx, bank, preset, first, keys.number, own, read, memo)) {
-    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, -1, keys.number, read.mine, memo).ok()) return false;
-    if (!GetSf2InstrumentZoneKeyRanges(ctx, bank, own, preset, keys.number, read.under, memo).ok()) return false;
-    if (!GetSf2ZoneKeyRange(ctx, &read.low, &read.high, bank, first.number, 'P', preset, -1, -1, memo).ok())
+  if (!ReadSf2WalkKeyRanges(ctx, pass, preset, first, keys.number, own, read)) {
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, pass, own, -1, keys.number, read.mine).ok()) return false;
+    if (!GetSf2InstrumentZoneKeyRanges(ctx, pass, own, preset, keys.number, read.under).ok()) return false;
+    if (!GetSf2ZoneKeyRange(ctx, &read.low, &read.high, pass, first.number, 'P', preset, -1, -1).ok())
       return false;
     Sf2PresetPartReader reader;
-    reader.Open(ctx, bank, memo, preset, keys.number, first.number);
+    reader.Open(ctx, pass, preset, keys.number, first.number);
     read.presetRangeRead = reader.PresetKeyRange(ctx, read.presetRange);
   }
   firstKeys.low = read.low;
@@ -291,7 +291,7 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
   // The held keys inside the first zone's own range at the preset level.
   Sf2Generator range = read.presetRange;
   const Sf2ZoneQuestion asked{.zone = first.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
-  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I').ok())
+  if (!read.presetRangeRead && !CollectSf2ZoneGenerator(ctx, pass, range, kSf2OpKeyRange, asked, 'I').ok())
     return false;
   keys.count = keys.held.CountIn(range.amount, range.amount2);
   return true;
@@ -301,8 +301,8 @@ bool MakeWalkInstrument(CallContext& ctx, const Sf2Bank& bank, std::int32_t pres
 // of the walk: first met in key order, then by most keys held inside their
 // first zone's range (ties in that order). False for a bank the walk over
 // every key is left to.
-bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, KeyWalk& walk,
-                    Sf2GeneratorMemo* memo) {
+bool MakeWalkPreset(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& preset, KeyWalk& walk) {
+  const Sf2Bank& bank = pass.bank;
   if (preset.status != kSf2Valid || bank.header.presetZoneCount == 0 || bank.header.instrumentZoneCount == 0 ||
       bank.header.instrumentCount == 0)
     return false;
@@ -329,11 +329,11 @@ bool MakeWalkPreset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& pres
                                     [&](const WalkInstrument& i) { return i.number == k.instrument; });
     k.place = static_cast<std::uint32_t>(known - instruments.begin());
     if (known != instruments.end()) {
-      if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, bank, z.number, 'P', preset.number, -1, -1, memo).ok())
+      if (!GetSf2ZoneKeyRange(ctx, &k.low, &k.high, pass, z.number, 'P', preset.number, -1, -1).ok())
         return false;
     } else {
       instruments.emplace_back().number = k.instrument;
-      if (!MakeWalkInstrument(ctx, bank, preset.number, z, walk, instruments.back(), k, memo)) return false;
+      if (!MakeWalkInstrument(ctx, pass, preset.number, z, walk, instruments.back(), k)) return false;
     }
     local.push_back(k);
   }
@@ -462,7 +462,7 @@ private:
     }
     if (weigh && !f.weighed) {
       Sf2ZoneTableReader table;
-      if (!(r = table.Open(ctx, bank_, pairs_.Memo(),
+      if (!(r = table.Open(ctx, pairs_.Pass(),
                            {.zone = l.zone,
                             .level = 'I',
                             .preset = preset_,
@@ -499,7 +499,7 @@ private:
       return InitResultRecord();
     }
     Sf2ZoneTableReader table;
-    ResultRecord r = table.Open(ctx, bank_, pairs_.Memo(),
+    ResultRecord r = table.Open(ctx, pairs_.Pass(),
                                 {.zone = l.zone, .level = 'I', .preset = preset_, .instrument = l.instrument, .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
@@ -797,7 +797,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
                        Sf2KeyLayerMaps& m) {
   if (pairs.Memo() == nullptr) return false;
   KeyWalk walk;
-  if (!MakeWalkPreset(ctx, bank, preset, walk, pairs.Memo())) return false;
+  if (!MakeWalkPreset(ctx, pairs.Pass(), preset, walk)) return false;
   const std::vector<WalkPresetZone>& local = walk.local;
   KeySet starts;
   const auto mark = [&](int low, int high) {
@@ -913,11 +913,11 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   Sf2KeyMapList ownInstruments, ownPresetZones;
   Sf2KeyMapList& instruments = memo != nullptr ? memo->presetKeyMaps[0] : ownInstruments;
   Sf2KeyMapList& presetZones = memo != nullptr ? memo->presetKeyMaps[1] : ownPresetZones;
-  ResultRecord r = BuildSf2PresetKeyMaps(ctx, bank, preset.number, instruments, presetZones, memo);
+  ResultRecord r = BuildSf2PresetKeyMaps(ctx, pairs.Pass(), preset.number, instruments, presetZones);
   if (!r.ok()) return r;
   Sf2InstrumentList ordered;
-  if (!(r = GetSf2InstrumentList(ctx, ordered, nullptr, bank, preset.number, 'P', -1, memo)).ok()) return r;
-  if (!(r = SortSf2InstrumentsByKeyCount(ctx, bank, ordered, preset.number, memo)).ok()) return r;
+  if (!(r = GetSf2InstrumentList(ctx, ordered, nullptr, pairs.Pass(), preset.number, 'P', -1)).ok()) return r;
+  if (!(r = SortSf2InstrumentsByKeyCount(ctx, pairs.Pass(), ordered, preset.number)).ok()) return r;
   // Each instrument's zone key map and ordered zones, made once, by the
   // instrument's place in `ordered` (never moved: a key map may be its own).
   struct InstrumentZones {
@@ -938,9 +938,9 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
     InstrumentZones& z = cache[place];
     if (!z.made) {
       ResultRecord q = InitResultRecord();
-      z.keys = ViewSf2KeyMap(ctx, bank, memo, z.own, instrument, 'I', 'B', q);
-      if (q.ok()) q = GetSf2ZoneList(ctx, z.zones, nullptr, instrument, bank, 'I', -1, memo);
-      if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, bank, z.zones, preset.number, instrument, memo);
+      z.keys = ViewSf2KeyMap(ctx, pairs.Pass(), z.own, instrument, 'I', 'B', q);
+      if (q.ok()) q = GetSf2ZoneList(ctx, z.zones, nullptr, instrument, pairs.Pass(), 'I', -1);
+      if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, pairs.Pass(), z.zones, preset.number, instrument);
       if (!q.ok()) return q;
       z.made = true;
       for (std::size_t at = 0; at < z.zones.size(); ++at) z.byNumber.push_back({z.zones[at].number, at});
@@ -999,17 +999,16 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
 
 } // namespace
 
-ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, Sf2KeyLayerMaps* maps,
-                                  Sf2GeneratorMemo* memo) {
-  StereoPairs pairs(bank, preset.number, memo);
-  return BuildKeyLayerMaps(ctx, bank, preset, pairs, maps);
+ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& preset, Sf2KeyLayerMaps* maps) {
+  StereoPairs pairs(pass, preset.number);
+  return BuildKeyLayerMaps(ctx, pass.bank, preset, pairs, maps);
 }
 
 namespace {
 
-ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+ResultRecord CompleteVoicegroups(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset,
                                  std::span<const InternalVoice> voices, InternalPreset* preset,
-                                 const Sf2LayerPairs* known, Sf2GeneratorMemo* memo);
+                                 const Sf2LayerPairs* known);
 
 // The samples the key layers left out on the 88 keys, by the references
 // the preset's samples are known by.
@@ -1034,9 +1033,11 @@ ResultRecord NoteLeftOutLayers(CallContext& ctx, const Sf2KeyLayerMaps& maps, In
 
 // The preset's translation with its voices put after those already in
 // `voices`: the bank's translation makes them in their place.
-ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+ResultRecord TranslatePresetBehind(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                    std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                   int* voiceCount, Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* outer) {
+                                   int* voiceCount, Sf2VoiceModulatorMemo* counted) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const outer = pass.memo;
   if (voiceCount != nullptr) *voiceCount = 0;
   const std::size_t base = voices.size();
   preset->number = position;
@@ -1058,7 +1059,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
   Sf2GeneratorMemo* memo = outer != nullptr ? outer : &*own;
   Sf2KeyLayerMaps maps;
   const std::int32_t p = sf2Preset.number;
-  StereoPairs pairs(bank, p, memo);
+  StereoPairs pairs({bank, memo}, p);
   ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
   if (r.ok()) r = NoteLeftOutLayers(ctx, maps, preset);
   if (!r.ok()) return r;
@@ -1146,11 +1147,11 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
     if (key <= kLastKey) preset->keyMap[static_cast<std::size_t>(key - kFirstKey)] = groups;
   }
   Sf2LayerPairs layerPairs;
-  if (!(r = SetSf2PresetParameters(ctx, bank, sf2Preset, position, maps, preset, &layerPairs, counted, memo)).ok())
+  if (!(r = SetSf2PresetParameters(ctx, {bank, memo}, sf2Preset, position, maps, preset, &layerPairs, counted)).ok())
     return r;
   if (groups > 0 &&
-      !(r = CompleteVoicegroups(ctx, bank, sf2Preset, std::span<const InternalVoice>(voices).subspan(base), preset,
-                                &layerPairs, memo))
+      !(r = CompleteVoicegroups(ctx, {bank, memo}, sf2Preset, std::span<const InternalVoice>(voices).subspan(base), preset,
+                                &layerPairs))
            .ok())
     return r;
   if (voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size() - base);
@@ -1159,11 +1160,11 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, const Sf2Bank& bank, const 
 
 } // namespace
 
-ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+ResultRecord TranslateSf2Preset(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                int* voiceCount, Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* memo) {
+                                int* voiceCount, Sf2VoiceModulatorMemo* counted) {
   voices.clear();
-  return TranslatePresetBehind(ctx, bank, sf2Preset, position, firstVoice, preset, voices, voiceCount, counted, memo);
+  return TranslatePresetBehind(ctx, pass, sf2Preset, position, firstVoice, preset, voices, voiceCount, counted);
 }
 
 namespace {
@@ -1205,10 +1206,11 @@ void NumberVoicesFrom(std::int32_t first, InternalPreset& preset, std::vector<In
 // number of its first voice: the presets of a large bank are translated by
 // several workers, each with its own tables, and joined in order. Progress
 // is told in order from the caller's thread, as the presets before are done.
-ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, int workers,
+ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, Sf2BankPass pass, int workers,
                                        std::vector<PresetNode>& presets, std::vector<InternalVoice>& voices,
-                                       const ProgressPart& progress, Sf2VoiceModulatorMemo* counted,
-                                       Sf2GeneratorMemo* shared) {
+                                       const ProgressPart& progress, Sf2VoiceModulatorMemo* counted) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const shared = pass.memo;
   const std::size_t count = bank.presets.size();
   std::vector<TranslatedPreset> done(count);
   std::size_t told = 0; // presets whose progress is told
@@ -1232,7 +1234,7 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
     CallContext here = ctx;
     Sf2GeneratorMemo own(bank, shared);
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (counted != nullptr) countedHere.emplace(bank, &own);
+    if (counted != nullptr) countedHere.emplace(own.Pass());
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t at = begin; at < end; ++at) {
@@ -1240,8 +1242,8 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
         TranslatedPreset& t = done[i];
         t.node = NewPresetNode(here);
         t.node.preset = NewInternalPreset(here);
-        t.result = TranslateSf2Preset(here, bank, bank.presets[i], static_cast<int>(i), 0, &*t.node.preset, t.voices,
-                                      &t.voiceCount, countedHere ? &*countedHere : nullptr, &own);
+        t.result = TranslateSf2Preset(here, own.Pass(), bank.presets[i], static_cast<int>(i), 0, &*t.node.preset, t.voices,
+                                      &t.voiceCount, countedHere ? &*countedHere : nullptr);
         t.finished.store(true);
         if (worker == 0) tell();
       }
@@ -1256,8 +1258,8 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
       // translation in order does.
       t.node = NewPresetNode(ctx);
       t.node.preset = NewInternalPreset(ctx);
-      const ResultRecord r = TranslateSf2Preset(ctx, bank, bank.presets[i], static_cast<int>(i), first, &*t.node.preset,
-                                                t.voices, &t.voiceCount, counted, shared);
+      const ResultRecord r = TranslateSf2Preset(ctx, pass, bank.presets[i], static_cast<int>(i), first, &*t.node.preset,
+                                                t.voices, &t.voiceCount, counted);
       presets.push_back(std::move(t.node));
       return r;
     }
@@ -1270,9 +1272,10 @@ ResultRecord TranslatePresetsOnWorkers(CallContext& ctx, const Sf2Bank& bank, in
 
 } // namespace
 
-ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
+ResultRecord TranslateSf2Presets(CallContext& ctx, Sf2BankPass pass, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
-                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* memo) {
+                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted) {
+  const Sf2Bank& bank = pass.bank;
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   presets.clear();
@@ -1285,7 +1288,7 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
   presets.reserve(bank.presets.size());
   ResultRecord r = InitResultRecord();
   if (const int workers = plat::WorkersFor(bank.presets.size(), kSf2PresetsPerWorker); workers > 1) {
-    r = TranslatePresetsOnWorkers(ctx, bank, workers, presets, voices, progress, counted, memo);
+    r = TranslatePresetsOnWorkers(ctx, pass, workers, presets, voices, progress, counted);
     if (r.ok() && voiceCount != nullptr) *voiceCount = static_cast<int>(voices.size());
     return r;
   }
@@ -1302,8 +1305,8 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vec
     node.preset = NewInternalPreset(ctx);
     int count = 0;
     const std::size_t before = voices.size();
-    r = TranslatePresetBehind(ctx, bank, p, position, static_cast<std::int32_t>(before), &*node.preset, voices, &count,
-                              counted, memo);
+    r = TranslatePresetBehind(ctx, pass, p, position, static_cast<std::int32_t>(before), &*node.preset, voices, &count,
+                              counted);
     presets.push_back(std::move(node));
     if (!r.ok()) {
       voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(before), voices.end()); // only whole presets'
@@ -1325,13 +1328,13 @@ std::int32_t Sf2RootOnKeyboard(std::int32_t midiRoot, std::int32_t* octaveCents)
   return root;
 }
 
-ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+ResultRecord CompleteSf2Voicegroups(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps&,
-                                    InternalPreset* preset, const Sf2LayerPairs* known, Sf2GeneratorMemo* memo) {
-  return CompleteVoicegroups(ctx, bank, sf2Preset,
+                                    InternalPreset* preset, const Sf2LayerPairs* known) {
+  return CompleteVoicegroups(ctx, pass, sf2Preset,
                              voices != nullptr ? std::span<const InternalVoice>(*voices)
                                                : std::span<const InternalVoice>{},
-                             preset, known, memo);
+                             preset, known);
 }
 
 namespace {
@@ -1343,10 +1346,11 @@ struct LayerFacts {
   std::int32_t root = 0; // on the keyboard
   std::int32_t exclusiveClass = 0;
 
-  ResultRecord Read(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, std::int32_t preset,
+  ResultRecord Read(CallContext& ctx, Sf2BankPass pass, std::int32_t preset,
                     const Layer& l) {
+  const Sf2Bank& bank = pass.bank;
     Sf2ZoneTableReader table;
-    ResultRecord r = table.Open(ctx, bank, memo,
+    ResultRecord r = table.Open(ctx, pass,
                                 {.zone = l.zone,
                                  .level = 'I',
                                  .preset = preset,
@@ -1404,9 +1408,10 @@ private:
   std::vector<Placed> order_;
 };
 
-ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+ResultRecord CompleteVoicegroups(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset,
                                  std::span<const InternalVoice> voices, InternalPreset* preset,
-                                 const Sf2LayerPairs* known, Sf2GeneratorMemo* memo) {
+                                 const Sf2LayerPairs* known) {
+  const Sf2Bank& bank = pass.bank;
   // By the voice of the slot: its layer's facts.
   std::vector<std::optional<LayerFacts>> factsOf(voices.size());
   SamplerTypeInfo info;
@@ -1476,8 +1481,8 @@ ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf
       const Sf2ZoneInfoList* found =
           knownPairs.Find({layer[0].instrument, layer[0].zone, layer[1].instrument, layer[1].zone});
       if (found == nullptr &&
-          !(r = FindSf2VelocityLayerPairs(ctx, bank, sf2Preset.number, layer[0].instrument, layer[0].zone,
-                                          layer[1].instrument, layer[1].zone, own, nullptr, memo))
+          !(r = FindSf2VelocityLayerPairs(ctx, pass, sf2Preset.number, layer[0].instrument, layer[0].zone,
+                                          layer[1].instrument, layer[1].zone, own, nullptr))
                .ok())
         return r;
       const Sf2ZoneInfoList& pairs = found != nullptr ? *found : own;
@@ -1511,7 +1516,7 @@ ResultRecord CompleteVoicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf
       std::optional<LayerFacts>& known = factsOf[voiceAt[static_cast<std::size_t>(slot)]];
       if (!known) {
         LayerFacts read;
-        if (!(r = read.Read(ctx, bank, memo, sf2Preset.number, l)).ok()) return r;
+        if (!(r = read.Read(ctx, pass, sf2Preset.number, l)).ok()) return r;
         known = read;
       }
       const LayerFacts& facts = *known;

@@ -14,10 +14,10 @@
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 
 namespace qorv {
 
-class Sf2GeneratorMemo;
 class Sf2VoiceModulatorMemo;
 
 // Per key 0..127 and layer (0, 1): the instrument, its zone and the preset
@@ -45,24 +45,21 @@ struct Sf2KeyLayerMaps {
 inline constexpr std::int32_t kSf2VoiceAlone = 98;
 inline constexpr std::int32_t kSf2VoicePaired = 99;
 
-ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, Sf2KeyLayerMaps* maps,
-                                  Sf2GeneratorMemo* memo = nullptr);
+ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& preset, Sf2KeyLayerMaps* maps);
 
 // Presets per worker below which more workers cost more than they save.
 inline constexpr std::size_t kSf2PresetsPerWorker = 8;
 
 // One preset per SoundFont preset into `presets`, their voices into `voices`;
 // a large bank's on several workers. `counted`, when given, keeps the
-// modulators each zone's voice counts (SetSf2PresetParameters); `memo`, the
-// bank's generator memo (nullptr: a memo of the call's own).
-ResultRecord TranslateSf2Presets(CallContext& ctx, const Sf2Bank& bank, std::vector<PresetNode>& presets,
+// modulators each zone's voice counts (SetSf2PresetParameters); the pass's
+// generator memo is the bank's (none: a memo of the call's own).
+ResultRecord TranslateSf2Presets(CallContext& ctx, Sf2BankPass pass, std::vector<PresetNode>& presets,
                                  std::vector<InternalVoice>& voices, int* presetCount, int* voiceCount,
-                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted = nullptr,
-                                 Sf2GeneratorMemo* memo = nullptr);
-ResultRecord TranslateSf2Preset(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+                                 const ProgressPart& progress, Sf2VoiceModulatorMemo* counted = nullptr);
+ResultRecord TranslateSf2Preset(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                int* voiceCount, Sf2VoiceModulatorMemo* counted = nullptr,
-                                Sf2GeneratorMemo* memo = nullptr);
+                                int* voiceCount, Sf2VoiceModulatorMemo* counted = nullptr);
 // The velocity layer pairs (FindSf2VelocityLayerPairs) of a preset's keys
 // that play two zones, by the instrument and zone of each layer: the preset
 // parameters find them for every such key, the voicegroups read them again.
@@ -77,17 +74,16 @@ struct Sf2LayerPairs {
 };
 
 // `pairs`, when given, are those the preset parameters found.
-ResultRecord CompleteSf2Voicegroups(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset,
+ResultRecord CompleteSf2Voicegroups(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset,
                                     const std::vector<InternalVoice>* voices, const Sf2KeyLayerMaps& maps,
-                                    InternalPreset* preset, const Sf2LayerPairs* pairs = nullptr,
-                                    Sf2GeneratorMemo* memo = nullptr);
+                                    InternalPreset* preset, const Sf2LayerPairs* pairs = nullptr);
 
 // The 72 preset parameters from the zones' modulators and generators;
 // `pairs`, when given, receives the layer pairs found on the way, and
 // `counted`, when given, the modulators each zone's voice counts.
-ResultRecord SetSf2PresetParameters(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& sf2Preset, int position,
+ResultRecord SetSf2PresetParameters(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                     const Sf2KeyLayerMaps& maps, InternalPreset* preset, Sf2LayerPairs* pairs = nullptr,
-                                    Sf2VoiceModulatorMemo* counted = nullptr, Sf2GeneratorMemo* memo = nullptr);
+                                    Sf2VoiceModulatorMemo* counted = nullptr);
 
 // Whether the conversion preferences take a modulator into account.
 int IsModulatorConverted(CallContext& ctx, const Sf2Modulator& modulator);

@@ -95,9 +95,8 @@ struct VoiceScratch {
 // parameter below walks them again.
 using CountedModulators = std::span<const Counted>;
 
-ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo,
-                       Sf2GeneratorMemo* memo);
+ResultRecord FillVoice(CallContext& ctx, Sf2BankPass pass, const InternalPreset& preset, const SampleIndex& index,
+                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo);
 
 bool IsCounted(CallContext& ctx, const Sf2Modulator& m) {
   return m.status == kSf2Valid && IsModulatorConverted(ctx, m) == 1;
@@ -236,7 +235,7 @@ ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const Inte
   ResultRecord r = IndexSamples(ctx, samples, &index);
   if (!r.ok()) return r;
   VoiceScratch scratch;
-  return FillVoice(ctx, bank, preset, index, scratch, voice, nullptr, nullptr);
+  return FillVoice(ctx, bank, preset, index, scratch, voice, nullptr);
 }
 
 namespace {
@@ -323,10 +322,9 @@ const Sf2Instrument* LinkedInstrument(const Sf2Bank& bank, std::int32_t pz, Voic
 
 // Sf2ReachesThroughOneZone for the first preset zone linking to the
 // instrument, kept from the voice before where it asked the same.
-bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, int pz, VoiceScratch& scratch,
-                        Sf2GeneratorMemo* memo) {
+bool ReachesThroughZone(CallContext& ctx, Sf2BankPass pass, int p, int inst, int pz, VoiceScratch& scratch) {
   if (const std::array<int, 3> asked{p, inst, pz}; asked != scratch.reachAsked) {
-    scratch.reaches = Sf2ReachesThroughOneZone(ctx, bank, memo, p, inst, pz, -1);
+    scratch.reaches = Sf2ReachesThroughOneZone(ctx, pass, p, inst, pz, -1);
     scratch.reachAsked = asked;
   }
   return scratch.reaches;
@@ -337,17 +335,16 @@ bool ReachesThroughZone(CallContext& ctx, const Sf2Bank& bank, int p, int inst, 
 // of the bounds (through the first preset zone linking to the instrument)
 // reaches the zone through the same preset zone, as it mostly does; else from
 // the amounts of that question, failing as GetZoneSampleBounds fails.
-ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2ScaledRef& ref, const Sf2ZoneAmounts& plain,
-                           const InternalSample& found, VoiceScratch& scratch, InternalVoice& voice, int& changed,
-                           Sf2GeneratorMemo* memo) {
+ResultRecord FillOwnSample(CallContext& ctx, Sf2BankPass pass, const Sf2ScaledRef& ref, const Sf2ZoneAmounts& plain,
+                           const InternalSample& found, VoiceScratch& scratch, InternalVoice& voice, int& changed) {
   const int p = ref.preset, inst = ref.instrument;
-  if (ReachesThroughZone(ctx, bank, p, inst, ref.presetZone, scratch, memo)) {
+  if (ReachesThroughZone(ctx, pass, p, inst, ref.presetZone, scratch)) {
     GetZoneSampleBoundsFrom(ctx, plain, found, &voice.ownSample, &changed);
     return InitResultRecord();
   }
   ResultRecord r = InitResultRecord();
   const Sf2ZoneAmounts* first = scratch.boundsTables.Amounts(
-      ctx, bank, memo, {.zone = ref.instrumentZone, .level = 'I', .preset = p, .instrument = inst, .apply = 1}, r);
+      ctx, pass, {.zone = ref.instrumentZone, .level = 'I', .preset = p, .instrument = inst, .apply = 1}, r);
   if (first == nullptr) {
     (void)InitSampleInfo(ctx, found.number, &voice.ownSample);
     return r;
@@ -356,9 +353,9 @@ ResultRecord FillOwnSample(CallContext& ctx, const Sf2Bank& bank, const Sf2Scale
   return r;
 }
 
-ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset, const SampleIndex& index,
-                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo,
-                       Sf2GeneratorMemo* memo) {
+ResultRecord FillVoice(CallContext& ctx, Sf2BankPass pass, const InternalPreset& preset, const SampleIndex& index,
+                       VoiceScratch& scratch, InternalVoice& voice, const Sf2VoiceModulatorMemo* countedMemo) {
+  const Sf2Bank& bank = pass.bank;
   auto& par = voice.parameters;
   std::fill(par.begin(), par.begin() + 60, 0);
   par[60] = par[61] = par[62] = -1;
@@ -368,7 +365,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   const std::int32_t p = ref.preset, pz = ref.presetZone, inst = ref.instrument, iz = ref.instrumentZone;
   Sf2ModulatorList& modsScratch = scratch.mods;
   const Sf2ZoneAmounts* kept = scratch.tables.Amounts(
-      ctx, bank, memo, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
+      ctx, pass, {.zone = iz, .level = 'I', .preset = p, .instrument = inst, .apply = 1, .presetZone = pz}, r);
   if (kept == nullptr) return r;
   const Sf2ZoneAmounts& plain = *kept;
   // The counted modulators: as the preset parameters sorted them out, or
@@ -376,7 +373,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   CountedModulators counted;
   if (countedMemo == nullptr || !countedMemo->Find({p, inst, iz, pz}, counted)) {
     const Sf2ModulatorList* keptMods = ViewSf2ZoneModulators(
-        ctx, bank, memo, modsScratch, {.zone = iz, .preset = p, .instrument = inst, .presetZone = pz}, r);
+        ctx, pass, modsScratch, {.zone = iz, .preset = p, .instrument = inst, .presetZone = pz}, r);
     if (keptMods == nullptr) return r;
     scratch.counted.clear();
     for (const Sf2Modulator& m : *keptMods)
@@ -490,7 +487,7 @@ ResultRecord FillVoice(CallContext& ctx, const Sf2Bank& bank, const InternalPres
   par[kVoiceSampleNumber] = found->number;
   par[55] = par[56] = par[57] = 1;
   int changed = 0;
-  if (!(r = FillOwnSample(ctx, bank, ref, plain, *found, scratch, voice, changed, memo)).ok()) return r;
+  if (!(r = FillOwnSample(ctx, pass, ref, plain, *found, scratch, voice, changed)).ok()) return r;
   par[kVoiceOwnSampleUsed] = changed;
   par[58] = 1;
   if (voice.ownSample.status != kItemValid) voice.status = kItemInvalid;
@@ -503,9 +500,11 @@ constexpr std::size_t kVoicesPerWorker = 64;
 
 } // namespace
 
-ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
+ResultRecord TranslateSf2Voices(CallContext& ctx, Sf2BankPass pass, const std::vector<PresetNode>& presets,
                                 const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices,
-                                Sf2VoiceModulatorMemo* counted, Sf2GeneratorMemo* given) {
+                                Sf2VoiceModulatorMemo* counted) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const given = pass.memo;
   std::int32_t maxVoice = 0, maxPreset = 0;
   for (const InternalVoice& v : voices) maxVoice = std::max(maxVoice, v.number);
   for (const PresetNode& n : presets)
@@ -568,17 +567,15 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
     CallContext here = ctx;
     std::optional<Sf2GeneratorMemo> own;
     if (workers > 1 || given == nullptr) own.emplace(bank, workers > 1 ? given : nullptr);
-    Sf2GeneratorMemo* memo = own.has_value() ? &*own : given;
+    Sf2GeneratorMemo& memo = own.has_value() ? *own : *given;
     std::optional<Sf2VoiceModulatorMemo> countedHere;
-    if (workers > 1 && counted != nullptr) countedHere.emplace(bank, memo, counted);
+    if (workers > 1 && counted != nullptr) countedHere.emplace(memo.Pass(), counted);
     // The lists the presets kept go with their room: clearing a map clears
     // all its buckets, and the walk below clears them at every voice.
-    if (memo != nullptr) {
-      memo->modulatorLists = {};
-      memo->globalModulators = {};
-      memo->presetLevelModulators.clear();
-      memo->bareZoneModulators.clear();
-    }
+    memo.modulatorLists = {};
+    memo.globalModulators = {};
+    memo.presetLevelModulators.clear();
+    memo.bareZoneModulators.clear();
     const InternalPreset* previous = nullptr;
     VoiceScratch scratch;
     std::size_t begin = 0, end = 0;
@@ -586,7 +583,7 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
       for (std::size_t i = begin; i < end; ++i) {
         InternalVoice& v = voices[i];
         // Each voice asks for its own zone's modulators once: none are kept.
-        if (memo != nullptr && !memo->modulatorLists.empty()) memo->modulatorLists.clear();
+        if (!memo.modulatorLists.empty()) memo.modulatorLists.clear();
         const InternalPreset* preset = presetOf[i];
         if (preset == nullptr) {
           const int reason = v.number < 0 ? 1 : 2;
@@ -597,13 +594,13 @@ ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std
         } else {
           // A preset's voices come one after another: what their lists share
           // is kept while they are filled.
-          if (memo != nullptr && preset != previous) {
-            memo->globalModulators.clear();
-            memo->presetLevelModulators.clear();
-            memo->bareZoneModulators.clear();
+          if (preset != previous) {
+            memo.globalModulators.clear();
+            memo.presetLevelModulators.clear();
+            memo.bareZoneModulators.clear();
           }
           previous = preset;
-          results[i] = FillVoice(here, bank, *preset, index, scratch, v, countedHere ? &*countedHere : counted, memo);
+          results[i] = FillVoice(here, memo.Pass(), *preset, index, scratch, v, countedHere ? &*countedHere : counted);
         }
         if (!results[i].ok()) {
           queue.StopAfter(i);

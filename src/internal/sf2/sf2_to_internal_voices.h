@@ -15,15 +15,16 @@
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
 #include "internal/sf2/sf2_voice_modulators.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 
 namespace qorv {
 
 // Every voice must belong to exactly one preset (2552, 2553 otherwise).
 // `counted`, when given, holds the modulators the presets' translation
 // found each zone's voice to count.
-ResultRecord TranslateSf2Voices(CallContext& ctx, const Sf2Bank& bank, const std::vector<PresetNode>& presets,
+ResultRecord TranslateSf2Voices(CallContext& ctx, Sf2BankPass pass, const std::vector<PresetNode>& presets,
                                 const std::vector<InternalSample>& samples, std::vector<InternalVoice>& voices,
-                                Sf2VoiceModulatorMemo* counted = nullptr, Sf2GeneratorMemo* memo = nullptr);
+                                Sf2VoiceModulatorMemo* counted = nullptr);
 ResultRecord TranslateSf2Voice(CallContext& ctx, const Sf2Bank& bank, const InternalPreset& preset,
                                const std::vector<InternalSample>& samples, InternalVoice& voice);
 

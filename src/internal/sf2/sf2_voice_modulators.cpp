@@ -5,9 +5,9 @@
 
 namespace qorv {
 
-Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* lists,
-                                             Sf2VoiceModulatorMemo* shared)
-    : listsMemo_(lists), bank_(bank), shared_(shared) {
+Sf2VoiceModulatorMemo::Sf2VoiceModulatorMemo(Sf2BankPass pass, Sf2VoiceModulatorMemo* shared)
+    : listsMemo_(pass.memo), bank_(pass.bank), shared_(shared) {
+  const Sf2Bank& bank = pass.bank;
   // A preset plays most instrument zones once, some through several of its
   // zones or several presets: those past a zone's slots are a few.
   if (shared == nullptr) {

@@ -34,11 +34,11 @@ public:
   // The preset, instrument, zone and the preset zone it is reached through.
   using Key = std::array<int, 4>;
 
-  // `lists`: the generator memo of the pass, whose lasting lists' numbers
-  // FindList and KeepList take (nullptr: none). `shared`: a memo on another
+  // `pass`: the bank, with the generator memo whose lasting lists' numbers
+  // FindList and KeepList take (none: no list is known). `shared`: a memo on another
   // thread (or outer to this one) in which this one finds, while nothing
   // keeps into or adopts into it.
-  Sf2VoiceModulatorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* lists, Sf2VoiceModulatorMemo* shared = nullptr);
+  explicit Sf2VoiceModulatorMemo(Sf2BankPass pass, Sf2VoiceModulatorMemo* shared = nullptr);
   Sf2VoiceModulatorMemo(const Sf2VoiceModulatorMemo&) = delete;
   Sf2VoiceModulatorMemo& operator=(const Sf2VoiceModulatorMemo&) = delete;
 

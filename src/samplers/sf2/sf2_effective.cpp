@@ -101,13 +101,8 @@ ResultRecord MergeSf2Generators(CallContext&, Sf2GeneratorList& target, const Sf
         t.amount = s->amount;
         t.amount2 = s->amount2;
       }
-    } else if (mode == 'A' && !Sf2NotAddedByPresets(t.op)) {
-      if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
-        t.amount = std::max(t.amount, s->amount);
-        t.amount2 = std::min(t.amount2, s->amount2);
-      } else {
-        t.amount += s->amount;
-      }
+    } else if (mode == 'A') {
+      MergeSf2PresetEntry(t, *s);
     }
   }
   if (clamp == 1) ClampSf2Generators(target, clampLevel);

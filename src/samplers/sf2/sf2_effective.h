@@ -6,12 +6,15 @@
 // pass asks for again.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <span>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_lookups.h"
 
 namespace qorv {
@@ -29,26 +32,87 @@ struct Sf2ZoneQuestion {
   int presetZone = -1;
 };
 
-// The operators whose amounts a preset level never adds to an instrument
-// zone's: the sample's addresses, the links, the key and velocity the zone
-// plays as, its sample modes and exclusive class, and the unused ones.
-constexpr bool Sf2NotAddedByPresetsOp(int op) {
-  switch (op) {
-    case 0: case 1: case 2: case 3: case 4: case 12: case 45: case 50: case 41: case 53: case 54: case 57: case 58:
-    case 14: case 18: case 19: case 20: case 42: case 49: case 55:
-      return true;
-    default: return false;
-  }
+// How the preset level's entry of a generator merges into an instrument
+// zone's entry of it, where both are valid.
+enum class Sf2PresetMerge : std::uint8_t {
+  kKept,     // the zone's entry stays: the sample's addresses, the links, the
+             // sample modes, the exclusive class, the root key and the unused
+  kNarrowed, // a range: the larger of the two lows, the smaller of the two highs
+  kAdded,    // the amounts add
+};
+struct Sf2PresetMergeRow {
+  int op = 0;
+  Sf2PresetMerge merge = Sf2PresetMerge::kAdded;
+};
+// One row per generator, in operator order. (Keynum and velocity would add,
+// but the preset level never carries a valid one.)
+inline constexpr std::array<Sf2PresetMergeRow, kSf2OperatorCount> kSf2PresetMerges{{
+    {kSf2OpStartOffset, Sf2PresetMerge::kKept}, {kSf2OpEndOffset, Sf2PresetMerge::kKept},
+    {kSf2OpStartLoopOffset, Sf2PresetMerge::kKept}, {kSf2OpEndLoopOffset, Sf2PresetMerge::kKept},
+    {kSf2OpStartCoarseOffset, Sf2PresetMerge::kKept}, {kSf2OpModLfoToPitch, Sf2PresetMerge::kAdded},
+    {kSf2OpVibLfoToPitch, Sf2PresetMerge::kAdded}, {kSf2OpModEnvToPitch, Sf2PresetMerge::kAdded},
+    {kSf2OpInitialFilterFc, Sf2PresetMerge::kAdded}, {kSf2OpInitialFilterQ, Sf2PresetMerge::kAdded},
+    {kSf2OpModLfoToFilterFc, Sf2PresetMerge::kAdded}, {kSf2OpModEnvToFilterFc, Sf2PresetMerge::kAdded},
+    {kSf2OpEndCoarseOffset, Sf2PresetMerge::kKept}, {kSf2OpModLfoToVolume, Sf2PresetMerge::kAdded},
+    {kSf2OpUnused1, Sf2PresetMerge::kKept}, {kSf2OpChorusEffectsSend, Sf2PresetMerge::kAdded},
+    {kSf2OpReverbEffectsSend, Sf2PresetMerge::kAdded}, {kSf2OpPan, Sf2PresetMerge::kAdded},
+    {kSf2OpUnused2, Sf2PresetMerge::kKept}, {kSf2OpUnused3, Sf2PresetMerge::kKept},
+    {kSf2OpUnused4, Sf2PresetMerge::kKept}, {kSf2OpDelayModLfo, Sf2PresetMerge::kAdded},
+    {kSf2OpFreqModLfo, Sf2PresetMerge::kAdded}, {kSf2OpDelayVibLfo, Sf2PresetMerge::kAdded},
+    {kSf2OpFreqVibLfo, Sf2PresetMerge::kAdded}, {kSf2OpDelayModEnv, Sf2PresetMerge::kAdded},
+    {kSf2OpAttackModEnv, Sf2PresetMerge::kAdded}, {kSf2OpHoldModEnv, Sf2PresetMerge::kAdded},
+    {kSf2OpDecayModEnv, Sf2PresetMerge::kAdded}, {kSf2OpSustainModEnv, Sf2PresetMerge::kAdded},
+    {kSf2OpReleaseModEnv, Sf2PresetMerge::kAdded}, {kSf2OpKeynumToModEnvHold, Sf2PresetMerge::kAdded},
+    {kSf2OpKeynumToModEnvDecay, Sf2PresetMerge::kAdded}, {kSf2OpDelayVolEnv, Sf2PresetMerge::kAdded},
+    {kSf2OpAttackVolEnv, Sf2PresetMerge::kAdded}, {kSf2OpHoldVolEnv, Sf2PresetMerge::kAdded},
+    {kSf2OpDecayVolEnv, Sf2PresetMerge::kAdded}, {kSf2OpSustainVolEnv, Sf2PresetMerge::kAdded},
+    {kSf2OpReleaseVolEnv, Sf2PresetMerge::kAdded}, {kSf2OpKeynumToVolEnvHold, Sf2PresetMerge::kAdded},
+    {kSf2OpKeynumToVolEnvDecay, Sf2PresetMerge::kAdded}, {kSf2OpInstrument, Sf2PresetMerge::kKept},
+    {kSf2OpReserved1, Sf2PresetMerge::kKept}, {kSf2OpKeyRange, Sf2PresetMerge::kNarrowed},
+    {kSf2OpVelRange, Sf2PresetMerge::kNarrowed}, {kSf2OpStartLoopCoarseOffset, Sf2PresetMerge::kKept},
+    {kSf2OpKeynum, Sf2PresetMerge::kAdded}, {kSf2OpVelocity, Sf2PresetMerge::kAdded},
+    {kSf2OpInitialAttenuation, Sf2PresetMerge::kAdded}, {kSf2OpReserved2, Sf2PresetMerge::kKept},
+    {kSf2OpEndLoopCoarseOffset, Sf2PresetMerge::kKept}, {kSf2OpCoarseTune, Sf2PresetMerge::kAdded},
+    {kSf2OpFineTune, Sf2PresetMerge::kAdded}, {kSf2OpSampleId, Sf2PresetMerge::kKept},
+    {kSf2OpSampleModes, Sf2PresetMerge::kKept}, {kSf2OpReserved3, Sf2PresetMerge::kKept},
+    {kSf2OpScaleTuning, Sf2PresetMerge::kAdded}, {kSf2OpExclusiveClass, Sf2PresetMerge::kKept},
+    {kSf2OpOverridingRootKey, Sf2PresetMerge::kKept},
+}};
+static_assert([] {
+  for (int op = 0; op < kSf2OperatorCount; ++op)
+    if (kSf2PresetMerges[static_cast<std::size_t>(op)].op != op) return false;
+  return true;
+}());
+// The merge of an operator; one outside the table adds.
+constexpr Sf2PresetMerge Sf2PresetMergeOf(int op) {
+  return op >= 0 && op < kSf2OperatorCount ? kSf2PresetMerges[static_cast<std::size_t>(op)].merge
+                                           : Sf2PresetMerge::kAdded;
 }
-// The same as a mask of the operators: the merges ask it for every entry.
-inline constexpr std::uint64_t kSf2NotAddedByPresets = [] {
+// The operators (0 to 63) whose entries the preset level keeps as the zone
+// has them, as a mask.
+inline constexpr std::uint64_t kSf2KeptFromPresets = [] {
   std::uint64_t mask = 0;
   for (int op = 0; op < 64; ++op)
-    if (Sf2NotAddedByPresetsOp(op)) mask |= std::uint64_t{1} << op;
+    if (Sf2PresetMergeOf(op) == Sf2PresetMerge::kKept) mask |= std::uint64_t{1} << op;
   return mask;
 }();
-inline bool Sf2NotAddedByPresets(int op) {
-  return op >= 0 && op < 64 ? (kSf2NotAddedByPresets >> op & 1) != 0 : Sf2NotAddedByPresetsOp(op);
+// The preset level's amounts (`s`, `s2`) merged into a zone's (`amount`,
+// `amount2`) of an operator merged as `merge`, both entries valid: the rule's
+// step for one entry, which every table, part and amount read of it takes.
+constexpr void MergeSf2PresetAmounts(Sf2PresetMerge merge, std::int32_t& amount, std::int32_t& amount2, std::int32_t s,
+                                     std::int32_t s2) {
+  if (merge == Sf2PresetMerge::kNarrowed) {
+    amount = std::max(amount, s);
+    amount2 = std::min(amount2, s2);
+  } else if (merge == Sf2PresetMerge::kAdded) {
+    amount += s;
+  }
+}
+// The same for two entries: nothing where either is not valid. The clamp
+// that follows is the caller's.
+constexpr void MergeSf2PresetEntry(Sf2Generator& zone, const Sf2Generator& preset) {
+  if (zone.status == kSf2Valid && preset.status == kSf2Valid)
+    MergeSf2PresetAmounts(Sf2PresetMergeOf(zone.op), zone.amount, zone.amount2, preset.amount, preset.amount2);
 }
 
 // The owner's zones in place; a missing owner or first zone fails as the

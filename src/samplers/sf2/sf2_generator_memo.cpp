@@ -142,22 +142,23 @@ Sf2Generator KeptEntry(CallContext& ctx, const Sf2GeneratorMemo& memo, const Sf2
   return KeptEntryIn(ctx, memo.entries, kept, at);
 }
 
-const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, Sf2GeneratorMemo& memo,
                                              int zone, char level, int preset, int instrument, int apply,
                                              int presetZone, ResultRecord& r);
 
 // The table of a zone as MakeSf2ZoneGenerators makes it, its pieces that
 // the zones of an instrument share taken from the memo (made there on
 // first use).
-ResultRecord MemoZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+ResultRecord MemoZoneGenerators(CallContext& ctx, Sf2GeneratorMemo& memo,
                                 Sf2GeneratorList& table, const Sf2ZoneQuestion& asked) {
+  const Sf2Bank& bank = memo.Bank();
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const char level = asked.level;
   ResultRecord r = InitResultRecord();
   if (preset != -1 && apply == 1 && level == 'I' && instrument != -1) {
     // The instrument's part is the same under every preset: made once, its
     // global zone in.
-    const Sf2GeneratorMemo::KeptTable* own = MemoTable(ctx, bank, memo, zone, level, -1, instrument, apply, -1, r);
+    const Sf2GeneratorMemo::KeptTable* own = MemoTable(ctx, memo, zone, level, -1, instrument, apply, -1, r);
     if (own == nullptr) return r;
     UnpackTable(ctx, memo, *own, table);
   } else {
@@ -212,7 +213,8 @@ using ZoneLink = Sf2GeneratorMemo::ZoneLink;
 
 // The preset's place in the flat reach lists, made on first use; nullptr
 // where they cannot answer for it.
-const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset) {
+const PresetReach* PresetReachOf(Sf2GeneratorMemo& memo, int preset) {
+  const Sf2Bank& bank = memo.Bank();
   const std::ptrdiff_t at = PositionOf(bank.presets, memo.inNumberOrder[2], preset);
   if (at < 0) return nullptr;
   if (memo.presetReach.size() != bank.presets.size()) memo.presetReach.assign(bank.presets.size(), PresetReach{});
@@ -242,8 +244,9 @@ const PresetReach* PresetReachOf(const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
 // FindSf2LinkingPresetZone from the flat lists: the number of the preset zone reached
 // (-2: none); false where a link on the way is broken (the slow way then
 // reports it).
-bool FlatReach(const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PresetReach& reach, int instrument,
+bool FlatReach(Sf2GeneratorMemo& memo, const PresetReach& reach, int instrument,
                int presetZone, int& reached) {
+  const Sf2Bank& bank = memo.Bank();
   std::size_t first = reach.first, end = reach.first + reach.count;
   if (presetZone >= 0) {
     const std::ptrdiff_t at = PositionOf(bank.presetZones, memo.inNumberOrder[1], presetZone);
@@ -267,15 +270,16 @@ bool FlatReach(const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PresetReach& r
 
 // The preset zone through which a question about `instrument` under
 // `preset` reaches it: its number, -2 for none; false with r the failure.
-bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+bool ReachedPresetZone(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instrument,
                        int presetZone, int& reached, ResultRecord& r) {
+  const Sf2Bank& bank = memo.Bank();
   std::array<int, 4>& last = memo.lastReach;
   if (last[0] == preset && last[1] == instrument && last[2] == presetZone) {
     reached = last[3];
     return true;
   }
-  if (const PresetReach* reach = PresetReachOf(bank, memo, preset))
-    if (FlatReach(bank, memo, *reach, instrument, presetZone, reached)) {
+  if (const PresetReach* reach = PresetReachOf(memo, preset))
+    if (FlatReach(memo, *reach, instrument, presetZone, reached)) {
       last = {preset, instrument, presetZone, reached};
       return true;
     }
@@ -295,8 +299,9 @@ bool ReachedPresetZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& 
 
 // FindSf2LinkingPresetZone for a given preset zone, from the flat reach lists where
 // they know its link (the links of a zone are its own, in whichever preset).
-ResultRecord FindPresetZoneIn(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+ResultRecord FindPresetZoneIn(CallContext& ctx, Sf2GeneratorMemo& memo,
                               std::span<const Sf2Zone> zones, int instrument, int presetZone, const Sf2Zone** out) {
+  const Sf2Bank& bank = memo.Bank();
   if (presetZone >= 0 && !zones.empty() && memo.zoneLinks.size() == bank.presetZones.size()) {
     *out = nullptr;
     const std::ptrdiff_t at = PositionOf(bank.presetZones, memo.inNumberOrder[1], presetZone);
@@ -316,7 +321,7 @@ ResultRecord FindPresetZoneIn(CallContext& ctx, const Sf2Bank& bank, Sf2Generato
 // The memo's table for a zone, made on first use; nullptr with r the failure.
 // Where the preset or the preset zone cannot weigh in, the key leaves them
 // out, so that the questions that differ only there share one table.
-const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, Sf2GeneratorMemo& memo,
                                              int zone, char level, int preset, int instrument, int apply,
                                              int presetZone, ResultRecord& r) {
   if (apply != 1) preset = instrument = presetZone = -1;
@@ -326,7 +331,7 @@ const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& ba
   } else {
     // The zone asked for and the first one linking to the instrument give
     // one table when they are one zone.
-    if (!ReachedPresetZone(ctx, bank, memo, preset, instrument, presetZone, keyZone, r)) return nullptr;
+    if (!ReachedPresetZone(ctx, memo, preset, instrument, presetZone, keyZone, r)) return nullptr;
     if (keyZone != -2) presetZone = keyZone;
   }
   if (keyZone == -3) keyZone = presetZone;
@@ -334,7 +339,7 @@ const Sf2GeneratorMemo::KeptTable* MemoTable(CallContext& ctx, const Sf2Bank& ba
   if (const Sf2GeneratorMemo::KeptTable* known = memo.tables.find(key)) return known;
   if (memo.makingDepth == memo.making.size()) memo.making.emplace_back();
   Sf2GeneratorList& table = memo.making[memo.makingDepth++];
-  r = MemoZoneGenerators(ctx, bank, memo, table,
+  r = MemoZoneGenerators(ctx, memo, table,
                          {.zone = zone, .level = level, .preset = preset, .instrument = instrument, .apply = apply,
                           .presetZone = presetZone});
   --memo.makingDepth;
@@ -593,8 +598,9 @@ bool FinishPart(CallContext& ctx, Sf2GeneratorList& table, std::uint64_t changed
 // kept in the slot as KeepPart keeps it, worked out at the operators the
 // zone and the global zone set. The global zone's table is made once for
 // the zones of an instrument in a row.
-void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
+void MakeInstrumentPart(CallContext& ctx, Sf2GeneratorMemo& memo, int zone, int instrument,
                         std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
+  const Sf2Bank& bank = memo.Bank();
   Sf2GeneratorList& table = CleanTable(ctx, memo, 1);
   std::uint64_t changed = 0;
   bool made = MakeSf2ZoneGeneratorsOnDefaults(ctx, table, bank, zone, 'I', changed).ok();
@@ -625,8 +631,9 @@ void MakeInstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo&
 // adds, as MakeSf2PresetLevelTable makes it, kept in the slot as KeepPart keeps it,
 // worked out at the operators the zones set. The preset's global zone's
 // table is made once for the zones of a preset in a row.
-void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+void MakePresetPart(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instrument,
                     int presetZone, std::vector<PackedEntry>& entries, ZoneParts::Slot& slot) {
+  const Sf2Bank& bank = memo.Bank();
   slot.owner = preset;
   slot.state = ZoneParts::kUnusable;
   std::span<const Sf2Zone> zones;
@@ -643,7 +650,7 @@ void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
     memo.partPresetGlobalChanged = OffDefaults(ctx, memo.partPresetGlobal, 0);
   }
   const Sf2Zone* pz = nullptr;
-  if (instrument != -1 && !FindPresetZoneIn(ctx, bank, memo, zones, instrument, presetZone, &pz).ok()) {
+  if (instrument != -1 && !FindPresetZoneIn(ctx, memo, zones, instrument, presetZone, &pz).ok()) {
     slot.state = ZoneParts::kUnusable;
     return;
   }
@@ -666,13 +673,14 @@ void MakePresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
 
 // An instrument zone's own part under `instrument`; false where the flat
 // parts cannot answer.
-bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone, int instrument,
+bool InstrumentPart(CallContext& ctx, Sf2GeneratorMemo& memo, int zone, int instrument,
                     PartRef& own) {
+  const Sf2Bank& bank = memo.Bank();
   const std::ptrdiff_t at = PositionOf(bank.instrumentZones, memo.inNumberOrder[0], zone);
   ZoneParts& parts = SharedOrOwn(memo, &Sf2GeneratorMemo::instrumentParts, at);
   ZoneParts::Slot* slot = PartSlot(parts, at, bank.instrumentZones.size(), bank.instrumentGenerators.size());
   if (slot == nullptr) return false;
-  if (slot->state == ZoneParts::kNotMade) MakeInstrumentPart(ctx, bank, memo, zone, instrument, parts.entries, *slot);
+  if (slot->state == ZoneParts::kNotMade) MakeInstrumentPart(ctx, memo, zone, instrument, parts.entries, *slot);
   if (slot->owner != instrument || slot->state != ZoneParts::kKept) return false;
   own = {&parts, slot->present, slot->first};
   return true;
@@ -681,8 +689,9 @@ bool InstrumentPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& mem
 // What the preset level adds under `preset` reached through preset zone
 // `reached` (-2: none; `presetZone` as asked): false where the flat parts
 // cannot answer, else `added` without a table when it adds nothing.
-bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+bool PresetPart(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instrument,
                 int presetZone, int reached, PartRef& added) {
+  const Sf2Bank& bank = memo.Bank();
   // Through a zone, its part is its own; without one, the preset's global
   // zone alone adds, the same for every instrument.
   const std::ptrdiff_t at =
@@ -695,7 +704,7 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
                reached >= 0 ? bank.presetGenerators.size() : 0);
   if (slot == nullptr) return false;
   if (slot->state == ZoneParts::kNotMade)
-    MakePresetPart(ctx, bank, memo, preset, instrument, reached >= 0 ? reached : presetZone, parts.entries, *slot);
+    MakePresetPart(ctx, memo, preset, instrument, reached >= 0 ? reached : presetZone, parts.entries, *slot);
   if (slot->owner != preset || slot->state == ZoneParts::kUnusable) return false;
   added = slot->state == ZoneParts::kKept ? PartRef{&parts, slot->present, slot->first} : PartRef{};
   return true;
@@ -704,7 +713,7 @@ bool PresetPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, i
 // What the preset level adds to a question about `instrument` under
 // `preset` (not -1) asked through `presetZone`: false where the flat parts
 // cannot answer.
-bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset, int instrument,
+bool AddedPart(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instrument,
                int presetZone, PartRef& added) {
   Sf2GeneratorMemo::LastAdded& last = memo.lastAdded;
   const std::array<int, 3> asked{preset, instrument, presetZone};
@@ -715,8 +724,8 @@ bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
   }
   int reached = -2;
   ResultRecord r = InitResultRecord();
-  if (!ReachedPresetZone(ctx, bank, memo, preset, instrument, presetZone, reached, r) ||
-      !PresetPart(ctx, bank, memo, preset, instrument, presetZone, reached, added))
+  if (!ReachedPresetZone(ctx, memo, preset, instrument, presetZone, reached, r) ||
+      !PresetPart(ctx, memo, preset, instrument, presetZone, reached, added))
     return false;
   last = {asked, added};
   return true;
@@ -725,25 +734,13 @@ bool AddedPart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, in
 // The parts of the table an instrument zone's question asks for: its own
 // and what the preset level adds. False where the flat parts cannot answer;
 // the question is then asked the slow way, which reports any failure.
-bool ResolvedParts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const Sf2ZoneQuestion& asked,
+bool ResolvedParts(CallContext& ctx, Sf2GeneratorMemo& memo, const Sf2ZoneQuestion& asked,
                    PartRef& own, PartRef& added) {
   if (asked.level != 'I' || asked.apply != 1 || asked.instrument == -1) return false;
   added = PartRef{};
-  if (asked.preset != -1 && !AddedPart(ctx, bank, memo, asked.preset, asked.instrument, asked.presetZone, added))
+  if (asked.preset != -1 && !AddedPart(ctx, memo, asked.preset, asked.instrument, asked.presetZone, added))
     return false;
-  return InstrumentPart(ctx, bank, memo, asked.zone, asked.instrument, own);
-}
-
-// The preset level's entry added to the zone's own, as MergeSf2Generators
-// adds a table (mode 'A'; the clamp is the caller's).
-void AddPresetEntry(Sf2Generator& t, const Sf2Generator& s) {
-  if (t.status != kSf2Valid || s.status != kSf2Valid || Sf2NotAddedByPresets(t.op)) return;
-  if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
-    t.amount = std::max(t.amount, s.amount);
-    t.amount2 = std::min(t.amount2, s.amount2);
-  } else {
-    t.amount += s.amount;
-  }
+  return InstrumentPart(ctx, memo, asked.zone, asked.instrument, own);
 }
 
 // The operators whose preset-level default changes an entry it is added to
@@ -755,7 +752,8 @@ std::uint64_t DefaultsAdding(CallContext& ctx) {
     for (std::size_t op = 0; op < base.size() && op < 64; ++op) {
       const Sf2Generator& s = base[op];
       const bool range = s.op == kSf2OpKeyRange || s.op == kSf2OpVelRange;
-      if (s.status == kSf2Valid && !Sf2NotAddedByPresets(s.op) && (range || s.amount != 0)) mask |= std::uint64_t{1} << op;
+      if (s.status == kSf2Valid && Sf2PresetMergeOf(s.op) != Sf2PresetMerge::kKept && (range || s.amount != 0))
+        mask |= std::uint64_t{1} << op;
     }
     return mask;
   }();
@@ -780,7 +778,7 @@ std::uint64_t AddingOps(CallContext& ctx, const PartRef& added) {
     return mask;
   }();
   const std::uint64_t all = (std::uint64_t{1} << kSf2OperatorCount) - 1;
-  return ((added.present & ~kSf2NotAddedByPresets) | kChanging) & all;
+  return ((added.present & ~kSf2KeptFromPresets) | kChanging) & all;
 }
 
 // One entry of an instrument zone's table, into `t`: its own part's, with
@@ -794,17 +792,11 @@ void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, st
   if ((added.present & bit) == 0) {
     // The preset level's default, which changes only the entries of a few
     // operators.
-    if ((DefaultsAdding(ctx) & bit) != 0) AddPresetEntry(t, PartBase(ctx, 0)[op]);
-  } else if (t.status == kSf2Valid && !Sf2NotAddedByPresets(t.op)) {
+    if ((DefaultsAdding(ctx) & bit) != 0) MergeSf2PresetEntry(t, PartBase(ctx, 0)[op]);
+  } else if (t.status == kSf2Valid) {
     const std::uint32_t fields = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
-    if (PackedStatus(fields) == kSf2Valid) {
-      if (t.op == kSf2OpKeyRange || t.op == kSf2OpVelRange) {
-        t.amount = std::max(t.amount, PackedAmount(fields));
-        t.amount2 = std::min(t.amount2, PackedAmount2(fields));
-      } else {
-        t.amount += PackedAmount(fields);
-      }
-    }
+    if (PackedStatus(fields) == kSf2Valid)
+      MergeSf2PresetAmounts(Sf2PresetMergeOf(t.op), t.amount, t.amount2, PackedAmount(fields), PackedAmount2(fields));
   }
   ClampEntry(t, 1);
 }
@@ -895,14 +887,14 @@ std::vector<PartJob> PartJobs(CallContext& ctx, const Sf2Bank& bank) {
 // for a slot made already (a zone of two owners keeps the first).
 // `scratch` is the worker's own memo, for the global zone's table that the
 // zones of an instrument share.
-bool MakePart(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, const PartJob& job,
+bool MakePart(CallContext& ctx, Sf2GeneratorMemo& memo, const PartJob& job,
               std::vector<PackedEntry>& entries, Sf2GeneratorMemo& scratch) {
   ZoneParts::Slot& slot = (memo.*job.list).slots[job.position];
   if (slot.state != ZoneParts::kNotMade) return false;
   if (job.list == &Sf2GeneratorMemo::instrumentParts)
-    MakeInstrumentPart(ctx, bank, scratch, job.zone, job.owner, entries, slot);
+    MakeInstrumentPart(ctx, scratch, job.zone, job.owner, entries, slot);
   else
-    MakePresetPart(ctx, bank, scratch, job.owner, job.instrument, job.zone, entries, slot);
+    MakePresetPart(ctx, scratch, job.owner, job.instrument, job.zone, entries, slot);
   return true;
 }
 
@@ -946,7 +938,7 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t j = begin; j < end; ++j)
-        if (MakePart(here, bank_, *this, jobs[j], made[static_cast<std::size_t>(w)], scratch))
+        if (MakePart(here, *this, jobs[j], made[static_cast<std::size_t>(w)], scratch))
           madeJobs[static_cast<std::size_t>(w)].push_back(j);
   });
   ReserveJoinedEntries(*this, jobs, madeJobs);
@@ -967,8 +959,10 @@ void Sf2GeneratorMemo::MakeAllParts(CallContext& ctx, int workers) {
     }
 }
 
-ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass,
                                       Sf2GeneratorList& table, const Sf2ZoneQuestion& asked, char form) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const int presetZone = asked.presetZone;
   const char level = asked.level;
@@ -976,10 +970,10 @@ ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2
   PartRef own, added;
   if (memo == nullptr) {
     r = MakeSf2ZoneGenerators(ctx, bank, table, asked);
-  } else if (ResolvedParts(ctx, bank, *memo, asked, own, added)) {
+  } else if (ResolvedParts(ctx, *memo, asked, own, added)) {
     ResolvedTable(ctx, own, added, table);
   } else if (const Sf2GeneratorMemo::KeptTable* kept =
-                 MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r)) {
+                 MemoTable(ctx, *memo, zone, level, preset, instrument, apply, presetZone, r)) {
     UnpackTable(ctx, *memo, *kept, table);
   } else {
     // A failure leaves the table as it leaves it without a memo.
@@ -1034,42 +1028,45 @@ void ResolvedView(CallContext& ctx, const PartRef& own, const PartRef& added, Sf
 
 } // namespace
 
-const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass,
                                               Sf2GeneratorList& scratch, const Sf2ZoneQuestion& asked,
                                               ResultRecord& r) {
+  Sf2GeneratorMemo* const memo = pass.memo;
   if (memo != nullptr) {
     PartRef own, added;
-    if (ResolvedParts(ctx, bank, *memo, asked, own, added))
+    if (ResolvedParts(ctx, *memo, asked, own, added))
       if (Sf2GeneratorMemo::ViewTable* view = ViewTableFor(*memo, scratch)) {
         ResolvedView(ctx, own, added, view->table, view->base, view->changed);
         r = InitResultRecord();
         return &view->table;
       }
   }
-  r = CollectSf2ZoneGenerators(ctx, bank, memo, scratch, asked, 'I');
+  r = CollectSf2ZoneGenerators(ctx, pass, scratch, asked, 'I');
   return r.ok() ? &scratch : nullptr;
 }
 
-ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, Sf2Generator& entry,
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, Sf2BankPass pass, Sf2Generator& entry,
                                      int op, const Sf2ZoneQuestion& asked, char form) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const int presetZone = asked.presetZone;
   const char level = asked.level;
   if (memo == nullptr || op < 0 || op >= kSf2OperatorCount) {
     Sf2GeneratorList table;
-    ResultRecord r = CollectSf2ZoneGenerators(ctx, bank, memo, table, asked, form);
+    ResultRecord r = CollectSf2ZoneGenerators(ctx, pass, table, asked, form);
     if (r.ok() && op >= 0 && static_cast<std::size_t>(op) < table.size()) entry = table[static_cast<std::size_t>(op)];
     return r;
   }
   ResultRecord r = InitResultRecord();
   PartRef own, added;
-  if (ResolvedParts(ctx, bank, *memo, asked, own, added)) {
+  if (ResolvedParts(ctx, *memo, asked, own, added)) {
     ResolveEntry(ctx, own, added, static_cast<std::size_t>(op), entry);
     if (form == 'E') (void)ConvertSf2GeneratorToUnits(ctx, entry, level);
     return r;
   }
   const Sf2GeneratorMemo::KeptTable* kept =
-      MemoTable(ctx, bank, *memo, zone, level, preset, instrument, apply, presetZone, r);
+      MemoTable(ctx, *memo, zone, level, preset, instrument, apply, presetZone, r);
   if (kept == nullptr) {
     // A failure is the one without a memo.
     Sf2GeneratorList failed;
@@ -1084,24 +1081,24 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
   return r;
 }
 
-bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset, int instrument,
-                              int a, int b) {
+bool Sf2ReachesThroughOneZone(CallContext& ctx, Sf2BankPass pass, int preset, int instrument, int a, int b) {
+  Sf2GeneratorMemo* const memo = pass.memo;
   if (memo == nullptr || preset == -1 || instrument == -1) return false;
   if (a == b) return true;
   int reachedA = -2, reachedB = -2;
   ResultRecord r = InitResultRecord();
-  return ReachedPresetZone(ctx, bank, *memo, preset, instrument, a, reachedA, r) &&
-         ReachedPresetZone(ctx, bank, *memo, preset, instrument, b, reachedB, r) && reachedA == reachedB;
+  return ReachedPresetZone(ctx, *memo, preset, instrument, a, reachedA, r) &&
+         ReachedPresetZone(ctx, *memo, preset, instrument, b, reachedB, r) && reachedA == reachedB;
 }
 
-ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
-                                      const Sf2ZoneQuestion& asked) {
+ResultRecord Sf2ZoneTableReader::Open(CallContext& ctx, Sf2BankPass pass, const Sf2ZoneQuestion& asked) {
+  Sf2GeneratorMemo* const memo = pass.memo;
   fromParts_ = false;
-  if (memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own_, added_)) {
+  if (memo != nullptr && ResolvedParts(ctx, *memo, asked, own_, added_)) {
     fromParts_ = true;
     return InitResultRecord();
   }
-  return CollectSf2ZoneGenerators(ctx, bank, memo, table_, asked, 'I');
+  return CollectSf2ZoneGenerators(ctx, pass, table_, asked, 'I');
 }
 
 Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
@@ -1115,8 +1112,9 @@ Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
   return entry;
 }
 
-void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset,
-                               int instrument, int presetZone) {
+void Sf2PresetPartReader::Open(CallContext& ctx, Sf2BankPass pass, int preset, int instrument, int presetZone) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   bank_ = &bank;
   handed_ = memo;
   preset_ = preset;
@@ -1133,8 +1131,8 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, Sf2Generat
   if (preset != -1) {
     int reached = -2;
     ResultRecord r = InitResultRecord();
-    if (!ReachedPresetZone(ctx, bank, *memo_, preset, instrument, presetZone, reached, r) ||
-        !PresetPart(ctx, bank, *memo_, preset, instrument, presetZone, reached, added)) {
+    if (!ReachedPresetZone(ctx, *memo_, preset, instrument, presetZone, reached, r) ||
+        !PresetPart(ctx, *memo_, preset, instrument, presetZone, reached, added)) {
       memo_ = nullptr; // each question then fails or is answered as without the reader
       return;
     }
@@ -1146,13 +1144,13 @@ void Sf2PresetPartReader::Open(CallContext& ctx, const Sf2Bank& bank, Sf2Generat
 ResultRecord Sf2PresetPartReader::Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const {
   PartRef own;
   if (memo_ != nullptr && op >= 0 && op < kSf2OperatorCount &&
-      InstrumentPart(ctx, *bank_, *memo_, zone, instrument_, own)) {
+      InstrumentPart(ctx, *memo_, zone, instrument_, own)) {
     ResolveEntry(ctx, own, added_, static_cast<std::size_t>(op), entry);
     return InitResultRecord();
   }
   const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset_, .instrument = instrument_, .apply = 1,
                               .presetZone = presetZone_};
-  return CollectSf2ZoneGenerator(ctx, *bank_, handed_, entry, op, asked, 'I');
+  return CollectSf2ZoneGenerator(ctx, {*bank_, handed_}, entry, op, asked, 'I');
 }
 
 bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> zones,
@@ -1164,7 +1162,7 @@ bool Sf2PresetPartReader::KeyRanges(CallContext& ctx, std::span<const Sf2Zone> z
   // What ResolveEntry makes of each, the preset level's entry read once.
   ranges.assign(own.begin(), own.end());
   if (added != nullptr) {
-    for (Sf2Generator& t : ranges) AddPresetEntry(t, *added);
+    for (Sf2Generator& t : ranges) MergeSf2PresetEntry(t, *added);
     ClampSf2Generators(ranges, 1);
   }
   return true;
@@ -1180,9 +1178,12 @@ bool Sf2PresetPartReader::PresetKeyRange(CallContext& ctx, Sf2Generator& range) 
 
 namespace {
 
-bool BareZone(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* memo, int zone, int preset,
-              int instrument, int apply) {
-  if (memo == nullptr || apply != 1 || instrument == -1 || preset == -1) return false;
+// Whether the zone asked about has no modulators of its own and is not its
+// instrument's global zone, under a preset: its list is then the one of
+// every such zone (bareZoneModulators).
+bool BareZone(CallContext& ctx, const Sf2GeneratorMemo& memo, int zone, int preset, int instrument, int apply) {
+  const Sf2Bank& bank = memo.Bank();
+  if (apply != 1 || instrument == -1 || preset == -1) return false;
   const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
   std::span<const Sf2Zone> zones;
   if (z == nullptr || z->status != kSf2Valid || z->modulatorCount != 0 ||
@@ -1194,11 +1195,12 @@ bool BareZone(CallContext& ctx, const Sf2Bank& bank, const Sf2GeneratorMemo* mem
 
 // The modulators of a zone as MakeSf2ZoneModulators makes them, the parts
 // shared by the zones of an instrument kept in the memo.
-ResultRecord MemoZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+ResultRecord MemoZoneModulators(CallContext& ctx, Sf2GeneratorMemo& memo,
                                 Sf2ModulatorList& list, const Sf2ZoneQuestion& asked) {
+  const Sf2Bank& bank = memo.Bank();
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, apply = asked.apply;
   const std::array<int, 3> bareKey{preset, instrument, asked.presetZone};
-  const bool bare = BareZone(ctx, bank, &memo, zone, preset, instrument, apply);
+  const bool bare = BareZone(ctx, memo, zone, preset, instrument, apply);
   if (bare)
     if (const auto known = memo.bareZoneModulators.find(bareKey); known != memo.bareZoneModulators.end()) {
       list = known->second;
@@ -1241,7 +1243,8 @@ ResultRecord MemoZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Genera
 // Whether the preset's level adds no modulator to any zone it plays and
 // fails for none: every zone of it without modulators, each found by its
 // number, each linking zone's instrument found. Made once per preset.
-bool PresetAddsNoModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int preset) {
+bool PresetAddsNoModulators(CallContext& ctx, Sf2GeneratorMemo& memo, int preset) {
+  const Sf2Bank& bank = memo.Bank();
   const std::ptrdiff_t at = FindSf2RecordIndex(bank.presets, preset);
   if (at < 0) return false;
   if (memo.presetModulatorLevels.empty()) memo.presetModulatorLevels.assign(bank.presets.size(), 0);
@@ -1263,8 +1266,9 @@ bool PresetAddsNoModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorM
 // A zone's own list (as GetSf2ZoneModulators gives it, form 'I') kept in the
 // memo's lists, or nullptr where it fails (asked again the slow way); with
 // room for `more` added to it later.
-Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo, int zone,
+Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, Sf2GeneratorMemo& memo, int zone,
                                     std::size_t more = 0) {
+  const Sf2Bank& bank = memo.Bank();
   Sf2ModulatorList own;
   if (more != 0)
     if (const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone); z != nullptr)
@@ -1276,8 +1280,9 @@ Sf2ModulatorList* KeepOwnModulators(CallContext& ctx, const Sf2Bank& bank, Sf2Ge
 // The instrument level of a zone's list (MemoZoneModulators without the
 // preset level), made once per zone, or nullptr where the memo does not
 // answer it (a failure, or a zone asked under another instrument).
-const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo& memo,
+const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, Sf2GeneratorMemo& memo,
                                                   int zone, int instrument, std::uint32_t& number) {
+  const Sf2Bank& bank = memo.Bank();
   const Sf2Zone* z = FindSf2RecordByNumber(bank.instrumentZones, zone);
   if (z == nullptr) return nullptr;
   auto& slots = memo.instrumentLevelSlots;
@@ -1298,7 +1303,7 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
     global = &slots[static_cast<std::size_t>(g - bank.instrumentZones.data())];
     if (global->owner != -1 && global->owner != instrument) return nullptr;
     if (global->owner == -1) {
-      if ((global->list = KeepOwnModulators(ctx, bank, memo, g->number)) == nullptr) return nullptr;
+      if ((global->list = KeepOwnModulators(ctx, memo, g->number)) == nullptr) return nullptr;
       global->listNumber = static_cast<std::uint32_t>(memo.instrumentLevelLists.size() + 1);
       global->owner = instrument;
     }
@@ -1313,7 +1318,7 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
     slot.list = global->bareList;
     slot.listNumber = global->bareListNumber;
   } else {
-    Sf2ModulatorList* own = KeepOwnModulators(ctx, bank, memo, zone, global != nullptr ? global->list->size() : 0);
+    Sf2ModulatorList* own = KeepOwnModulators(ctx, memo, zone, global != nullptr ? global->list->size() : 0);
     if (own == nullptr) return nullptr;
     if (global != nullptr && !global->list->empty())
       (void)MergeSf2Modulators(ctx, *own, *global->list, 'R', 1, 1, nullptr);
@@ -1332,17 +1337,19 @@ const Sf2ModulatorList* InstrumentLevelModulators(CallContext& ctx, const Sf2Ban
 
 } // namespace
 
-const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, Sf2BankPass pass,
                                               Sf2ModulatorList& scratch, const Sf2ZoneQuestion& question,
                                               ResultRecord& r) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* memo = pass.memo;
   const int zone = question.zone, preset = question.preset, instrument = question.instrument;
   const int apply = question.apply, presetZone = question.presetZone;
   // Under a preset that adds nothing, the list is its instrument level's,
   // the same under every preset.
   if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      PresetAddsNoModulators(ctx, bank, *memo, preset)) {
+      PresetAddsNoModulators(ctx, *memo, preset)) {
     std::uint32_t number = 0;
-    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, bank, *memo, zone, instrument, number);
+    if (const Sf2ModulatorList* list = InstrumentLevelModulators(ctx, *memo, zone, instrument, number);
         list != nullptr) {
       r = InitResultRecord();
       return list;
@@ -1356,7 +1363,7 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
   else if (preset == -1 || instrument == -1)
     key[4] = -1;
   if (memo != nullptr && apply == 1 && preset != -1 && instrument != -1 &&
-      !ReachedPresetZone(ctx, bank, *memo, preset, instrument, presetZone, key[4], r))
+      !ReachedPresetZone(ctx, *memo, preset, instrument, presetZone, key[4], r))
     memo = nullptr; // the failure is made again below, as without a memo
   if (memo != nullptr)
     if (const auto it = memo->modulatorLists.find(key); it != memo->modulatorLists.end()) {
@@ -1365,7 +1372,7 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
     }
   // A zone without modulators of its own has the list kept for such zones:
   // read in place, as the kept lists are, instead of copied into one more.
-  if (memo != nullptr && BareZone(ctx, bank, memo, zone, preset, instrument, apply))
+  if (memo != nullptr && BareZone(ctx, *memo, zone, preset, instrument, apply))
     if (const auto known = memo->bareZoneModulators.find({preset, instrument, presetZone});
         known != memo->bareZoneModulators.end()) {
       r = InitResultRecord();
@@ -1374,7 +1381,7 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
   // A failure leaves the list as it leaves it without a memo.
   const Sf2ZoneQuestion asked{.zone = zone, .preset = preset, .instrument = instrument, .apply = apply,
                               .presetZone = presetZone};
-  r = memo != nullptr ? MemoZoneModulators(ctx, bank, *memo, scratch, asked)
+  r = memo != nullptr ? MemoZoneModulators(ctx, *memo, scratch, asked)
                       : MakeSf2ZoneModulators(ctx, bank, scratch, asked);
   if (!r.ok()) return nullptr;
   if (memo == nullptr) return &scratch;
@@ -1383,10 +1390,10 @@ const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& b
   return &memo->modulatorLists.emplace(key, std::move(scratch)).first->second;
 }
 
-ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+ResultRecord CollectSf2ZoneModulators(CallContext& ctx, Sf2BankPass pass,
                                       Sf2ModulatorList& list, int* count, const Sf2ZoneQuestion& asked, char form) {
   ResultRecord r = InitResultRecord();
-  const Sf2ModulatorList* kept = ViewSf2ZoneModulators(ctx, bank, memo, list, asked, r);
+  const Sf2ModulatorList* kept = ViewSf2ZoneModulators(ctx, pass, list, asked, r);
   if (kept == nullptr) return r;
   if (kept != &list) list = *kept;
   if (form == 'E')
@@ -1400,22 +1407,23 @@ namespace {
 
 // The question's parts where `memo` has them; else false, with the whole
 // table read off into `table` (r its failure).
-bool PartsOrWholeTable(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, const Sf2ZoneQuestion& asked,
+bool PartsOrWholeTable(CallContext& ctx, Sf2BankPass pass, const Sf2ZoneQuestion& asked,
                        PartRef& own, PartRef& added, Sf2GeneratorList& table, const Sf2Generator*& base,
                        ResultRecord& r) {
+  Sf2GeneratorMemo* const memo = pass.memo;
   r = InitResultRecord();
-  if (memo != nullptr && ResolvedParts(ctx, bank, *memo, asked, own, added)) return true;
+  if (memo != nullptr && ResolvedParts(ctx, *memo, asked, own, added)) return true;
   base = nullptr;
-  r = CollectSf2ZoneGenerators(ctx, bank, memo, table, asked, 'I');
+  r = CollectSf2ZoneGenerators(ctx, pass, table, asked, 'I');
   return false;
 }
 
 } // namespace
 
-const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2GeneratorList* Sf2ZoneTableView::View(CallContext& ctx, Sf2BankPass pass,
                                                const Sf2ZoneQuestion& asked, ResultRecord& r) {
   PartRef own, added;
-  if (!PartsOrWholeTable(ctx, bank, memo, asked, own, added, table_, base_, r)) return r.ok() ? &table_ : nullptr;
+  if (!PartsOrWholeTable(ctx, pass, asked, own, added, table_, base_, r)) return r.ok() ? &table_ : nullptr;
   ResolvedView(ctx, own, added, table_, base_, dirty_);
   return &table_;
 }
@@ -1439,7 +1447,7 @@ bool Sf2PresetPartReader::KeyRangeParts(CallContext& ctx, std::span<const Sf2Zon
     for (const Sf2Zone& z : zones) {
       if (z.status != kSf2Valid || z.isGlobal == 1) continue;
       PartRef part;
-      if (!InstrumentPart(ctx, *bank_, *memo_, z.number, instrument_, part)) {
+      if (!InstrumentPart(ctx, *memo_, z.number, instrument_, part)) {
         kept.usable = false;
         break;
       }
@@ -1459,14 +1467,15 @@ bool Sf2PresetPartReader::KeyRangeParts(CallContext& ctx, std::span<const Sf2Zon
   return true;
 }
 
-const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, Sf2BankPass pass,
                                                      Sf2ModulatorList& scratch, const Sf2ZoneQuestion& asked,
                                                      ResultRecord& r, std::uint32_t& lasting) {
+  Sf2GeneratorMemo* const memo = pass.memo;
   lasting = 0;
   if (memo != nullptr && asked.apply == 1 && asked.preset != -1 && asked.instrument != -1 &&
-      PresetAddsNoModulators(ctx, bank, *memo, asked.preset))
+      PresetAddsNoModulators(ctx, *memo, asked.preset))
     if (const Sf2ModulatorList* list =
-            InstrumentLevelModulators(ctx, bank, *memo, asked.zone, asked.instrument, lasting);
+            InstrumentLevelModulators(ctx, *memo, asked.zone, asked.instrument, lasting);
         list != nullptr) {
       r = InitResultRecord();
       return list;
@@ -1474,7 +1483,7 @@ const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2
   // Where the instrument level does not answer (as ViewSf2ZoneModulators
   // finds again), the list is made or found there.
   lasting = 0;
-  return ViewSf2ZoneModulators(ctx, bank, memo, scratch, asked, r);
+  return ViewSf2ZoneModulators(ctx, pass, scratch, asked, r);
 }
 
 namespace {
@@ -1530,7 +1539,7 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
     amount = e.amount;
     amount2 = e.amount2;
   }
-  if (status == kSf2Valid && !Sf2NotAddedByPresets(op)) {
+  if (status == kSf2Valid) {
     bool adds = false;
     std::int32_t s = 0, s2 = 0;
     if ((added.present & bit) != 0) {
@@ -1544,23 +1553,18 @@ void SetResolvedAmounts(CallContext& ctx, const PartRef& own, const PartRef& add
       s = e.amount;
       s2 = e.amount2;
     }
-    if (adds && (op == kSf2OpKeyRange || op == kSf2OpVelRange)) {
-      amount = std::max(amount, s);
-      amount2 = std::min(amount2, s2);
-    } else if (adds) {
-      amount += s;
-    }
+    if (adds) MergeSf2PresetAmounts(Sf2PresetMergeOf(op), amount, amount2, s, s2);
   }
   SetClampedAmounts(a, at, op, amount, amount2);
 }
 
 } // namespace
 
-const Sf2ZoneAmounts* Sf2ZoneTableView::Amounts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2ZoneAmounts* Sf2ZoneTableView::Amounts(CallContext& ctx, Sf2BankPass pass,
                                                 const Sf2ZoneQuestion& asked, ResultRecord& r) {
   static_assert(kSf2OperatorCount <= static_cast<int>(Sf2ZoneAmounts::kMost));
   PartRef own, added;
-  if (!PartsOrWholeTable(ctx, bank, memo, asked, own, added, table_, base_, r)) {
+  if (!PartsOrWholeTable(ctx, pass, asked, own, added, table_, base_, r)) {
     if (!r.ok()) return nullptr;
     amounts_.size = std::min(table_.size(), Sf2ZoneAmounts::kMost);
     for (std::size_t at = 0; at < amounts_.size; ++at) {

@@ -20,6 +20,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 #include "samplers/sf2/sf2_effective.h"
 
 namespace qorv {
@@ -121,8 +122,8 @@ private:
 // The effective generator tables of one bank, kept while the object lives:
 // for a pass that reads the bank, unchanged, and asks for each zone's table
 // many times (the translation of a preset walks every key). Whoever makes
-// it hands it to the questions below; a question handed none (nullptr)
-// works its answer out afresh by the rule.
+// it hands it to the questions below with its bank (Pass()); a question
+// handed the bank alone works its answer out afresh by the rule.
 class Sf2GeneratorMemo {
 public:
   // `shared`: a memo of the same bank, on another thread or outer to this
@@ -131,8 +132,9 @@ public:
   explicit Sf2GeneratorMemo(const Sf2Bank& bank, const Sf2GeneratorMemo* shared = nullptr);
   Sf2GeneratorMemo(const Sf2GeneratorMemo&) = delete;
   Sf2GeneratorMemo& operator=(const Sf2GeneratorMemo&) = delete;
-  // Whether this is a memo of `bank`.
-  bool Of(const Sf2Bank& bank) const { return &bank_ == &bank; }
+  // The bank it is a memo of, and the two as the questions below take them.
+  const Sf2Bank& Bank() const { return bank_; }
+  Sf2BankPass Pass() { return {bank_, this}; }
 
   // At a preset's start in a walk of the presets: drops what the presets
   // before asked for and later ones hardly ask for again (the modulator
@@ -359,24 +361,23 @@ private:
 
 // presetZone names the preset zone through which the zone is reached; -1
 // takes the preset's first zone that links to the instrument.
-// Handed a memo of the bank (`memo`, else nullptr), the tables are made once
-// and copied after.
-ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+// Handed a pass with a memo, the tables are made once and copied after.
+ResultRecord CollectSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass,
                                       Sf2GeneratorList& table, const Sf2ZoneQuestion& asked, char form);
 // The table, form 'I': in `scratch`, or (handed a memo) in a table the
 // memo keeps for `scratch` until the next view into it; nullptr with r a
 // failure.
-const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass,
                                               Sf2GeneratorList& scratch, const Sf2ZoneQuestion& asked, ResultRecord& r);
 // Whether two questions about a zone of `instrument` under `preset`, asked
 // through preset zones `a` and `b` (-1: the first linking to it), reach it
 // through one preset zone, so that their tables are one: answered from a
 // memo (false without one, or where either fails).
-bool Sf2ReachesThroughOneZone(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset, int instrument,
+bool Sf2ReachesThroughOneZone(CallContext& ctx, Sf2BankPass pass, int preset, int instrument,
                               int a, int b);
 // One operator's entry of that table; handed a memo, without copying the
 // table.
-ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, Sf2Generator& entry,
+ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, Sf2BankPass pass, Sf2Generator& entry,
                                      int op, const Sf2ZoneQuestion& asked, char form);
 // The entries of one question's table (form 'I') for a reader of a few of
 // them: handed a memo, from the zone's resolved parts, one entry at a
@@ -384,7 +385,7 @@ ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, const Sf2Bank& bank, Sf2G
 // CollectSf2ZoneGenerators fails; Entry is for an opened reader.
 class Sf2ZoneTableReader {
 public:
-  ResultRecord Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, const Sf2ZoneQuestion& asked);
+  ResultRecord Open(CallContext& ctx, Sf2BankPass pass, const Sf2ZoneQuestion& asked);
   Sf2Generator Entry(CallContext& ctx, int op) const;
 
 private:
@@ -400,7 +401,7 @@ private:
 // instrument, 1, presetZone}, failures alike.
 class Sf2PresetPartReader {
 public:
-  void Open(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int preset, int instrument, int presetZone);
+  void Open(CallContext& ctx, Sf2BankPass pass, int preset, int instrument, int presetZone);
   ResultRecord Entry(CallContext& ctx, int zone, int op, Sf2Generator& entry) const;
   // The key range entries (Entry's for kSf2OpKeyRange) of the valid local
   // zones of `zones`, the instrument's own, in order; false where the flat
@@ -427,10 +428,10 @@ private:
   mutable Sf2Generator addedRange_; // what KeyRangeParts hands out as added
 };
 // The modulators are those of an instrument zone (`asked`, its level aside).
-ResultRecord CollectSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+ResultRecord CollectSf2ZoneModulators(CallContext& ctx, Sf2BankPass pass,
                                       Sf2ModulatorList& list, int* count, const Sf2ZoneQuestion& asked, char form);
 // The same list in place, form 'I', as ViewSf2ZoneGenerators gives tables.
-const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2ModulatorList* ViewSf2ZoneModulators(CallContext& ctx, Sf2BankPass pass,
                                               Sf2ModulatorList& scratch, const Sf2ZoneQuestion& asked, ResultRecord& r);
 
 // A question's table (form 'I') as a reader of its amounts alone reads it:
@@ -449,12 +450,12 @@ struct Sf2ZoneAmounts {
 class Sf2ZoneTableView {
 public:
   // The question's table, valid until the next question; nullptr with r the failure.
-  const Sf2GeneratorList* View(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+  const Sf2GeneratorList* View(CallContext& ctx, Sf2BankPass pass,
                                const Sf2ZoneQuestion& asked, ResultRecord& r);
   // The same table's amounts, valid until the next question; nullptr with r
   // the failure. Handed a memo, only the own part's entries and those the
   // preset's part changes are worked out.
-  const Sf2ZoneAmounts* Amounts(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+  const Sf2ZoneAmounts* Amounts(CallContext& ctx, Sf2BankPass pass,
                                 const Sf2ZoneQuestion& asked, ResultRecord& r);
 
 private:
@@ -471,7 +472,7 @@ private:
 // kept unchanged while `memo` lives and the same under every preset that
 // adds no modulators: a caller may know it again by that number (one per
 // list of that memo); 0 for another list.
-const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2ModulatorList* ViewSf2LastingZoneModulators(CallContext& ctx, Sf2BankPass pass,
                                                      Sf2ModulatorList& scratch, const Sf2ZoneQuestion& asked,
                                                      ResultRecord& r, std::uint32_t& lasting);
 

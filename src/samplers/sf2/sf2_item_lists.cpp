@@ -51,8 +51,8 @@ struct ZoneLinks {
 // The distinct items that the local zones of one owner (or one zone of it)
 // link to, in zone order.
 template <class Item, class Link>
-ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* count, const Sf2Bank& bank, int number,
-                                char scope, const ZoneLinks& links, Link link, Sf2GeneratorMemo* memo) {
+ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* count, Sf2BankPass pass, int number,
+                                char scope, const ZoneLinks& links, Link link) {
   out.clear();
   if (count != nullptr) *count = 0;
   Sf2ZoneList zones;
@@ -67,7 +67,7 @@ ResultRecord CollectLinkedItems(CallContext& ctx, std::vector<Item>& out, int* c
                         Format("%s zone %d is invalid. No linked %s can be found. Errorcode %d.", links.owner, number,
                                links.items, z->status));
     zones.push_back(*z);
-  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, bank, links.level, 0, memo)).ok()) {
+  } else if (!(r = GetSf2ZoneList(ctx, zones, nullptr, number, pass, links.level, 0)).ok()) {
     return r;
   }
   // A few items are told apart by a walk of those found; the set is made
@@ -109,54 +109,58 @@ ResultRecord SortSf2SamplesByName(CallContext&, const Sf2Bank& bank, Sf2SampleLi
   return InitResultRecord();
 }
 
-ResultRecord GetSf2SampleList(CallContext& ctx, Sf2SampleList& out, int* count, const Sf2Bank& bank, int number,
-                              char scope, Sf2GeneratorMemo* memo) {
-  if (scope != 'B') return CollectSf2InstrumentSamples(ctx, out, count, bank, number, scope, memo);
+ResultRecord GetSf2SampleList(CallContext& ctx, Sf2SampleList& out, int* count, Sf2BankPass pass, int number,
+                              char scope) {
+  const Sf2Bank& bank = pass.bank;
+  if (scope != 'B') return CollectSf2InstrumentSamples(ctx, out, count, pass, number, scope);
   out = bank.samples;
   if (count != nullptr) *count = bank.header.sampleCount;
   return SortSf2SamplesByName(ctx, bank, out);
 }
 
-ResultRecord CollectSf2InstrumentSamples(CallContext& ctx, Sf2SampleList& out, int* count, const Sf2Bank& bank,
-                                         int number, char scope, Sf2GeneratorMemo* memo) {
+ResultRecord CollectSf2InstrumentSamples(CallContext& ctx, Sf2SampleList& out, int* count, Sf2BankPass pass,
+                                         int number, char scope) {
+  const Sf2Bank& bank = pass.bank;
   const ZoneLinks links{&bank.instrumentZones, 'I', 'Z', 851, 852, "Instrument", "samples"};
   return CollectLinkedItems(
-      ctx, out, count, bank, number, scope, links,
-      [&](int zone, ResultRecord& found) { return FindSf2ZoneSample(bank, zone, found); }, memo);
+      ctx, out, count, pass, number, scope, links,
+      [&](int zone, ResultRecord& found) { return FindSf2ZoneSample(bank, zone, found); });
 }
 
-ResultRecord CollectSf2PresetInstruments(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank,
-                                         int number, char scope, Sf2GeneratorMemo* memo) {
+ResultRecord CollectSf2PresetInstruments(CallContext& ctx, Sf2InstrumentList& out, int* count, Sf2BankPass pass,
+                                         int number, char scope) {
+  const Sf2Bank& bank = pass.bank;
   const ZoneLinks links{&bank.presetZones, 'P', 'I', 833, 834, "Preset", "instruments"};
   return CollectLinkedItems(
-      ctx, out, count, bank, number, scope, links,
-      [&](int zone, ResultRecord& found) { return FindSf2ZoneInstrument(bank, zone, found); }, memo);
+      ctx, out, count, pass, number, scope, links,
+      [&](int zone, ResultRecord& found) { return FindSf2ZoneInstrument(bank, zone, found); });
 }
 
-ResultRecord GetSf2InstrumentList(CallContext& ctx, Sf2InstrumentList& out, int* count, const Sf2Bank& bank, int number,
-                                  char scope, int order, Sf2GeneratorMemo* memo) {
-  if (scope != 'B') return CollectSf2PresetInstruments(ctx, out, count, bank, number, scope, memo);
+ResultRecord GetSf2InstrumentList(CallContext& ctx, Sf2InstrumentList& out, int* count, Sf2BankPass pass, int number,
+                                  char scope, int order) {
+  const Sf2Bank& bank = pass.bank;
+  if (scope != 'B') return CollectSf2PresetInstruments(ctx, out, count, pass, number, scope);
   out = bank.instruments;
   if (count != nullptr) *count = bank.header.instrumentCount;
-  return SortSf2InstrumentList(ctx, bank, out, -1, order, memo);
+  return SortSf2InstrumentList(ctx, pass, out, -1, order);
 }
 
-ResultRecord SortSf2InstrumentList(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset,
-                                   int order, Sf2GeneratorMemo* memo) {
-  if (order == 0) return SortSf2InstrumentsByLowKey(ctx, bank, list, preset, memo);
-  if (order == 1) return SortSf2InstrumentsByKeyCount(ctx, bank, list, preset, memo);
+ResultRecord SortSf2InstrumentList(CallContext& ctx, Sf2BankPass pass, Sf2InstrumentList& list, int preset,
+                                   int order) {
+  if (order == 0) return SortSf2InstrumentsByLowKey(ctx, pass, list, preset);
+  if (order == 1) return SortSf2InstrumentsByKeyCount(ctx, pass, list, preset);
   return InitResultRecord();
 }
 
-ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset,
-                                        Sf2GeneratorMemo* memo) {
+ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, Sf2BankPass pass, Sf2InstrumentList& list, int preset) {
+  const Sf2Bank& bank = pass.bank;
   if (bank.header.instrumentCount == 0 || list.empty()) return InitResultRecord();
   std::vector<int> keys(list.size(), 127);
   for (std::size_t i = 0; i < list.size(); ++i) {
     const Sf2Instrument& inst = list[i];
     if (inst.status != kSf2Valid || inst.number >= bank.header.instrumentCount) continue;
     int low = 127;
-    ResultRecord r = GetSf2InstrumentKeyRange(ctx, bank, inst.number, preset, &low, nullptr, memo);
+    ResultRecord r = GetSf2InstrumentKeyRange(ctx, pass, inst.number, preset, &low, nullptr);
     if (!r.ok()) return r;
     keys[i] = low;
   }
@@ -165,7 +169,8 @@ ResultRecord SortSf2InstrumentsByLowKey(CallContext& ctx, const Sf2Bank& bank, S
 }
 
 ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2InstrumentList& list,
-                                    const Sf2Bank& bank, int preset, Sf2GeneratorMemo* memo) {
+                                    Sf2BankPass pass, int preset) {
+  const Sf2Bank& bank = pass.bank;
   FreeSf2ZoneInfoList(ctx, out);
   std::span<const Sf2Zone> presetZones;
   if (preset != -1) {
@@ -190,7 +195,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
         if (linked->number != inst.number) continue;
         Sf2Generator range;
         const Sf2ZoneQuestion asked{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
-        if (!(r = CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
+        if (!(r = CollectSf2ZoneGenerator(ctx, pass, range, kSf2OpKeyRange, asked, 'I')).ok()) return r;
         lowOfInterest = range.amount;
         highOfInterest = range.amount2;
         break;
@@ -198,7 +203,7 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
     }
     if (inst.status == kSf2Valid) {
       Sf2KeyMapList scratch;
-      const Sf2KeyMapList* map = ViewSf2KeyMap(ctx, bank, memo, scratch, inst.number, 'I', 'B', r);
+      const Sf2KeyMapList* map = ViewSf2KeyMap(ctx, pass, scratch, inst.number, 'I', 'B', r);
       if (map == nullptr) return r;
       int inside = 0;
       int all = 0;
@@ -221,11 +226,11 @@ ResultRecord CountSf2InstrumentKeys(CallContext& ctx, Sf2ZoneInfoList& out, cons
   return r;
 }
 
-ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, const Sf2Bank& bank, Sf2InstrumentList& list, int preset,
-                                          Sf2GeneratorMemo* memo) {
+ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, Sf2BankPass pass, Sf2InstrumentList& list, int preset) {
+  const Sf2Bank& bank = pass.bank;
   if (bank.header.instrumentCount == 0 || list.empty()) return InitResultRecord();
   Sf2ZoneInfoList counts;
-  ResultRecord r = CountSf2InstrumentKeys(ctx, counts, list, bank, preset, memo);
+  ResultRecord r = CountSf2InstrumentKeys(ctx, counts, list, pass, preset);
   if (!r.ok()) return r;
   std::vector<int> keys;
   for (const Sf2ZoneInfoRecord& c : counts) keys.push_back(c.words[0]);
@@ -234,7 +239,7 @@ ResultRecord SortSf2InstrumentsByKeyCount(CallContext& ctx, const Sf2Bank& bank,
 }
 
 ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, const Sf2ZoneList& list,
-                                     const Sf2Bank& bank, int preset, int instrument, Sf2GeneratorMemo* memo) {
+                                     Sf2BankPass pass, int preset, int instrument) {
   FreeSf2ZoneInfoList(ctx, out);
   for (const Sf2Zone& z : list) {
     Sf2ZoneInfoRecord rec = NewSf2ZoneInfoRecord(ctx);
@@ -242,9 +247,9 @@ ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, con
     rec.words.fill(-1);
     if (z.status == kSf2Valid) {
       int aLow = -1, aHigh = -1, bLow = -1, bHigh = -1;
-      ResultRecord r = GetSf2ZoneKeyRange(ctx, &aLow, &aHigh, bank, z.number, 'I', preset, instrument, -1, memo);
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &aLow, &aHigh, pass, z.number, 'I', preset, instrument, -1);
       if (!r.ok()) return r;
-      if (!(r = GetSf2ZoneKeyRange(ctx, &bLow, &bHigh, bank, z.number, 'I', -1, instrument, -1, memo)).ok()) return r;
+      if (!(r = GetSf2ZoneKeyRange(ctx, &bLow, &bHigh, pass, z.number, 'I', -1, instrument, -1)).ok()) return r;
       rec.words[0] = aHigh - aLow + 1;
       rec.words[1] = bHigh - bLow + 1;
       rec.words[2] = aLow;
@@ -257,13 +262,14 @@ ResultRecord MeasureSf2ZoneKeyRanges(CallContext& ctx, Sf2ZoneInfoList& out, con
   return InitResultRecord();
 }
 
-ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset,
-                                    int instrument, Sf2GeneratorMemo* memo) {
+ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, Sf2BankPass pass, Sf2ZoneList& list, int preset,
+                                    int instrument) {
+  const Sf2Bank& bank = pass.bank;
   if (bank.header.instrumentZoneCount == 0 || list.empty()) return InitResultRecord();
   // Only the width under the preset orders the zones; the range without it
   // (which MeasureSf2ZoneKeyRanges also gives) is not needed here.
   std::vector<std::pair<int, int>> ranges;
-  ResultRecord r = GetSf2InstrumentZoneKeyRanges(ctx, bank, list, preset, instrument, ranges, memo);
+  ResultRecord r = GetSf2InstrumentZoneKeyRanges(ctx, pass, list, preset, instrument, ranges);
   if (!r.ok()) return r;
   std::vector<int> keys;
   keys.reserve(list.size());
@@ -273,9 +279,9 @@ ResultRecord SortSf2ZonesByKeyWidth(CallContext& ctx, const Sf2Bank& bank, Sf2Zo
   return InitResultRecord();
 }
 
-ResultRecord SortSf2ZoneList(CallContext& ctx, const Sf2Bank& bank, Sf2ZoneList& list, int preset, int instrument,
-                             int mode, Sf2GeneratorMemo* memo) {
-  if (mode == 1) return SortSf2ZonesByKeyWidth(ctx, bank, list, preset, instrument, memo);
+ResultRecord SortSf2ZoneList(CallContext& ctx, Sf2BankPass pass, Sf2ZoneList& list, int preset, int instrument,
+                             int mode) {
+  if (mode == 1) return SortSf2ZonesByKeyWidth(ctx, pass, list, preset, instrument);
   return InitResultRecord();
 }
 

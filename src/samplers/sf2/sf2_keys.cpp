@@ -16,11 +16,11 @@ namespace {
 
 // The key range generator of a zone's effective table: amount the low key,
 // amount2 the high one.
-ResultRecord EffectiveRange(CallContext& ctx, const Sf2Bank& bank, int zone, char level, int preset, int instrument,
-                            int apply, int presetZone, Sf2Generator& range, Sf2GeneratorMemo* memo) {
+ResultRecord EffectiveRange(CallContext& ctx, Sf2BankPass pass, int zone, char level, int preset, int instrument,
+                            int apply, int presetZone, Sf2Generator& range) {
   const Sf2ZoneQuestion asked{.zone = zone, .level = level, .preset = preset, .instrument = instrument,
                               .apply = apply, .presetZone = presetZone};
-  return CollectSf2ZoneGenerator(ctx, bank, memo, range, kSf2OpKeyRange, asked, 'I');
+  return CollectSf2ZoneGenerator(ctx, pass, range, kSf2OpKeyRange, asked, 'I');
 }
 
 bool Local(const Sf2Zone& z) { return z.status == kSf2Valid && z.isGlobal != 1; }
@@ -48,10 +48,8 @@ inline void SpanUnder(const Sf2Generator& own, const Sf2Generator* added, KeySpa
     return;
   }
   int low = own.amount, high = own.amount2;
-  if (own.status == kSf2Valid && added->status == kSf2Valid) {
-    low = std::max(low, added->amount);
-    high = std::min(high, added->amount2);
-  }
+  if (own.status == kSf2Valid && added->status == kSf2Valid)
+    MergeSf2PresetAmounts(Sf2PresetMergeOf(kSf2OpKeyRange), low, high, added->amount, added->amount2);
   const Sf2ClampBounds& b = kKeyRangeClamp;
   out.low = b.Amount(low);
   out.high = b.Amount2(high);
@@ -70,8 +68,9 @@ void SpanOfAll(std::span<const Sf2Generator> entries, const Sf2Generator* added,
 }
 
 // Widens [low, high] by the instrument zones under one preset zone.
-ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone,
-                                bool onlyValidRanges, int& low, int& high, Sf2GeneratorMemo* memo) {
+ResultRecord AddPresetZoneRange(CallContext& ctx, Sf2BankPass pass, int preset, const Sf2Zone& presetZone,
+                                bool onlyValidRanges, int& low, int& high) {
+  const Sf2Bank& bank = pass.bank;
   ResultRecord r = InitResultRecord();
   const Sf2Instrument* linked = FindSf2ZoneInstrument(bank, presetZone.number, r);
   if (linked == nullptr) return r;
@@ -80,7 +79,7 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
   if (!(r = OwnerSpan(ctx, bank, 'I', instrument, zones)).ok()) return r;
   // The preset's part is the same for every zone of the walk.
   Sf2PresetPartReader reader;
-  reader.Open(ctx, bank, memo, preset, instrument, presetZone.number);
+  reader.Open(ctx, pass, preset, instrument, presetZone.number);
   std::span<const Sf2Generator> own;
   const Sf2Generator* added = nullptr;
   if (reader.KeyRangeParts(ctx, zones, own, added)) {
@@ -106,27 +105,28 @@ ResultRecord AddPresetZoneRange(CallContext& ctx, const Sf2Bank& bank, int prese
 
 // reader: opened for the preset, instrument and preset zone asked, for an
 // instrument zone's range (nullptr: none).
-ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, Sf2BankPass pass,
                               const Sf2ZoneQuestion& asked, const Sf2PresetPartReader* reader);
 
 // The memo's place for the key range of the preset zone at position `at`.
-Sf2GeneratorMemo::PresetZoneKeyRange& PresetZoneKeyRangeAt(const Sf2Bank& bank, Sf2GeneratorMemo& memo,
-                                                           std::size_t at) {
+Sf2GeneratorMemo::PresetZoneKeyRange& PresetZoneKeyRangeAt(Sf2GeneratorMemo& memo, std::size_t at) {
+  const Sf2Bank& bank = memo.Bank();
   auto& ranges = memo.presetZoneKeyRanges;
   if (ranges.size() != bank.presetZones.size()) ranges.assign(bank.presetZones.size(), {});
   return ranges[at];
 }
 
 // GetSf2ZoneKeyRange of a preset zone (level 'P'), kept by its position.
-ResultRecord KeptPresetZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank,
-                                    Sf2GeneratorMemo& memo, int zone, int preset) {
+ResultRecord KeptPresetZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, Sf2GeneratorMemo& memo, int zone,
+                                    int preset) {
+  const Sf2Bank& bank = memo.Bank();
   const std::ptrdiff_t at = FindSf2RecordIndex(bank.presetZones, zone);
   const Sf2ZoneQuestion asked{.zone = zone, .level = 'P', .preset = preset};
-  if (at < 0) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, &memo, asked, nullptr);
-  Sf2GeneratorMemo::PresetZoneKeyRange& kept = PresetZoneKeyRangeAt(bank, memo, static_cast<std::size_t>(at));
+  if (at < 0) return MakeZoneKeyRange(ctx, lowOut, highOut, memo.Pass(), asked, nullptr);
+  Sf2GeneratorMemo::PresetZoneKeyRange& kept = PresetZoneKeyRangeAt(memo, static_cast<std::size_t>(at));
   if (!kept.made || kept.preset != preset) {
     int low = -1, high = -1;
-    ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, &memo, asked, nullptr);
+    ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, memo.Pass(), asked, nullptr);
     if (!r.ok()) return r; // a failure sets neither key, and is not kept
     kept = {.made = true, .preset = preset, .low = low, .high = high};
   }
@@ -136,12 +136,13 @@ ResultRecord KeptPresetZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut,
 }
 
 // GetSf2ZoneKeyRange, with the reader of MakeZoneKeyRange.
-ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, Sf2BankPass pass,
                               const Sf2ZoneQuestion& asked, const Sf2PresetPartReader* reader) {
+  Sf2GeneratorMemo* const memo = pass.memo;
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, presetZone = asked.presetZone;
   const char level = asked.level;
-  if (memo == nullptr) return MakeZoneKeyRange(ctx, lowOut, highOut, bank, memo, asked, reader);
-  if (level == 'P') return KeptPresetZoneKeyRange(ctx, lowOut, highOut, bank, *memo, zone, preset);
+  if (memo == nullptr) return MakeZoneKeyRange(ctx, lowOut, highOut, pass, asked, reader);
+  if (level == 'P') return KeptPresetZoneKeyRange(ctx, lowOut, highOut, *memo, zone, preset);
   const Sf2GeneratorMemo::Key key{zone, level, preset, instrument, presetZone, 0};
   auto& ranges = memo->keyRanges;
   if (const std::pair<int, int>* known = ranges.find(key)) {
@@ -150,7 +151,7 @@ ResultRecord KeptZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
     return InitResultRecord();
   }
   int low = -1, high = -1;
-  ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, bank, memo, asked, reader);
+  ResultRecord r = MakeZoneKeyRange(ctx, &low, &high, pass, asked, reader);
   if (!r.ok()) return r; // a failure sets neither key, and is not kept
   ranges.emplace(key, std::pair{low, high});
   if (lowOut != nullptr) *lowOut = low;
@@ -220,33 +221,35 @@ void RangesOfParts(std::span<const Sf2Zone> own, std::span<const Sf2Generator> e
 
 } // namespace
 
-ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, int zone, char level,
-                                int preset, int instrument, int presetZone, Sf2GeneratorMemo* memo) {
+ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, Sf2BankPass pass, int zone, char level,
+                                int preset, int instrument, int presetZone) {
   const Sf2ZoneQuestion asked{
       .zone = zone, .level = level, .preset = preset, .instrument = instrument, .presetZone = presetZone};
-  return KeptZoneKeyRange(ctx, lowOut, highOut, bank, memo, asked, nullptr);
+  return KeptZoneKeyRange(ctx, lowOut, highOut, pass, asked, nullptr);
 }
 
-ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
-                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges,
-                                           Sf2GeneratorMemo* memo) {
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, Sf2BankPass pass, std::span<const Sf2Zone> zones,
+                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges) {
+  const Sf2Bank& bank = pass.bank;
   ranges.assign(zones.size(), std::pair{-1, -1});
   // The preset's part is the same for every zone.
   Sf2PresetPartReader reader;
-  reader.Open(ctx, bank, memo, preset, instrument, -1);
+  reader.Open(ctx, pass, preset, instrument, -1);
   if (KnownZoneKeyRanges(ctx, bank, zones, instrument, reader, ranges)) return InitResultRecord();
   for (std::size_t at = 0; at < zones.size(); ++at) {
     if (zones[at].status != kSf2Valid) continue;
     std::pair<int, int>& range = ranges[at];
     const Sf2ZoneQuestion asked{.zone = zones[at].number, .preset = preset, .instrument = instrument};
-    ResultRecord r = KeptZoneKeyRange(ctx, &range.first, &range.second, bank, memo, asked, &reader);
+    ResultRecord r = KeptZoneKeyRange(ctx, &range.first, &range.second, pass, asked, &reader);
     if (!r.ok()) return r;
   }
   return InitResultRecord();
 }
 
-bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone, int instrument,
-                          std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out, Sf2GeneratorMemo* memo) {
+bool ReadSf2WalkKeyRanges(CallContext& ctx, Sf2BankPass pass, int preset, const Sf2Zone& presetZone, int instrument,
+                          std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
   std::span<const Sf2Zone> zones;
   if (!Local(presetZone) || FindSf2RecordByNumber(bank.presetZones, presetZone.number) != &presetZone ||
       Sf2OwnerZones(bank, 'I', instrument, zones) != 0 || zones.data() != own.data() || zones.size() != own.size())
@@ -256,8 +259,8 @@ bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, con
   // The preset zone asked for, and the first linking to the instrument (the
   // ranges under the preset): mostly one, giving one part.
   Sf2PresetPartReader through, first;
-  through.Open(ctx, bank, memo, preset, instrument, presetZone.number);
-  first.Open(ctx, bank, memo, preset, instrument, -1);
+  through.Open(ctx, pass, preset, instrument, presetZone.number);
+  first.Open(ctx, pass, preset, instrument, -1);
   std::span<const Sf2Generator> entries, again;
   const Sf2Generator *added = nullptr, *firstAdded = nullptr;
   if (!through.KeyRangeParts(ctx, own, entries, added) || !first.KeyRangeParts(ctx, own, again, firstAdded))
@@ -273,15 +276,16 @@ bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, con
   out.presetRangeRead = through.PresetKeyRange(ctx, out.presetRange);
   // Kept as GetSf2ZoneKeyRange keeps it: the presets' zone orders ask again.
   if (memo != nullptr)
-    PresetZoneKeyRangeAt(bank, *memo, static_cast<std::size_t>(&presetZone - bank.presetZones.data())) = {
+    PresetZoneKeyRangeAt(*memo, static_cast<std::size_t>(&presetZone - bank.presetZones.data())) = {
         .made = true, .preset = preset, .low = low, .high = high};
   return true;
 }
 
 namespace {
 
-ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, Sf2BankPass pass,
                               const Sf2ZoneQuestion& asked, const Sf2PresetPartReader* reader) {
+  const Sf2Bank& bank = pass.bank;
   const int zone = asked.zone, preset = asked.preset, instrument = asked.instrument, presetZone = asked.presetZone;
   const char level = asked.level;
   int low = 127;
@@ -297,14 +301,14 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
       if (!Local(m)) continue;
       Sf2Generator range;
       r = reader != nullptr ? reader->Entry(ctx, m.number, kSf2OpKeyRange, range)
-                            : EffectiveRange(ctx, bank, m.number, 'I', preset, instrument, 1, presetZone, range, memo);
+                            : EffectiveRange(ctx, pass, m.number, 'I', preset, instrument, 1, presetZone, range);
       if (!r.ok()) return r;
       low = std::min(low, range.amount);
       high = std::max(high, range.amount2);
     }
   } else if (level == 'I') {
     Sf2Generator range;
-    if (!(r = EffectiveRange(ctx, bank, zone, 'I', preset, -1, 0, presetZone, range, memo)).ok()) return r;
+    if (!(r = EffectiveRange(ctx, pass, zone, 'I', preset, -1, 0, presetZone, range)).ok()) return r;
     low = range.amount;
     high = range.amount2;
   } else if (preset != -1) {
@@ -315,11 +319,11 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
     if (z->isGlobal == 1 && !(r = OwnerSpan(ctx, bank, 'P', preset, set)).ok()) return r;
     for (const Sf2Zone& m : set) {
       if (!Local(m)) continue;
-      if (!(r = AddPresetZoneRange(ctx, bank, preset, m, false, low, high, memo)).ok()) return r;
+      if (!(r = AddPresetZoneRange(ctx, pass, preset, m, false, low, high)).ok()) return r;
     }
   } else {
     Sf2Generator range;
-    if (!(r = EffectiveRange(ctx, bank, zone, 'P', -1, -1, 0, -1, range, memo)).ok()) return r;
+    if (!(r = EffectiveRange(ctx, pass, zone, 'P', -1, -1, 0, -1, range)).ok()) return r;
     low = range.amount;
     high = range.amount2;
   }
@@ -331,8 +335,9 @@ ResultRecord MakeZoneKeyRange(CallContext& ctx, int* lowOut, int* highOut, const
 
 } // namespace
 
-ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset, int* lowOut,
-                                      int* highOut, Sf2GeneratorMemo* memo) {
+ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, Sf2BankPass pass, int instrument, int preset, int* lowOut,
+                                      int* highOut) {
+  const Sf2Bank& bank = pass.bank;
   const Sf2Instrument* inst = FindSf2RecordByNumber(bank.instruments, instrument);
   if (inst == nullptr) return MakeResult(836, 'E', Format("Inconsistency error. Instrument %d not found.", instrument));
   if (inst->status != kSf2Valid)
@@ -347,7 +352,7 @@ ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int
       if (!Local(z)) continue;
       int lo = 0;
       int hi = 0;
-      ResultRecord r = GetSf2ZoneKeyRange(ctx, &lo, &hi, bank, z.number, 'I', preset, instrument, -1, memo);
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &lo, &hi, pass, z.number, 'I', preset, instrument, -1);
       if (!r.ok()) return r;
       low = std::min(low, lo);
       high = std::max(high, hi);
@@ -359,8 +364,8 @@ ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int
   return InitResultRecord();
 }
 
-ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* lowOut, int* highOut,
-                                  Sf2GeneratorMemo* memo) {
+ResultRecord GetSf2PresetKeyRange(CallContext& ctx, Sf2BankPass pass, int preset, int* lowOut, int* highOut) {
+  const Sf2Bank& bank = pass.bank;
   const Sf2Preset* p = FindSf2RecordByNumber(bank.presets, preset);
   if (p == nullptr) return MakeResult(804, 'E', Format("Inconsistency error. Preset %d not found.", preset));
   if (p->status != kSf2Valid)
@@ -373,7 +378,7 @@ ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int pre
       return MakeResult(806, 'E', Format("Inconsistency error. Preset zone %d not found.", p->firstZone));
     for (const Sf2Zone& z : zones) {
       if (!Local(z)) continue;
-      ResultRecord r = AddPresetZoneRange(ctx, bank, preset, z, true, low, high, memo);
+      ResultRecord r = AddPresetZoneRange(ctx, pass, preset, z, true, low, high);
       if (!r.ok()) return r;
     }
   }
@@ -383,8 +388,10 @@ ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int pre
   return InitResultRecord();
 }
 
-ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
-                                  char level, Sf2GeneratorMemo* given) {
+ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, Sf2BankPass pass,
+                                  char level) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const given = pass.memo;
   const bool preset = level == 'P';
   out.clear();
   if (count != nullptr) *count = 0;
@@ -408,7 +415,7 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
   Sf2GeneratorMemo* memo = preset ? nullptr : given;
   if (memo != nullptr) {
     Sf2PresetPartReader reader;
-    reader.Open(ctx, bank, memo, -1, owner, -1);
+    reader.Open(ctx, {bank, memo}, -1, owner, -1);
     if (!OwnZoneKeyRanges(ctx, bank, zones, reader, known)) known.clear();
   }
   for (const Sf2Zone& z : zones) {
@@ -427,8 +434,8 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
       if (memo->keyRanges.find(key) == nullptr) memo->keyRanges.emplace(key, range);
       low = range.first;
     } else {
-      ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, nullptr, bank, z.number, level, preset ? owner : -1,
-                                          preset ? -1 : owner, -1, given);
+      ResultRecord r = GetSf2ZoneKeyRange(ctx, &low, nullptr, pass, z.number, level, preset ? owner : -1,
+                                          preset ? -1 : owner, -1);
       if (!r.ok()) return r;
     }
     middle.push_back({low, &z});
@@ -455,10 +462,11 @@ ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count
   return InitResultRecord();
 }
 
-ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank, char level,
-                            int order, Sf2GeneratorMemo* memo) {
+ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, Sf2BankPass pass, char level,
+                            int order) {
+  const Sf2Bank& bank = pass.bank;
   if (order == -1) return CollectSf2Zones(ctx, out, count, owner, bank, level);
-  return CollectSf2ZonesByKey(ctx, out, count, owner, bank, level, memo);
+  return CollectSf2ZonesByKey(ctx, out, count, owner, pass, level);
 }
 
 namespace {
@@ -488,13 +496,14 @@ ResultRecord AddSf2KeyMapValue(CallContext&, Sf2KeyMapList& map, int value, int 
 namespace {
 
 // zoneMap, for a preset: its map by preset zone, made in the same walk.
-ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int owner,
+ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, Sf2BankPass pass, int owner,
                            char level, char content, Sf2KeyMapList* zoneMap = nullptr);
 
 } // namespace
 
-const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* given,
+const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, Sf2BankPass pass,
                                    Sf2KeyMapList& scratch, int owner, char level, char content, ResultRecord& r) {
+  Sf2GeneratorMemo* const given = pass.memo;
   Sf2GeneratorMemo* memo = level == 'P' ? nullptr : given;
   const std::pair<int, char> key{owner, content == 'B' ? 'B' : 'S'};
   if (memo != nullptr)
@@ -506,21 +515,21 @@ const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2Gen
     scratch = std::move(memo->spareKeyMaps.back());
     memo->spareKeyMaps.pop_back();
   }
-  r = MakeSf2KeyMap(ctx, scratch, bank, given, owner, level, content);
+  r = MakeSf2KeyMap(ctx, scratch, pass, owner, level, content);
   if (!r.ok()) return nullptr;
   if (memo == nullptr) return &scratch;
   return &memo->instrumentKeyMaps.emplace(key, std::move(scratch)).first->second;
 }
 
-ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, const Sf2Bank& bank, int preset, Sf2KeyMapList& instruments,
-                                   Sf2KeyMapList& zones, Sf2GeneratorMemo* memo) {
-  return MakeSf2KeyMap(ctx, instruments, bank, memo, preset, 'P', 'I', &zones);
+ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, Sf2BankPass pass, int preset, Sf2KeyMapList& instruments,
+                                   Sf2KeyMapList& zones) {
+  return MakeSf2KeyMap(ctx, instruments, pass, preset, 'P', 'I', &zones);
 }
 
-ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
-                            char content, Sf2GeneratorMemo* memo) {
+ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, Sf2BankPass pass, int owner, char level,
+                            char content) {
   ResultRecord r = InitResultRecord();
-  const Sf2KeyMapList* kept = ViewSf2KeyMap(ctx, bank, memo, map, owner, level, content, r);
+  const Sf2KeyMapList* kept = ViewSf2KeyMap(ctx, pass, map, owner, level, content, r);
   if (kept != nullptr && kept != &map) map = *kept;
   return r;
 }
@@ -538,24 +547,25 @@ void ResetKeyMap(CallContext& ctx, Sf2KeyMapList& map, int owner) {
   }
 }
 
-ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, Sf2GeneratorMemo* memo, int owner,
+ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, Sf2BankPass pass, int owner,
                            char level, char content, Sf2KeyMapList* zoneMap) {
+  const Sf2Bank& bank = pass.bank;
   ResetKeyMap(ctx, map, owner);
   if (zoneMap != nullptr) ResetKeyMap(ctx, *zoneMap, owner);
   Sf2ZoneList zones;
-  ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, owner, bank, level, 0, memo);
+  ResultRecord r = GetSf2ZoneList(ctx, zones, nullptr, owner, pass, level, 0);
   if (!r.ok()) return r;
   for (const Sf2Zone& z : zones) {
     if (!Local(z)) continue;
     int low = -1;
     int high = -1;
     if (level == 'P') {
-      if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'P', owner, -1, -1, memo)).ok()) return r;
+      if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, pass, z.number, 'P', owner, -1, -1)).ok()) return r;
       const Sf2Instrument* inst = FindSf2ZoneInstrument(bank, z.number, r);
       if (inst == nullptr) return r;
       const int instrument = inst->number;
       Sf2KeyMapList scratch;
-      const Sf2KeyMapList* instrumentMap = ViewSf2KeyMap(ctx, bank, memo, scratch, instrument, 'I', 'B', r);
+      const Sf2KeyMapList* instrumentMap = ViewSf2KeyMap(ctx, pass, scratch, instrument, 'I', 'B', r);
       if (instrumentMap == nullptr) return r;
       if (low < 0) continue;
       const int value = content == 'B' ? z.number : instrument;
@@ -566,7 +576,7 @@ ResultRecord MakeSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& 
         if (zoneMap != nullptr) AddValue((*zoneMap)[static_cast<std::size_t>(e.key)].values, z.number);
       }
     } else {
-      if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, bank, z.number, 'I', -1, owner, -1, memo)).ok()) return r;
+      if (!(r = GetSf2ZoneKeyRange(ctx, &low, &high, pass, z.number, 'I', -1, owner, -1)).ok()) return r;
       int value = z.number;
       if (content != 'B') {
         const Sf2Sample* sample = FindSf2ZoneSample(bank, z.number, r);

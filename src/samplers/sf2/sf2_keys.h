@@ -9,20 +9,19 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 
 namespace qorv {
 
-class Sf2GeneratorMemo;
 
 // -1 and -1 when nothing is covered. presetZone: see CollectSf2ZoneGenerators.
-ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* low, int* high, const Sf2Bank& bank, int zone, char level,
-                                int preset, int instrument, int presetZone = -1, Sf2GeneratorMemo* memo = nullptr);
+ResultRecord GetSf2ZoneKeyRange(CallContext& ctx, int* low, int* high, Sf2BankPass pass, int zone, char level,
+                                int preset, int instrument, int presetZone = -1);
 // GetSf2ZoneKeyRange of each of an instrument's `zones` under `preset`
 // (level 'I', preset zone -1), in their order; -1 and -1 for an invalid
 // zone. Fails at the first zone that fails.
-ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, const Sf2Bank& bank, std::span<const Sf2Zone> zones,
-                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges,
-                                           Sf2GeneratorMemo* memo = nullptr);
+ResultRecord GetSf2InstrumentZoneKeyRanges(CallContext& ctx, Sf2BankPass pass, std::span<const Sf2Zone> zones,
+                                           int preset, int instrument, std::vector<std::pair<int, int>>& ranges);
 // What a preset's key walk reads of one instrument it plays, read at once
 // from the parts of the instrument's zones.
 struct Sf2WalkKeyRanges {
@@ -38,30 +37,29 @@ struct Sf2WalkKeyRanges {
 // Those of `instrument`, whose zones are `own` (as Sf2OwnerZones gives
 // them), reached through `presetZone`, a valid local zone of `preset`:
 // from a memo; false without one or where they are to be asked one by one.
-bool ReadSf2WalkKeyRanges(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2Zone& presetZone, int instrument,
-                          std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out, Sf2GeneratorMemo* memo);
-ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, const Sf2Bank& bank, int instrument, int preset, int* low,
-                                      int* high, Sf2GeneratorMemo* memo = nullptr);
-ResultRecord GetSf2PresetKeyRange(CallContext& ctx, const Sf2Bank& bank, int preset, int* low, int* high,
-                                  Sf2GeneratorMemo* memo = nullptr);
+bool ReadSf2WalkKeyRanges(CallContext& ctx, Sf2BankPass pass, int preset, const Sf2Zone& presetZone, int instrument,
+                          std::span<const Sf2Zone> own, Sf2WalkKeyRanges& out);
+ResultRecord GetSf2InstrumentKeyRange(CallContext& ctx, Sf2BankPass pass, int instrument, int preset, int* low,
+                                      int* high);
+ResultRecord GetSf2PresetKeyRange(CallContext& ctx, Sf2BankPass pass, int preset, int* low, int* high);
 // The global zone first, the valid zones by their lowest key (equal keys in
 // file order), the invalid zones last.
-ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank,
-                                  char level, Sf2GeneratorMemo* memo = nullptr);
+ResultRecord CollectSf2ZonesByKey(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, Sf2BankPass pass,
+                                  char level);
 // Copies of an owner's zones: order -1 in file order, else in key order.
-ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, const Sf2Bank& bank, char level,
-                            int order, Sf2GeneratorMemo* memo = nullptr);
+ResultRecord GetSf2ZoneList(CallContext& ctx, Sf2ZoneList& out, int* count, int owner, Sf2BankPass pass, char level,
+                            int order);
 // 128 entries, one per key; content 'B' zone numbers, else instruments
 // (preset level) or samples (instrument level).
-ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, const Sf2Bank& bank, int owner, char level,
-                            char content, Sf2GeneratorMemo* memo = nullptr);
+ResultRecord BuildSf2KeyMap(CallContext& ctx, Sf2KeyMapList& map, Sf2BankPass pass, int owner, char level,
+                            char content);
 // A preset's two maps at once, as BuildSf2KeyMap makes them: by instrument
 // (content 'I') and by preset zone ('B'), in one walk of its zones.
-ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, const Sf2Bank& bank, int preset, Sf2KeyMapList& instruments,
-                                   Sf2KeyMapList& zones, Sf2GeneratorMemo* memo = nullptr);
+ResultRecord BuildSf2PresetKeyMaps(CallContext& ctx, Sf2BankPass pass, int preset, Sf2KeyMapList& instruments,
+                                   Sf2KeyMapList& zones);
 // The same map in place: for an instrument the memo's own (valid as long
 // as it), else made into `scratch`. nullptr with r the failure.
-const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo,
+const Sf2KeyMapList* ViewSf2KeyMap(CallContext& ctx, Sf2BankPass pass,
                                    Sf2KeyMapList& scratch, int owner, char level, char content, ResultRecord& r);
 ResultRecord AddSf2KeyMapValue(CallContext& ctx, Sf2KeyMapList& map, int value, int key);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
 #include <span>
 #include <vector>
 #include <unordered_map>
@@ -22,8 +21,9 @@ namespace {
 
 // Appends one entry per valid local zone of the instrument that names a
 // sample, numbering on from the list's last entry.
-ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrument,
-                                  Sf2SampleRefList& refs, Sf2GeneratorMemo* memo) {
+ResultRecord GatherInstrumentRefs(CallContext& ctx, Sf2BankPass pass, int preset, int instrument,
+                                  Sf2SampleRefList& refs) {
+  const Sf2Bank& bank = pass.bank;
   if (refs.empty()) refs.push_back(Sf2SampleRefEntry{});
   // The instrument's zones in place, failing as a copy of them fails.
   std::span<const Sf2Zone> zones;
@@ -32,7 +32,7 @@ ResultRecord GatherInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, int pre
     return r;
   // The preset's part is the same for every zone.
   Sf2PresetPartReader reader;
-  reader.Open(ctx, bank, memo, preset, instrument, -1);
+  reader.Open(ctx, pass, preset, instrument, -1);
   for (const Sf2Zone& z : zones) {
     if (z.status != kSf2Valid || z.isGlobal == 1) continue;
     Sf2Generator id;
@@ -79,9 +79,10 @@ Sf2SampleRefList CopySf2SampleRefList(CallContext&, const Sf2SampleRefList& list
 int CompareSf2SampleRefsBySample(const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b) { return a.sample - b.sample; }
 
 ResultRecord GetSortedSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, int mode, Sf2SampleRefList& list,
-                                    Sf2SampleRefList* sorted, int* count, Sf2GeneratorMemo* memo) {
+                                    Sf2SampleRefList* sorted, int* count) {
   if (mode == 0) {
-    ResultRecord r = GatherSf2SampleRefs(ctx, bank, &list, memo);
+    if (bank == nullptr) return MissingSf2BankResult(ctx);
+    ResultRecord r = GatherSf2SampleRefs(ctx, *bank, &list);
     if (!r.ok()) return r;
     if (count != nullptr)
       *count = static_cast<int>(
@@ -229,15 +230,16 @@ struct PresetRefs {
   ResultRecord result;
 };
 
-void GatherPresetRefs(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* memo, const Sf2Preset& p,
+void GatherPresetRefs(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& p,
                       PresetRefs& out) {
+  const Sf2Bank& bank = pass.bank;
   if (p.status != kSf2Valid) return;
   Sf2InstrumentList used;
-  if (!(out.result = CollectSf2PresetInstruments(ctx, used, nullptr, bank, p.number, 'P', memo)).ok()) return;
+  if (!(out.result = CollectSf2PresetInstruments(ctx, used, nullptr, pass, p.number, 'P')).ok()) return;
   for (const Sf2Instrument& i : used) {
     if (i.status != kSf2Valid) continue;
     out.used.push_back(FindSf2RecordIndex(bank.instruments, i.number));
-    if (!(out.result = GatherInstrumentRefs(ctx, bank, p.number, i.number, out.refs, memo)).ok()) return;
+    if (!(out.result = GatherInstrumentRefs(ctx, pass, p.number, i.number, out.refs)).ok()) return;
   }
 }
 
@@ -245,56 +247,55 @@ void GatherPresetRefs(CallContext& ctx, const Sf2Bank& bank, Sf2GeneratorMemo* m
 constexpr std::size_t kPresetsPerWorker = 8;
 
 // The references of the valid instruments no preset uses (not `marked`).
-ResultRecord GatherUnusedInstrumentRefs(CallContext& ctx, const Sf2Bank& bank, const std::vector<char>& marked,
-                                        Sf2SampleRefList& list, Sf2GeneratorMemo* memo) {
+ResultRecord GatherUnusedInstrumentRefs(CallContext& ctx, Sf2BankPass pass, const std::vector<char>& marked,
+                                        Sf2SampleRefList& list) {
+  const Sf2Bank& bank = pass.bank;
   ResultRecord r = InitResultRecord();
   for (std::size_t k = 0; k < bank.instruments.size(); ++k) {
     const Sf2Instrument& i = bank.instruments[k];
     if (i.status != kSf2Valid || marked[k] != 0) continue;
-    if (!(r = GatherInstrumentRefs(ctx, bank, -1, i.number, list, memo)).ok()) return r;
+    if (!(r = GatherInstrumentRefs(ctx, pass, -1, i.number, list)).ok()) return r;
   }
   return r;
 }
 
 } // namespace
 
-ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2SampleRefList* refs,
-                                 Sf2GeneratorMemo* memo) {
-  if (bank == nullptr) return MissingSf2BankResult(ctx);
+ResultRecord GatherSf2SampleRefs(CallContext& ctx, Sf2BankPass pass, Sf2SampleRefList* refs) {
+  const Sf2Bank& bank = pass.bank;
   Sf2SampleRefList scratch;
   Sf2SampleRefList& list = refs != nullptr ? *refs : scratch;
-  std::vector<char> marked(bank->instruments.size(), 0);
-  const int workers = plat::WorkersFor(bank->presets.size(), kPresetsPerWorker);
+  std::vector<char> marked(bank.instruments.size(), 0);
+  const int workers = plat::WorkersFor(bank.presets.size(), kPresetsPerWorker);
   ResultRecord r = InitResultRecord();
   if (workers <= 1) {
     // On one thread each preset's references go straight into the list.
     Sf2InstrumentList used;
-    for (const Sf2Preset& p : bank->presets) {
+    for (const Sf2Preset& p : bank.presets) {
       if (p.status != kSf2Valid) continue;
-      if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, *bank, p.number, 'P', memo)).ok()) return r;
+      if (!(r = CollectSf2PresetInstruments(ctx, used, nullptr, pass, p.number, 'P')).ok()) return r;
       for (const Sf2Instrument& i : used) {
         if (i.status != kSf2Valid) continue;
-        if (const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number); at >= 0)
+        if (const std::ptrdiff_t at = FindSf2RecordIndex(bank.instruments, i.number); at >= 0)
           marked[static_cast<std::size_t>(at)] = 1;
-        if (!(r = GatherInstrumentRefs(ctx, *bank, p.number, i.number, list, memo)).ok()) return r;
+        if (!(r = GatherInstrumentRefs(ctx, pass, p.number, i.number, list)).ok()) return r;
       }
     }
-    return GatherUnusedInstrumentRefs(ctx, *bank, marked, list, memo);
+    return GatherUnusedInstrumentRefs(ctx, pass, marked, list);
   }
   // Each preset's references are gathered on their own (a large bank's on
   // several workers, each with its own tables over the zones' parts the
   // caller's memo made), then put after one another in order.
-  std::vector<PresetRefs> each(bank->presets.size());
-  const Sf2GeneratorMemo* shared = memo;
-  plat::WorkQueue queue(bank->presets.size());
+  std::vector<PresetRefs> each(bank.presets.size());
+  const Sf2GeneratorMemo* shared = pass.memo;
+  plat::WorkQueue queue(bank.presets.size());
   plat::RunOnWorkers(workers, [&](int) {
     CallContext here = ctx; // a worker's own
-    std::optional<Sf2GeneratorMemo> own;
-    if (workers > 1) own.emplace(*bank, shared);
+    Sf2GeneratorMemo own(bank, shared);
     std::size_t begin = 0, end = 0;
     while (queue.Next(begin, end))
       for (std::size_t i = begin; i < end; ++i) {
-        GatherPresetRefs(here, *bank, own.has_value() ? &*own : nullptr, bank->presets[i], each[i]);
+        GatherPresetRefs(here, own.Pass(), bank.presets[i], each[i]);
         if (!each[i].result.ok()) queue.StopAfter(i);
       }
   });
@@ -314,7 +315,7 @@ ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2Sampl
     }
     if (!p.result.ok()) return p.result;
   }
-  return GatherUnusedInstrumentRefs(ctx, *bank, marked, list, memo);
+  return GatherUnusedInstrumentRefs(ctx, pass, marked, list);
 }
 
 } // namespace qorv

@@ -9,10 +9,9 @@
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 
 namespace qorv {
-
-class Sf2GeneratorMemo;
 
 struct Sf2SampleZoneUsage {
   std::int32_t sample = -1;
@@ -28,7 +27,7 @@ Sf2SampleRefList CopySf2SampleRefList(CallContext& ctx, const Sf2SampleRefList& 
 // mode 0 gathers the bank's references into `list` (its first entry blank)
 // and counts them; any other mode fills `sorted` from the list by sample.
 ResultRecord GetSortedSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, int mode, Sf2SampleRefList& list,
-                                    Sf2SampleRefList* sorted, int* count, Sf2GeneratorMemo* memo = nullptr);
+                                    Sf2SampleRefList* sorted, int* count);
 // What mode 1 makes of a list, made in the list itself.
 void SortSf2SampleRefsInPlace(CallContext& ctx, Sf2SampleRefList& list);
 int CompareSf2SampleRefsBySample(const Sf2SampleRefEntry& a, const Sf2SampleRefEntry& b);
@@ -42,8 +41,7 @@ ResultRecord Sf2SampleHasLoopedZone(CallContext& ctx, const Sf2Bank& bank, Sf2Sa
 
 // The reference entries of every zone that plays a sample: the valid
 // presets' instruments first, then the valid instruments no preset uses.
-ResultRecord GatherSf2SampleRefs(CallContext& ctx, const Sf2Bank* bank, Sf2SampleRefList* refs,
-                                 Sf2GeneratorMemo* memo = nullptr);
+ResultRecord GatherSf2SampleRefs(CallContext& ctx, Sf2BankPass pass, Sf2SampleRefList* refs);
 // 1739: no bank to look for zone samples in.
 ResultRecord MissingSf2BankResult(CallContext& ctx);
 

@@ -248,17 +248,16 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
 
 } // namespace
 
-ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic, std::int32_t preset,
-                                 std::int32_t instrument, std::int32_t zone, SampleInfo* info, int* changed,
-                                 Sf2GeneratorMemo* memo) {
+ResultRecord GetZoneSampleBounds(CallContext& ctx, Sf2BankPass pass, const SampleInfo& generic, std::int32_t preset,
+                                 std::int32_t instrument, std::int32_t zone, SampleInfo* info, int* changed) {
   if (info == &generic) {
     const SampleInfo copy = generic;
-    return GetZoneSampleBounds(ctx, bank, copy, preset, instrument, zone, info, changed, memo);
+    return GetZoneSampleBounds(ctx, pass, copy, preset, instrument, zone, info, changed);
   }
   if (changed != nullptr) *changed = 0;
   Sf2ZoneTableReader table;
   const ResultRecord r =
-      table.Open(ctx, bank, memo, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1});
+      table.Open(ctx, pass, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1});
   if (!r.ok()) {
     if (info != nullptr) (void)InitSampleInfo(ctx, generic.number, info);
     return r;

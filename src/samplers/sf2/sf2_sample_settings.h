@@ -9,11 +9,11 @@
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 #include "samplers/sf2/sf2_sample_refs.h"
 
 namespace qorv {
 
-class Sf2GeneratorMemo;
 
 // linkErrorFlag 1 takes a sample of state 4 (its partner invalid) as a valid
 // mono sample. Mode 1: this channel alone; 0: a proper pair's right sample
@@ -44,9 +44,8 @@ ResultRecord BuildInternalSampleFromSf2(CallContext& ctx, int linkErrorFlag, con
 // The sample's settings under the address offsets and sample modes of one
 // instrument zone (preset -1: the zone on its own); *changed 1 when points
 // or loop flags differ from the input.
-ResultRecord GetZoneSampleBounds(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& generic, std::int32_t preset,
-                                 std::int32_t instrument, std::int32_t zone, SampleInfo* info, int* changed,
-                                 Sf2GeneratorMemo* memo = nullptr);
+ResultRecord GetZoneSampleBounds(CallContext& ctx, Sf2BankPass pass, const SampleInfo& generic, std::int32_t preset,
+                                 std::int32_t instrument, std::int32_t zone, SampleInfo* info, int* changed);
 // The same from the zone's table (form 'I') as that question gives it, made
 // already; it cannot fail.
 void GetZoneSampleBoundsFrom(CallContext& ctx, const Sf2GeneratorList& table, const SampleInfo& generic,

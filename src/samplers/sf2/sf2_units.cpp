@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -79,6 +80,44 @@ int TableInstrumentUnits(Unit unit, int amount) {
   return InstrumentUnits(unit, amount);
 }
 
+// Each operator's unit with its table, found by the operator alone: the
+// voices of a large bank convert about a million entries, and finding the
+// unit by a switch and then its table cost more than the conversion.
+struct OperatorUnits {
+  Unit unit = Unit::None;
+  int lowest = 0;
+  const std::int32_t* units = nullptr;
+  std::int64_t count = 0;
+};
+
+[[gnu::noinline, gnu::cold]] const OperatorUnits* MakeOperatorUnitTables() {
+  static const std::array<OperatorUnits, kSf2OperatorCount> kOperators = [] {
+    std::array<OperatorUnits, kSf2OperatorCount> operators{};
+    for (int op = 0; op < kSf2OperatorCount; ++op) {
+      const Unit unit = UnitOf(op);
+      const UnitTable& table = UnitTables()[static_cast<std::size_t>(unit)];
+      operators[static_cast<std::size_t>(op)] = {unit, table.lowest, table.units.data(),
+                                                 static_cast<std::int64_t>(table.units.size())};
+    }
+    return operators;
+  }();
+  return kOperators.data();
+}
+
+// The tables once made: read without a guard, so that a conversion calls
+// nothing and saves no register (the guarded static made every conversion
+// save and restore those its first call needs).
+std::atomic<const OperatorUnits*> g_operatorUnits{nullptr};
+
+const OperatorUnits* OperatorUnitTables() {
+  const OperatorUnits* tables = g_operatorUnits.load(std::memory_order_acquire);
+  if (tables == nullptr) [[unlikely]] {
+    tables = MakeOperatorUnitTables();
+    g_operatorUnits.store(tables, std::memory_order_release);
+  }
+  return tables;
+}
+
 } // namespace
 
 ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char level) {
@@ -97,9 +136,20 @@ ResultRecord ConvertSf2GeneratorToUnits(CallContext&, Sf2Generator& e, char leve
 
 std::int32_t Sf2InstrumentAmountInUnits(const Sf2Generator& entry) { return Sf2InstrumentUnitsOf(entry.op, entry.amount); }
 
+namespace {
+[[gnu::noinline, gnu::cold]] std::int32_t UnitsPastTable(Unit unit, std::int32_t amount) {
+  return InstrumentUnits(unit, amount);
+}
+} // namespace
+
 std::int32_t Sf2InstrumentUnitsOf(std::int32_t op, std::int32_t amount) {
-  const Unit unit = UnitOf(op);
-  return unit == Unit::None ? amount : TableInstrumentUnits(unit, amount);
+  if (op < 0 || op >= kSf2OperatorCount) return amount; // of no unit
+  const OperatorUnits& o = OperatorUnitTables()[op];
+  if (o.unit == Unit::None) return amount;
+  const std::int64_t at = std::int64_t{amount} - o.lowest;
+  if (at >= 0 && at < o.count) [[likely]]
+    return o.units[at];
+  return UnitsPastTable(o.unit, amount);
 }
 
 ResultRecord ConvertSf2GeneratorFromUnits(CallContext& ctx, Sf2Generator& e, char level) {

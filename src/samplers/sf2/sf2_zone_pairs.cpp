@@ -48,8 +48,9 @@ bool EqualStereoSides(const Sf2Sample& a, const Sf2Sample& b) {
 
 } // namespace
 
-ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int presetA, int instrumentA, int zoneA,
-                                    int presetB, int instrumentB, int zoneB, int* result, Sf2GeneratorMemo* memo) {
+ResultRecord CheckSf2StereoZonePair(CallContext& ctx, Sf2BankPass pass, int presetA, int instrumentA, int zoneA,
+                                    int presetB, int instrumentB, int zoneB, int* result) {
+  const Sf2Bank& bank = pass.bank;
   int out = 0;
   auto done = [&](ResultRecord r) {
     if (result != nullptr) *result = out;
@@ -65,10 +66,10 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   out = 1;
   Sf2GeneratorList scratchA;
   Sf2GeneratorList scratchB;
-  const Sf2GeneratorList* ga = ViewSf2ZoneGenerators(ctx, bank, memo, scratchA,
+  const Sf2GeneratorList* ga = ViewSf2ZoneGenerators(ctx, pass, scratchA,
                                                      {.zone = zoneA, .preset = presetA, .instrument = instrumentA}, r);
   if (ga == nullptr) return done(r);
-  const Sf2GeneratorList* gb = ViewSf2ZoneGenerators(ctx, bank, memo, scratchB,
+  const Sf2GeneratorList* gb = ViewSf2ZoneGenerators(ctx, pass, scratchB,
                                                      {.zone = zoneB, .preset = presetB, .instrument = instrumentB}, r);
   if (gb == nullptr) return done(r);
   for (std::size_t op = 0; op < ga->size() && op < gb->size(); ++op) {
@@ -79,10 +80,10 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   }
   Sf2ModulatorList scratchModsA;
   Sf2ModulatorList scratchModsB;
-  const Sf2ModulatorList* ma = ViewSf2ZoneModulators(ctx, bank, memo, scratchModsA,
+  const Sf2ModulatorList* ma = ViewSf2ZoneModulators(ctx, pass, scratchModsA,
                                                      {.zone = zoneA, .preset = presetA, .instrument = instrumentA}, r);
   if (ma == nullptr) return done(r);
-  const Sf2ModulatorList* mb = ViewSf2ZoneModulators(ctx, bank, memo, scratchModsB,
+  const Sf2ModulatorList* mb = ViewSf2ZoneModulators(ctx, pass, scratchModsB,
                                                      {.zone = zoneB, .preset = presetB, .instrument = instrumentB}, r);
   if (mb == nullptr) return done(r);
   if (ma->size() != mb->size() || !Matches(ctx, *ma, *mb) || !Matches(ctx, *mb, *ma)) return done(r);
@@ -90,18 +91,17 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int p
   return done(r);
 }
 
-ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
-                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count,
-                                       Sf2GeneratorMemo* memo) {
+ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, Sf2BankPass pass, int preset, int instrumentA, int zoneA,
+                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count) {
   if (count != nullptr) *count = 0;
-  const ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, bank, preset, {.instrument = instrumentA, .zone = zoneA},
-                                                     {.instrument = instrumentB, .zone = zoneB}, out, memo);
+  const ResultRecord r = FindSf2VelocityLayerPairsOf(ctx, pass, preset, {.instrument = instrumentA, .zone = zoneA},
+                                                     {.instrument = instrumentB, .zone = zoneB}, out);
   if (r.ok() && count != nullptr) *count = static_cast<int>(out.size());
   return r;
 }
 
-ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2LayerZone& layerA,
-                                         const Sf2LayerZone& layerB, Sf2ZoneInfoList& out, Sf2GeneratorMemo* memo) {
+ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, Sf2BankPass pass, int preset, const Sf2LayerZone& layerA,
+                                         const Sf2LayerZone& layerB, Sf2ZoneInfoList& out) {
   FreeSf2ZoneInfoList(ctx, out);
   ResultRecord r = InitResultRecord();
   // The velocity ranges, then the lists, asked in that order where not known.
@@ -114,7 +114,7 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
       continue;
     }
     const Sf2ZoneQuestion asked{.zone = z.zone, .level = 'I', .preset = preset, .instrument = z.instrument, .apply = 1};
-    if (!(r = CollectSf2ZoneGenerator(ctx, bank, memo, ranges[i], kSf2OpVelRange, asked, 'I')).ok()) return r;
+    if (!(r = CollectSf2ZoneGenerator(ctx, pass, ranges[i], kSf2OpVelRange, asked, 'I')).ok()) return r;
   }
   const int lowA = ranges[0].amount;
   const int highA = ranges[0].amount2;
@@ -129,7 +129,7 @@ ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, 
     Sf2ModulatorList scratch;
     const Sf2ModulatorList* m = z.modulators;
     if (m == nullptr &&
-        (m = ViewSf2ZoneModulators(ctx, bank, memo, scratch,
+        (m = ViewSf2ZoneModulators(ctx, pass, scratch,
                                    {.zone = z.zone, .preset = preset, .instrument = z.instrument}, r)) == nullptr)
       return r;
     at[i].first = static_cast<std::uint32_t>(picked.size());

@@ -10,21 +10,19 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 
 namespace qorv {
 
-class Sf2GeneratorMemo;
 
 // 0 no stereo pair; 1 a pair whose settings differ; 2 a pair with equal settings.
-ResultRecord CheckSf2StereoZonePair(CallContext& ctx, const Sf2Bank& bank, int presetA, int instrumentA, int zoneA,
-                                    int presetB, int instrumentB, int zoneB, int* result,
-                                    Sf2GeneratorMemo* memo = nullptr);
+ResultRecord CheckSf2StereoZonePair(CallContext& ctx, Sf2BankPass pass, int presetA, int instrumentA, int zoneA,
+                                    int presetB, int instrumentB, int zoneB, int* result);
 // One record per layer pair: words[0] kind (1 crossfade, 2 switch),
 // words[1] side, words[2] and [3] the controller and its MIDI flag,
 // words[4] and [5] the two modulators' numbers.
-ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, const Sf2Bank& bank, int preset, int instrumentA, int zoneA,
-                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count,
-                                       Sf2GeneratorMemo* memo = nullptr);
+ResultRecord FindSf2VelocityLayerPairs(CallContext& ctx, Sf2BankPass pass, int preset, int instrumentA, int zoneA,
+                                       int instrumentB, int zoneB, Sf2ZoneInfoList& out, int* count);
 // What the pairs read of a modulator that can make its zone a velocity
 // layer (a valid one from a source to the attenuation, amount and transform
 // plain).
@@ -46,7 +44,7 @@ struct Sf2LayerZone {
   std::pair<std::uint32_t, std::uint32_t> layers{}; // first and count
 };
 // The same pairs, asking only for what is not known.
-ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, const Sf2Bank& bank, int preset, const Sf2LayerZone& a,
-                                         const Sf2LayerZone& b, Sf2ZoneInfoList& out, Sf2GeneratorMemo* memo = nullptr);
+ResultRecord FindSf2VelocityLayerPairsOf(CallContext& ctx, Sf2BankPass pass, int preset, const Sf2LayerZone& a,
+                                         const Sf2LayerZone& b, Sf2ZoneInfoList& out);
 
 } // namespace qorv

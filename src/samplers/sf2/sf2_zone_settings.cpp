@@ -14,10 +14,11 @@ namespace qorv {
 
 namespace {
 
-ResultRecord AddCandidate(CallContext& ctx, const Sf2Bank& bank, const SampleInfo& own, int preset, int instrument,
-                          int zone, std::vector<InternalSample>& out, Sf2GeneratorMemo* memo) {
+ResultRecord AddCandidate(CallContext& ctx, Sf2BankPass pass, const SampleInfo& own, int preset, int instrument,
+                          int zone, std::vector<InternalSample>& out) {
+  const Sf2Bank& bank = pass.bank;
   SampleInfo moved;
-  ResultRecord r = GetZoneSampleBounds(ctx, bank, own, preset, instrument, zone, &moved, nullptr, memo);
+  ResultRecord r = GetZoneSampleBounds(ctx, pass, own, preset, instrument, zone, &moved, nullptr);
   if (!r.ok()) return r;
   std::int32_t first = 0, second = 0;
   if (!(r = EncodeScaledRef(ctx, bank, preset, 0, instrument, zone, &first, &second)).ok()) return r;
@@ -34,10 +35,11 @@ std::size_t Clamped(const Sf2SampleRefList* list, int count) {
 
 } // namespace
 
-ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const Sf2Bank& bank, Sf2Sample sample,
+ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, Sf2BankPass pass, Sf2Sample sample,
                                              const Sf2InstrumentZoneRef& where, const Sf2ZoneLookups& lookups,
                                              std::vector<InternalSample>* candidates, int* count,
-                                             Sf2SampleRefList* refs, Sf2GeneratorMemo* memo) {
+                                             Sf2SampleRefList* refs) {
+  const Sf2Bank& bank = pass.bank;
   const int preset = where.preset, instrument = where.instrument, zone = where.zone;
   if (count != nullptr) *count = 0;
   ResultRecord r = InitResultRecord();
@@ -50,7 +52,7 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
     Sf2GeneratorList table;
     for (const Sf2Zone& z : zones) {
       if (z.status != kSf2Valid || z.isGlobal == 1) continue;
-      if (!(r = CollectSf2ZoneGenerators(ctx, bank, memo, table,
+      if (!(r = CollectSf2ZoneGenerators(ctx, pass, table,
                                          {.zone = z.number, .preset = preset, .instrument = instrument}, 'E'))
                .ok())
         return r;
@@ -74,7 +76,7 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
       const Sf2SampleRefEntry& e = (*lookups.sortedRefs)[k];
       if (e.sample > sample.number) break;
       if (e.sample != sample.number || e.preset != preset || e.instrument != instrument || e.zone != zone) continue;
-      if (!(r = AddCandidate(ctx, bank, own, preset, instrument, e.zone, work, memo)).ok()) return r;
+      if (!(r = AddCandidate(ctx, pass, own, preset, instrument, e.zone, work)).ok()) return r;
     }
   } else {
     Sf2ZoneList zones;
@@ -82,13 +84,13 @@ ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const S
     Sf2GeneratorList table;
     for (const Sf2Zone& z : zones) {
       if (z.status != kSf2Valid || z.isGlobal == 1 || (zone != -1 && z.number != zone)) continue;
-      if (!(r = CollectSf2ZoneGenerators(ctx, bank, memo, table,
+      if (!(r = CollectSf2ZoneGenerators(ctx, pass, table,
                                          {.zone = z.number, .preset = preset, .instrument = instrument}, 'E'))
                .ok())
         return r;
       const Sf2Generator& id = table[kSf2OpSampleId];
       if (id.number == -1 || id.amount != sample.number) continue;
-      if (!(r = AddCandidate(ctx, bank, own, preset, instrument, z.number, work, memo)).ok()) return r;
+      if (!(r = AddCandidate(ctx, pass, own, preset, instrument, z.number, work)).ok()) return r;
     }
   }
   if (count != nullptr) *count = static_cast<int>(work.size());
@@ -101,7 +103,7 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
                                             int* count, Sf2SampleRefList* refs) {
   if (count != nullptr) *count = 0;
   if (bank == nullptr) return MissingSf2BankResult(ctx);
-  if (mode == 1) return GatherSf2SampleRefs(ctx, bank, refs);
+  if (mode == 1) return GatherSf2SampleRefs(ctx, *bank, refs);
   std::vector<InternalSample> work;
   ResultRecord r = InitResultRecord();
   if (mode == 2) {
@@ -110,7 +112,7 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
       if (e.sample > sample.number) break;
       if (e.sample != sample.number) continue;
       if (!(r = CollectInstrumentZoneCandidates(ctx, 2, *bank, sample, {e.preset, e.instrument, e.zone}, lookups, &work,
-                                                nullptr, nullptr, nullptr))
+                                                nullptr, nullptr))
                .ok())
         return r;
     }
@@ -125,7 +127,7 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
         const std::ptrdiff_t at = FindSf2RecordIndex(bank->instruments, i.number);
         if (at >= 0) marked[static_cast<std::size_t>(at)] = 1;
         if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, {p.number, i.number, -1}, lookups, &work,
-                                                  nullptr, nullptr, nullptr))
+                                                  nullptr, nullptr))
                  .ok())
           return r;
       }
@@ -134,7 +136,7 @@ ResultRecord CollectSf2SampleZoneCandidates(CallContext& ctx, int mode, const Sf
       const Sf2Instrument& i = bank->instruments[k];
       if (i.status != kSf2Valid || marked[k] != 0) continue;
       if (!(r = CollectInstrumentZoneCandidates(ctx, 0, *bank, sample, {-1, i.number, -1}, lookups, &work, nullptr,
-                                                nullptr, nullptr))
+                                                nullptr))
                .ok())
         return r;
     }

@@ -10,11 +10,11 @@
 #include "base/result_record.h"
 #include "records/internal_bank.h"
 #include "records/sf2/sf2_records.h"
+#include "samplers/sf2/sf2_bank_pass.h"
 #include "samplers/sf2/sf2_sample_refs.h"
 
 namespace qorv {
 
-class Sf2GeneratorMemo;
 
 // The zone usage of the bank's samples and the sorted sample references,
 // as CollectSf2SampleZoneCandidates is handed them.
@@ -41,10 +41,10 @@ struct Sf2InstrumentZoneRef {
 };
 
 // The same for one preset and instrument.
-ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, const Sf2Bank& bank, Sf2Sample sample,
+ResultRecord CollectInstrumentZoneCandidates(CallContext& ctx, int mode, Sf2BankPass pass, Sf2Sample sample,
                                              const Sf2InstrumentZoneRef& where, const Sf2ZoneLookups& lookups,
                                              std::vector<InternalSample>* candidates, int* count,
-                                             Sf2SampleRefList* refs, Sf2GeneratorMemo* memo = nullptr);
+                                             Sf2SampleRefList* refs);
 
 // The settings a sample gets and the zone they came from (found 1).
 struct Sf2ZoneSettingsChoice {

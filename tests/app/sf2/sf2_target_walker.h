@@ -58,6 +58,10 @@ public:
   // answered yes.
   int escAt = 0;
   int looks = 0;
+  // Every file of the folder marked (A) and converted, not SOURCE alone.
+  bool markAll = false;
+  // The hard disk image file chosen for a target on one, by its name.
+  std::string hardDiskImage;
   // The answer to a question whether a disk's bank goes (no by default),
   // the questions asked, and the disks put in again at a request for the
   // next one: the n-th request (from 1) gets the disk just taken out back.
@@ -76,7 +80,9 @@ public:
     Paint();
     switch (step_) {
     case 0: return Choose(rows, "Manage SOUNDFONT2 Files", "");
-    case 1: return Choose(rows, "SOURCE", "\r");
+    case 1:
+      if (!markAll) return Choose(rows, "SOURCE", "\r");
+      return Type(rows, "SOURCE", "A\r");
     case 2: return Choose(rows, "Convert to Other Sampler Format", "");
     case 3: return Choose(rows, target_, "");
     case 4: return Choose(rows, type_, "");
@@ -99,6 +105,9 @@ public:
         return Key("\r");
       }
       if (RowsShow(rows, "FLOPPY DISK DRIVE")) return Key("1\r");
+      if (!hardDiskImage.empty() && RowsShow(rows, "HARD DISK IMAGE FILE"))
+        return RowsShow(rows, "]X[") ? Key("\r") : Choose(rows, hardDiskImage, "");
+      if (RowsShow(rows, "may be an important backup")) return Key("y");
       if (RowsShow(rows, "Replace it?")) {
         ++replaceQuestions;
         return Key(std::string(1, replaceAnswer));

@@ -99,11 +99,11 @@ Answer ParametersOf(CallContext& ctx, const Sf2Bank& bank, std::size_t preset, S
                     Sf2GeneratorMemo* memo = nullptr) {
   Answer a;
   Sf2KeyLayerMaps maps;
-  a.result = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[preset], &maps, memo);
+  a.result = BuildSf2KeyLayerMaps(ctx, {bank, memo}, bank.presets[preset], &maps);
   if (!a.result.ok()) return a;
   InternalPreset made = NewInternalPreset(ctx);
-  a.result = SetSf2PresetParameters(ctx, bank, bank.presets[preset], static_cast<int>(preset), maps, &made, &a.pairs,
-                                    counted, memo);
+  a.result = SetSf2PresetParameters(ctx, {bank, memo}, bank.presets[preset], static_cast<int>(preset), maps, &made, &a.pairs,
+                                    counted);
   a.parameters.assign(made.parameters.begin(), made.parameters.end());
   return a;
 }
@@ -125,7 +125,7 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
       for (std::size_t p = 0; p < bank.presets.size(); ++p) plain.push_back(ParametersOf(ctx, bank, p));
       const Sf2Bank copy = bank; // the memos keep what they make of their own bank only
       Sf2GeneratorMemo memo(bank);
-      Sf2VoiceModulatorMemo voiceModulators(bank, &memo);
+      Sf2VoiceModulatorMemo voiceModulators(memo.Pass());
       int pairs = 0;
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         SCOPED_TRACE(::testing::Message() << "preset " << p << " conversions " << implicit << explicitOnes);
@@ -155,7 +155,7 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
       // the counted ones of their lists.
       for (std::size_t p = 0; p < bank.presets.size(); ++p) {
         Sf2KeyLayerMaps maps;
-        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &maps, &memo).ok());
+        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, {bank, &memo}, bank.presets[p], &maps).ok());
         for (int key = 21; key <= 108; ++key)
           for (int l = 0; l < 2; ++l) {
             const auto k = static_cast<std::size_t>(key);
@@ -167,7 +167,7 @@ TEST(Sf2PresetParameters, TheMemosGiveTheParametersMadeWithoutThem) {
             ASSERT_TRUE(voiceModulators.Find({static_cast<int>(p), inst, zone, pz}, counted));
             Sf2ModulatorList all;
             ASSERT_TRUE(CollectSf2ZoneModulators(
-                            ctx, bank, &memo, all, nullptr,
+                            ctx, {bank, &memo}, all, nullptr,
                             {.zone = zone, .preset = static_cast<int>(p), .instrument = inst, .presetZone = pz}, 'I')
                             .ok());
             std::vector<std::int32_t> want, got;

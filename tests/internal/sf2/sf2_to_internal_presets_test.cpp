@@ -352,7 +352,7 @@ TEST_F(Sf2Presets, SharedInstrumentsGiveEachPresetItsOwnKeyLayers) {
         SCOPED_TRACE(::testing::Message() << "preset " << p << " pass " << pass);
         memo.DropPresetParts();
         Sf2KeyLayerMaps kept;
-        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &kept, &memo).ok());
+        ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, {bank, &memo}, bank.presets[p], &kept).ok());
         EXPECT_EQ(kept.instrument, alone[p].instrument);
         EXPECT_EQ(kept.zone, alone[p].zone);
         EXPECT_EQ(kept.presetZone, alone[p].presetZone);
@@ -361,7 +361,7 @@ TEST_F(Sf2Presets, SharedInstrumentsGiveEachPresetItsOwnKeyLayers) {
           if (preset != static_cast<int>(p)) continue;
           std::pair<int, int> keys{-5, -5};
           ASSERT_TRUE(
-              GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, z.number, 'P', preset, -1, -1, &memo).ok());
+              GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, {bank, &memo}, z.number, 'P', preset, -1, -1).ok());
           EXPECT_EQ(keys, ranges[static_cast<std::size_t>(z.number)]) << "preset zone " << z.number;
         }
       }
@@ -516,7 +516,7 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
       SCOPED_TRACE(::testing::Message() << "preset " << p);
       memo.DropPresetParts();
       Sf2KeyLayerMaps ranged;
-      const ResultRecord r = BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &ranged, &memo);
+      const ResultRecord r = BuildSf2KeyLayerMaps(ctx, {bank, &memo}, bank.presets[p], &ranged);
       EXPECT_EQ(r.code, walkedCodes[p]) << r.text;
       if (!r.ok()) continue;
       EXPECT_EQ(ranged.preset, walked[p].preset);
@@ -545,7 +545,7 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
     const Sf2Bank bank = Loaded();
     Sf2GeneratorMemo memo(bank);
     Sf2KeyLayerMaps ranged;
-    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged, &memo).ok());
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, {bank, &memo}, bank.presets[0], &ranged).ok());
     EXPECT_TRUE(memo.presetKeyMaps[0].empty());
     EXPECT_EQ(ranged.zone[static_cast<std::size_t>(want.key)], want.zones);
   }
@@ -583,7 +583,7 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &walked).ok());
   {
     Sf2GeneratorMemo memo(bank);
-    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &ranged, &memo).ok());
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, {bank, &memo}, bank.presets[0], &ranged).ok());
   }
   for (const Sf2KeyLayerMaps* m : {&walked, &ranged}) {
     // Keys 60-80: the looped zone and the longer one-shot; the short one left out.
@@ -605,7 +605,7 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
       std::optional<Sf2GeneratorMemo> memo;
       if (ranges) memo.emplace(bank);
       Sf2KeyLayerMaps twins;
-      ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[p], &twins, memo ? &*memo : nullptr).ok());
+      ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, {bank, memo ? &*memo : nullptr}, bank.presets[p], &twins).ok());
       EXPECT_EQ(twins.zone[50], (std::array<std::int32_t, 2>{2, 3}));
       EXPECT_EQ(twins.leftOut[50], p == 1 ? std::vector<std::int32_t>{0} : std::vector<std::int32_t>{});
       EXPECT_TRUE(twins.leftOut[70].empty());

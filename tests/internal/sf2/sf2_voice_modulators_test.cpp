@@ -48,8 +48,8 @@ TEST(Sf2VoiceModulatorMemo, EachZoneFindsWhatItKeptFirst) {
   zones.push_back({5, 0, 1, 4}); // the last preset's zone through another preset zone
   std::vector<std::vector<std::int32_t>> want;
   {
-    Sf2VoiceModulatorMemo memo(bank, &generators);
-    Sf2VoiceModulatorMemo adopter(bank, &generators);
+    Sf2VoiceModulatorMemo memo(generators.Pass());
+    Sf2VoiceModulatorMemo adopter(generators.Pass());
     const std::vector<Counted> own{{.amount = 7}};
     adopter.Keep(zones[1], adopter.Add(own));
     for (std::size_t i = 0; i < zones.size(); ++i) {
@@ -79,7 +79,7 @@ TEST(Sf2VoiceModulatorMemo, ListsAreKnownOnlyUnderTheirMemo) {
   CallContext ctx;
   const Sf2Bank bank = ThreeZoneBank(ctx);
   Sf2GeneratorMemo generators(bank);
-  Sf2VoiceModulatorMemo memo(bank, &generators);
+  Sf2VoiceModulatorMemo memo(generators.Pass());
   constexpr std::uint32_t list = 5;
   const std::vector<Counted> counted{{.amount = 3}};
   const Sf2VoiceModulatorMemo::ListKept kept{.counted = memo.Add(counted)};

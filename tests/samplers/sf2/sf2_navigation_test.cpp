@@ -32,7 +32,7 @@ struct Navigation : ::testing::Test {
   BankBuilder b;
   int Effective(int zone, int preset, int instrument, int op, int* amount2 = nullptr) {
     Sf2GeneratorList table;
-    EXPECT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, nullptr, table,
+    EXPECT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, table,
                                          {.zone = zone, .preset = preset, .instrument = instrument}, 'I')
                     .ok());
     if (amount2 != nullptr) *amount2 = table[static_cast<std::size_t>(op)].amount2;
@@ -64,7 +64,7 @@ TEST_F(Navigation, GlobalZonesAndThePresetLevelAdd) {
   EXPECT_EQ(Range(zone, 'I', 1, 0), std::make_pair(-1, -1));
   EXPECT_EQ(Range(zone, 'I', -1, -1), std::make_pair(36, 72));
   Sf2GeneratorList alone;
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, nullptr, alone, {.zone = zone, .apply = 0}, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, alone, {.zone = zone, .apply = 0}, 'I').ok());
   EXPECT_EQ(alone[kSf2OpCoarseTune].amount, 0);
   EXPECT_EQ(alone[kSf2OpInitialFilterFc].amount, 13500);
 }
@@ -98,7 +98,7 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
   asks.push_back({77, 0, 0, 1, -1, 'I', 'I'}); // no such zone
   Sf2GeneratorMemo memo(b.bank);
   const auto collect = [&](const Ask& a, Sf2GeneratorList& table) {
-    return CollectSf2ZoneGenerators(ctx, b.bank, &memo, table,
+    return CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, table,
                                     {.zone = a.zone,
                                      .level = a.level,
                                      .preset = a.preset,
@@ -121,7 +121,7 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
       r2 = collect(a, kept);
       {
         Sf2Bank copy = b.bank; // a memo keeps the tables of its own bank only
-        r1 = CollectSf2ZoneGenerators(ctx, copy, nullptr, plain,
+        r1 = CollectSf2ZoneGenerators(ctx, copy, plain,
                                       {.zone = a.zone,
                                        .level = a.level,
                                        .preset = a.preset,
@@ -146,7 +146,7 @@ TEST_F(Navigation, AMemoGivesTheTablesMadeWithoutIt) {
         Sf2Generator entry;
         const Sf2ZoneQuestion asked{.zone = a.zone, .level = a.level, .preset = a.preset, .instrument = a.instrument,
                                     .apply = a.apply, .presetZone = a.presetZone};
-        const ResultRecord r3 = CollectSf2ZoneGenerator(ctx, b.bank, &memo, entry, op, asked, a.form);
+        const ResultRecord r3 = CollectSf2ZoneGenerator(ctx, {b.bank, &memo}, entry, op, asked, a.form);
         ASSERT_EQ(r3.code, r1.code) << "operator " << op;
         if (!r3.ok()) break;
         const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
@@ -220,7 +220,7 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
   Sf2GeneratorMemo memo(b.bank);
   Sf2GeneratorList table;
   ASSERT_TRUE(
-      CollectSf2ZoneGenerators(ctx, b.bank, &memo, table, {.zone = zone, .preset = 0, .instrument = 0}, 'I').ok());
+      CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, table, {.zone = zone, .preset = 0, .instrument = 0}, 'I').ok());
   EXPECT_EQ(table[kSf2OpKeyRange].amount, 15);
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 12);
   // The zone's own part (the key range, the sample and the global zone's
@@ -236,7 +236,7 @@ TEST_F(Navigation, AMemoKeepsOfATableTheEntriesOffTheDefaultsAlone) {
             std::uint64_t{1} << kSf2OpKeyRange | std::uint64_t{1} << kSf2OpInstrument);
   EXPECT_EQ(memo.presetZoneParts.entries.size(), 2u);
   // A table the parts do not give (the zone alone) is kept so too.
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, &memo, table, {.zone = zone, .apply = 0}, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, table, {.zone = zone, .apply = 0}, 'I').ok());
   ASSERT_EQ(memo.tables.size(), 1u);
   EXPECT_EQ(memo.tables.begin()->second.count, 2u);
   EXPECT_EQ(memo.entries.size(), 2u);
@@ -298,14 +298,14 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
                                         << k.instrument << " apply " << k.apply << " preset zone " << k.presetZone
                                         << " form " << form << " pass " << pass);
         Sf2GeneratorList plain, kept;
-        const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, nullptr, plain,
+        const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, plain,
                                                          {.zone = k.zone,
                                                           .preset = k.preset,
                                                           .instrument = k.instrument,
                                                           .apply = k.apply,
                                                           .presetZone = k.presetZone},
                                                          form);
-        const ResultRecord r2 = CollectSf2ZoneGenerators(ctx, b.bank, &memo, kept,
+        const ResultRecord r2 = CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, kept,
                                                          {.zone = k.zone,
                                                           .preset = k.preset,
                                                           .instrument = k.instrument,
@@ -317,19 +317,19 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
         ASSERT_EQ(plain.size(), kept.size());
         // The readers of a few entries, from the parts and from a table.
         Sf2ZoneTableReader fromParts, fromTable;
-        const ResultRecord r3 = fromParts.Open(ctx, b.bank, &memo, asked);
-        const ResultRecord r4 = fromTable.Open(ctx, copy, nullptr, asked);
+        const ResultRecord r3 = fromParts.Open(ctx, {b.bank, &memo}, asked);
+        const ResultRecord r4 = fromTable.Open(ctx, copy, asked);
         ASSERT_EQ(r3.code, r1.code);
         ASSERT_EQ(r4.code, r1.code);
         // Without a memo, one entry is that entry of the table.
         for (int op = 0; op < kSf2OperatorCount; ++op) {
           Sf2Generator got;
-          const ResultRecord g = CollectSf2ZoneGenerator(ctx, b.bank, &memo, got, op, asked, form);
+          const ResultRecord g = CollectSf2ZoneGenerator(ctx, {b.bank, &memo}, got, op, asked, form);
           ASSERT_EQ(g.code, r1.code) << "operator " << op;
           // A walk's reader, opened once for the preset's part, fails and reads alike.
           Sf2Generator walked;
           Sf2PresetPartReader walk;
-          walk.Open(ctx, b.bank, &memo, k.preset, k.instrument, k.presetZone);
+          walk.Open(ctx, {b.bank, &memo}, k.preset, k.instrument, k.presetZone);
           if (k.apply == 1) {
             ASSERT_EQ(walk.Entry(ctx, k.zone, op, walked).code, r1.code) << "operator " << op;
           }
@@ -362,7 +362,7 @@ TEST_F(Navigation, TheResolvedZonePartsGiveTheEntriesMadeWithoutThem) {
   // zone's attenuation to the global zone's, P's global zone filling in the
   // coarse tune; the key ranges intersect.
   Sf2GeneratorList table;
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, &memo, table,
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, table,
                                        {.zone = a, .preset = 0, .instrument = 0, .presetZone = p1}, 'I')
                   .ok());
   EXPECT_EQ(table[kSf2OpInitialAttenuation].amount, 1200);
@@ -450,17 +450,17 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
                                       << k.instrument << " preset zone " << k.presetZone << " all " << allAtOnce);
       Sf2GeneratorList plain, kept;
       const ResultRecord r1 = CollectSf2ZoneGenerators(
-          ctx, copy, nullptr, plain,
+          ctx, copy, plain,
           {.zone = k.zone, .preset = k.preset, .instrument = k.instrument, .presetZone = k.presetZone}, 'I');
       const ResultRecord r2 = CollectSf2ZoneGenerators(
-          ctx, b.bank, &memo, kept,
+          ctx, {b.bank, &memo}, kept,
           {.zone = k.zone, .preset = k.preset, .instrument = k.instrument, .presetZone = k.presetZone}, 'I');
       ASSERT_EQ(r1.code, r2.code);
       EXPECT_EQ(r1.text, r2.text);
       ASSERT_EQ(plain.size(), kept.size());
       ResultRecord r5 = InitResultRecord();
       const Sf2GeneratorList* view = ViewSf2ZoneGenerators(
-          ctx, b.bank, &memo, scratch[asksMade++ % 2],
+          ctx, {b.bank, &memo}, scratch[asksMade++ % 2],
           {.zone = k.zone, .preset = k.preset, .instrument = k.instrument, .presetZone = k.presetZone}, r5);
       ASSERT_EQ(r5.code, r1.code);
       ASSERT_EQ(view != nullptr, r1.ok());
@@ -472,12 +472,12 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
       const Sf2ZoneQuestion asked{.zone = k.zone, .level = 'I', .preset = k.preset, .instrument = k.instrument,
                                   .apply = 1, .presetZone = k.presetZone};
       Sf2ZoneTableReader reader;
-      ASSERT_EQ(reader.Open(ctx, b.bank, &memo, asked).code, r1.code);
+      ASSERT_EQ(reader.Open(ctx, {b.bank, &memo}, asked).code, r1.code);
       Sf2PresetPartReader walk;
-      walk.Open(ctx, b.bank, &memo, k.preset, k.instrument, k.presetZone);
+      walk.Open(ctx, {b.bank, &memo}, k.preset, k.instrument, k.presetZone);
       for (int op = 0; op < kSf2OperatorCount; ++op) {
         Sf2Generator one, walked;
-        ASSERT_EQ(CollectSf2ZoneGenerator(ctx, b.bank, &memo, one, op, asked, 'I').code, r1.code) << "operator " << op;
+        ASSERT_EQ(CollectSf2ZoneGenerator(ctx, {b.bank, &memo}, one, op, asked, 'I').code, r1.code) << "operator " << op;
         ASSERT_EQ(walk.Entry(ctx, k.zone, op, walked).code, r1.code) << "operator " << op;
         if (!r1.ok()) break;
         const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
@@ -495,14 +495,14 @@ TEST_F(Navigation, ThePartsOfOddZonesGiveTheTablesMadeWithoutAMemo) {
   // of its own standing for the default, with p1's added.
   Sf2GeneratorMemo memo(b.bank);
   Sf2GeneratorList table;
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, &memo, table,
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, table,
                                        {.zone = a, .preset = 0, .instrument = 0, .presetZone = p1}, 'I')
                   .ok());
   EXPECT_EQ(table[kSf2OpCoarseTune].amount, 120);
   EXPECT_EQ(table[kSf2OpPan].amount, -500);
   EXPECT_EQ(table[kSf2OpFineTune].amount, 7);
   EXPECT_EQ(table[kSf2OpInitialAttenuation].amount, 1440) << "the global zone's 2000, clamped";
-  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, b.bank, &memo, table, {.zone = a, .instrument = 0}, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, table, {.zone = a, .instrument = 0}, 'I').ok());
   EXPECT_EQ(table[kSf2OpPan].amount, 100) << "the later of two entries";
   EXPECT_EQ(table[kSf2OpFineTune].amount, 5);
 }
@@ -561,27 +561,27 @@ TEST_F(Navigation, EntriesPastThePartsRoomGiveTheTablesMadeWithoutAMemo) {
           const Sf2ZoneQuestion asked{.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1,
                                       .presetZone = -1};
           Sf2GeneratorList plain, kept;
-          const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, nullptr, plain,
+          const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, plain,
                                                            {.zone = zone, .preset = preset, .instrument = 0}, 'I');
           ASSERT_TRUE(r1.ok());
           ASSERT_TRUE(
-              CollectSf2ZoneGenerators(ctx, k.bank, &memo, kept, {.zone = zone, .preset = preset, .instrument = 0}, 'I')
+              CollectSf2ZoneGenerators(ctx, {k.bank, &memo}, kept, {.zone = zone, .preset = preset, .instrument = 0}, 'I')
                   .ok());
           ResultRecord r = InitResultRecord();
           const Sf2GeneratorList* viewed =
-              ViewSf2ZoneGenerators(ctx, k.bank, &memo, scratch, {.zone = zone, .preset = preset, .instrument = 0}, r);
-          const Sf2GeneratorList* walked = view.View(ctx, k.bank, &memo, asked, r);
+              ViewSf2ZoneGenerators(ctx, {k.bank, &memo}, scratch, {.zone = zone, .preset = preset, .instrument = 0}, r);
+          const Sf2GeneratorList* walked = view.View(ctx, {k.bank, &memo}, asked, r);
           ASSERT_NE(viewed, nullptr);
           ASSERT_NE(walked, nullptr);
           Sf2ZoneTableReader reader;
-          ASSERT_TRUE(reader.Open(ctx, k.bank, &memo, asked).ok());
+          ASSERT_TRUE(reader.Open(ctx, {k.bank, &memo}, asked).ok());
           Sf2PresetPartReader walk;
-          walk.Open(ctx, k.bank, &memo, preset, 0, -1);
+          walk.Open(ctx, {k.bank, &memo}, preset, 0, -1);
           ASSERT_EQ(plain.size(), static_cast<std::size_t>(kSf2OperatorCount));
           for (int op = 0; op < kSf2OperatorCount; ++op) {
             const Sf2Generator& want = plain[static_cast<std::size_t>(op)];
             Sf2Generator one, part;
-            ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, k.bank, &memo, one, op, asked, 'I').ok());
+            ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, {k.bank, &memo}, one, op, asked, 'I').ok());
             ASSERT_TRUE(walk.Entry(ctx, zone, op, part).ok());
             EXPECT_TRUE(same(kept[static_cast<std::size_t>(op)], want)) << "operator " << op;
             EXPECT_TRUE(same((*viewed)[static_cast<std::size_t>(op)], want)) << "viewed operator " << op;
@@ -675,7 +675,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
     if (pass == 1) memo.DropPresetParts();
     for (const int zone : {p1, p2}) {
       int low = 0, high = 0, wantLow = 1, wantHigh = 1;
-      ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &low, &high, b.bank, zone, 'P', 0, -1, -1, &memo).ok());
+      ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &low, &high, {b.bank, &memo}, zone, 'P', 0, -1, -1).ok());
       ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &wantLow, &wantHigh, copy, zone, 'P', 0, -1).ok());
       EXPECT_EQ(std::pair(low, high), std::pair(wantLow, wantHigh)) << "preset zone " << zone << " pass " << pass;
     }
@@ -683,7 +683,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
       for (const int presetZone : {-1, p1, p2}) {
         SCOPED_TRACE(testing::Message() << "preset " << preset << " preset zone " << presetZone << " pass " << pass);
         Sf2PresetPartReader walk;
-        walk.Open(ctx, b.bank, &memo, preset, 0, presetZone);
+        walk.Open(ctx, {b.bank, &memo}, preset, 0, presetZone);
         std::vector<Sf2Generator> ranges;
         ASSERT_TRUE(walk.KeyRanges(ctx, zones, ranges));
         // The preset level's own key range, where the reader reaches the
@@ -694,7 +694,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
         if (answered) {
           const Sf2ZoneQuestion level{.zone = presetZone, .level = 'P', .preset = 0, .instrument = -1, .apply = 1};
           Sf2Generator e;
-          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, nullptr, e, kSf2OpKeyRange, level, 'I').ok());
+          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, level, 'I').ok());
           EXPECT_TRUE(same(presetRange, e));
           EXPECT_EQ(std::pair(presetRange.amount, presetRange.amount2),
                     presetZone == p1 ? std::pair(48, 96) : std::pair(0, 40));
@@ -705,7 +705,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
           const Sf2ZoneQuestion asked{.zone = z.number, .level = 'I', .preset = preset, .instrument = 0, .apply = 1,
                                       .presetZone = presetZone};
           Sf2Generator e;
-          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, nullptr, e, kSf2OpKeyRange, asked, 'I').ok());
+          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, asked, 'I').ok());
           want.push_back(e);
         }
         ASSERT_EQ(ranges.size(), 2u);
@@ -713,7 +713,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
         for (std::size_t at = 0; at < want.size(); ++at) EXPECT_TRUE(same(ranges[at], want[at])) << "zone " << at;
         // The first preset zone linking to the instrument is p1 in P, and
         // Q's own in Q, where p1 and p2 reach nothing.
-        const bool one = Sf2ReachesThroughOneZone(ctx, b.bank, &memo, preset, 0, presetZone, -1);
+        const bool one = Sf2ReachesThroughOneZone(ctx, {b.bank, &memo}, preset, 0, presetZone, -1);
         EXPECT_EQ(one, presetZone == -1 || (preset == 0 && presetZone == p1));
         for (const int zone : {a, c}) {
           SampleInfo generic;
@@ -728,7 +728,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
           Sf2ZoneTableView view;
           ResultRecord viewed = InitResultRecord();
           const Sf2ZoneAmounts* amounts = view.Amounts(
-              ctx, b.bank, &memo, {.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1}, viewed);
+              ctx, {b.bank, &memo}, {.zone = zone, .level = 'I', .preset = preset, .instrument = 0, .apply = 1}, viewed);
           ASSERT_NE(amounts, nullptr);
           SampleInfo fromAmounts;
           int changedByAmounts = -1;
@@ -751,7 +751,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
           if (!one) continue;
           Sf2GeneratorList table;
           ASSERT_TRUE(
-              CollectSf2ZoneGenerators(ctx, b.bank, &memo, table,
+              CollectSf2ZoneGenerators(ctx, {b.bank, &memo}, table,
                                        {.zone = zone, .preset = preset, .instrument = 0, .presetZone = presetZone}, 'I')
                   .ok());
           GetZoneSampleBoundsFrom(ctx, table, generic, &fromTable, &changedByTable);
@@ -765,7 +765,7 @@ TEST_F(Navigation, TheKeyRangesOfAWalkAndTheBoundsFromATableAreThoseOfEachQuesti
   // Worked by hand: zone c under P through p2 keeps keys 60 to 40, none;
   // zone a there keeps 0 to 40, and its bounds start 4 points in.
   Sf2PresetPartReader walk;
-  walk.Open(ctx, b.bank, &memo, 0, 0, p2);
+  walk.Open(ctx, {b.bank, &memo}, 0, 0, p2);
   std::vector<Sf2Generator> ranges;
   ASSERT_TRUE(walk.KeyRanges(ctx, zones, ranges));
   EXPECT_EQ(std::pair(ranges[0].amount, ranges[0].amount2), std::pair(0, 40));
@@ -804,7 +804,7 @@ TEST_F(Navigation, APresetZonesKeyRangeKeptByAMemoIsThatOfThePresetAsked) {
       SCOPED_TRACE(testing::Message() << "zone " << a.zone << " preset " << a.preset << " pass " << pass);
       std::pair<int, int> kept{-5, -5}, plain{-5, -5};
       const ResultRecord r =
-          GetSf2ZoneKeyRange(ctx, &kept.first, &kept.second, b.bank, a.zone, 'P', a.preset, -1, -1, &memo);
+          GetSf2ZoneKeyRange(ctx, &kept.first, &kept.second, {b.bank, &memo}, a.zone, 'P', a.preset, -1, -1);
       const ResultRecord want =
           GetSf2ZoneKeyRange(ctx, &plain.first, &plain.second, copy, a.zone, 'P', a.preset, -1);
       ASSERT_EQ(r.code, want.code);
@@ -815,9 +815,9 @@ TEST_F(Navigation, APresetZonesKeyRangeKeptByAMemoIsThatOfThePresetAsked) {
   EXPECT_GT(answered, 20);
   // Worked by hand: p1 keeps 48 to 96 of I's keys, q1 0 to 40.
   std::pair<int, int> keys;
-  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, b.bank, p1, 'P', 0, -1, -1, &memo).ok());
+  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, {b.bank, &memo}, p1, 'P', 0, -1, -1).ok());
   EXPECT_EQ(keys, std::pair(48, 96));
-  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, b.bank, q1, 'P', 1, -1, -1, &memo).ok());
+  ASSERT_TRUE(GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, {b.bank, &memo}, q1, 'P', 1, -1, -1).ok());
   EXPECT_EQ(keys, std::pair(0, 40));
 }
 
@@ -866,7 +866,7 @@ TEST_F(Navigation, AKeyWalksRangesReadAtOnceAreThoseOfEachQuestion) {
         const int instrument = inst == nullptr ? 0 : inst->number;
         Sf2WalkKeyRanges at;
         const bool answered =
-            ReadSf2WalkKeyRanges(ctx, b.bank, preset, z, instrument, own(b.bank, instrument), at, &memo);
+            ReadSf2WalkKeyRanges(ctx, {b.bank, &memo}, preset, z, instrument, own(b.bank, instrument), at);
         EXPECT_EQ(answered, z.number != global) << "a global zone links to no instrument";
         if (!answered) continue;
         ++read;
@@ -881,14 +881,14 @@ TEST_F(Navigation, AKeyWalksRangesReadAtOnceAreThoseOfEachQuestion) {
         if (at.presetRangeRead) {
           const Sf2ZoneQuestion level{.zone = z.number, .level = 'P', .preset = preset, .instrument = -1, .apply = 1};
           Sf2Generator e;
-          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, nullptr, e, kSf2OpKeyRange, level, 'I').ok());
+          ASSERT_TRUE(CollectSf2ZoneGenerator(ctx, copy, e, kSf2OpKeyRange, level, 'I').ok());
           EXPECT_EQ(std::tuple(at.presetRange.status, at.presetRange.amount, at.presetRange.amount2),
                     std::tuple(e.status, e.amount, e.amount2));
         }
         // The preset zone's range is kept for the questions after.
         std::pair<int, int> kept{-5, -5};
         ASSERT_TRUE(
-            GetSf2ZoneKeyRange(ctx, &kept.first, &kept.second, b.bank, z.number, 'P', preset, -1, -1, &memo).ok());
+            GetSf2ZoneKeyRange(ctx, &kept.first, &kept.second, {b.bank, &memo}, z.number, 'P', preset, -1, -1).ok());
         EXPECT_EQ(kept, keys);
       }
     }
@@ -897,9 +897,9 @@ TEST_F(Navigation, AKeyWalksRangesReadAtOnceAreThoseOfEachQuestion) {
   // Zones not the bank's own are left to the questions.
   Sf2ZoneList copied(own(b.bank, 0).begin(), own(b.bank, 0).end());
   Sf2WalkKeyRanges at;
-  EXPECT_FALSE(ReadSf2WalkKeyRanges(ctx, b.bank, 0, b.bank.presetZones[1], 0, copied, at, &memo));
+  EXPECT_FALSE(ReadSf2WalkKeyRanges(ctx, {b.bank, &memo}, 0, b.bank.presetZones[1], 0, copied, at));
   // Worked by hand: I's second zone (0 to 59) under P's zone 50 to 70.
-  ASSERT_TRUE(ReadSf2WalkKeyRanges(ctx, b.bank, 0, b.bank.presetZones[1], 0, own(b.bank, 0), at, &memo));
+  ASSERT_TRUE(ReadSf2WalkKeyRanges(ctx, {b.bank, &memo}, 0, b.bank.presetZones[1], 0, own(b.bank, 0), at));
   EXPECT_EQ(at.mine[1], std::pair(0, 59));
   EXPECT_EQ(at.under[1], std::pair(50, 59));
 }
@@ -939,7 +939,7 @@ TEST_F(Navigation, AMemoGivesTheKeyMapsMadeWithoutIt) {
     for (std::size_t i = 0; i < asks.size(); ++i) {
       SCOPED_TRACE(testing::Message() << "owner " << asks[i].owner << " level " << asks[i].level << " content "
                                       << asks[i].content << " pass " << pass);
-      const ResultRecord r = BuildSf2KeyMap(ctx, kept, b.bank, asks[i].owner, asks[i].level, asks[i].content, &memo);
+      const ResultRecord r = BuildSf2KeyMap(ctx, kept, {b.bank, &memo}, asks[i].owner, asks[i].level, asks[i].content);
       ASSERT_EQ(r.code, plainResults[i].code);
       ASSERT_EQ(kept.size(), plain[i].size());
       for (std::size_t key = 0; key < kept.size(); ++key) {
@@ -973,9 +973,9 @@ TEST_F(Navigation, APresetsTwoKeyMapsComeFromOneWalk) {
     for (const int preset : {0, 1, 7}) {
       SCOPED_TRACE(testing::Message() << "preset " << preset << (withMemo ? " with a memo" : ""));
       Sf2KeyMapList byInstrument, byZone, instruments, zones;
-      const ResultRecord one = BuildSf2KeyMap(ctx, byInstrument, b.bank, preset, 'P', 'I', memo ? &*memo : nullptr);
-      const ResultRecord two = BuildSf2KeyMap(ctx, byZone, b.bank, preset, 'P', 'B', memo ? &*memo : nullptr);
-      const ResultRecord both = BuildSf2PresetKeyMaps(ctx, b.bank, preset, instruments, zones, memo ? &*memo : nullptr);
+      const ResultRecord one = BuildSf2KeyMap(ctx, byInstrument, {b.bank, memo ? &*memo : nullptr}, preset, 'P', 'I');
+      const ResultRecord two = BuildSf2KeyMap(ctx, byZone, {b.bank, memo ? &*memo : nullptr}, preset, 'P', 'B');
+      const ResultRecord both = BuildSf2PresetKeyMaps(ctx, {b.bank, memo ? &*memo : nullptr}, preset, instruments, zones);
       ASSERT_EQ(both.code, one.code);
       ASSERT_EQ(both.code, two.code);
       EXPECT_EQ(both.text, one.text);
@@ -1035,10 +1035,10 @@ TEST_F(Navigation, AnInstrumentsZoneKeyRangesAreEachZonesOwn) {
           std::vector<std::pair<int, int>> one(list->size(), std::pair{-1, -1}), all;
           for (std::size_t at = 0; at < list->size() && each.ok(); ++at)
             if ((*list)[at].status == 99)
-              each = GetSf2ZoneKeyRange(ctx, &one[at].first, &one[at].second, b.bank, (*list)[at].number, 'I', preset,
-                                        instrument, -1, memo ? &*memo : nullptr);
+              each = GetSf2ZoneKeyRange(ctx, &one[at].first, &one[at].second, {b.bank, memo ? &*memo : nullptr}, (*list)[at].number, 'I', preset,
+                                        instrument, -1);
           const ResultRecord r =
-              GetSf2InstrumentZoneKeyRanges(ctx, b.bank, *list, preset, instrument, all, memo ? &*memo : nullptr);
+              GetSf2InstrumentZoneKeyRanges(ctx, {b.bank, memo ? &*memo : nullptr}, *list, preset, instrument, all);
           ASSERT_EQ(r.code, each.code);
           EXPECT_EQ(r.text, each.text);
           EXPECT_EQ(r.ok(), list == &zones && (preset != 9 || instrument == -1)) << "no zone 77, no preset 9";
@@ -1089,8 +1089,8 @@ TEST_F(Navigation, ZoneOrdersAreStableSortsOfTheZonesRangesWithAndWithoutAMemo) 
     for (const int owner : {0, 1, 2}) {
       SCOPED_TRACE(testing::Message() << "instrument " << owner << (withMemo ? " with a memo" : ""));
       Sf2ZoneList own, byKey;
-      ASSERT_TRUE(GetSf2ZoneList(ctx, own, nullptr, owner, b.bank, 'I', -1, memo ? &*memo : nullptr).ok());
-      ASSERT_TRUE(GetSf2ZoneList(ctx, byKey, nullptr, owner, b.bank, 'I', 0, memo ? &*memo : nullptr).ok());
+      ASSERT_TRUE(GetSf2ZoneList(ctx, own, nullptr, owner, {b.bank, memo ? &*memo : nullptr}, 'I', -1).ok());
+      ASSERT_TRUE(GetSf2ZoneList(ctx, byKey, nullptr, owner, {b.bank, memo ? &*memo : nullptr}, 'I', 0).ok());
       // The first global zone, the valid others by low key, the invalid ones.
       std::vector<std::pair<int, int>> keyed; // low key, number
       std::vector<int> want, invalid;
@@ -1104,7 +1104,7 @@ TEST_F(Navigation, ZoneOrdersAreStableSortsOfTheZonesRangesWithAndWithoutAMemo) 
         } else {
           int low = -1;
           ASSERT_TRUE(
-              GetSf2ZoneKeyRange(ctx, &low, nullptr, b.bank, z.number, 'I', -1, owner, -1, memo ? &*memo : nullptr)
+              GetSf2ZoneKeyRange(ctx, &low, nullptr, {b.bank, memo ? &*memo : nullptr}, z.number, 'I', -1, owner, -1)
                   .ok());
           keyed.push_back({low, z.number});
         }
@@ -1117,7 +1117,7 @@ TEST_F(Navigation, ZoneOrdersAreStableSortsOfTheZonesRangesWithAndWithoutAMemo) 
         // Widest first under the preset, equal widths in file order.
         std::vector<std::pair<int, int>> ranges;
         ASSERT_TRUE(
-            GetSf2InstrumentZoneKeyRanges(ctx, b.bank, own, preset, owner, ranges, memo ? &*memo : nullptr).ok());
+            GetSf2InstrumentZoneKeyRanges(ctx, {b.bank, memo ? &*memo : nullptr}, own, preset, owner, ranges).ok());
         std::vector<std::pair<int, int>> widths; // width, number
         for (std::size_t at = 0; at < own.size(); ++at)
           widths.push_back({own[at].status == 99 ? ranges[at].second - ranges[at].first + 1 : -1, own[at].number});
@@ -1125,13 +1125,13 @@ TEST_F(Navigation, ZoneOrdersAreStableSortsOfTheZonesRangesWithAndWithoutAMemo) 
         std::vector<int> wide;
         for (const auto& w : widths) wide.push_back(w.second);
         Sf2ZoneList sorted = own;
-        ASSERT_TRUE(SortSf2ZonesByKeyWidth(ctx, b.bank, sorted, preset, owner, memo ? &*memo : nullptr).ok());
+        ASSERT_TRUE(SortSf2ZonesByKeyWidth(ctx, {b.bank, memo ? &*memo : nullptr}, sorted, preset, owner).ok());
         EXPECT_EQ(numbers(sorted), wide) << "preset " << preset;
       }
     }
     Sf2InstrumentList instruments;
-    ASSERT_TRUE(GetSf2InstrumentList(ctx, instruments, nullptr, b.bank, 0, 'P', -1, memo ? &*memo : nullptr).ok());
-    ASSERT_TRUE(SortSf2InstrumentsByKeyCount(ctx, b.bank, instruments, 0, memo ? &*memo : nullptr).ok());
+    ASSERT_TRUE(GetSf2InstrumentList(ctx, instruments, nullptr, {b.bank, memo ? &*memo : nullptr}, 0, 'P', -1).ok());
+    ASSERT_TRUE(SortSf2InstrumentsByKeyCount(ctx, {b.bank, memo ? &*memo : nullptr}, instruments, 0).ok());
     std::vector<int> order;
     for (const Sf2Instrument& i : instruments) order.push_back(i.number);
     EXPECT_EQ(order, (std::vector<int>{1, 0, 2})) << "most keys inside the preset's range first: 72, 21, 17";
@@ -1178,13 +1178,13 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
   const auto memoOf = [&](const Sf2Bank& bank) { return &bank == &b.bank ? &memo : nullptr; };
   const auto modulators = [&](const Sf2Bank& bank, const Ask& a, Sf2ModulatorList& list, char form, int* count) {
     return CollectSf2ZoneModulators(
-        ctx, bank, memoOf(bank), list, count,
+        ctx, {bank, memoOf(bank)}, list, count,
         {.zone = a.zone, .preset = a.preset, .instrument = a.instrument, .apply = a.apply, .presetZone = a.presetZone},
         form);
   };
   const auto range = [&](const Sf2Bank& bank, const Ask& a, char level, std::pair<int, int>& keys) {
-    return GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, bank, a.zone, level, a.preset,
-                              a.apply == 1 ? a.instrument : -1, a.presetZone, memoOf(bank));
+    return GetSf2ZoneKeyRange(ctx, &keys.first, &keys.second, {bank, memoOf(bank)}, a.zone, level, a.preset,
+                              a.apply == 1 ? a.instrument : -1, a.presetZone);
   };
   for (int pass = 0; pass < 3; ++pass) { // made, kept, and made again from the parts the zones share
     if (pass == 2) {
@@ -1231,12 +1231,12 @@ TEST_F(Navigation, AMemoGivesTheKeyRangesAndModulatorsMadeWithoutIt) {
   Sf2ModulatorList scratch;
   ResultRecord r = InitResultRecord();
   const Sf2ModulatorList* reached =
-      ViewSf2ZoneModulators(ctx, b.bank, &memo, scratch, {.zone = low, .preset = 0, .instrument = 0}, r);
+      ViewSf2ZoneModulators(ctx, {b.bank, &memo}, scratch, {.zone = low, .preset = 0, .instrument = 0}, r);
   ASSERT_NE(reached, nullptr);
-  EXPECT_EQ(ViewSf2ZoneModulators(ctx, b.bank, &memo, scratch,
+  EXPECT_EQ(ViewSf2ZoneModulators(ctx, {b.bank, &memo}, scratch,
                                   {.zone = low, .preset = 0, .instrument = 0, .presetZone = first}, r),
             reached);
-  EXPECT_NE(ViewSf2ZoneModulators(ctx, b.bank, &memo, scratch,
+  EXPECT_NE(ViewSf2ZoneModulators(ctx, {b.bank, &memo}, scratch,
                                   {.zone = low, .preset = 0, .instrument = 0, .presetZone = second}, r),
             reached);
 }
@@ -1257,10 +1257,10 @@ TEST_F(Navigation, TheViewsShowWhatTheCopiesHold) {
       Sf2GeneratorList table, tableScratch;
       Sf2ModulatorList list, listScratch;
       Sf2KeyMapList map, mapScratch;
-      ResultRecord r1 = CollectSf2ZoneGenerators(ctx, b.bank, (memo ? &*memo : nullptr), table,
+      ResultRecord r1 = CollectSf2ZoneGenerators(ctx, {b.bank, (memo ? &*memo : nullptr)}, table,
                                                  {.zone = asked, .preset = 0, .instrument = 0}, 'I');
       ResultRecord r2 = InitResultRecord();
-      const Sf2GeneratorList* viewed = ViewSf2ZoneGenerators(ctx, b.bank, (memo ? &*memo : nullptr), tableScratch,
+      const Sf2GeneratorList* viewed = ViewSf2ZoneGenerators(ctx, {b.bank, (memo ? &*memo : nullptr)}, tableScratch,
                                                              {.zone = asked, .preset = 0, .instrument = 0}, r2);
       ASSERT_EQ(r1.code, r2.code);
       ASSERT_EQ(viewed != nullptr, r1.ok());
@@ -1272,18 +1272,18 @@ TEST_F(Navigation, TheViewsShowWhatTheCopiesHold) {
           EXPECT_EQ(same, 2) << "operator " << op;
         }
       }
-      r1 = CollectSf2ZoneModulators(ctx, b.bank, (memo ? &*memo : nullptr), list, nullptr,
+      r1 = CollectSf2ZoneModulators(ctx, {b.bank, (memo ? &*memo : nullptr)}, list, nullptr,
                                     {.zone = asked, .preset = 0, .instrument = 0}, 'I');
-      const Sf2ModulatorList* mods = ViewSf2ZoneModulators(ctx, b.bank, (memo ? &*memo : nullptr), listScratch,
+      const Sf2ModulatorList* mods = ViewSf2ZoneModulators(ctx, {b.bank, (memo ? &*memo : nullptr)}, listScratch,
                                                            {.zone = asked, .preset = 0, .instrument = 0}, r2);
       ASSERT_EQ(r1.code, r2.code);
       ASSERT_EQ(mods != nullptr, r1.ok());
       if (mods != nullptr) {
         EXPECT_EQ(mods->size(), list.size());
       }
-      r1 = BuildSf2KeyMap(ctx, map, b.bank, asked == zone ? 0 : 5, 'I', 'B', memo ? &*memo : nullptr);
+      r1 = BuildSf2KeyMap(ctx, map, {b.bank, memo ? &*memo : nullptr}, asked == zone ? 0 : 5, 'I', 'B');
       const Sf2KeyMapList* keys =
-          ViewSf2KeyMap(ctx, b.bank, memo ? &*memo : nullptr, mapScratch, asked == zone ? 0 : 5, 'I', 'B', r2);
+          ViewSf2KeyMap(ctx, {b.bank, memo ? &*memo : nullptr}, mapScratch, asked == zone ? 0 : 5, 'I', 'B', r2);
       ASSERT_EQ(r1.code, r2.code);
       ASSERT_EQ(keys != nullptr, r1.ok());
       if (keys != nullptr) {
@@ -1304,7 +1304,7 @@ TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
   b.Finish(ctx);
   Sf2ModulatorList list;
   int count = 0;
-  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, nullptr, list, &count, {.zone = bare, .instrument = 0}, 'I').ok());
+  ASSERT_TRUE(CollectSf2ZoneModulators(ctx, b.bank, list, &count, {.zone = bare, .instrument = 0}, 'I').ok());
   ASSERT_EQ(count, 10);
   EXPECT_EQ(list[5].source.rawLow, 0x8A);
   EXPECT_EQ(list[5].number, -1);
@@ -1313,7 +1313,7 @@ TEST_F(Navigation, ModulatorsStartFromTheTenDefaults) {
   EXPECT_EQ(list[0].amount, 500) << "the zone's own replaces default 6";
   // Under the preset: identical ones add, the others are appended.
   ASSERT_TRUE(
-      CollectSf2ZoneModulators(ctx, b.bank, nullptr, list, &count, {.zone = own, .preset = 0, .instrument = 0}, 'I')
+      CollectSf2ZoneModulators(ctx, b.bank, list, &count, {.zone = own, .preset = 0, .instrument = 0}, 'I')
           .ok());
   EXPECT_EQ(count, 11);
   EXPECT_EQ(list[0].amount, 600);

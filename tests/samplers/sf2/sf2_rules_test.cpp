@@ -131,6 +131,25 @@ TEST(Sf2Units, KeptConversionsAreTheConversions) {
       }
 }
 
+// The conversion of an operator's amount that the voices read (found by the
+// operator alone) is the entry's: every operator, and numbers past them,
+// over a generator's 16 bits, inside the kept tables and out.
+TEST(Sf2Units, AnOperatorsAmountConvertsAsItsEntry) {
+  CallContext ctx;
+  int differing = 0;
+  for (int op = -2; op < kSf2OperatorCount + 2; ++op)
+    for (int amount = -32768; amount <= 32767; amount += amount < -13000 || amount > 13000 ? 97 : 1) {
+      Sf2Generator g;
+      g.op = op;
+      g.amount = amount;
+      ConvertSf2GeneratorToUnits(ctx, g, 'I');
+      if (Sf2InstrumentUnitsOf(op, amount) != g.amount && ++differing <= 5)
+        ADD_FAILURE() << "operator " << op << " amount " << amount << ": " << Sf2InstrumentUnitsOf(op, amount)
+                      << " against " << g.amount;
+    }
+  EXPECT_EQ(differing, 0);
+}
+
 TEST(Sf2Units, ForwardAndBack) {
   struct Case {
     int op;

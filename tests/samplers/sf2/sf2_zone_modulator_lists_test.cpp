@@ -98,14 +98,14 @@ TEST(Sf2ZoneModulatorLists, AMemoGivesEveryListMadeWithoutIt) {
           for (const char form : {'I', 'E'}) {
             Sf2ModulatorList plain{Sf2Modulator{}}, kept{Sf2Modulator{}};
             int plainCount = -5, keptCount = -5;
-            const ResultRecord r1 = CollectSf2ZoneModulators(ctx, copy, nullptr, plain, &plainCount,
+            const ResultRecord r1 = CollectSf2ZoneModulators(ctx, copy, plain, &plainCount,
                                                              {.zone = a.zone,
                                                               .preset = a.preset,
                                                               .instrument = a.instrument,
                                                               .apply = a.apply,
                                                               .presetZone = a.presetZone},
                                                              form);
-            const ResultRecord r2 = CollectSf2ZoneModulators(ctx, bank, &memo, kept, &keptCount,
+            const ResultRecord r2 = CollectSf2ZoneModulators(ctx, {bank, &memo}, kept, &keptCount,
                                                              {.zone = a.zone,
                                                               .preset = a.preset,
                                                               .instrument = a.instrument,
@@ -142,7 +142,7 @@ TEST(Sf2ZoneModulatorLists, ZonesShareTheListOfTheirInstrumentLevel) {
     Sf2ModulatorList scratch;
     ResultRecord r = InitResultRecord();
     const Sf2ModulatorList* list =
-        ViewSf2ZoneModulators(ctx, bank, &memo, scratch,
+        ViewSf2ZoneModulators(ctx, {bank, &memo}, scratch,
                               {.zone = zone, .preset = preset, .instrument = instrument, .presetZone = presetZone}, r);
     EXPECT_TRUE(r.ok()) << r.code << " " << r.text;
     EXPECT_NE(list, &scratch);

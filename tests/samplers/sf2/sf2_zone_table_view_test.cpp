@@ -31,7 +31,7 @@ void AskInTurn(CallContext& ctx, const Sf2Bank& bank, std::vector<Sf2ZoneQuestio
                                       << " preset " << a.preset << " instrument " << a.instrument
                                       << " preset zone " << a.presetZone);
       Sf2GeneratorList want;
-      const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, nullptr, want,
+      const ResultRecord r1 = CollectSf2ZoneGenerators(ctx, copy, want,
                                                        {.zone = a.zone,
                                                         .level = a.level,
                                                         .preset = a.preset,
@@ -91,7 +91,7 @@ TEST(Sf2ZoneTableView, GivesTheTablesOfEveryQuestionInAnyOrder) {
             [&](Sf2ZoneTableView& view, std::size_t, const Sf2ZoneQuestion& a, const Sf2GeneratorList& want,
                 const ResultRecord& r1) {
               ResultRecord r2 = InitResultRecord();
-              const Sf2GeneratorList* got = view.View(ctx, b.bank, nullptr, a, r2);
+              const Sf2GeneratorList* got = view.View(ctx, b.bank, a, r2);
               ASSERT_EQ(r1.code, r2.code);
               ASSERT_EQ(got != nullptr, r1.ok());
               if (got == nullptr) return;
@@ -160,7 +160,7 @@ TEST(Sf2ZoneTableView, GivesTheAmountsOfEveryQuestionInAnyOrder) {
             [&](Sf2ZoneTableView& view, std::size_t k, const Sf2ZoneQuestion& a, const Sf2GeneratorList& want,
                 const ResultRecord& r1) {
               ResultRecord r2 = InitResultRecord();
-              const Sf2ZoneAmounts* got = view.Amounts(ctx, b.bank, nullptr, a, r2);
+              const Sf2ZoneAmounts* got = view.Amounts(ctx, b.bank, a, r2);
               ASSERT_EQ(r1.code, r2.code);
               ASSERT_EQ(got != nullptr, r1.ok());
               if (got == nullptr) return;
@@ -172,7 +172,7 @@ TEST(Sf2ZoneTableView, GivesTheAmountsOfEveryQuestionInAnyOrder) {
               }
               // A whole table viewed in between leaves the next amounts as they are.
               if (k % 3 == 0) {
-                const Sf2GeneratorList* table = view.View(ctx, b.bank, nullptr, a, r2);
+                const Sf2GeneratorList* table = view.View(ctx, b.bank, a, r2);
                 ASSERT_NE(table, nullptr);
                 for (std::size_t op = 0; op < want.size(); ++op) EXPECT_EQ((*table)[op].amount, want[op].amount);
               }
