@@ -303,6 +303,34 @@ ResultRecord PartitionedImageColumns(Call& c, const ImageDetailsList& parts, con
   return InitResultRecord();
 }
 
+// A bank name in its column: a name too long keeps the sequence number at
+// its end ("#2", "_2", " 2"), so that the banks made from one source stay
+// apart, and is cut before a bracket it would leave open.
+std::string FitBankNameToColumn(CallContext& ctx, const std::string& name, int width) {
+  const std::string text = StripCharacter(ctx, name, ' ', 1);
+  const auto room = static_cast<std::size_t>(width);
+  if (text.size() <= room) return FitTextToWidth(ctx, name, width, 0, 0);
+  std::size_t digits = text.size();
+  while (digits > 0 && std::isdigit(static_cast<unsigned char>(text[digits - 1]))) --digits;
+  std::string suffix;
+  if (digits < text.size() && digits > 1 && (text[digits - 1] == '#' || text[digits - 1] == '_' ||
+                                             text[digits - 1] == ' ') &&
+      text.size() - digits + 1 < room)
+    suffix = text.substr(digits - 1);
+  std::string head = text.substr(0, std::min(text.size() - suffix.size(), room - suffix.size()));
+  std::size_t open = std::string::npos;
+  int depth = 0;
+  for (std::size_t i = 0; i < head.size(); ++i) {
+    if (head[i] == '(') {
+      if (depth++ == 0) open = i;
+    } else if (head[i] == ')' && depth > 0) {
+      --depth;
+    }
+  }
+  if (depth > 0 && open > 0) head = head.substr(0, open);
+  return FitTextToWidth(ctx, StripCharacter(ctx, head, ' ', 1) + suffix, width, 0, 0);
+}
+
 // The detail columns of an item.
 ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetailsList& parts,
                            const PartitionTypeInfo* typeInfo, int keptStatus, int pc, int fc, ScreenLine& line) {
@@ -310,7 +338,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
   const ImageType t = c.q.imageType;
   const BankHeader& bank = item.bank;
   if (IsImageTypeIn(t, kBankNameColumnTypes)) {
-    line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
+    line.columns[0] = FitBankNameToColumn(ctx, bank.name, 10);
     ComposeBankCountColumns(ctx, bank, SamplerTypeOfCode(ctx, bank.samplerCode),
                             &line.columns[1], &line.columns[2]);
     if (IsAkaiType(t) && bank.samplerCode == 2)
@@ -332,7 +360,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
     }
   } else if (ImageOverviewTraitsOf(t).volumeFileColumns) {
     const ImageOverviewTraits& file = ImageOverviewTraitsOf(item.location.imageType);
-    line.columns[0] = FitTextToWidth(ctx, bank.name, 10, 0, 0);
+    line.columns[0] = FitBankNameToColumn(ctx, bank.name, 10);
     line.columns[1] = file.volumeFileKind != nullptr ? file.volumeFileKind : " DRUM";
     if (file.volumeFileSizeInBytes)
       line.columns[2] = Format("%d Byte", bank.bankSize);

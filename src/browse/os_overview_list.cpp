@@ -27,6 +27,7 @@
 #include "records/disk_index.h"
 #include "screen/display_name_lists.h"
 #include "screen/event_object.h"
+#include "screen/list_view.h"
 #include "screen/prompts.h"
 #include "screen/screen_context.h"
 
@@ -283,6 +284,8 @@ ResultRecord RefreshOsLines(CallContext& ctx, EventObject* screen, const OsOverv
     l.text = names[i].displayName;
     sorted.push_back(l);
   }
+  // The lines are numbered by their new places, as every re-sort leaves them.
+  NumberScreenLines(sorted, first);
   std::copy(numbered.begin(), numbered.end(), all.begin() + cut);
   std::copy(sorted.begin(), sorted.end(), screen->lines.begin() + cut);
   if (!akaiTail.empty()) std::copy(akaiTail.begin(), akaiTail.end(), akai->begin() + cut);

@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
 #include <span>
 #include <cstddef>
 
+#include "catalogue/copy_functions.h"
 #include "catalogue/image_types.h"
 #include "catalogue/sampler_types.h"
 
@@ -17,21 +19,24 @@ namespace qorv {
 // copy function, and the one onto an Emulator II hard disk.
 struct ImageCopyFunction {
   ImageType imageType = kImageTypeNone;
-  int function = -1;
-  int functionOntoEmuIIHardDisk = -1;
+  CopyFunction function = CopyFunction::kEmuIIBankCopy;
+  CopyFunction functionOntoEmuIIHardDisk = CopyFunction::kEmuIIBankCopy;
 };
 
 inline constexpr ImageCopyFunction kEmuIIImageCopies[] = {
-    {kImageTypeEmuIIBank, 2, 4},
-    {kImageTypeEmuIIFloppyImage, 2, 2},
-    {kImageTypeEmuIIHxcImage, 2, 2},
-    {kImageTypeEmuIIHardDisk, 3, 3},
-    {kImageTypeEmuIIHardDiskImage, 3, 3},
+    {kImageTypeEmuIIBank, CopyFunction::kEmuIIBankCopy, CopyFunction::kOntoHardDisk},
+    {kImageTypeEmuIIFloppyImage, CopyFunction::kEmuIIBankCopy, CopyFunction::kEmuIIBankCopy},
+    {kImageTypeEmuIIHxcImage, CopyFunction::kEmuIIBankCopy, CopyFunction::kEmuIIBankCopy},
+    {kImageTypeEmuIIHardDisk, CopyFunction::kFromHardDisk, CopyFunction::kFromHardDisk},
+    {kImageTypeEmuIIHardDiskImage, CopyFunction::kFromHardDisk, CopyFunction::kFromHardDisk},
 };
 
 inline constexpr ImageCopyFunction kEmuIIIImageCopies[] = {
-    {kImageTypeEmuIIIHardDisk, 3, 3}, {kImageTypeEmuIIIHardDiskImage, 3, 3}, {kImageTypeEmuIIIBank, 4, 4},
-    {kImageTypeEmuIIIXBank, 4, 4},    {kImageTypeEsiBank, 4, 4},
+    {kImageTypeEmuIIIHardDisk, CopyFunction::kFromHardDisk, CopyFunction::kFromHardDisk},
+    {kImageTypeEmuIIIHardDiskImage, CopyFunction::kFromHardDisk, CopyFunction::kFromHardDisk},
+    {kImageTypeEmuIIIBank, CopyFunction::kOntoHardDisk, CopyFunction::kOntoHardDisk},
+    {kImageTypeEmuIIIXBank, CopyFunction::kOntoHardDisk, CopyFunction::kOntoHardDisk},
+    {kImageTypeEsiBank, CopyFunction::kOntoHardDisk, CopyFunction::kOntoHardDisk},
 };
 
 struct SamplerTypeTraits {
@@ -54,12 +59,12 @@ struct SamplerTypeTraits {
   int portClass = -1;
   int portClassVariant1 = -1;
   // The copy function that converts a bank of the type through the
-  // internal bank; -1 none.
-  int conversionCopyFunction = -1;
-  // The copy function of a bank copied within the family; -1 when it
+  // internal bank; none where no conversion reads banks of the type.
+  std::optional<CopyFunction> conversionCopyFunction{};
+  // The copy function of a bank copied within the family; none where it
   // depends on the source's image type (familyImageCopies; none found: no
   // such copy).
-  int familyCopyFunction = -1;
+  std::optional<CopyFunction> familyCopyFunction{};
   std::span<const ImageCopyFunction> familyImageCopies{};
   // The type's operating systems are read as images are (a family's own
   // reader, where it has one, comes first).
@@ -77,8 +82,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytesSkipped = 512,
      .portClass = 1,
      .portClassVariant1 = 1,
-     .conversionCopyFunction = 5,
-     .familyCopyFunction = 0,
+     .conversionCopyFunction = CopyFunction::kEmaxConversion,
+     .familyCopyFunction = CopyFunction::kEmaxFamilyCopy,
      .readsOsAsImage = true},
     {.samplerType = kSamplerEmaxII,
      .makesTargetBanks = true,
@@ -87,8 +92,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytesSkipped = 512,
      .portClass = 2,
      .portClassVariant1 = 2,
-     .conversionCopyFunction = 5,
-     .familyCopyFunction = 0,
+     .conversionCopyFunction = CopyFunction::kEmaxConversion,
+     .familyCopyFunction = CopyFunction::kEmaxFamilyCopy,
      .readsOsAsImage = true},
     {.samplerType = kSamplerEmulatorII,
      .makesTargetBanks = true,
@@ -97,14 +102,14 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .identificationBytesSkipped = 3072,
      .portClass = 0,
      .portClassVariant1 = 4,
-     .conversionCopyFunction = 7,
+     .conversionCopyFunction = CopyFunction::kEmuIIConversion,
      .familyImageCopies = kEmuIIImageCopies},
     {.samplerType = kSamplerEmulatorIII,
      .makesTargetBanks = true,
      .takesOs = true,
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
-     .conversionCopyFunction = 8,
+     .conversionCopyFunction = CopyFunction::kEmuIIIConversion,
      .familyImageCopies = kEmuIIIImageCopies,
      .readsOsAsImage = true},
     {.samplerType = kSamplerEmulatorIIIX,
@@ -112,10 +117,12 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .takesOs = true,
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
-     .conversionCopyFunction = 8,
+     .conversionCopyFunction = CopyFunction::kEmuIIIConversion,
      .familyImageCopies = kEmuIIIImageCopies,
      .readsOsAsImage = true},
-    {.samplerType = kSamplerSoundFont, .makesTargetBanks = true, .conversionCopyFunction = 9},
+    {.samplerType = kSamplerSoundFont,
+     .makesTargetBanks = true,
+     .conversionCopyFunction = CopyFunction::kSoundFontConversion},
     {.samplerType = kSamplerEmulatorI,
      .makesTargetBanks = true,
      .presetWordWithBlank = "sound ",
@@ -123,8 +130,8 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .voiceWord = "sample",
      .identificationBytes = 7168,
      .identificationBytesSkipped = 7168,
-     .conversionCopyFunction = 6,
-     .familyCopyFunction = 1},
+     .conversionCopyFunction = CopyFunction::kEmuIConversion,
+     .familyCopyFunction = CopyFunction::kEmuICopy},
     {.samplerType = kSamplerAkai, .takesOs = true, .readsOsAsImage = true},
     {.samplerType = kSamplerSp12,
      .makesTargetBanks = true,
@@ -133,15 +140,15 @@ inline constexpr SamplerTypeTraits kSamplerTypeTraits[] = {
      .voiceWord = "sample",
      .portClass = 3,
      .portClassVariant1 = 3,
-     .conversionCopyFunction = 12},
+     .conversionCopyFunction = CopyFunction::kSp12Conversion},
     {.samplerType = kSamplerEsi,
      .makesTargetBanks = true,
      .identificationBytes = 32768,
      .identificationBytesSkipped = 512,
-     .conversionCopyFunction = 8,
+     .conversionCopyFunction = CopyFunction::kEmuIIIConversion,
      .familyImageCopies = kEmuIIIImageCopies,
      .readsOsAsImage = true},
-    {.samplerType = kSamplerConstruction, .conversionCopyFunction = 10},
+    {.samplerType = kSamplerConstruction, .conversionCopyFunction = CopyFunction::kConstructionGeneration},
 };
 
 constexpr const SamplerTypeTraits& GetSamplerTypeTraits(SamplerType samplerType) {

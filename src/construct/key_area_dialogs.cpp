@@ -155,18 +155,24 @@ WavKeyAssignment KeyAreaWavAssignment(const KeyAreaEdit& edit, const Constructio
   return how;
 }
 
-// A new sample gives the range one original key where its keys differ, and a
-// transposition where the family's key area rules are not met.
+// A new sample gives the range the original key of the file's own pitch, or
+// one original key where its keys differ, and a transposition where the
+// family's key area rules are not met.
 ResultRecord RetuneKeyAreaAfterWav(CallContext& ctx, ConstructionRecord& record, const SamplerTypeInfo& info,
-                                   const KeyAreaEdit& edit, int wavRate, int* parameterChanged) {
+                                   const KeyAreaEdit& edit, const WavFileRecord& wav, int reuse,
+                                   int* parameterChanged) {
   InternalBank& bank = *record.bank;
   const SamplerType target = edit.targetSamplerType;
   const int low = edit.lowKey, high = edit.highKey, layer = edit.layer;
-  const int rate = RangeSampleRate(ctx, record, info, wavRate);
+  const int rate = RangeSampleRate(ctx, record, info, wav.sampleRate);
   std::int32_t originalKey = -1;
   int same = 1, one = 0;
-  ResultRecord r =
-      GetCommonOriginalKey(ctx, target, rate, bank, edit.presetNumber, layer, low, high, &originalKey, &same);
+  ResultRecord r = SetRangeOriginalKeyFromWav(ctx, bank, KeyAreaWavAssignment(edit, record.header, reuse), rate, wav,
+                                              &one);
+  if (one == 1) *parameterChanged = 1;
+  one = 0;
+  if (r.ok())
+    r = GetCommonOriginalKey(ctx, target, rate, bank, edit.presetNumber, layer, low, high, &originalKey, &same);
   if (r.ok() && same == 0) {
     r = ChangePresetRangeTuning(ctx, target, bank, edit.presetNumber, low, high,
                                 {kChangeOriginalKey, layer, originalKey, rate}, &one);
@@ -442,7 +448,7 @@ EventObject* EditKeyAreaParameter(CallContext& ctx, EventObject* current, int* d
       if (!r.ok()) return fail(r);
       parameterChanged = counts.changed;
       if (wav.id != -1) {
-        r = RetuneKeyAreaAfterWav(ctx, *temporary, info, edit, wav.sampleRate, &parameterChanged);
+        r = RetuneKeyAreaAfterWav(ctx, *temporary, info, edit, wav, reuse, &parameterChanged);
         if (!r.ok()) return fail(r);
       }
     } else {

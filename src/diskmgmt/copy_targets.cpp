@@ -207,6 +207,10 @@ EventObject* AskCopyTargetFile(CallContext& ctx, EventObject* current, int* dept
   InitFileNameRequest(ctx, &ask);
   ask.composeName = 1;
   ask.baseNameText = ProposeCopyTargetName(ctx, q, item);
+  // A name no file of the folder has: the composed one can be an earlier
+  // copy's, or the source's own.
+  ask.uniqueName = 1;
+  ask.includePlainName = 1;
   ask.folderImageType = item.itemTargetImageType;
   ask.imageType = item.itemTargetImageType;
   ask.samplerType = item.itemSamplerType;

@@ -187,6 +187,12 @@ EventObject* RunFormatTargetStep(CallContext& ctx, EventObject* current, int* de
       }
       request.baseNameText = MakeSafeFileNameTrimmed(ctx, 0, Format("%s_IMAGE", run.fileFamilyName.c_str()));
       request.composeName = 1;
+      // A name no file of the folder has, unless the name chosen before is
+      // offered again: an earlier image's is the same.
+      if (run.offerPreviousName != 1) {
+        request.uniqueName = 1;
+        request.includePlainName = 1;
+      }
       request.skipFirstEntry = 1;
       request.updateFolderPrefs = Prefs().UpdateLocationPrefs != 0 ? 1 : 0;
       request.titleKind = 2;

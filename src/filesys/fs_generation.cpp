@@ -25,7 +25,7 @@
 #include "media/hfe_memory.h"
 #include "media/location_text.h"
 #include "media/medium.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/safe_replace.h"
 #include "records/partition_records.h"
 #include "base/progress_sink.h"

@@ -3,7 +3,7 @@
 // index), of the kind the medium's trait names
 // (catalogue/image_medium_traits.h):
 // - a hard-disk image is changed where it lies, every byte a write covers
-//   kept first in an undo file beside it (platform/in_place_journal.h): a
+//   kept first in an undo file beside it (platform/in_place_change.h): a
 //   failure puts the image back whole, and the next start, or the next open
 //   of the image, puts back one whose run was killed;
 // - an image file is written in a working copy beside it, which every file
@@ -21,7 +21,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "catalogue/image_medium_traits.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/safe_replace.h"
 #include "records/location.h"
 

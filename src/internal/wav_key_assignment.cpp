@@ -9,6 +9,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
+#include "internal/key_area_rules.h"
 #include "internal/preset_copy.h"
 #include "prefs/working_folders.h"
 #include "wav/wav_loops.h"
@@ -152,6 +153,19 @@ ResultRecord AssignWavToVoicegroupSlot(CallContext& ctx, InternalBank& bank, con
   r = RefillSampleFromWav(ctx, how.samplerType, how.unused, bank, wav, *s, 0, 0, &refilled);
   if (refilled != 0) c.changed = 1;
   return r;
+}
+
+ResultRecord SetRangeOriginalKeyFromWav(CallContext& ctx, InternalBank& bank, const WavKeyAssignment& how,
+                                        int dataSelector, const WavFileRecord& wav, int* changed) {
+  if (changed != nullptr) *changed = 0;
+  if (wav.id == -1 || wav.unityNote < 0 || wav.unityNote > 127) return InitResultRecord();
+  FamilyKeyAreaRoots roots;
+  ResultRecord r = CheckKeyAreaForTarget(ctx, how.samplerType, dataSelector, how.lowKey, how.highKey, roots);
+  if (!r.ok() || roots.found == 0 || roots.lowestRoot > roots.highestRoot) return r;
+  // Key 0 of the keyboard is MIDI note 21.
+  const int key = std::clamp(wav.unityNote - 21, roots.lowestRoot, roots.highestRoot);
+  return ChangePresetRangeTuning(ctx, how.samplerType, bank, how.presetNumber, how.lowKey, how.highKey,
+                                 {kChangeOriginalKey, how.slot, key, dataSelector}, changed);
 }
 
 ResultRecord AssignWavToPresetKeys(CallContext& ctx, InternalBank& bank, const WavKeyAssignment& how,

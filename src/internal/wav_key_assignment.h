@@ -39,6 +39,13 @@ struct WavAssignmentCounts {
 ResultRecord AssignWavToPresetKeys(CallContext& ctx, InternalBank& bank, const WavKeyAssignment& how,
                                    WavFileRecord wav, WavAssignmentCounts* counts);
 
+// The slot's key areas in the range take the pitch the WAV file names (its
+// unity note) as their original key, held within the original keys the
+// family allows for the range at the data selector; a file that names no
+// pitch changes nothing. *changed 1 when a key area changed.
+ResultRecord SetRangeOriginalKeyFromWav(CallContext& ctx, InternalBank& bank, const WavKeyAssignment& how,
+                                        int dataSelector, const WavFileRecord& wav, int* changed);
+
 // One key area's part: *voiceNumber -1 on the first key area of a range
 // carries the voice chosen there to the next ones. newSample 1 gives the
 // slot's voice a new sample instead of refilling its own.

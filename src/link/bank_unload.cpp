@@ -94,6 +94,9 @@ EventObject* UnloadBankToFile(CallContext& ctx, EventObject* current, int* depth
       ask.imageType = imageType;
       ask.samplerType = samplerType;
       ask.baseNameText = MakeSafeFileNameTrimmed(ctx, 0, proposal);
+      // A name no file of the folder has: an earlier unload's is the same.
+      ask.uniqueName = 1;
+      ask.includePlainName = 1;
       ask.showOverview = 1;
       ask.offerChangeFolder = 1;
       ask.offerNewFile = 1;

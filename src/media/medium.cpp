@@ -9,7 +9,7 @@
 #include "media/hfe_geometry.h"
 #include "media/hfe_path.h"
 #include "platform/files.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 
 namespace qorv {
 

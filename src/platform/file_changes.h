@@ -1,5 +1,5 @@
 // The changes in place of this run as the file handles carry them
-// (platform/in_place_journal.h), for the layer's own use. A change keeps its
+// (platform/in_place_change.h), for the layer's own use. A change keeps its
 // file open through a handle of its own, which carries the change's undo
 // file, and so does every handle of the file open for writing: those open
 // when the change begins, and those opened while it is open. A write or a

@@ -42,7 +42,7 @@ namespace qorv::plat {
 enum class PendingKind {
   Temporary, // a replacement's "<name>_t<n>_.tmp": removed only under a name of that form
   Scratch,   // a file the run made new under a name of its own and deletes again
-  Undo       // the undo file of a file changed in place (platform/in_place_journal.h): put back, not removed
+  Undo       // the undo file of a file changed in place (platform/in_place_change.h): put back, not removed
 };
 
 // Why the start left a file that a journal named as it is.

@@ -9,7 +9,7 @@
 #include "platform/file_identity.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/name_match.h"
 #include "platform/paths.h"
 #include "platform/pending_files.h"

@@ -1,4 +1,4 @@
-// The undo file of a file changed in place (platform/in_place_journal.h):
+// The undo file of a file changed in place (platform/in_place_change.h):
 // what it holds, and putting the file back from it, as the change's own
 // rollback and the next start after a killed run do. The next start acts
 // only on the file beside the undo file (whose name is the file's with

@@ -97,36 +97,10 @@ ResultRecord CopyEmaxFamilyBank(CallContext& ctx, CopyFunctionRequest& job, cons
   return r;
 }
 
+// The job itself goes down and takes the results where they are made.
 ResultRecord ConvertThroughInternalBank(CallContext& ctx, CopyFunctionRequest& job, const ProgressPart& progress) {
-  std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
-  conversion->target = job.target;
-  conversion->sourceName = job.sourceName;
-  conversion->sourceBank = job.sourceBank;
-  conversion->sourceEiiiBank = job.sourceEiiiBank;
-  conversion->sourceSf2Bank = job.sourceSf2Bank;
-  conversion->sourceInternalBank = job.sourceInternalBank;
-  conversion->itemLocation = job.itemLocation;
-  conversion->conversionKind = job.conversionKind;
-  conversion->lastKind = job.lastKind;
-  conversion->intermediateNumber = job.intermediateNumber;
-  if (job.targetName != nullptr) conversion->targetName = *job.targetName;
-  conversion->settings = job.settings;
-  ResultRecord r = CopyDispatchCallsOf(ctx).GenerateAndConvert(ctx, *conversion, progress);
-  job.cancelled = conversion->cancelled;
-  if (r.ok() && job.cancelled == 0) {
-    job.reportScreen.CopyFrom(ctx, conversion->reportScreen.get());
-    job.reportName = conversion->reportName;
-    job.reportNamed = conversion->reportNamed;
-    job.bankCount = conversion->bankCount;
-    if (conversion->bankCount != 0) {
-      job.bankNumbers = conversion->bankNumbers;
-      job.bankNames = conversion->bankNames;
-      job.bankLocations = conversion->bankLocations;
-      job.bankPartCounts = conversion->bankPartCounts;
-      job.nameProduced = 1;
-    }
-  }
-  FreeConversionRequest(ctx, conversion);
+  const ResultRecord r = CopyDispatchCallsOf(ctx).GenerateAndConvert(ctx, job, progress);
+  if (r.ok() && job.cancelled == 0 && job.bankCount != 0) job.nameProduced = 1;
   return r;
 }
 
@@ -174,11 +148,12 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
   if (job.sourceHeader != nullptr) sourceHeader = *job.sourceHeader;
   if (job.targetHeader != nullptr) targetHeader = *job.targetHeader;
 
+  using F = CopyFunction;
   switch (job.copyFunction) {
-  case 0:
+  case F::kEmaxFamilyCopy:
     r = CopyEmaxFamilyBank(ctx, job, progress);
     break;
-  case 1: {
+  case F::kEmuICopy: {
     const int sourceKind = EmuIPartKind(source, job.sourceSelection);
     const int targetKind = EmuIPartKind(target, job.targetSelection);
     FrameProgress(ctx, progress, true);
@@ -187,36 +162,37 @@ ResultRecord IterateBankParts(CallContext& ctx, CopyFunctionRequest& job, OsTran
     job.kindChange = sourceKind != targetKind ? 1 : 0;
     break;
   }
-  case 2:
+  case F::kEmuIIBankCopy:
     FrameProgress(ctx, progress, true);
     r = CopyEiiBankFile(ctx, source, 1, target, 1, job.lastKind != 1 ? 1 : 0);
     FrameProgress(ctx, progress, false);
     break;
-  case 3:
+  case F::kFromHardDisk:
     r = CopyBankToBankFile(ctx, sourceHeader, source, target, job.targetHeader, 0, progress);
     break;
-  case 4: {
+  case F::kOntoHardDisk: {
     int nameChanged = 0;
     std::string name;
     r = CopyBanksToTarget(ctx, sourceHeader, source, target, targetHeader, &nameChanged, &name, progress);
     break;
   }
-  case 5:
-  case 6:
-  case 7:
-  case 8:
-  case 9:
-  case 10:
-  case 12:
+  case F::kEmaxConversion:
+  case F::kEmuIConversion:
+  case F::kEmuIIConversion:
+  case F::kEmuIIIConversion:
+  case F::kSoundFontConversion:
+  case F::kConstructionGeneration:
+  case F::kSp12Conversion:
     r = ConvertThroughInternalBank(ctx, job, progress);
     break;
-  case 11: r = CopyWholeImage(ctx, job, progress); break;
-  case 13:
+  case F::kWholeImageCopy: r = CopyWholeImage(ctx, job, progress); break;
+  case F::kFloppyMediumCopy:
     r = CopyOperatingSystem(ctx, &job, transfer, targetOs, progress);
     break;
   default:
     r = MakeResult(1829, 'F',
-                   Format("Undefined internal routine. Reasoncode is %d. QORV can not continue.", job.copyFunction));
+                   Format("Undefined internal routine. Reasoncode is %d. QORV can not continue.",
+                          static_cast<int>(job.copyFunction)));
     break;
   }
   return r;

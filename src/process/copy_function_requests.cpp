@@ -5,11 +5,12 @@ namespace qorv {
 namespace {
 
 // Releases what a request owns, leaving its borrowed references alone.
-template <class Request> void ReleaseRequestResults(CallContext& ctx, Request& request) {
+void ReleaseRequestResults(CallContext& ctx, ConversionRequest& request) {
   request.reportScreen.reset();
   FreeLocationList(ctx, request.bankLocations);
   request.bankNumbers.clear();
   request.bankNames.clear();
+  request.bankPartCounts.clear();
 }
 
 } // namespace
@@ -30,7 +31,6 @@ void FreeCopyFunctionRequest(CallContext& ctx, std::unique_ptr<CopyFunctionReque
   if (request == nullptr) return;
   ReleaseRequestResults(ctx, *request);
   FreeLocationList(ctx, request->producedLocations);
-  request->bankPartCounts.clear();
   request.reset();
 }
 
@@ -43,30 +43,10 @@ std::unique_ptr<ConversionRequest> NewConversionRequest(CallContext& ctx) {
 void InitConversionRequest(CallContext& ctx, ConversionRequest* request) {
   if (request == nullptr) return;
   *request = ConversionRequest{};
-  InitFileNameRecord(ctx, &request->targetName);
   InitFileNameRecord(ctx, &request->reportName);
 }
 
 void FreeConversionRequest(CallContext& ctx, std::unique_ptr<ConversionRequest>& request) {
-  if (request == nullptr) return;
-  ReleaseRequestResults(ctx, *request);
-  request.reset();
-}
-
-std::unique_ptr<TargetConversionRequest> NewTargetConversionRequest(CallContext& ctx) {
-  auto request = std::make_unique<TargetConversionRequest>();
-  InitTargetConversionRequest(ctx, request.get());
-  return request;
-}
-
-void InitTargetConversionRequest(CallContext& ctx, TargetConversionRequest* request) {
-  if (request == nullptr) return;
-  *request = TargetConversionRequest{};
-  InitFileNameRecord(ctx, &request->targetName);
-  InitFileNameRecord(ctx, &request->reportName);
-}
-
-void FreeTargetConversionRequest(CallContext& ctx, std::unique_ptr<TargetConversionRequest>& request) {
   if (request == nullptr) return;
   ReleaseRequestResults(ctx, *request);
   request.reset();

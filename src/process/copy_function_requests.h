@@ -1,9 +1,9 @@
-// What one image's copy or conversion step receives and hands back: the
-// request to the copy-function dispatch, narrowed for a conversion to the
-// request of the generate-and-convert step, which splits again into the
-// generation into the internal bank model and the conversion into the target
-// family. Borrowed references point into records the executor owns and are
-// never freed here; the results are owned by the request.
+// What one image's copy or conversion step receives and hands back: one job,
+// made by the executor and handed by reference to the copy-function
+// dispatch, the generate-and-convert step, the conversion into the target
+// family and the family's phases; the generation into the internal bank
+// model has a request of its own. Borrowed references point into records the
+// executor owns and are never freed here; the results are owned by the job.
 #pragma once
 
 #include <cstdint>
@@ -45,27 +45,55 @@ struct ConversionSettings {
   std::int32_t eiKindChange = -1; // -1 undetermined, 0 no, 1 yes
 };
 
-// One run of a copy function.
-struct CopyFunctionRequest {
+// What a conversion is given and hands back: the part of a copy function's
+// job that the generate-and-convert step, the conversion into the target
+// family and the family's phases read and fill, all on the one record the
+// executor made.
+struct ConversionRequest {
   // The run's target, resolved at the target menu (borrowed; null: none).
   const TargetChoice* target = nullptr;
   // What the source check read (borrowed).
   const FileNameRecord* sourceName = nullptr;
-  const BankHeader* sourceHeader = nullptr;
   const BankRecord* sourceBank = nullptr;
   const EiiiBank* sourceEiiiBank = nullptr;
-  const EiiiBankLayout* sourceEiiiLayout = nullptr;
-  const Sf2FileInfo* sourceSf2Data = nullptr;
   const Sf2Bank* sourceSf2Bank = nullptr;
   const InternalBank* sourceInternalBank = nullptr;
   const LocationRecord* itemLocation = nullptr;
+  std::int32_t conversionKind = 0; // 0 none, 1 a translation between families, 2 the family's own copy
+  std::int32_t lastKind = 0;
+  std::int32_t intermediateNumber = -1;
+  // The stage's target as the item step named it (borrowed; null: none).
+  const FileNameRecord* targetName = nullptr;
+  // The image type this stage writes: its target's, which may differ from
+  // the run's (settings.targetImageType) on a stage before the last.
+  ImageType WrittenImageType() const { return targetName != nullptr ? targetName->location.imageType : ImageType{}; }
+  // Results.
+  ScreenCopy reportScreen;
+  FileNameRecord reportName;
+  std::int32_t reportNamed = 0;
+  std::int32_t bankCount = 0;
+  LocationList bankLocations;
+  std::vector<std::int32_t> bankNumbers;
+  std::vector<std::string> bankNames; // 261 characters each
+  // Per produced bank the parts (disks or files) it takes; a bank without an
+  // entry takes one.
+  std::vector<std::int32_t> bankPartCounts;
+  ConversionSettings settings;
+  std::int32_t cancelled = 0; // 1: ESC stopped the conversion before it wrote its target
+};
+
+// One run of a copy function: the job of one image's step, which the
+// dispatch hands on as it is (a conversion sees its ConversionRequest).
+struct CopyFunctionRequest : ConversionRequest {
+  // What the source check read (borrowed).
+  const BankHeader* sourceHeader = nullptr;
+  const EiiiBankLayout* sourceEiiiLayout = nullptr;
+  const Sf2FileInfo* sourceSf2Data = nullptr;
   const std::vector<std::uint8_t>* sourceData = nullptr;
   std::int32_t sourceDataLength = 0;
   std::int32_t sourceSelection = -1;
-  std::int32_t intermediateNumber = -1;
   // What the item step prepared (borrowed).
   const BankRecord* targetBank = nullptr;
-  const FileNameRecord* targetName = nullptr;
   const BankHeader* targetHeader = nullptr;
   const TargetNameBuffer* targetExtra = nullptr;
   const std::vector<std::uint8_t>* targetExtra2 = nullptr;
@@ -80,84 +108,20 @@ struct CopyFunctionRequest {
   std::int32_t sourcePartNumber = 0;
   std::int32_t targetPartNumber = 0;
   std::int32_t isFirst = 0;
-  std::int32_t lastKind = 0;
   std::int32_t numberingIn = 0;
   std::int32_t mergePoint = 0;
   std::int32_t splitPoint = 0;
   std::int32_t multiBankTarget = 0;
   std::int32_t multiBankMode = 0;
   std::int32_t familyCopy = 0;
-  std::int32_t copyFunction = 0;
-  std::int32_t conversionKind = 0; // 0 none, 1 a translation between families, 2 the family's own copy
+  CopyFunction copyFunction = CopyFunction::kEmaxFamilyCopy;
   std::int32_t itemNumber = 0;
   std::int32_t itemCount = 0;
-  ConversionSettings settings;
   // Results.
-  ScreenCopy reportScreen;
-  FileNameRecord reportName;
-  std::int32_t reportNamed = 0;
-  std::int32_t bankCount = 0;
-  LocationList bankLocations;
-  std::vector<std::int32_t> bankNumbers;
-  std::vector<std::string> bankNames; // 261 characters each
-  // Per produced bank the parts (disks or files) it takes; a bank without an
-  // entry takes one.
-  std::vector<std::int32_t> bankPartCounts;
   std::int32_t numberingOut = 0;
   std::int32_t kindChange = -1;
   LocationList producedLocations; // files made by the Emax-family copy
   std::int32_t nameProduced = 0;
-  std::int32_t cancelled = 0; // 1: ESC stopped the conversion before it wrote its target
-};
-
-// The input and output of the generate-and-convert step.
-struct ConversionRequest {
-  const TargetChoice* target = nullptr; // as in the CopyFunctionRequest
-  const FileNameRecord* sourceName = nullptr;
-  const BankRecord* sourceBank = nullptr;
-  const EiiiBank* sourceEiiiBank = nullptr;
-  const Sf2Bank* sourceSf2Bank = nullptr;
-  const InternalBank* sourceInternalBank = nullptr;
-  const LocationRecord* itemLocation = nullptr;
-  std::int32_t conversionKind = 0;
-  std::int32_t lastKind = 0;
-  std::int32_t intermediateNumber = -1;
-  FileNameRecord targetName;
-  ScreenCopy reportScreen;
-  FileNameRecord reportName;
-  std::int32_t reportNamed = 0;
-  std::int32_t bankCount = 0;
-  LocationList bankLocations;
-  std::vector<std::int32_t> bankNumbers;
-  std::vector<std::string> bankNames;
-  std::vector<std::int32_t> bankPartCounts; // as in the CopyFunctionRequest
-  ConversionSettings settings;
-  std::int32_t cancelled = 0; // 1: ESC pressed after the translation; no target was written
-};
-
-// The input and output of the conversion into the target family.
-struct TargetConversionRequest {
-  const TargetChoice* target = nullptr; // as in the CopyFunctionRequest
-  const FileNameRecord* sourceName = nullptr;
-  const BankRecord* sourceBank = nullptr;
-  const EiiiBank* sourceEiiiBank = nullptr;
-  const Sf2Bank* sourceSf2Bank = nullptr;
-  const InternalBank* internalBank = nullptr;   // made by the generation
-  const WavRecordList* wavFiles = nullptr;      // its samples
-  const LocationRecord* itemLocation = nullptr;
-  std::int32_t conversionKind = 0;
-  std::int32_t lastKind = 0;
-  std::int32_t intermediateNumber = -1;
-  FileNameRecord targetName;
-  ScreenCopy reportScreen;
-  FileNameRecord reportName;
-  std::int32_t reportNamed = 0;
-  std::int32_t bankCount = 0;
-  LocationList bankLocations;
-  std::vector<std::int32_t> bankNumbers;
-  std::vector<std::string> bankNames;
-  std::vector<std::int32_t> bankPartCounts; // as in the CopyFunctionRequest
-  ConversionSettings settings;
 };
 
 // The input and output of the translation of the source into the internal
@@ -191,10 +155,6 @@ void FreeCopyFunctionRequest(CallContext& ctx, std::unique_ptr<CopyFunctionReque
 std::unique_ptr<ConversionRequest> NewConversionRequest(CallContext& ctx);
 void InitConversionRequest(CallContext& ctx, ConversionRequest* request);
 void FreeConversionRequest(CallContext& ctx, std::unique_ptr<ConversionRequest>& request);
-
-std::unique_ptr<TargetConversionRequest> NewTargetConversionRequest(CallContext& ctx);
-void InitTargetConversionRequest(CallContext& ctx, TargetConversionRequest* request);
-void FreeTargetConversionRequest(CallContext& ctx, std::unique_ptr<TargetConversionRequest>& request);
 
 std::unique_ptr<GenerationRequest> NewGenerationRequest(CallContext& ctx);
 void InitGenerationRequest(CallContext& ctx, GenerationRequest* request);

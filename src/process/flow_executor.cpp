@@ -554,7 +554,7 @@ void FlowRun::PrepareTarget(FlowStage& stage, FlowImage& img) {
   FillItemStepContext(ctx_, run_, stage, {img.s, img.p, img.i}, img.splitFollows, img.mergeKind, img.partName,
                       *img.source, work_, item);
   SubStepOutcome step;
-  screen_ = steps_.ExecuteItemStep(ctx_, screen_, depth_, item, 0, 0, 0, {.progressLevel = progress_.level},
+  screen_ = steps_.ExecuteItemStep(ctx_, screen_, depth_, item, 0, {.progressLevel = progress_.level},
                                           progress_.level + 1, step.Outputs());
   TakeSubStepOutcome(step, &img.status, &itemResult_, &showMode_);
   if (img.status == 1) {

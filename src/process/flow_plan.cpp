@@ -1,6 +1,7 @@
 #include "process/flow_plan.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
@@ -155,7 +156,7 @@ ResultRecord PlanBankImageTypes(CallContext& ctx, const ImageTypeLookup& lookup,
   return InitResultRecord();
 }
 
-ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* function) {
+ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, CopyFunction* function) {
   const auto fail = [&] {
     return PlanFailure(1477, Format("Inconsistency error. No copy/conversion function exists for sampler type %d/%d. "
                               "QORV can not continue.",
@@ -163,16 +164,16 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
   };
   const SamplerType source = stage.sourceSamplerType;
   if (stage.isConversion == 1 && stage.familyCopy == 0) {
-    const int conversion = GetSamplerTypeTraits(source).conversionCopyFunction;
-    if (conversion < 0) return fail();
-    *function = conversion;
+    const std::optional<CopyFunction> conversion = GetSamplerTypeTraits(source).conversionCopyFunction;
+    if (!conversion) return fail();
+    *function = *conversion;
     return InitResultRecord();
   }
   const bool sameImage =
       stage.sourceImageType == stage.targetImageType ||
       GetHfeImageType(ctx, 0, -1, -1, stage.sourceImageType, stage.targetImageType) == stage.targetImageType;
   if (stage.familyCopy == 0 && sameImage && stage.selection != 0 && stage.selection != 1) {
-    *function = 11;
+    *function = CopyFunction::kWholeImageCopy;
     return InitResultRecord();
   }
   const auto floppySide = [](int mediumClass, SamplerType samplerType) {
@@ -181,12 +182,12 @@ ResultRecord PlanCopyFunction(CallContext& ctx, const FlowStage& stage, int* fun
   };
   if (floppySide(stage.sourceMediumClass, stage.sourceSamplerType) ||
       floppySide(stage.targetMediumClass, stage.targetSamplerType)) {
-    *function = 13;
+    *function = CopyFunction::kFloppyMediumCopy;
     return InitResultRecord();
   }
   const SamplerTypeTraits& traits = GetSamplerTypeTraits(source);
-  if (traits.familyCopyFunction >= 0) {
-    *function = traits.familyCopyFunction;
+  if (traits.familyCopyFunction) {
+    *function = *traits.familyCopyFunction;
     return InitResultRecord();
   }
   for (const ImageCopyFunction& copy : traits.familyImageCopies)

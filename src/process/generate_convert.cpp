@@ -185,45 +185,18 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
   // ESC pressed while the source was translated stops the conversion
   // before anything of its target is written.
   if (r.ok() && TakeEscapeKey()) request.cancelled = 1;
-  std::unique_ptr<TargetConversionRequest> target;
-  if (r.ok() && request.cancelled == 0) {
-    target = NewTargetConversionRequest(ctx);
-    target->target = request.target;
-    target->sourceName = request.sourceName;
-    target->sourceBank = request.sourceBank;
-    target->sourceEiiiBank = request.sourceEiiiBank;
-    target->sourceSf2Bank = request.sourceSf2Bank;
-    target->internalBank = generation->internalBank.get();
-    target->wavFiles = &generation->wavFiles;
-    target->itemLocation = request.itemLocation;
-    target->conversionKind = request.conversionKind;
-    target->lastKind = request.lastKind;
-    target->intermediateNumber = request.intermediateNumber;
-    target->targetName = request.targetName;
-    target->settings = s;
-    r = ConvertToTargetSampler(ctx, construction ? 1 : 0, *target,
+  // The conversion fills the request's results itself; the generated bank is lent.
+  if (r.ok() && request.cancelled == 0)
+    r = ConvertToTargetSampler(ctx, construction ? 1 : 0, request, generation->internalBank.get(),
+                               &generation->wavFiles,
                                {.progressOn = progressOn,
                                 .progressLevel = progressLevel,
                                 .progressStep = progressStep,
                                 .progressShare = progressAmount - weight,
                                 .progressStart = progressStart + weight});
-  }
-  if (r.ok() && request.cancelled == 0) {
-    request.reportScreen.CopyFrom(ctx, target->reportScreen.get());
-    request.reportName = target->reportName;
-    request.reportNamed = target->reportNamed;
-    request.bankCount = target->bankCount;
-    if (target->bankCount != 0) {
-      request.bankNumbers = target->bankNumbers;
-      request.bankNames = target->bankNames;
-      request.bankLocations = target->bankLocations;
-      request.bankPartCounts = target->bankPartCounts;
-    }
-  }
   // The generated bank's WAV files are temporary; a bank under construction
   // keeps the files of its samples.
   if (!construction) DeleteGeneratedWavFiles(ctx, generation->wavFiles);
-  FreeTargetConversionRequest(ctx, target);
   FreeGenerationRequest(ctx, generation);
   return r;
 }

@@ -446,15 +446,8 @@ void SelectedItemsLoop::ChooseTypes(LoopItem& item) {
     } else {
       const int row = item.samplerType >= 0 && item.samplerType < kRunSamplerTypes ? item.samplerType : SamplerType{0};
       item.plan.targetSamplerType = table_[static_cast<std::size_t>(row)].targetSamplerType;
+      // The walk refused a row whose target has no member of an affiliation.
       item.plan.targetImageType = target_.ImageTypeFor(item.plan.targetSamplerType);
-      // The walk refused a target it listed without a member (1710); the
-      // row's target sampler type, which a row copied in its own type keeps
-      // unlisted, is refused here.
-      if (target_.affiliated == 1 && item.plan.targetImageType == kImageTypeNone)
-        Fail(item, MakeResult(1718, 'F',
-                              Format("Internal error. No affiliated image type found of image type %d for sampler "
-                                     "type %d. QORV can not continue.",
-                                     target_.imageType.value(), item.plan.targetSamplerType.value())));
     }
   }
   item.plan.sourceImageType = item.location.imageType;

@@ -1488,7 +1488,7 @@ EventObject* SettleStepTarget(CallContext& ctx, EventObject* current, int* depth
 void CopyInputBank(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
   const FlowStage& stage = *c.stage;
   const int kind = stage.targetMediumClass;
-  if (stage.copyFunction == 0) {
+  if (stage.copyFunction == CopyFunction::kEmaxFamilyCopy) {
     if (c.checkedBank == nullptr) {
       Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissingText, 1)));
       return;
@@ -1504,7 +1504,7 @@ void CopyInputBank(CallContext& ctx, const ItemStepContext& c, StepWork& w) {
     }
     PlaceBank(&copy, w.targetHeader ? &*w.targetHeader : nullptr, &*w.targetName, kind);
     if (w.status == 1) w.writerBank = std::move(copy);
-  } else if (stage.copyFunction == 4) {
+  } else if (stage.copyFunction == CopyFunction::kOntoHardDisk) {
     if (c.checkedHeader == nullptr) {
       Fail(w, MakeResult(kInputBankMissing, Format(kInputBankMissingText, 2)));
     } else if (IsBankLocation(kind) && w.targetHeader) {
@@ -1580,7 +1580,8 @@ void SettleTargetHeader(CallContext& ctx, ItemStepContext& c, StepWork& w) {
   PlaceBank(&header, w.targetHeader ? &*w.targetHeader : nullptr, w.targetName ? &*w.targetName : nullptr, kind);
   w.targetHeader = header;
   if (!IsEiiiTarget(stage.targetSamplerType)) {
-    if (stage.copyFunction == 0 && !w.writerBank && c.checkedBank != nullptr) w.writerBank = *c.checkedBank;
+    if (stage.copyFunction == CopyFunction::kEmaxFamilyCopy && !w.writerBank && c.checkedBank != nullptr)
+      w.writerBank = *c.checkedBank;
     if (w.writerBank) static_cast<BankHeader&>(*w.writerBank) = header;
   }
 }
@@ -1607,7 +1608,7 @@ void HandOnStepResults(CallContext& ctx, ItemStepContext& c, StepWork& w) {
 
 } // namespace
 
-EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int, int, int,
+EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& c, int,
                              const ProgressPart& progress, int nextProgressLevel, const SubStepOutputs& outputs) {
   int* const redraw = outputs.redraw;
   ResultRecord* const result = outputs.result;

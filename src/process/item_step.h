@@ -70,12 +70,13 @@ struct ItemStepScreens {
       SelectEmuITargetSound = &qorv::SelectEmuITargetSound;
 };
 
-// Settles the target of one image. reserved1 and reserved2 have no effect;
-// sourceChangeFlag goes to the source-change check of a hard-disk target.
-// *outputs.outcome: 1 settled, 2 failed (the result says why), 0 cancelled.
+// Settles the target of one image. sourceChangeFlag (the executor passes
+// 0) is read by nothing: the source-change check of a hard-disk target takes
+// no flag. *outputs.outcome: 1 settled, 2 failed (the result says why), 0
+// cancelled.
 EventObject* ExecuteItemStep(CallContext& ctx, EventObject* current, int* depth, ItemStepContext& context,
-                             int reserved1, int reserved2, int sourceChangeFlag, const ProgressPart& progress,
-                             int nextProgressLevel, const SubStepOutputs& outputs);
+                             int sourceChangeFlag, const ProgressPart& progress, int nextProgressLevel,
+                             const SubStepOutputs& outputs);
 
 // The titles, prompts and nouns of the step's screens.
 ResultRecord ComposeItemStepTexts(CallContext& ctx, const ItemStepContext& context,

@@ -214,23 +214,23 @@ ResultRecord OsMediumCopy::SamplerOsType(std::int32_t code) {
 
 // Whether an operating system goes along, and which.
 void OsMediumCopy::DecideOs() {
-  int copyFunction = -1;
+  std::optional<CopyFunction> copyFunction;
   if (sourceOs_ != nullptr) {
     OsTransferInConversion transfer;
     r_ = DecideOsTransferInConversion(ctx_, *sourceOs_, transfer);
     copyFunction = transfer.copyFunction;
     if (!r_.ok()) return;
-    if (copyFunction == 13 && transfer.usable == 1) {
+    if (copyFunction == CopyFunction::kFloppyMediumCopy && transfer.usable == 1) {
       osState_ = 1;
       r_ = SamplerOsType(1952);
       if (!r_.ok()) return;
     }
   }
-  if (copyFunction != 13 && targetOs_ != nullptr) {
+  if (copyFunction != CopyFunction::kFloppyMediumCopy && targetOs_ != nullptr) {
     TargetOsInConversion found;
     r_ = DecideTargetOsInConversion(ctx_, 1, *targetOs_, found);
     if (!r_.ok()) return;
-    if (found.copyFunction == 13 && found.state != 0) {
+    if (found.copyFunction == CopyFunction::kFloppyMediumCopy && found.state != 0) {
       osState_ = 1;
       if (targetOs_->transferUsed == 1 && targetOs_->transferOs != nullptr) {
         osFile_ = targetOs_->transferOs->location;

@@ -1,11 +1,11 @@
-// Copy function 13: moving the operating system and the bank between a
-// sampler floppy (a disk in a drive, a floppy or HxC image) and the files of
-// the same sampler. From the disk, the medium is read once and split into an
-// operating-system file and the bank or EMX file; to the disk, both are
-// assembled into an image of the medium and written in one pass. Whether an
-// operating system goes along is decided by the process's operating-system
-// records, which this copy reads and updates; their questions appear on a
-// temporary prompt screen.
+// The floppy medium copy (CopyFunction::kFloppyMediumCopy): moving the
+// operating system and the bank between a sampler floppy (a disk in a drive,
+// a floppy or HxC image) and the files of the same sampler. From the disk,
+// the medium is read once and split into an operating-system file and the
+// bank or EMX file; to the disk, both are assembled into an image of the
+// medium and written in one pass. Whether an operating system goes along is
+// decided by the process's operating-system records, which this copy reads
+// and updates; their questions appear on a temporary prompt screen.
 #pragma once
 
 #include <cstdint>

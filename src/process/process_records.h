@@ -15,6 +15,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/copy_functions.h"
 #include "catalogue/sampler_type_names.h"
 #include "records/construction_record.h"
 #include "records/emu3/emu3_records.h"
@@ -89,7 +90,7 @@ struct FlowStage {
   std::int32_t targetBankLevel = 0;  // the target image type holds full banks
   std::int32_t isConversion = 0;     // the conversion stage between two families
   std::int32_t familyCopy = 0;
-  std::int32_t copyFunction = 0;     // 0..13
+  CopyFunction copyFunction = CopyFunction::kEmaxFamilyCopy;
 };
 
 using FlowStageArray = std::vector<FlowStage>;

@@ -49,18 +49,27 @@ void DeleteOutputWavFiles(CallContext& ctx, WavRecordList& list) {
 
 // The family whose phases convert into the work's target sampler type.
 const SamplerFamily* TargetFamily(const TargetConversionWork& w) {
-  return w.target != nullptr ? w.target->FamilyFor(w.targetSamplerType) : nullptr;
+  return w.target != nullptr ? w.target->FamilyFor(w.job->settings.targetSamplerType) : nullptr;
 }
 
 // The sampler type whose naming rules name the target banks: the target's
 // for a bank under construction, else the source's.
 SamplerType NamingSamplerType(const TargetConversionWork& w) {
-  return w.construction ? w.settings->targetSamplerType : w.settings->sourceSamplerType;
+  return w.construction ? w.job->settings.targetSamplerType : w.job->settings.sourceSamplerType;
+}
+
+// The name of the request's target; an initialised one where it has none.
+FileNameRecord TargetNameOf(CallContext& ctx, const ConversionRequest& request) {
+  FileNameRecord name;
+  InitFileNameRecord(ctx, &name);
+  if (request.targetName != nullptr) name = *request.targetName;
+  return name;
 }
 
 // The naming values that every family translator takes.
-void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+void SetTargetNaming(CallContext& ctx, const ConversionRequest& request, const FileNameRecord& targetName,
+                     TargetConversionWork& w) {
+  const ConversionSettings& s = w.job->settings;
   const SamplerType namingSampler = NamingSamplerType(w);
   int usedCommon = 0;
   w.naming.ruleCode = AccessNamingRuleFlagB(ctx, 2, 1, namingSampler, 0, &usedCommon) != 0
@@ -71,9 +80,9 @@ void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, T
   w.naming.sourceKind = s.constructionSubtype == 0 || s.constructionSubtype == 1 ? 1
                         : s.constructionSubtype == 2                               ? 2
                                                                                    : 0;
-  w.naming.baseName = request.targetName.baseName + request.targetName.suffix;
-  w.naming.folder = request.targetName.folder;
-  w.naming.extension = request.targetName.extension;
+  w.naming.baseName = targetName.baseName + targetName.suffix;
+  w.naming.folder = targetName.folder;
+  w.naming.extension = targetName.extension;
   w.naming.firstNumber = 1;
   w.naming.alwaysNumber = request.conversionKind == 1 && request.lastKind == 1 ? 0 : 1;
   w.naming.targetImageType = s.targetImageType;
@@ -84,11 +93,11 @@ void SetTargetNaming(CallContext& ctx, const TargetConversionRequest& request, T
 // made free before the translation knew how many banks it makes: when a
 // member of the set is taken, the whole set moves on to the next free base
 // name, numbered as a single target file is, so that no file is replaced.
-ResultRecord KeepTargetFileSetNew(CallContext& ctx, const TargetConversionRequest& request,
-                                  TargetConversionWork& w) {
+ResultRecord KeepTargetFileSetNew(CallContext& ctx, const ConversionRequest& request,
+                                  const FileNameRecord& targetName, TargetConversionWork& w) {
   if (request.conversionKind != 1 || request.lastKind != 1) return InitResultRecord();
   // A sound of a two-sound image may go into an image that exists on purpose.
-  if (StepFamilyTraitsOf(w.targetSamplerType).twoSounds) return InitResultRecord();
+  if (StepFamilyTraitsOf(request.settings.targetSamplerType).twoSounds) return InitResultRecord();
   const std::string base = w.naming.baseName;
   const std::string tail = "." + w.naming.extension;
   std::vector<LocationRecord*> files;
@@ -109,7 +118,7 @@ ResultRecord KeepTargetFileSetNew(CallContext& ctx, const TargetConversionReques
     if (!suffixes.back().empty()) numbered = true;
   }
   if (!numbered) return InitResultRecord();
-  FileNameRecord record = request.targetName;
+  FileNameRecord record = targetName;
   record.baseName = base;
   record.suffix.clear();
   record.numberPending = 0;
@@ -143,7 +152,7 @@ struct ProducedBanks {
 };
 
 ProducedBanks RecordProducedBanks(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   const SamplerType target = s.targetSamplerType;
   const SourceBankRecord targetRecord = ConversionSourceTraitsOf(target).record;
   ProducedBanks produced;
@@ -229,7 +238,7 @@ ResultRecord WriteProducedBanks(CallContext& ctx, const TargetConversionCalls& p
 
 // The report's file name, where the settings ask for a report file.
 void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   const SamplerType target = s.targetSamplerType;
   InitFileNameRecord(ctx, &w.reportName);
   w.reportNamed = 0;
@@ -251,12 +260,12 @@ void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
 
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
   TranslationReportRequest r;
-  r.targetType = w.targetSamplerType;
+  r.targetType = w.job->settings.targetSamplerType;
   r.tuningsCompatible = w.outcome.tuningsCompatible;
   r.sourceCode = w.sourceCode;
-  r.stereoHandling = w.settings->stereoMode;
+  r.stereoHandling = w.job->settings.stereoMode;
   r.stereoVerdict = w.outcome.stereoVerdict;
-  r.halvesSwapped = w.settings->eiKindChange == 1 ? 1 : 0;
+  r.halvesSwapped = w.job->settings.eiKindChange == 1 ? 1 : 0;
   r.writeFile = w.reportNamed;
   r.reportFile = w.reportName;
   return r;
@@ -266,18 +275,18 @@ ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& w) 
   // A family without all its phases is refused before anything is made,
   // not reported as converted.
   const SamplerFamily* family = TargetFamily(w);
+  const SamplerType target = w.job->settings.targetSamplerType;
   if (family == nullptr || family->translateToTarget == nullptr)
-    return MissingFamilySlot(family, w.targetSamplerType, "translateToTarget");
-  if (family->writeTargetBanks == nullptr) return MissingFamilySlot(family, w.targetSamplerType, "writeTargetBanks");
-  if (family->reportTargetTranslation == nullptr)
-    return MissingFamilySlot(family, w.targetSamplerType, "reportTargetTranslation");
+    return MissingFamilySlot(family, target, "translateToTarget");
+  if (family->writeTargetBanks == nullptr) return MissingFamilySlot(family, target, "writeTargetBanks");
+  if (family->reportTargetTranslation == nullptr) return MissingFamilySlot(family, target, "reportTargetTranslation");
   return family->translateToTarget(ctx, w);
 }
 
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& w) {
   const SamplerFamily* family = TargetFamily(w);
   if (family == nullptr || family->writeTargetBanks == nullptr)
-    return MissingFamilySlot(family, w.targetSamplerType, "writeTargetBanks");
+    return MissingFamilySlot(family, w.job->settings.targetSamplerType, "writeTargetBanks");
   return family->writeTargetBanks(ctx, w);
 }
 
@@ -292,21 +301,23 @@ ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWor
     req.reportFile = w.reportName;
     req.progressShare = w.progress.progressShare;
     // Only a SoundFont's report shows its progress.
-    const bool soundFont = ConversionSourceTraitsOf(w.targetSamplerType).record == SourceBankRecord::kSf2Bank;
+    const bool soundFont =
+        ConversionSourceTraitsOf(w.job->settings.targetSamplerType).record == SourceBankRecord::kSf2Bank;
     req.progressFlag = soundFont ? w.progress.progressOn : 0;
     req.progressLevel = w.progress.progressLevel;
     req.progressStep = w.progress.progressStep;
     return WriteFileTranslationReport(ctx, lines, *w.bank, req);
   }
-  if (w.sourceSf2Bank != nullptr &&
-      ConversionSourceTraitsOf(w.settings->sourceSamplerType).record == SourceBankRecord::kSf2Bank) {
+  const Sf2Bank* sourceSf2Bank = w.job->sourceSf2Bank;
+  if (sourceSf2Bank != nullptr &&
+      ConversionSourceTraitsOf(w.job->settings.sourceSamplerType).record == SourceBankRecord::kSf2Bank) {
     int presets = 0, samples = 0;
-    const ResultRecord added = AppendUntranslatedSf2Items(ctx, *w.sourceSf2Bank, *w.bank, &presets, &samples);
+    const ResultRecord added = AppendUntranslatedSf2Items(ctx, *sourceSf2Bank, *w.bank, &presets, &samples);
     if (!added.ok()) return added;
   }
   const SamplerFamily* family = TargetFamily(w);
   if (family == nullptr || family->reportTargetTranslation == nullptr)
-    return MissingFamilySlot(family, w.targetSamplerType, "reportTargetTranslation");
+    return MissingFamilySlot(family, w.job->settings.targetSamplerType, "reportTargetTranslation");
   return family->reportTargetTranslation(ctx, w);
 }
 
@@ -326,7 +337,7 @@ ResultRecord SamplesWithoutPresetsRefused(CallContext& ctx, const InternalBank& 
 
 // The request's target; a request from outside a run brings none, and its
 // own is resolved from its settings into `resolved`.
-const TargetChoice* RequestTarget(CallContext& ctx, const TargetConversionRequest& request, TargetChoice& resolved) {
+const TargetChoice* RequestTarget(CallContext& ctx, const ConversionRequest& request, TargetChoice& resolved) {
   if (request.target != nullptr) return request.target;
   resolved = ResolveTargetChoice(ctx, request.settings.targetImageType, request.settings.targetSamplerType, 0);
   return &resolved;
@@ -340,7 +351,8 @@ const TargetConversionCalls& TargetConversionCallsOf(const CallContext& ctx) {
   return calls != nullptr ? *calls : real;
 }
 
-ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
+ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, ConversionRequest& request,
+                                    const InternalBank* internalBank, const WavRecordList* wavFiles,
                                     const ProgressPart& progress) {
   // Start and amount move on as the phases take their shares.
   int progressStart = progress.progressStart, progressAmount = progress.progressShare;
@@ -351,21 +363,18 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
 
   TargetChoice resolved; // the target of a request from outside a run
   TargetConversionWork w;
+  w.job = &request;
   w.target = RequestTarget(ctx, request, resolved);
-  w.targetSamplerType = s.targetSamplerType;
   w.construction = construction == 1 ? 1 : 0;
-  w.settings = &s;
-  w.intermediateNumber = request.intermediateNumber;
-  w.sourceSf2Bank = request.sourceSf2Bank;
   w.outputWavs.push_back(NewWavRecord(ctx));
   w.progress.progressOn = progressOn;
   w.progress.progressLevel = progressLevel;
   w.progress.progressStep = progressStep;
 
-  SetTargetNaming(ctx, request, w);
+  const FileNameRecord targetName = TargetNameOf(ctx, request);
+  SetTargetNaming(ctx, request, targetName, w);
   const SamplerType namingSampler = NamingSamplerType(w);
   w.sourceCode = w.construction ? -1 : TranslateSamplerCode(ctx, s.sourceSamplerType, 1);
-  w.targetLocationImageType = request.targetName.location.imageType;
 
   ResultRecord r = MapImageSubtype(ctx, 0, s.targetSamplerType, s.imageSubtype, &w.reportSubtype);
   std::string typeName;
@@ -389,8 +398,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
   // Until the copy the list names the bank's own WAV files.
   bool copied = false;
   if (r.ok() && w.construction) {
-    constructionCopy = CloneInternalBank(ctx, request.internalBank);
-    if (request.wavFiles != nullptr) constructionWavs = CopyWavRecordList(ctx, *request.wavFiles);
+    constructionCopy = CloneInternalBank(ctx, internalBank);
+    if (wavFiles != nullptr) constructionWavs = CopyWavRecordList(ctx, *wavFiles);
     w.bank = constructionCopy.get();
     w.wavFiles = &constructionWavs;
     std::string base;
@@ -417,8 +426,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
       progressAmount -= share;
     }
   } else if (r.ok()) {
-    w.bank = const_cast<InternalBank*>(request.internalBank);
-    w.wavFiles = request.wavFiles != nullptr ? const_cast<WavRecordList*>(request.wavFiles) : &emptyWavs;
+    w.bank = const_cast<InternalBank*>(internalBank);
+    w.wavFiles = wavFiles != nullptr ? const_cast<WavRecordList*>(wavFiles) : &emptyWavs;
     if (w.bank == nullptr) r = RefusedTarget(1834, typeName);
   }
 
@@ -438,7 +447,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetCo
     progressStart += w.progress.progressShare;
     progressAmount -= w.progress.progressShare;
   }
-  if (r.ok()) r = KeepTargetFileSetNew(ctx, request, w);
+  if (r.ok()) r = KeepTargetFileSetNew(ctx, request, targetName, w);
   ProducedBanks produced;
   if (r.ok()) produced = RecordProducedBanks(ctx, w);
 

@@ -39,12 +39,13 @@ struct TargetTranslationOutcome {
 
 // The working values that the three phases share.
 struct TargetConversionWork {
-  // The target, whose family's phases run: the run's, or one resolved from
-  // the settings where the request brought none.
+  // The job the conversion serves (borrowed): its sources, the name and the
+  // written image type of its target, its settings.
+  const ConversionRequest* job = nullptr;
+  // The target, whose family's phases run: the job's, or one resolved from
+  // its settings where it brought none.
   const TargetChoice* target = nullptr;
-  SamplerType targetSamplerType{};
   int construction = 0;
-  const ConversionSettings* settings = nullptr;
   InternalBank* bank = nullptr;
   WavRecordList* wavFiles = nullptr;
   // Where and under which names the target banks go, as every family
@@ -54,9 +55,6 @@ struct TargetConversionWork {
   int sourceCode = -1;
   int reportSubtype = 0;
   ImageType sourceImageType = kImageTypeNone;
-  ImageType targetLocationImageType = kImageTypeNone;
-  std::int32_t intermediateNumber = -1;
-  const Sf2Bank* sourceSf2Bank = nullptr;
   // Produced.
   BankPointerList banks;
   std::vector<EiiiBank> eiiiBanks;
@@ -76,9 +74,9 @@ struct TargetConversionWork {
   FileNameRecord reportName;
 };
 
-// The target family's phases (the family the work's target holds for its
-// sampler type); a type whose family lacks them fails with its missing slot
-// named (MissingFamilySlot).
+// The target family's phases (the family the work's target holds for the
+// job's target sampler type); a type whose family lacks them fails with its
+// missing slot named (MissingFamilySlot).
 ResultRecord TranslateToTargetFamily(CallContext& ctx, TargetConversionWork& work);
 ResultRecord WriteTargetFamilyBanks(CallContext& ctx, TargetConversionWork& work);
 ResultRecord ReportTargetFamilyTranslation(CallContext& ctx, TargetConversionWork& work);
@@ -98,12 +96,14 @@ const TargetConversionCalls& TargetConversionCallsOf(const CallContext& ctx);
 // What the family report writers are told of the translation.
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& work);
 
-// construction 1: the request's bank is under construction; it is copied and
-// its WAV files copied to temporary files, which are deleted again. The
-// output WAV files of the translation are always deleted. On success the
-// request's report screen, report name, produced count, numbers, names and
-// locations are filled.
-ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, TargetConversionRequest& request,
+// The internal bank (with the WAV files of its samples) that the generation
+// made, or the bank under construction (construction 1), into the request's
+// target; a bank under construction is copied and its WAV files copied to
+// temporary files, which are deleted again. The output WAV files of the
+// translation are always deleted. On success the request's report screen,
+// report name, produced count, numbers, names and locations are filled.
+ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, ConversionRequest& request,
+                                    const InternalBank* internalBank, const WavRecordList* wavFiles,
                                     const ProgressPart& progress);
 
 } // namespace qorv

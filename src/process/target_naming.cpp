@@ -86,26 +86,26 @@ void RenameReportLine(CallContext&, EventObject* screen, int tag, const std::str
 ResultRecord DecideTargetOsInConversion(CallContext& ctx, int mode, const TargetOsContext& context,
                                         TargetOsInConversion& found) {
   found.inConversion = 0;
-  found.copyFunction = -1;
+  found.copyFunction.reset();
   if (context.targetName == nullptr) return InitResultRecord();
   bool floppy = false;
   ResultRecord r = IsFloppyMediumCopy(ctx, context.targetName->location.imageType, &floppy);
   if (!r.ok() || !floppy) return r;
   found.inConversion = 1;
-  found.copyFunction = 13;
+  found.copyFunction = CopyFunction::kFloppyMediumCopy;
   return CheckTargetOsState(ctx, mode, context, &found.state, &found.canHold);
 }
 
 ResultRecord DecideOsTransferInConversion(CallContext& ctx, const OsTransferContext& context,
                                           OsTransferInConversion& found) {
   found.inConversion = 0;
-  found.copyFunction = -1;
+  found.copyFunction.reset();
   if (context.sourceName == nullptr) return InitResultRecord();
   bool floppy = false;
   ResultRecord r = IsFloppyMediumCopy(ctx, context.sourceName->location.imageType, &floppy);
   if (!r.ok() || !floppy) return r;
   found.inConversion = 1;
-  found.copyFunction = 13;
+  found.copyFunction = CopyFunction::kFloppyMediumCopy;
   return CheckSourceOsTransfer(ctx, context, &found.usable);
 }
 

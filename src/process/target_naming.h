@@ -7,11 +7,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "catalogue/copy_functions.h"
 #include "process/progress_plan.h"
 #include "records/location.h"
 #include "screen/event_object.h"
@@ -45,11 +47,11 @@ void RenameReportLine(CallContext& ctx, EventObject* screen, int tag, const std:
 
 // Whether the target check of the image happens inside the conversion: when
 // the chosen target is a floppy medium of a family other than the Emulator
-// I (copy function 13); CheckTargetOsState then gives the state and the
-// can-hold flag. Otherwise inConversion 0 and copyFunction -1.
+// I (the floppy medium copy); CheckTargetOsState then gives the state and the
+// can-hold flag. Otherwise inConversion 0 and no copyFunction.
 struct TargetOsInConversion {
   int inConversion = 0;
-  int copyFunction = -1;
+  std::optional<CopyFunction> copyFunction{};
   int state = 0;   // left as given unless the target is a floppy medium
   int canHold = 0; // the same
 };
@@ -61,7 +63,7 @@ ResultRecord DecideTargetOsInConversion(CallContext& ctx, int mode, const Target
 // CheckSourceOsTransfer gives the usable flag.
 struct OsTransferInConversion {
   int inConversion = 0;
-  int copyFunction = -1;
+  std::optional<CopyFunction> copyFunction{};
   int usable = 0; // left as given unless the source is a floppy medium
 };
 

@@ -195,6 +195,11 @@ private:
       SamplerType target = kSamplerNotChosen;
       if (row.itemCount > 0) target = row.convert == 0 ? SamplerType{t} : row.targetSamplerType;
       if (target < 0 || target >= kTypes) continue;
+      // A row copied in its own type keeps its target sampler type for the
+      // item plan, which takes that type's member too.
+      if (target_.affiliated == 1 && row.targetSamplerType != target &&
+          target_.ImageTypeFor(row.targetSamplerType) == kImageTypeNone)
+        return Fail(MissingMember(1710, target_.imageType, row.targetSamplerType));
       if (std::find(targets_.begin(), targets_.end(), target) != targets_.end()) continue;
       targets_.push_back(target);
       if (locationDone_[static_cast<std::size_t>(target)]) continue;

@@ -491,6 +491,16 @@ std::string OverviewSuffix(CallContext& ctx, const OverviewRun& run, int count) 
   return suffix;
 }
 
+// The report's proposed base name: family, medium, kind and the suffix.
+std::string OverviewReportName(CallContext& ctx, const OverviewRun& run, int count, bool floppy) {
+  const std::string suffix = OverviewSuffix(ctx, run, count);
+  std::string proposal =
+      floppy ? Format("%s_%s_Bank%s", run.familyC.c_str(), run.noun.c_str(), run.words.capital)
+             : Format("%s_Bank%s", run.familyC.c_str(), run.words.capital);
+  if (!suffix.empty()) proposal += "_" + suffix;
+  return MakeSafeFileNameTrimmed(ctx, 0, proposal);
+}
+
 EventObject* FinishOverviewReport(CallContext& ctx, EventObject* current, int* depth, const OverviewRun& run,
                                   const ResultRecord& r, int* status) {
   if (status != nullptr) *status = run.status;
@@ -708,18 +718,14 @@ EventObject* CreateBankOverviewReport(CallContext& ctx, EventObject* current, in
   if (!r.ok()) return FinishOverviewReport(ctx, current, depth, run, r, status);
 
   const int count = CountOverviewReportBanks(ctx, run.q);
-  const std::string suffix = OverviewSuffix(ctx, run, count);
   const bool floppy = IsSingleFloppyContainer(type);
-  std::string proposal =
-      floppy ? Format("%s_%s_Bank%s", run.familyC.c_str(), run.noun.c_str(), run.words.capital)
-             : Format("%s_Bank%s", run.familyC.c_str(), run.words.capital);
-  if (!suffix.empty()) proposal += "_" + suffix;
-  proposal = MakeSafeFileNameTrimmed(ctx, 0, proposal);
-
   FileNameRequest request;
   InitFileNameRequest(ctx, &request);
   request.composeName = 1;
-  request.baseNameText = proposal;
+  request.baseNameText = OverviewReportName(ctx, run, count, floppy);
+  // A name no file of the folder has: an earlier report's is the same.
+  request.uniqueName = 1;
+  request.includePlainName = 1;
   request.imageType = reportImageType;
   request.folderImageType = reportImageType;
   request.extensionVariant = run.form;

@@ -49,9 +49,9 @@ private:
   std::vector<ScreenLine>& lines_;
 };
 
-// Numbers all lines from baseNumber + 1, and within each owner type the
-// lines of that type from baseNumber + 1 again.
-void NumberLines(std::vector<ScreenLine>& lines, int baseNumber) {
+} // namespace
+
+void NumberScreenLines(std::vector<ScreenLine>& lines, int baseNumber) {
   std::map<std::int32_t, std::int32_t> perType;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     ScreenLine& line = lines[i];
@@ -60,8 +60,6 @@ void NumberLines(std::vector<ScreenLine>& lines, int baseNumber) {
     line.workWord = 0;
   }
 }
-
-} // namespace
 
 int GetListViewMode(CallContext&, const EventObject* screen) { return ReadByte(screen, kViewListMode, 1, 0); }
 
@@ -210,7 +208,7 @@ ResultRecord SortParallelScreenLists(CallContext&, int errorCode, int descending
 
   if (lines != nullptr) {
     LineList(*lines).Reorder(order);
-    NumberLines(*lines, baseNumber);
+    NumberScreenLines(*lines, baseNumber);
   }
   for (const SortedList& l : lists)
     if (l.list != nullptr) l.list->Reorder(order);

@@ -106,6 +106,10 @@ struct SortedList {
   int errorIndex = 0;
 };
 
+// Numbers the lines from baseNumber + 1, and within each owner type the
+// lines of that type from baseNumber + 1 again, as a sort leaves them.
+void NumberScreenLines(std::vector<ScreenLine>& lines, int baseNumber);
+
 // Ascending order of two keys by their indexes: -1 before, 1 after, 0 equal.
 using KeyCompare = std::function<int(std::size_t a, std::size_t b)>;
 

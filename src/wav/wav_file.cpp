@@ -388,6 +388,10 @@ ResultRecord ReadWavFile(CallContext& ctx, int loopChoice, WavFileRecord& record
             if (!chunks.Ensure(p, need, &failedStep)) break;
             TakeLoops(ctx, chunks.At(p + 44, count * kLoopRecord), static_cast<std::uint32_t>(count), selection,
                       record);
+            // The pitch the sound was recorded at; a value past the MIDI
+            // notes names none.
+            const std::uint32_t note = chunks.At(p, 44).GetLe32(20);
+            record.unityNote = note <= 127 ? static_cast<std::int32_t>(note) : kNoUnityNote;
             loopsRead = true;
           }
         }

@@ -54,6 +54,7 @@ void ClearWavDetails(CallContext& ctx, WavFileRecord* record) {
   record->dataEnd = 0;
   record->loopsInFile = 0;
   record->loopsKept = 0;
+  record->unityNote = kNoUnityNote;
   ClearWavLoops(ctx, record);
 }
 

@@ -51,6 +51,9 @@ inline constexpr std::int8_t kWavTooLarge = 17;
 inline constexpr std::int8_t kWavNotRecognised = 18;
 inline constexpr std::int8_t kWavLoopOutside = 19;
 
+// A WAV record whose file names no pitch of its own.
+inline constexpr std::int32_t kNoUnityNote = -1;
+
 // The largest file the system reads or writes: 2^31 - 2 bytes.
 inline constexpr std::uint64_t kWavMaxFileSize = 2147483646u;
 
@@ -81,6 +84,9 @@ struct WavFileRecord {
   std::int32_t loopsInFile = 0;
   std::int32_t loopsKept = 0;
   WavLoopTable loops{};
+  // The MIDI note the file's sound is pitched at, as its "smpl" chunk names
+  // it (0..127); kNoUnityNote when the file names none.
+  std::int32_t unityNote = kNoUnityNote;
   plat::SystemTime modifiedTime = kUnsetLocationTime; // local time
   plat::SystemTime createdTime = kUnsetLocationTime;  // local time
   std::uint32_t sizeHigh = 0; // the size the folder scan found

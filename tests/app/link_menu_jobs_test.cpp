@@ -553,20 +553,19 @@ std::vector<LinkJob> ReceiveJobs() {
                                 {"Sd", "Receive SoundDesigner for", kImageTypeEmaxISounddesigner}};
   // A new file, of the proposed name.
   const Step name{"PLEASE SPECIFY A NAME FOR THE TARGET", "", "1\r"};
-  // The proposed name is that of a user's file, which stays: another name.
+  // The proposal is a name no file has: the user's file of the plain
+  // proposal stays, unasked.
   const Step proposed{"Please specify a file name", "", "\r"};
-  const Step keep{"Do you want QORV to overwrite the existing file ?", "", "n"};
-  const Step other{"Please specify a file name", "", "RECEIVED\r"};
   const Step noOther{"Do you want to unload another EMAX-I bank via RS422 ?", "", "n"};
   std::vector<LinkJob> jobs;
   for (const Kind& k : kinds) {
-    jobs.push_back({"Receive" + k.name, Medium::kNone, menus, "", k.choice, {name, proposed, keep, name, other, noOther}, back, 0, k.type});
+    jobs.push_back({"Receive" + k.name, Medium::kNone, menus, "", k.choice, {name, proposed, noOther}, back, 0, k.type});
     LinkJob failed{"Receive" + k.name + "SamplerFails", Medium::kNone, menus, "", k.choice,
-                   {name, proposed, keep, name, other, {"Received data is not reliable. Checksum failure.", "", " "}, noOther},
+                   {name, proposed, {"Received data is not reliable. Checksum failure.", "", " "}, noOther},
                    back, 0, k.type};
     failed.fails = true;
     jobs.push_back(failed);
-    jobs.push_back({"Receive" + k.name + "EscDuringTransfer", Medium::kNone, menus, "", k.choice, {name, proposed, keep, name, other}, back, 0,
+    jobs.push_back({"Receive" + k.name + "EscDuringTransfer", Medium::kNone, menus, "", k.choice, {name, proposed}, back, 0,
                     k.type, Esc::kTransfer});
   }
   return jobs;
@@ -618,17 +617,15 @@ std::vector<LinkJob> EmuIIJobs() {
   const std::vector<std::string> receive{kEmu, "EMULATOR-II Files"};
   const Step name{"PLEASE SPECIFY A NAME FOR THE TARGET", "", "1\r"};
   const Step proposed{"Please specify a file name", "", "\r"};
-  const Step keep{"Do you want QORV to overwrite the existing file ?", "", "n"};
-  const Step other{"Please specify a file name", "", "RECEIVED\r"};
   const Step noOther{"Do you want to unload another", "", "n"};
   const std::string back = "Receive Samples from EMULATOR-II via RS422";
   LinkJob bank{"ReceiveEmuIIBank", Medium::kNone, receive, "", "Receive Banks from EMULATOR-II via RS422",
-               {name, proposed, keep, name, other, noOther}, back, 1, kImageTypeEmuIIBank};
+               {name, proposed, noOther}, back, 1, kImageTypeEmuIIBank};
   bank.proposed = "EMUIIUNLOAD";
   jobs.push_back(bank);
   LinkJob escape = bank;
   escape.name = "ReceiveEmuIIBankEscDuringTransfer";
-  escape.steps = {name, proposed, keep, name, other};
+  escape.steps = {name, proposed};
   escape.esc = Esc::kTransfer;
   jobs.push_back(escape);
   return jobs;

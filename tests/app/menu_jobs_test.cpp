@@ -1164,8 +1164,7 @@ std::vector<MenuJob> EmaxImageJobs(bool hxc) {
     const std::string copy = hxc ? "Copy HxC Floppy Disk Image to" : "Copy Floppy Disk Image to";
     const std::string toImage = copy + " other";
     jobs.push_back({family + "CopyImage", medium, menus, entry,
-                    {{toImage, toImage, ""}, {"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"},
-                     Proposals("REPORT: ")},
+                    {{toImage, toImage, ""}, Proposals("REPORT: ")},
                     {{hxc ? "HFE" : two ? "EM2FD" : "EM1FD", 1}}, 0, false, menus.back()});
     if (hxc) {
       const std::string toPlain = copy + " " + model + " Floppy Disk Image";
@@ -1242,8 +1241,6 @@ std::vector<MenuJob> OtherImageJobs() {
                     {{"SELECT AUDIO DEVICE", "", "\r"}, {"PLAYING", "", " \x1b"}}, {}, 1, false, back, 0});
     jobs.push_back({f.name + "CopyImage", f.medium, f.menus, f.copyImage,
                     {{"to other", "to other", ""},
-                     {"There is already", "", "n"},
-                     {"Please specify a filename", "", "COPY\r"},
                      Proposals("REPORT: ")},
                     {{f.copyExt.empty() ? f.imageExt : f.copyExt, 1}}, 0, false, f.menus.back()});
     if (f.osFile.empty()) continue;
@@ -1474,8 +1471,6 @@ std::vector<MenuJob> AkaiImageJobs() {
   // A copy into the overview's own folder comes back to the sampler's menu.
   jobs.push_back({"AkaiCopyImage", Medium::kAkaiImage, menus, copy,
                   {{"to other Floppy Disk Image", "to other Floppy Disk Image", ""},
-                   {"There is already", "", "n"},
-                   {"Please specify a filename", "", "COPY\r"},
                    Proposals("REPORT: ")},
                   {{"AKI", 1}}, 0, false, menus.back()});
   jobs.push_back({"AkaiCopyToHxc", Medium::kAkaiImage, menus, copy,
@@ -1561,8 +1556,6 @@ std::vector<MenuJob> AkaiHxcImageJobs() {
   // A copy into the overview's own folder comes back to the sampler's menu.
   jobs.push_back({"AkaiHxcCopyImage", hxc, menus, copy,
                   {{"to other HxC Floppy Disk Image", "to other HxC Floppy Disk Image", ""},
-                   {"There is already", "", "n"},
-                   {"Please specify a filename", "", "COPY\r"},
                    Proposals("REPORT: ")},
                   {{"HFE", 1}}, 0, false, menus.back()});
   MenuJob toFloppy{"AkaiHxcCopyToFloppy", hxc, menus, copy,
@@ -2224,7 +2217,7 @@ std::vector<MenuJob> EmuIIIOsImageJobs() {
   toHxc.item = "OS3";
   jobs.push_back(toHxc);
   MenuJob toImage{"EmuIIIOsImageCopyToImage", Medium::kEmuIIIOsImage, menus, "to EMULATOR-III OS Floppy Disk Image",
-                  {{"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"}, Proposals("REPORT: ")},
+                  {Proposals("REPORT: ")},
                   {{"E3OFD", 1}}, 0, false, menus.back(), 1, true};
   toImage.item = "OS3";
   jobs.push_back(toImage);
@@ -2284,7 +2277,7 @@ std::vector<MenuJob> EmuIIIOsMoreJobs() {
   MenuJob toImage{"EmuIIIOsHxcCopyToImage", Medium::kEmuIIIOsHxc, hxcMenus, copy + "OS Floppy Disk Image",
                   {Proposals("REPORT: ")}, {{"E3OFD", 1}}, 0, false, "1.  " + copy + "OS Floppy Disk Image", 1, true};
   MenuJob toHxc{"EmuIIIOsHxcCopyToHxc", Medium::kEmuIIIOsHxc, hxcMenus, copy + "HxC OS Floppy Disk Image",
-                {{"There is already", "", "n"}, {"Please specify a filename", "", "COPY\r"}, Proposals("REPORT: ")},
+                {Proposals("REPORT: ")},
                 {{"HFE", 1}}, 0, false, hxcMenus.back(), 1, true};
   MenuJob hxcToDisk{"EmuIIIOsHxcCopyToFloppy", Medium::kEmuIIIOsHxc, hxcMenus, copy + "OS Floppy Disk",
                     {{"FLOPPY DISK DRIVE", "", "1\r"}, {"INSERT A TARGET", "", "\r"}, Proposals("REPORT: ")}, {}, 0,
@@ -2689,9 +2682,10 @@ std::vector<MenuJob> EmuIIHdOsMoreJobs() {
 INSTANTIATE_TEST_SUITE_P(EmuIIHdOsMoreMenu, MenuJobTest, ::testing::ValuesIn(EmuIIHdOsMoreJobs()), JobName);
 
 
-// A floppy image copied into the HxC image of its name already there, which
-// holds a disk of another bank: the HxC image then holds the floppy image's
-// bytes on its tracks, and every other file keeps its own.
+// A floppy image copied to the HxC images' folder, where an HxC image of its
+// name holds a disk of another bank: the copy is a new HxC image of a name of
+// its own holding the floppy image's bytes on its tracks, and every other
+// file, that HxC image too, keeps its own.
 class ExistingHxcMenuJobTest : public MenuJobTest {};
 
 TEST_P(ExistingHxcMenuJobTest, TheHxcImageHoldsTheFloppyImageAndTheOtherFilesKeepTheirBytes) {
@@ -2730,20 +2724,21 @@ TEST_P(ExistingHxcMenuJobTest, TheHxcImageHoldsTheFloppyImageAndTheOtherFilesKee
   EXPECT_TRUE(walk.problems.empty()) << walk.screens << " screens\n" << problems;
   EXPECT_TRUE(walk.Done());
   int reports = 0;
+  std::vector<std::string> made;
   for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
     if (before.count(f) || f == "QORVNCFG.BYT") continue;
-    EXPECT_EQ(f.rfind("Logs/", 0), 0u) << f << " made";
+    if (f.rfind("Logs/", 0) != 0) made.push_back(f);
     reports += f.rfind("Logs/QORV", 0) == 0 ? 1 : 0;
   }
   EXPECT_EQ(reports, 1);
-  const std::string written = drive.ReadHostFile("Images/WALK.HFE");
+  ASSERT_EQ(made.size(), 1u) << "made besides the report: " << (made.empty() ? std::string() : made.front());
+  EXPECT_EQ(made[0].rfind("Images/WALK", 0), 0u) << made[0];
+  EXPECT_EQ(made[0].substr(made[0].size() - 4), ".HFE") << made[0];
+  const std::string written = drive.ReadHostFile(made[0]);
   std::vector<std::uint8_t> tracks;
   ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, type, std::vector<std::uint8_t>(written.begin(), written.end()), &tracks).ok());
   EXPECT_TRUE(tracks == source) << "the HxC image's tracks hold " << tracks.size() << " bytes, not the floppy image's";
-  for (const auto& [f, bytes] : kept) {
-    if (f == "Images/WALK.HFE") continue;
-    EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
-  }
+  for (const auto& [f, bytes] : kept) EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
 }
 
 std::vector<MenuJob> ExistingHxcJobs() {
@@ -2754,7 +2749,7 @@ std::vector<MenuJob> ExistingHxcJobs() {
     jobs.push_back({std::string(two ? "EmaxII" : "EmaxI") + "CopyToExistingHxc",
                     two ? Medium::kEmaxIIImage : Medium::kEmaxIImage,
                     {"Manage EMU Files", model + " Files and Disks", "Manage " + model + " Floppy Disk Images"},
-                    "Copy Floppy Disk Image to", {{toHxc, toHxc, ""}, {"There is already", "", "y"}, Proposals("REPORT: ")},
+                    "Copy Floppy Disk Image to", {{toHxc, toHxc, ""}, Proposals("REPORT: ")},
                     {}, 0, false, "2.  " + toHxc});
   }
   return jobs;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 
@@ -14,6 +15,14 @@
 #include "wav/wav_test_support.h"
 #include "prefs/preference_tables.h"
 #include "prefs/screen_prefs.h"
+#include "catalogue/text_utils.h"
+#include "internal/construction_file.h"
+#include "internal/construction_history.h"
+#include "os/os_fixture.h"
+#include "platform/testing/temp_drive.h"
+#include "records/construction_record.h"
+#include "records/bank_record.h"
+#include "samplers/emax/bank_parameters.h"
 #include "screen/list_view.h"
 #include "screen/overview_request.h"
 #include "settings/preferences.h"
@@ -82,6 +91,24 @@ std::string FixtureBytes(const std::string& relative) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// An empty Emax II construction file, as the editor saves it.
+std::string ConstructionBytes() {
+  CallContext ctx;
+  plat::testing::TempDrive folder('C');
+  auto record = NewConstructionRecord(ctx);
+  if (!InitConstructionFileHeader(ctx, 1, 0, kSamplerEmaxII, &record->header).ok()) return {};
+  record->bank = NewInternalBank(ctx);
+  record->header.fileName = "A.QORV";
+  record->header.filePath = folder.Win("A.QORV");
+  if (!WriteConstructionFile(ctx, 0, record.get()).ok()) return {};
+  return folder.ReadHostFile("A.QORV");
+}
+
+std::string OsBytes(const std::string& name) {
+  const std::vector<std::uint8_t> d = testing::EmaxIIOsData(name);
+  return std::string(d.begin(), d.end());
+}
+
 // Each sort key re-sorts the files below the change-folder line, which
 // stays first, on the overview of every builder.
 TEST_F(OverviewScreenTest, SortingKeepsTheChangeFolderLine) {
@@ -93,36 +120,51 @@ TEST_F(OverviewScreenTest, SortingKeepsTheChangeFolderLine) {
     std::string extension, first, second;
     bool readContents;
   };
+  // A bank file: the overview keeps its bank beside its line.
+  BankRecord bank;
+  ASSERT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
+  std::vector<std::uint8_t> bankBytes(28672, 0);
+  ASSERT_TRUE(EncodeBankParameters(ctx, bank, bankBytes).ok());
+  const std::string bankFile(bankBytes.begin(), bankBytes.end());
   const Case cases[] = {
       {kImageTypeReportText, 207, "TXT", "report a", "report b", false},
+      {kImageTypeEmaxIBank, 66, "EB1", bankFile, bankFile, true},
       {kImageTypeWav, 87, "WAV", std::string(wave.begin(), wave.end()), std::string(wave.begin(), wave.end()), true},
       {kImageTypeSoundFontBank, 132, "SF2", FixtureBytes("sf2/sine.sf2"), FixtureBytes("sf2/click.sf2"), true},
+      {kImageTypeConstruction, 188, "QORV", ConstructionBytes(), ConstructionBytes(), true},
+      {kImageTypeEmaxOs, 79, "EMX", OsBytes("EMAX II REV 2.14"), OsBytes("EMAX II REV 2.12"), true},
   };
   for (const Case& c : cases) {
     ASSERT_FALSE(c.first.empty() || c.second.empty()) << "a fixture of sf2/ is missing";
     SetTypeFolder(ctx, c.imageType, 0, Win("Other\\").c_str());
-    Touch("Other/A." + c.extension, c.first);
-    Touch("Other/B." + c.extension, c.second);
-    // By name down (the first run: ascending by name before it), then by
-    // time, by size, and by both; each key a run of the overview of its own.
-    for (const char* key : {"n", "t", "z", "tz"}) {
-      OverviewRequest r;
-      SetupFileOverviewRequest(ctx, c.imageType, &r);
-      r.readContents = c.readContents ? 1 : 0;
-      keys.Type(key);
-      const std::string screen = RunUntilKeysRunOut(r);
-      const EventObject* overview = Overview(c.eventType);
-      ASSERT_NE(overview, nullptr) << c.extension << " " << key << "\n" << screen;
-      std::string shown;
-      for (const ScreenLine& l : overview->lines) shown += l.text + "|";
-      ASSERT_EQ(overview->lineCount, 3) << c.extension << " " << key << "\n" << shown;
-      EXPECT_EQ(overview->lines[0].text, "-- CHANGE FOLDER --") << c.extension << " " << key << "\n" << shown;
-      for (int i = 0; i < 3; ++i) EXPECT_EQ(overview->lines[static_cast<std::size_t>(i)].number, i + 1) << shown;
-      if (std::string(key) == "n") {
-        EXPECT_EQ(overview->lines[1].text.substr(0, 1), "B") << c.extension << "\n" << shown;
+    // Two files, then one, whose re-sort changes nothing.
+    for (const int files : {2, 1}) {
+      Touch("Other/A." + c.extension, c.first);
+      if (files == 2) Touch("Other/B." + c.extension, c.second);
+      else std::remove(drive_->Host("QORV/Other/B." + c.extension).c_str());
+      // By name down (the first run: ascending by name before it), then by
+      // time, by size, and by both; each key a run of the overview of its own.
+      for (const char* key : {"n", "t", "z", "tz"}) {
+        OverviewRequest r;
+        SetupFileOverviewRequest(ctx, c.imageType, &r);
+        r.readContents = c.readContents ? 1 : 0;
+        keys.Type(key);
+        const std::string screen = RunUntilKeysRunOut(r);
+        const EventObject* overview = Overview(c.eventType);
+        ASSERT_NE(overview, nullptr) << c.extension << " " << key << "\n" << screen;
+        std::string shown;
+        for (const ScreenLine& l : overview->lines) shown += l.text + "|";
+        ASSERT_EQ(overview->lineCount, files + 1) << c.extension << " " << key << "\n" << shown;
+        EXPECT_EQ(overview->lines[0].text, "-- CHANGE FOLDER --") << c.extension << " " << key << "\n" << shown;
+        for (int i = 0; i <= files; ++i)
+          EXPECT_EQ(overview->lines[static_cast<std::size_t>(i)].number, i + 1) << shown;
+        if (std::string(key) == "n") {
+          EXPECT_EQ(overview->lines[1].text.substr(0, 1), files == 2 ? "B" : "A") << c.extension << "\n" << shown;
+        }
+        DropScreensAboveMenu();
       }
-      DropScreensAboveMenu();
     }
+    std::remove(drive_->Host("QORV/Other/A." + c.extension).c_str());
   }
 }
 
@@ -326,6 +368,41 @@ TEST_F(OverviewScreenTest, GroupMarkersOfSpecialLinesAndItems) {
   }
   const std::vector<ScreenLine> single = BuildOverviewGroupList(1, 2);
   EXPECT_EQ(single[1].selected, 4);  // a single item is a group of its own
+}
+
+// The bank column of an overview keeps the banks of one source apart: a
+// long name keeps its sequence number, and a cut leaves no bracket open.
+TEST_F(OverviewScreenTest, CutBankNamesStayApartAndBalanced) {
+  const struct {
+    const char* file;
+    const char* bank;
+    const char* shown;
+  } cases[] = {
+      {"A", "TIMGM6MB1#1", "TIMGM6MB#1"}, {"B", "TIMGM6MB1#2", "TIMGM6MB#2"}, {"C", "LONGSOUND#12", "LONGSOU#12"},
+      {"D", "PIANO (GR)#3", "PIANO#3"},   {"E", "BRASS (SOFT)", "BRASS"},     {"F", "ORCHESTRA HI", "ORCHESTRA"},
+      {"G", "STRINGS 2", "STRINGS 2"},    {"H", "ORGAN    S 2", "ORGAN 2"},
+  };
+  for (const auto& c : cases) {
+    BankRecord bank;
+    ASSERT_TRUE(ResetToEmptyBank(ctx, 1, &bank).ok());
+    // An Emax bank is named by its start-up preset.
+    bank.presets.front().name = c.bank;
+    std::vector<std::uint8_t> bytes(28672, 0);
+    ASSERT_TRUE(EncodeBankParameters(ctx, bank, bytes).ok());
+    Touch(std::string("Images/") + c.file + ".EB1", std::string(bytes.begin(), bytes.end()));
+  }
+  OverviewRequest r;
+  SetupFileOverviewRequest(ctx, kImageTypeEmaxIBank, &r);
+  const std::string screen = RunUntilKeysRunOut(r);
+  const EventObject* overview = Overview(66);
+  ASSERT_NE(overview, nullptr) << screen;
+  std::vector<std::string> shown;
+  for (const ScreenLine& l : overview->lines)
+    if (l.text.rfind("-- ", 0) != 0) shown.push_back(StripCharacter(ctx, l.columns[0], ' ', 1));
+  ASSERT_EQ(shown.size(), std::size(cases)) << screen;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    EXPECT_EQ(shown[i], StripCharacter(ctx, cases[i].shown, ' ', 1)) << cases[i].bank << "\n" << screen;
+  EXPECT_TRUE(Shows(screen, "TIMGM6MB#2")) << screen;
 }
 
 // Overviews of bank files in the Images folder, names only.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -80,6 +81,9 @@ TEST(SamplerTypeTraits, ThePortClassOfEveryTypeIsAsBefore) {
   }
 }
 
+// A copy function by its number, -1 for none.
+int NumberOf(std::optional<CopyFunction> function) { return function ? static_cast<int>(*function) : -1; }
+
 TEST(SamplerTypeTraits, TheConversionCopyFunctionOfEveryTypeIsAsBefore) {
   const std::map<SamplerType, int> pinned = {
       {kSamplerConstruction, 10}, {kSamplerEmaxI, 5},       {kSamplerEmaxII, 5}, {kSamplerEmulatorII, 7},
@@ -87,7 +91,7 @@ TEST(SamplerTypeTraits, TheConversionCopyFunctionOfEveryTypeIsAsBefore) {
       {kSamplerEmulatorI, 6},     {kSamplerSp12, 12}};
   for (SamplerType t : WalkedTypes()) {
     const auto it = pinned.find(t);
-    EXPECT_EQ(GetSamplerTypeTraits(t).conversionCopyFunction, it != pinned.end() ? it->second : -1)
+    EXPECT_EQ(NumberOf(GetSamplerTypeTraits(t).conversionCopyFunction), it != pinned.end() ? it->second : -1)
         << "sampler type " << t;
   }
 }
@@ -114,10 +118,11 @@ TEST(SamplerTypeTraits, TheFamilyCopyFunctionsOfEveryTypeAreAsBefore) {
   for (SamplerType t : WalkedTypes()) {
     const SamplerTypeTraits& got = GetSamplerTypeTraits(t);
     const auto function = byType.find(t);
-    EXPECT_EQ(got.familyCopyFunction, function != byType.end() ? function->second : -1) << "sampler type " << t;
+    EXPECT_EQ(NumberOf(got.familyCopyFunction), function != byType.end() ? function->second : -1)
+        << "sampler type " << t;
     Copies copies;
     for (const ImageCopyFunction& c : got.familyImageCopies)
-      copies.insert({c.imageType, c.function, c.functionOntoEmuIIHardDisk});
+      copies.insert({c.imageType, NumberOf(c.function), NumberOf(c.functionOntoEmuIIHardDisk)});
     const auto want = byImage.find(t);
     EXPECT_EQ(copies, want != byImage.end() ? want->second : Copies{}) << "sampler type " << t;
   }

@@ -2,7 +2,10 @@
 
 #include "catalogue/sampler_types.h"
 #include "construct/key_area_dialogs.h"
+#include "bank/parameter_encodings.h"
 #include "construction_dialog_support.h"
+#include "prefs/working_folders.h"
+#include "wav/wav_test_support.h"
 
 namespace qorv {
 namespace {
@@ -164,6 +167,70 @@ TEST_F(ConstructionKeyAreasTest, AnEmptyRangeDescribesItsParameters) {
     std::string text;
     ASSERT_TRUE(DescribeKeyAreaParameter(ctx, record.get(), q, &text).ok());
     EXPECT_EQ(text, "(not assigned yet)") << code;
+  }
+}
+
+// A WAV file whose "smpl" chunk names its pitch, put on a key area: the
+// area's original key is that note (key 0 is MIDI note 21), held within the
+// keys the family allows for the area; a file of no pitch of its own keeps
+// the key the family chooses. The parameter list shows the note.
+TEST_F(ConstructionKeyAreasTest, AWavFilesOwnPitchBecomesTheOriginalKey) {
+  const struct {
+    SamplerType target;
+    int low, high;        // the marked keys, from the keyboard's lowest
+    std::int32_t note;    // the file's unity note; -1 no "smpl" chunk
+    int originalKey;      // -1: the key the family chooses without a note
+  } cases[] = {
+      {kSamplerEmaxII, 10, 30, 48, 27},
+      {kSamplerEmaxII, 0, 20, 60, 39},
+      {kSamplerEmulatorIII, 20, 40, 55, 34},
+      {kSamplerEmaxII, 10, 30, -1, -1},
+  };
+  for (const auto& c : cases) {
+    StartKeys(c.target);
+    MarkPresetLine(1); // the key screen is built again for the preset marked
+    const SamplerTypeInfo info = Info();
+    const int low = info.LowestKey + c.low, high = info.LowestKey + c.high;
+    MarkKeys(low, high);
+    using namespace testing;
+    std::vector<Bytes> chunks{Chunk("fmt ", FmtPayload(1, 1, 22050, 16))};
+    if (c.note >= 0) {
+      Bytes smpl = SmplPayload({});
+      smpl[12] = static_cast<std::uint8_t>(c.note);
+      chunks.push_back(Chunk("smpl", smpl));
+    }
+    chunks.push_back(Chunk("data", Samples(std::vector<std::int16_t>(2000, 100))));
+    const Bytes wave = RiffWave(chunks);
+    plat::testing::TempDrive folder('V');
+    ASSERT_TRUE(folder.WriteHostFile("PITCHED.WAV", std::string(wave.begin(), wave.end())));
+    SetTypeFolder(ctx, kImageTypeWav, 0, folder.Win("").c_str());
+    // The chooser lists the empty-voice and folder lines first.
+    keys.seen.clear();
+    keys.Type("3\r");
+    FlowOutcome status = FlowOutcomeOf(-1);
+    Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaPriWav, nullptr, &status); });
+    EXPECT_EQ(keys.Remaining(), 0u) << keys.seen;
+    const InternalPreset& preset = *record->bank->presets.front().preset;
+    const std::int32_t number = preset.keyMap[static_cast<std::size_t>(low)];
+    const InternalVoicegroup* g = nullptr;
+    for (const InternalVoicegroup& v : preset.voicegroups)
+      if (v.number == number) g = &v;
+    ASSERT_NE(g, nullptr) << c.target << " " << c.note << "\n" << keys.seen;
+    ASSERT_NE(g->priVoice, -1) << keys.seen;
+    const int expected = c.originalKey >= 0 ? c.originalKey : g->priSlot[1];
+    EXPECT_EQ(g->priSlot[1], expected) << c.target << " " << c.note;
+    if (c.originalKey < 0) {
+      EXPECT_NE(g->priSlot[1], 0) << "a key the family chooses, not the keyboard's lowest";
+    }
+    std::string note;
+    FormatNoteName(ctx, expected, &note);
+    keys.seen.clear();
+    keys.Type("\x1b");
+    Run([&] { EditConstructionKeyArea(ctx, keyScreen, &depth, kKeyAreaAllParameters, nullptr, &status); });
+    const std::size_t at = keys.seen.find("PRI Voice:  Original Note");
+    ASSERT_NE(at, std::string::npos) << keys.seen;
+    const std::string row = keys.seen.substr(at, keys.seen.find('\n', at) - at);
+    EXPECT_NE(row.find(" " + note), std::string::npos) << note << "\n" << row;
   }
 }
 

@@ -266,8 +266,9 @@ TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
   // proposed from the first image, N.
   const std::string clear(9, '\x08');
   watching.Type("\r").Type("\r").Type(clear + "drums\r").Type("y");
-  // The second image takes the first one's name: overwriting it is confirmed.
-  watching.Type("y").Type("\r").Type("\r").Type("y").Type("n");
+  // The second image gets a file name of its own: the first image is not
+  // offered for replacement.
+  watching.Type("\r").Type("\r").Type("n");
   EXPECT_EQ(Run(kImageTypeAkaiFloppyImage, nullptr, 0, 1), FlowOutcome::Done) << Seen();
   EXPECT_TRUE(Saw(" 800KB (= DSDD)")) << Seen();
   EXPECT_TRUE(Saw("1600KB (= DSHD)"));
@@ -275,6 +276,14 @@ TEST_F(FormatOrCreateTest, AnAkaiImageTakesItsVolumeNameAndProposesItAgain) {
   EXPECT_TRUE(Saw("Suggested name is [NOT NAMED]"));
   EXPECT_TRUE(Saw("Suggested name is [DRUMS]")) << Seen();
   EXPECT_EQ(Bytes("Images/AKAIS1000_IMAGE.AKI").size(), 1638400u);
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(drive_->Host("QORV/Images")))
+    made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  ASSERT_EQ(made.size(), 2u) << Seen();
+  EXPECT_EQ(made[0], "AKAIS1000_IMAGE.AKI");
+  EXPECT_EQ(made[1].rfind("AKAIS1000_IMAGE", 0), 0u) << made[1];
+  EXPECT_EQ(Bytes("Images/" + made[1]).size(), 1638400u);
 }
 
 // Each image file the create screens offer is made through them and then
@@ -337,6 +346,22 @@ TEST_F(FormatOrCreateTest, EveryImageTheCreateScreensMakeOpens) {
     }
     for (const std::string& file : made) std::filesystem::remove(drive_->Host("QORV/Images/" + file));
   }
+}
+
+// A new image is proposed a name no file of the folder has: an earlier
+// image of the proposed name stays as it is.
+TEST_F(FormatOrCreateTest, ANewImageKeepsAnEarlierImageOfTheProposedName) {
+  std::filesystem::create_directories(drive_->Host("QORV/Images"));
+  std::ofstream(drive_->Host("QORV/Images/EMAXII_IMAGE.EZ2"), std::ios::binary) << "an earlier image";
+  watching.Type("\r").Type("1\r").Type("\r").Type("n");
+  EXPECT_EQ(Run(kImageTypeEmaxIIHardDiskImage, nullptr, 0, 1), FlowOutcome::Done) << Seen();
+  EXPECT_EQ(Bytes("Images/EMAXII_IMAGE.EZ2"), "an earlier image");
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(drive_->Host("QORV/Images")))
+    if (e.path().filename() != "EMAXII_IMAGE.EZ2") made.push_back(e.path().filename().string());
+  ASSERT_EQ(made.size(), 1u) << Seen();
+  EXPECT_EQ(made[0].rfind("EMAXII_IMAGE", 0), 0u) << made[0];
+  EXPECT_GE(std::filesystem::file_size(drive_->Host("QORV/Images/" + made[0])), 95ull * 1048576);
 }
 
 } // namespace

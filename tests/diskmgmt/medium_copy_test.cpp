@@ -730,6 +730,27 @@ TEST_F(MediumCopyTest, AutomaticNamesAreNumberedUntilFree) {
   EXPECT_EQ(Prefs().AutomaticProcessingFlags & 1, 1);
 }
 
+// A copy to a file proposes a name no file of the target folder has: the
+// image there under the source's name stays as it is.
+TEST_F(MediumCopyTest, ACopyKeepsAnImageOfTheSourcesNameInTheTargetFolder) {
+  const std::vector<std::uint8_t> image = EmaxImage(0, 5);
+  WriteBytes("A/PIANO." + Extension(kImageTypeEmaxIFloppyImage), image);
+  const std::string taken = "PIANO." + Extension(kImageTypeEmaxIHxcImage);
+  WriteBytes("B/" + taken, std::vector<std::uint8_t>(1234, 0x5A));
+  keys_.Type("\x1b"); // the report
+  FlowOutcome status = FlowOutcomeOf(-1);
+  (void)RunCopyProcess(ctx, List(273, kImageTypeEmaxIFloppyImage, {"A/PIANO." + Extension(kImageTypeEmaxIFloppyImage)}),
+                       &depth_, kImageTypeEmaxIHxcImage, &status);
+  EXPECT_EQ(status, FlowOutcome::Done) << LastScreen();
+  EXPECT_EQ(drive_->ReadHostFile("B/" + taken), std::string(1234, '\x5A'));
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(drive_->Host("B")))
+    if (e.path().filename() != taken) made.push_back(e.path().filename().string());
+  ASSERT_EQ(made.size(), 1u) << LastScreen();
+  EXPECT_EQ(made[0].rfind("PIANO", 0), 0u) << made[0];
+  EXPECT_TRUE(Seen("SUCCESS:")) << LastScreen();
+}
+
 } // namespace
 } // namespace qorv::testing
 

@@ -124,7 +124,7 @@ QORV_FUZZ_TARGET_WITH_FLAG(emu1_translation, "-entropic_feature_frequency_thresh
   WavRecordList tempFiles, wavs(1);
   EmuIConversionCounts counts;
   r = ConvertBankToEmulatorI(ctx, internal, naming,
-                             {.soundMode = kTargets[target].soundMode, .targetImageType = kTargets[target].imageType}, &banks,
+                             {.soundMode = kTargets[target].soundMode, .writtenImageType = kTargets[target].imageType}, &banks,
                              tempFiles, wavs, counts);
   if (!r.ok()) {
     QORV_FUZZ_CHECK(counts.bankCount == 0 && counts.wavCount == 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "catalogue/image_types.h"
@@ -223,6 +224,31 @@ TEST_F(BankUnloadFileTest, SequencesSentForASoundBankAreRetriedIntoTheSameFileWi
   EXPECT_EQ(reason, 0);
   ASSERT_GE(stored.size(), sounds.size());
   EXPECT_TRUE(std::equal(sounds.begin() + 1024, sounds.end(), stored.begin() + 1024)) << stored.size();
+}
+
+// A second unload proposes a name no file has: the first unload's bank,
+// under the same proposal, is not offered for replacement.
+TEST_F(BankUnloadFileTest, ASecondUnloadKeepsTheFirstBank) {
+  ConnectSampler();
+  std::vector<std::vector<std::uint8_t>> sent;
+  for (int round = 0; round < 2; ++round) {
+    sim->bankToSend.resize(kEmaxBankDumpBytes);
+    for (std::size_t i = 0; i < sim->bankToSend.size(); ++i)
+      sim->bankToSend[i] = static_cast<std::uint8_t>(i * 13 + round * 7);
+    sent.push_back(sim->bankToSend);
+    keys.Type("1\r\r" "n"); // new file, the proposed name, no other bank
+    EXPECT_EQ(Run(0, kImageTypeEmaxISounddesigner, 0), "") << ShownText(console);
+  }
+  EXPECT_EQ(keys.Remaining(), 0u);
+  std::vector<std::string> files = Files();
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 2u) << ShownText(console);
+  // The first file is the shorter name, the second its numbered kin.
+  if (files[0].size() > files[1].size()) std::swap(files[0], files[1]);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const std::string stored = drive_->ReadHostFile("Images/" + files[k]);
+    EXPECT_EQ(std::vector<std::uint8_t>(stored.begin(), stored.end()), sent[k]) << files[k];
+  }
 }
 
 } // namespace

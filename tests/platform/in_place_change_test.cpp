@@ -13,7 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/files.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 

@@ -17,7 +17,7 @@
 
 #include "platform/file_identity.h"
 #include "platform/files.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/safe_replace.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"

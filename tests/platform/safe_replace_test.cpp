@@ -15,7 +15,7 @@
 
 #include "platform/files.h"
 #include "platform/host_fs.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/paths.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"

@@ -25,7 +25,7 @@
 #include "platform/config.h"
 #include "platform/file_identity.h"
 #include "platform/files.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/pending_files.h"
 #include "platform/safe_replace.h"
 #include "platform/testing/faults.h"

@@ -105,7 +105,7 @@ TEST_F(ConversionStepTest, AFileToAFileNeedsNoLevelOfItsOwn) {
   source.location.imageType = kImageTypeEmaxIIBank;
   target.location.imageType = kImageTypeSoundFontBank; // SoundFont 2 file
   job.settings.targetSamplerType = kSamplerSoundFont;
-  job.copyFunction = 5;
+  job.copyFunction = CopyFunction::kEmaxConversion;
   bank.status = 3; // refused before anything is read or written
   const ConversionHeading h = Compose(0);
   EXPECT_TRUE(h.line1.empty());

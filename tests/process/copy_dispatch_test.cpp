@@ -73,7 +73,7 @@ private:
 };
 
 TEST_F(CopyDispatchTest, AnUndefinedCopyFunctionIsAnInternalFault) {
-  job.copyFunction = 14;
+  job.copyFunction = static_cast<CopyFunction>(kCopyFunctionCount); // one past the last row
   const ResultRecord r = Dispatch();
   EXPECT_EQ(r.code, 1829);
   EXPECT_EQ(r.severity, 'F');
@@ -90,7 +90,7 @@ TEST_F(CopyDispatchTest, AMergedOrSplitBankMustCompleteAtItsLastPart) {
                         Case{0, 1, 0, 1, 0}, Case{0, 1, 1, 1, 0}, Case{0, 1, 2, 1, 1500}, Case{0, 1, 2, 0, 0},
                         Case{0, 0, 2, 1, 0}}) {
     SCOPED_TRACE(::testing::Message() << c.merge << c.split << c.iteration << c.more);
-    job.copyFunction = 0;
+    job.copyFunction = CopyFunction::kEmaxFamilyCopy;
     job.mergePoint = c.merge;
     job.splitPoint = c.split;
     job.partIterations = 3;
@@ -105,7 +105,7 @@ TEST_F(CopyDispatchTest, AMergedOrSplitBankMustCompleteAtItsLastPart) {
 }
 
 TEST_F(CopyDispatchTest, NumberingFourStartsAgainAtZero) {
-  job.copyFunction = 0;
+  job.copyFunction = CopyFunction::kEmaxFamilyCopy;
   job.numberingIn = 2;
   numbering = 4;
   ASSERT_TRUE(Dispatch().ok());
@@ -116,7 +116,7 @@ TEST_F(CopyDispatchTest, NumberingFourStartsAgainAtZero) {
 }
 
 TEST_F(CopyDispatchTest, FilesMadeByTheFamilyCopyAreHandedOnAlsoAfterAFailure) {
-  job.copyFunction = 0;
+  job.copyFunction = CopyFunction::kEmaxFamilyCopy;
   produce = true;
   failCopy = true;
   EXPECT_EQ(Dispatch().code, 9);
@@ -125,7 +125,7 @@ TEST_F(CopyDispatchTest, FilesMadeByTheFamilyCopyAreHandedOnAlsoAfterAFailure) {
 }
 
 TEST_F(CopyDispatchTest, AFamilyConversionReportsTheTargetBankAsProduced) {
-  job.copyFunction = 0;
+  job.copyFunction = CopyFunction::kEmaxFamilyCopy;
   job.familyCopy = 1;
   job.conversionKind = 2;
   targetBank.bankNumber = 12;
@@ -137,7 +137,7 @@ TEST_F(CopyDispatchTest, AFamilyConversionReportsTheTargetBankAsProduced) {
 }
 
 TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
-  job.copyFunction = 1;
+  job.copyFunction = CopyFunction::kEmuICopy;
   source.location.imageType = kImageTypeEmuIHalfBank;
   target.location.imageType = kImageTypeEmuIBank;
   job.targetSelection = 0;
@@ -149,7 +149,7 @@ TEST_F(CopyDispatchTest, EmulatorIKindsDecideTheSoundKindChange) {
 }
 
 TEST_F(CopyDispatchTest, EmulatorIiBankFilesGoToTheBankCopy) {
-  job.copyFunction = 2;
+  job.copyFunction = CopyFunction::kEmuIIBankCopy;
   source.location.imageType = kImageTypeEmuIIBank;
   source.location.name = "NONE.EII";
   source.location.fullPath = "T:\\NONE.EII";
@@ -162,7 +162,10 @@ TEST_F(CopyDispatchTest, EmulatorIiBankFilesGoToTheBankCopy) {
 }
 
 TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResults) {
-  for (const int function : {5, 6, 7, 8, 9, 10, 12}) {
+  using F = CopyFunction;
+  for (const CopyFunction function : {F::kEmaxConversion, F::kEmuIConversion, F::kEmuIIConversion,
+                                      F::kEmuIIIConversion, F::kSoundFontConversion, F::kConstructionGeneration,
+                                      F::kSp12Conversion}) {
     job = CopyFunctionRequest{};
     job.copyFunction = function;
     int seen = 0;
@@ -174,7 +177,7 @@ TEST_F(CopyDispatchTest, ConversionsGoThroughTheInternalBankAndHandUpTheirResult
       return InitResultRecord();
     };
     ASSERT_TRUE(Dispatch().ok());
-    EXPECT_EQ(seen, 1) << function;
+    EXPECT_EQ(seen, 1) << static_cast<int>(function);
     EXPECT_EQ(job.bankCount, 0);
     EXPECT_TRUE(job.bankNames.empty());
     EXPECT_EQ(job.nameProduced, 0);

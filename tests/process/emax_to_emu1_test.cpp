@@ -56,20 +56,20 @@ TEST_F(EmaxToEmuITest, EachSampleKeepsItsSoundInTheImage) {
     wavs.push_back(Read(name));
     wavs.back().id = static_cast<std::int32_t>(wavs.size()) - 1;
   }
-  TargetConversionRequest request;
-  request.internalBank = &b.bank;
-  request.wavFiles = &wavs;
+  FileNameRecord target;
+  target.baseName = "OUT";
+  target.folder = Win("Images\\");
+  target.extension = "EMUFD";
+  target.location.imageType = kImageTypeEmuIFloppyImage;
+  ConversionRequest request;
   request.conversionKind = 1;
   request.lastKind = 1;
-  request.targetName.baseName = "OUT";
-  request.targetName.folder = Win("Images\\");
-  request.targetName.extension = "EMUFD";
-  request.targetName.location.imageType = kImageTypeEmuIFloppyImage;
+  request.targetName = &target;
   request.settings.sourceSamplerType = kSamplerEmaxII;
   request.settings.targetSamplerType = kSamplerEmulatorI;
   request.settings.targetImageType = kImageTypeEmuIFloppyImage;
   request.settings.imageSubtype = 4;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, &b.bank, &wavs, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << r.text;
 
   LocationRecord l;

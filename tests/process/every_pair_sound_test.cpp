@@ -235,6 +235,8 @@ protected:
                                    std::vector<std::string>* report = nullptr) {
     EXPECT_TRUE(drive_->MakeHostFolder("QORV/" + folder));
     ConversionRequest request;
+    FileNameRecord targetFile;
+    request.targetName = &targetFile;
     LocationRecord item;
     InitLocation(ctx, &item);
     if (loaded != nullptr) {
@@ -249,11 +251,11 @@ protected:
     request.itemLocation = &item;
     request.conversionKind = 1;
     request.lastKind = 1;
-    request.targetName.baseName = "OUT";
-    request.targetName.folder = Win(folder + "\\");
-    request.targetName.extension = Extension(target);
+    targetFile.baseName = "OUT";
+    targetFile.folder = Win(folder + "\\");
+    targetFile.extension = Extension(target);
     if (imageType == kImageTypeNotChosen) imageType = GetSamplerBankImageType(ctx, target);
-    request.targetName.location.imageType = imageType;
+    targetFile.location.imageType = imageType;
     request.settings.sourceSamplerType = source;
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = imageType;
@@ -276,6 +278,8 @@ protected:
     *result = BuildSamplerFormat(ctx, 0, target, imageType, &format);
     if (!result->ok()) return {};
     ConversionRequest request;
+    FileNameRecord targetFile;
+    request.targetName = &targetFile;
     LocationRecord item;
     InitLocation(ctx, &item);
     if (loaded != nullptr) {
@@ -290,10 +294,10 @@ protected:
     request.itemLocation = &item;
     request.conversionKind = 1;
     request.lastKind = 1;
-    request.targetName.baseName = "OUT";
-    request.targetName.folder = Win(folder + "\\");
-    request.targetName.extension = Extension(target);
-    request.targetName.location.imageType = imageType;
+    targetFile.baseName = "OUT";
+    targetFile.folder = Win(folder + "\\");
+    targetFile.extension = Extension(target);
+    targetFile.location.imageType = imageType;
     request.settings.sourceSamplerType = source;
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = imageType;

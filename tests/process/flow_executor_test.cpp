@@ -33,7 +33,8 @@ struct Answer {
 // What a conversion step was given.
 struct SeenRequest {
   int stage = 0, part = 0, image = 0;
-  int copyFunction = 0, conversionKind = 0;
+  CopyFunction copyFunction{};
+  int conversionKind = 0;
   ConversionSettings settings;
   int start = 0, size = 0;
   int sourcePartNumber = 0, targetPartNumber = 0;
@@ -77,9 +78,9 @@ public:
                                const ProgressPart& progress, const SubStepOutputs& out) {
       return Active()->Source(ctx, screen, depth, c, progress, out);
     };
-    steps.ExecuteItemStep = [](CallContext& ctx, EventObject* screen, int* depth, ItemStepContext& c, int a, int b,
-                               int change, const ProgressPart& progress, int level, const SubStepOutputs& out) {
-      return Active()->Item(ctx, screen, depth, c, a, b, change, progress, level, out);
+    steps.ExecuteItemStep = [](CallContext& ctx, EventObject* screen, int* depth, ItemStepContext& c, int change,
+                               const ProgressPart& progress, int level, const SubStepOutputs& out) {
+      return Active()->Item(ctx, screen, depth, c, change, progress, level, out);
     };
     steps.RunOsTransferStep = [](CallContext& ctx, EventObject* screen, int* depth, OsTransferContext& c, int given,
                                  const std::vector<std::uint8_t>* data, const ProgressPart& progress,
@@ -122,7 +123,7 @@ private:
     c.sourceBank->name = Format("READ %d", c.imageIndex);
     return Finish(screen, onSource, c, out.redraw, out.result, out.shown, out.outcome);
   }
-  EventObject* Item(CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, int, int, const ProgressPart&,
+  EventObject* Item(CallContext& ctx, EventObject* screen, int*, ItemStepContext& c, int, const ProgressPart&,
                     int, const SubStepOutputs& out) {
     calls.push_back(Format("item %d.%d.%d", c.stageIndex, c.partIndex, c.imageIndex));
     const bool last = c.lastKind != 0;
@@ -337,7 +338,9 @@ TEST_F(FlowExecutorTest, TheMainRoadOfAnEmaxImageToSoundFont) {
   EXPECT_EQ(doubles.calls, order);
 
   ASSERT_EQ(doubles.requests.size(), 4u);
-  const int functions[] = {13, 0, 5, 11}, kinds[] = {0, 0, 1, 0}, targets[] = {0, 0, 5, 5};
+  const CopyFunction functions[] = {CopyFunction::kFloppyMediumCopy, CopyFunction::kEmaxFamilyCopy,
+                                    CopyFunction::kEmaxConversion, CopyFunction::kWholeImageCopy};
+  const int kinds[] = {0, 0, 1, 0}, targets[] = {0, 0, 5, 5};
   for (std::size_t s = 0; s < 4; ++s) {
     const SeenRequest& seen = doubles.requests[s];
     EXPECT_EQ(seen.copyFunction, functions[s]) << s;

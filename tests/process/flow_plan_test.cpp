@@ -13,8 +13,11 @@ namespace qorv {
 namespace {
 
 // A stage as the tables below write it.
+using F = CopyFunction;
 struct StageRow {
-  int sourceImage, sourceSampler, targetImage, targetSampler, copyFunction, isConversion, lastKind;
+  int sourceImage, sourceSampler, targetImage, targetSampler;
+  CopyFunction copyFunction;
+  int isConversion, lastKind;
 };
 
 FlowSpec ItemPlan(SamplerType sourceSampler, ImageType sourceImage, SamplerType targetSampler, ImageType targetImage, int translate,
@@ -60,28 +63,28 @@ TEST_F(FlowPlanTest, StagesOnTheRealCatalogue) {
   } cases[] = {
       {"an Emax-I floppy image to SoundFont 2: out of the image, into a bank file, converted, inserted",
        ItemPlan(kSamplerEmaxI, kImageTypeEmaxIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
-       {{kImageTypeEmaxIFloppyImage, kSamplerEmaxI, kImageTypeEmaxIEmx, kSamplerEmaxI, 13, 0, 0},
-        {kImageTypeEmaxIEmx, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, 0, 0, 0},
-        {kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeSoundFontBank, kSamplerSoundFont, 5, 1, 0},
-        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, 11, 0, 1}}},
+       {{kImageTypeEmaxIFloppyImage, kSamplerEmaxI, kImageTypeEmaxIEmx, kSamplerEmaxI, F::kFloppyMediumCopy, 0, 0},
+        {kImageTypeEmaxIEmx, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, F::kEmaxFamilyCopy, 0, 0},
+        {kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeSoundFontBank, kSamplerSoundFont, F::kEmaxConversion, 1, 0},
+        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, F::kWholeImageCopy, 0, 1}}},
       {"an Emax II floppy image to SoundFont 2 through its EMX file",
        ItemPlan(kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
-       {{kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, 13, 0, 0},
-        {kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIBank, kSamplerEmaxII, 0, 0, 0},
-        {kImageTypeEmaxIIBank, kSamplerEmaxII, kImageTypeSoundFontBank, kSamplerSoundFont, 5, 1, 0},
-        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, 11, 0, 1}}},
+       {{kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, F::kFloppyMediumCopy, 0, 0},
+        {kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIBank, kSamplerEmaxII, F::kEmaxFamilyCopy, 0, 0},
+        {kImageTypeEmaxIIBank, kSamplerEmaxII, kImageTypeSoundFontBank, kSamplerSoundFont, F::kEmaxConversion, 1, 0},
+        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, F::kWholeImageCopy, 0, 1}}},
       {"a bank file copied to its own type",
        ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIBank, 0),
-       {{kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, 11, 0, 1}}},
+       {{kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxI, F::kWholeImageCopy, 0, 1}}},
       {"a construction generated as SoundFont 2: no extraction, the conversion first",
        ItemPlan(kSamplerConstruction, kImageTypeConstruction, kSamplerSoundFont, kImageTypeSoundFontBank, 1),
-       {{kImageTypeConstruction, kSamplerConstruction, kImageTypeSoundFontBank, kSamplerSoundFont, 10, 1, 0},
-        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, 11, 0, 1}}},
+       {{kImageTypeConstruction, kSamplerConstruction, kImageTypeSoundFontBank, kSamplerSoundFont, F::kConstructionGeneration, 1, 0},
+        {kImageTypeSoundFontBank, kSamplerSoundFont, kImageTypeSoundFontBank, kSamplerSoundFont, F::kWholeImageCopy, 0, 1}}},
       {"an Emax-I bank to an Emax II floppy image: inserted through the EMX file",
        ItemPlan(kSamplerEmaxI, kImageTypeEmaxIBank, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, 1),
-       {{kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIIBank, kSamplerEmaxII, 5, 1, 0},
-        {kImageTypeEmaxIIBank, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, 0, 0, 0},
-        {kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, 13, 0, 1}}},
+       {{kImageTypeEmaxIBank, kSamplerEmaxI, kImageTypeEmaxIIBank, kSamplerEmaxII, F::kEmaxConversion, 1, 0},
+        {kImageTypeEmaxIIBank, kSamplerEmaxII, kImageTypeEmaxIIEmx, kSamplerEmaxII, F::kEmaxFamilyCopy, 0, 0},
+        {kImageTypeEmaxIIEmx, kSamplerEmaxII, kImageTypeEmaxIIFloppyImage, kSamplerEmaxII, F::kFloppyMediumCopy, 0, 1}}},
   };
   for (const Case& c : cases) {
     FlowStageArray stages;
@@ -169,8 +172,8 @@ TEST_F(FlowPlanTest, AMultiPartSourceIsMergedWhereItBecomesABank) {
   EXPECT_EQ(second.mergePoint, 1);
   EXPECT_EQ(second.merged, 1);
   EXPECT_EQ(second.split, 0);
-  EXPECT_EQ(stages[0].copyFunction, 13);
-  EXPECT_EQ(stages[1].copyFunction, 0);
+  EXPECT_EQ(stages[0].copyFunction, CopyFunction::kFloppyMediumCopy);
+  EXPECT_EQ(stages[1].copyFunction, CopyFunction::kEmaxFamilyCopy);
 
   // Choosing every part is choosing none.
   const std::vector<std::int32_t> all{1, 2, 3};
@@ -307,13 +310,13 @@ TEST_F(FlowPlanTest, AWholeImageCopyOnlyWithoutASelectedHalf) {
                    &stages)
                   .ok());
   ASSERT_EQ(stages.size(), 1u);
-  EXPECT_EQ(stages[0].copyFunction, 11);
+  EXPECT_EQ(stages[0].copyFunction, CopyFunction::kWholeImageCopy);
   const FlowSpec halfChosen =
       ItemPlan(kSamplerEmulatorI, kImageTypeEmuIFloppyImage, kSamplerEmulatorI, kImageTypeEmuIHxcImage, 0, 0, 1, 0);
   ASSERT_TRUE(Plan(ctx, halfChosen, &stages).ok());
   ASSERT_EQ(stages.size(), 1u);
   EXPECT_EQ(stages[0].selection, 0);
-  EXPECT_EQ(stages[0].copyFunction, 1);
+  EXPECT_EQ(stages[0].copyFunction, CopyFunction::kEmuICopy);
   // The half's affiliation carries a value for the target's part.
   EXPECT_EQ(stages[0].parts[0].selectionValue, 1);
 }

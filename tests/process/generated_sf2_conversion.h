@@ -143,14 +143,16 @@ inline std::vector<std::string> CheckGeneratedConversion(CallContext& ctx, const
     return problems;
   }
   ConversionRequest request;
+  FileNameRecord targetFile;
+  request.targetName = &targetFile;
   request.sourceSf2Bank = &bank;
   request.itemLocation = &source;
   request.conversionKind = 1;
   request.lastKind = 1;
-  request.targetName.baseName = "OUT";
-  request.targetName.folder = place.outWin;
-  request.targetName.extension = target.extension;
-  request.targetName.location.imageType = imageType;
+  targetFile.baseName = "OUT";
+  targetFile.folder = place.outWin;
+  targetFile.extension = target.extension;
+  targetFile.location.imageType = imageType;
   request.settings.sourceSamplerType = kSamplerSoundFont;
   request.settings.targetSamplerType = target.type;
   request.settings.targetImageType = imageType;

@@ -64,7 +64,7 @@ public:
     stage.sourceSamplerType = kSamplerEmaxII;
     stage.targetImageType = kStepEmaxIIFile;
     stage.targetSamplerType = kSamplerEmaxII;
-    stage.copyFunction = 0;
+    stage.copyFunction = CopyFunction::kEmaxFamilyCopy;
     stage.parts.push_back(FlowPart{});
     stages.push_back(stage);
     context.stages = &stages;
@@ -83,7 +83,7 @@ public:
   }
   void Step() {
     depth = 0;
-    ExecuteItemStep(ctx, nullptr, &depth, context, 0, 0, 0, {}, 1, {&redraw, &result, &shown, &outcome});
+    ExecuteItemStep(ctx, nullptr, &depth, context, 0, {}, 1, {&redraw, &result, &shown, &outcome});
     EXPECT_EQ(depth, 0);
   }
 };
@@ -133,7 +133,7 @@ TEST_F(ItemStepTest, AFamilyChangingStagesIntermediateFileCarriesOnlyTheStageNum
   stages[0].lastKind = 0;
   stages[0].isConversion = 1;
   stages[0].familyCopy = 0;
-  stages[0].copyFunction = 5;
+  stages[0].copyFunction = CopyFunction::kEmaxConversion;
   context.lastKind = 0;
   Step();
   ASSERT_EQ(outcome, 1) << result.text;
@@ -156,7 +156,7 @@ TEST_F(ItemStepTest, AGenerationFromAConstructionStartsFromANewHeaderOfTheTarget
     stages[0].lastKind = 0;
     stages[0].isConversion = 1;
     stages[0].familyCopy = 0;
-    stages[0].copyFunction = 10;
+    stages[0].copyFunction = CopyFunction::kConstructionGeneration;
     stages[0].sourceSamplerType = kSamplerConstruction;
     stages[0].targetSamplerType = c.samplerType;
     stages[0].targetImageType = c.imageType;
@@ -269,10 +269,15 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
     const char* name;
     SamplerType samplerType;
     ImageType imageType;
-    int copyFunction;
-  } families[] = {{"Emax-I", kSamplerEmaxI, kImageTypeEmaxIBank, 5},        {"Emax II", kSamplerEmaxII, kStepEmaxIIFile, 5}, {"Emulator II", kSamplerEmulatorII, kImageTypeEmuIIBank, 7},
-                  {"Emulator III", kSamplerEmulatorIII, kImageTypeEmuIIIBank, 8}, {"Emulator I", kSamplerEmulatorI, kImageTypeEmuIBank, 6},           {"SP-12", kSamplerSp12, kImageTypeSp12SoundBank, 12},
-                  {"SoundFont", kSamplerSoundFont, kImageTypeSoundFontBank, 9},    {"construction", kSamplerConstruction, kImageTypeEmaxIBank, 10}};
+    CopyFunction copyFunction;
+  } families[] = {{"Emax-I", kSamplerEmaxI, kImageTypeEmaxIBank, CopyFunction::kEmaxConversion},
+                  {"Emax II", kSamplerEmaxII, kStepEmaxIIFile, CopyFunction::kEmaxConversion},
+                  {"Emulator II", kSamplerEmulatorII, kImageTypeEmuIIBank, CopyFunction::kEmuIIConversion},
+                  {"Emulator III", kSamplerEmulatorIII, kImageTypeEmuIIIBank, CopyFunction::kEmuIIIConversion},
+                  {"Emulator I", kSamplerEmulatorI, kImageTypeEmuIBank, CopyFunction::kEmuIConversion},
+                  {"SP-12", kSamplerSp12, kImageTypeSp12SoundBank, CopyFunction::kSp12Conversion},
+                  {"SoundFont", kSamplerSoundFont, kImageTypeSoundFontBank, CopyFunction::kSoundFontConversion},
+                  {"construction", kSamplerConstruction, kImageTypeEmaxIBank, CopyFunction::kConstructionGeneration}};
   Sf2FileInfo soundFont;
   soundFont.header.name = "GRAND";
   ConstructionRecord construction;
@@ -299,7 +304,7 @@ TEST_F(ItemStepTest, EverySourceFamilyConvertsToEveryOtherTarget) {
         context.itemSoundFont = from.samplerType == kSamplerSoundFont ? &soundFont : nullptr;
         context.itemConstruction = from.samplerType == kSamplerConstruction ? &construction : nullptr;
         context.checkedHeader = ownHeader && last == 1 ? &header : nullptr;
-        context.checkedBank = ownHeader && from.copyFunction != 8 ? &bank : nullptr;
+        context.checkedBank = ownHeader && from.copyFunction != CopyFunction::kEmuIIIConversion ? &bank : nullptr;
         context.checkedSf2Data = from.samplerType == kSamplerSoundFont && last == 1 ? &soundFont : nullptr;
         context.targetHeader.reset();
         context.targetBank.reset();
@@ -365,7 +370,7 @@ TEST_F(ItemStepTest, TheSecondFileOfAMergedSourceKeepsTheFirstOnesSoundFontTarge
   stages[0].targetSamplerType = kSamplerSoundFont;
   stages[0].targetImageType = kImageTypeSoundFontBank;
   stages[0].isConversion = 1;
-  stages[0].copyFunction = 5;
+  stages[0].copyFunction = CopyFunction::kEmaxConversion;
   FlowPart& part = stages[0].parts[0];
   part.sourceMulti = 1;
   part.sourcePartCount = 2;
@@ -744,7 +749,7 @@ TEST_F(ItemStepTest, AnSp12TakingTheSamplesOnlyIsNotNamedPerPreset) {
   stages[0].targetSamplerType = kSamplerSp12;
   stages[0].targetImageType = kImageTypeSp12SoundBank; // an SP-12 sound bank file
   stages[0].isConversion = 1;
-  stages[0].copyFunction = 5;
+  stages[0].copyFunction = CopyFunction::kEmaxConversion;
   context.hasConversion = 1;
   struct Row {
     int soundAssignment; // 0..2: samples only
@@ -781,7 +786,7 @@ TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
          t.stages[0].sourceMediumClass = 3;
          t.stages[0].targetSamplerType = kSamplerSp12;
          t.stages[0].targetImageType = kImageTypeSp12SoundBank;
-         t.stages[0].copyFunction = 5;
+         t.stages[0].copyFunction = CopyFunction::kEmaxConversion;
          Prefs().SoundAssignmentB = 6;
        },
        "STRINGS_STRINGS.SP12"},
@@ -792,7 +797,7 @@ TEST_F(ItemStepTest, EveryPartOfAConversionNamedPerPartGetsItsOwnName) {
          t.stages[0].sourceMediumClass = 0;
          t.stages[0].targetSamplerType = kSamplerEmaxII;
          t.stages[0].targetImageType = kStepEmaxIIFile;
-         t.stages[0].copyFunction = 5;
+         t.stages[0].copyFunction = CopyFunction::kEmaxConversion;
          SetCommonRulesFlag(c, kSamplerEmulatorIII, 0);
          SetNamingRuleFlagA(c, kSamplerEmulatorIII, 1);
          SetNamingRuleFlagC(c, kSamplerEmulatorIII, 0);

@@ -41,7 +41,7 @@ protected:
     CopyFunctionRequest task;
     task.sourceName = &from;
     task.targetName = &to;
-    task.copyFunction = 13;
+    task.copyFunction = CopyFunction::kFloppyMediumCopy;
     return CopyOperatingSystem(ctx, &task, nullptr, nullptr, {});
   }
   plat::testing::VirtualConsole console{80, 25};

@@ -169,12 +169,11 @@ TEST_F(ProcessRecordsTest, FreeingAFilledRequestLeavesWhatItBorrowed) {
   std::unique_ptr<ConversionRequest> conversion = NewConversionRequest(ctx);
   EXPECT_EQ(conversion->intermediateNumber, -1);
   EXPECT_EQ(conversion->settings.eiKindChange, -1);
+  EXPECT_EQ(conversion->settings.constructionSubtype, 999);
   conversion->sourceBank = &bank;
+  conversion->sourceInternalBank = internal.get();
+  conversion->targetName = &name;
   FreeConversionRequest(ctx, conversion);
-  std::unique_ptr<TargetConversionRequest> target = NewTargetConversionRequest(ctx);
-  EXPECT_EQ(target->settings.constructionSubtype, 999);
-  target->internalBank = internal.get();
-  FreeTargetConversionRequest(ctx, target);
   std::unique_ptr<GenerationRequest> generation = NewGenerationRequest(ctx);
   EXPECT_EQ(generation->constructionSubtype, 999);
   EXPECT_EQ(generation->eiKindChange, -1);

@@ -609,6 +609,8 @@ protected:
     *result = BuildSamplerFormat(ctx, 0, target, imageType, &format);
     if (!result->ok()) return {};
     ConversionRequest request;
+    FileNameRecord targetFile;
+    request.targetName = &targetFile;
     LocationRecord item = source.location;
     request.sourceBank = &source.bank;
     request.sourceEiiiBank = &source.eiii;
@@ -616,10 +618,10 @@ protected:
     request.itemLocation = &item;
     request.conversionKind = 1;
     request.lastKind = 1;
-    request.targetName.baseName = "OUT";
-    request.targetName.folder = Win(folder + "\\");
-    request.targetName.extension = target == kSamplerSoundFont ? "SF2" : "BNK";
-    request.targetName.location.imageType = imageType;
+    targetFile.baseName = "OUT";
+    targetFile.folder = Win(folder + "\\");
+    targetFile.extension = target == kSamplerSoundFont ? "SF2" : "BNK";
+    targetFile.location.imageType = imageType;
     request.settings.sourceSamplerType = source.family;
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = imageType;

@@ -84,7 +84,7 @@ TEST_F(SourceCheckTest, LaterSubPartsOfASplitPartReadNothing) {
 }
 
 TEST_F(SourceCheckTest, AnInvalidHeaderEndsTheItemEvenAfterAReaderSucceeded) {
-  stage.copyFunction = 4; // the location and the header
+  stage.copyFunction = CopyFunction::kOntoHardDisk; // the location and the header
   bank.status = 3;
   for (int automatic : {1, 0}) {
     context.errorAutomation = automatic;
@@ -126,7 +126,7 @@ TEST_F(SourceCheckTest, TheBankRecordIsReadByTheSourceFamilysReader) {
       {kSamplerSp12, kImageTypeSp12SoundBank, 1770},     {kSamplerEmulatorIII, kImageTypeEmuIIIBank, 0},
       {kSamplerSoundFont, kImageTypeSoundFontBank, 0},   {kSamplerAkai, kImageTypeAkaiProgram, 0},
   };
-  stage.copyFunction = 12; // the location and the bank record
+  stage.copyFunction = CopyFunction::kSp12Conversion; // the location and the bank record
   context.errorAutomation = 1;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.samplerType);
@@ -148,7 +148,7 @@ TEST_F(SourceCheckTest, TheBankRecordIsReadByTheSourceFamilysReader) {
 // The header of an Emulator III family bank comes with the layout its bank
 // is read by; no other family's header has one.
 TEST_F(SourceCheckTest, OnlyAnEmulatorIIIFamilyHeaderKeepsALayout) {
-  stage.copyFunction = 4; // the location and the header
+  stage.copyFunction = CopyFunction::kOntoHardDisk; // the location and the header
   for (SamplerType type : {kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                            kSamplerEmulatorI, kSamplerSp12}) {
     SCOPED_TRACE(type);
@@ -162,7 +162,7 @@ TEST_F(SourceCheckTest, OnlyAnEmulatorIIIFamilyHeaderKeepsALayout) {
 }
 
 TEST_F(SourceCheckTest, AStageThatWritesTheFinalTargetAlsoReadsTheHeader) {
-  stage.copyFunction = 11; // a whole-image copy: only the location
+  stage.copyFunction = CopyFunction::kWholeImageCopy; // a whole-image copy: only the location
   Check();
   EXPECT_EQ(outcome, 1);
   EXPECT_FALSE(context.sourceHeader);
@@ -185,7 +185,7 @@ TEST_F(SourceCheckTest, IntermediateFilesAfterATranslatingStageTakeTheShortNumbe
     stage.isFirst = 0;
     stage.sourceImageType = kImageTypeSoundFontBank;
     stage.sourceSamplerType = kSamplerSoundFont;
-    stage.copyFunction = 11;
+    stage.copyFunction = CopyFunction::kWholeImageCopy;
     context.isFirst = 0;
     context.stageIndex = 2;
     context.hasConversion = 1;

@@ -113,13 +113,15 @@ protected:
   // The source converted to a SoundFont in the Wav folder; the points of its samples.
   std::vector<std::int16_t> ToSoundFont(const BankRecord& bank, SamplerType samplerType) {
     ConversionRequest request;
+    FileNameRecord targetFile;
+    request.targetName = &targetFile;
     request.sourceBank = &bank;
     request.itemLocation = &bank.locations.front();
     request.conversionKind = 1;
     request.lastKind = 1;
-    request.targetName.baseName = "OUT";
-    request.targetName.folder = Win("Wav\\");
-    request.targetName.extension = "SF2";
+    targetFile.baseName = "OUT";
+    targetFile.folder = Win("Wav\\");
+    targetFile.extension = "SF2";
     request.settings.sourceSamplerType = samplerType;
     request.settings.targetSamplerType = kSamplerSoundFont;
     request.settings.targetImageType = kImageTypeSoundFontBank;

@@ -28,7 +28,8 @@ protected:
   std::unique_ptr<plat::testing::TempDrive> temp;
   InternalBank bank;
   WavRecordList wavs;
-  TargetConversionRequest request;
+  ConversionRequest request;
+  FileNameRecord targetName;
   std::vector<std::string> calls;
   std::vector<int> shares;
   TargetNamingRecord naming;
@@ -44,14 +45,14 @@ protected:
     SetTypeFolder(ctx, kImageTypeTemporary, 0, drive().Win("Temp\\").c_str());
     bank.name = "PIANO";
     bank.sourceName = "PIANO";
-    request.internalBank = &bank;
-    request.wavFiles = &wavs;
     request.conversionKind = 1;
     request.lastKind = 1;
-    request.targetName.baseName = "PIANO";
-    request.targetName.suffix = "_01";
-    request.targetName.folder = drive().Win("Out\\");
-    request.targetName.extension = "SF2";
+    targetName = FileNameRecord{};
+    targetName.baseName = "PIANO";
+    targetName.suffix = "_01";
+    targetName.folder = drive().Win("Out\\");
+    targetName.extension = "SF2";
+    request.targetName = &targetName;
     request.settings.sourceSamplerType = kSamplerEmaxI;
   }
 
@@ -71,10 +72,10 @@ protected:
         if (name == "translate") {
           naming = w.naming;
           w.count = 1;
-          if (w.targetSamplerType == kSamplerSoundFont) {
+          const SamplerType target = w.job->settings.targetSamplerType;
+          if (target == kSamplerSoundFont) {
             w.sf2.header.name = "PIANO";
-          } else if (w.targetSamplerType == kSamplerEmulatorIII || w.targetSamplerType == kSamplerEmulatorIIIX ||
-                     w.targetSamplerType == kSamplerEsi) {
+          } else if (target == kSamplerEmulatorIII || target == kSamplerEmulatorIIIX || target == kSamplerEsi) {
             EiiiBank e;
             BankRecord h;
             h.name = "PIANO";
@@ -119,7 +120,7 @@ protected:
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = kImageTypeSoundFontBank;
     UseDoubles();
-    return ConvertToTargetSampler(ctx, 0, request, {.progressShare = amount});
+    return ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = amount});
   }
 };
 
@@ -127,7 +128,7 @@ TEST_F(TargetConversionTest, EveryTranslatedFamilyRunsTranslatorWriterAndReportI
   for (const SamplerType target : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
                            kSamplerEmulatorIIIX, kSamplerSoundFont, kSamplerEmulatorI, kSamplerEsi}) {
     calls.clear();
-    request = TargetConversionRequest{};
+    request = ConversionRequest{};
     SetUp();
     const ResultRecord r = Convert(target);
     ASSERT_TRUE(r.ok()) << target << ": " << r.text;
@@ -162,7 +163,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionSharesTheStepBySampleCount) {
     request.settings.targetSamplerType = kSamplerSoundFont;
     request.settings.targetImageType = kImageTypeSoundFontBank;
     UseDoubles();
-    const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000});
+    const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, &bank, &wavs, {.progressShare = 1000});
     ASSERT_TRUE(r.ok()) << c.samples << ": " << r.text;
     EXPECT_EQ(shares, c.shares) << c.samples;
   }
@@ -224,7 +225,7 @@ TEST_F(TargetConversionTest, ATargetFamilyWithoutOneOfItsPhasesIsRefusedBeforeAn
     ctx.services = &services;
     translated = 0;
     request.settings.targetSamplerType = kSamplerEmaxI;
-    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000});
     ctx.services = &ProgramServices();
     EXPECT_EQ(r.code, kMissingFamilySlot.code);
     EXPECT_EQ(r.severity, 'E');
@@ -238,7 +239,7 @@ TEST_F(TargetConversionTest, ATargetFamilyWithoutOneOfItsPhasesIsRefusedBeforeAn
 TEST_F(TargetConversionTest, AnSp12TargetWithoutAnythingValidIsRefusedByItsTranslator) {
   request.settings.targetSamplerType = kSamplerSp12;
   request.settings.memoryVariant = 1;
-  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000});
   EXPECT_EQ(r.code, 1850);
   EXPECT_EQ(r.severity, 'E');
   EXPECT_FALSE(request.reportScreen);
@@ -253,13 +254,13 @@ TEST_F(TargetConversionTest, AnEmulatorITargetReportsItsMappedSubtypeOrRefusesAn
     return InitResultRecord();
   };
   request.settings.targetSamplerType = kSamplerEmulatorI;
-  ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}).ok());
+  ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000}).ok());
   EXPECT_EQ(subtype, 1);
   for (const int bad : {5, -1}) {
     calls.clear();
     request.settings.imageSubtype = bad;
     UseDoubles();
-    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000});
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000});
     EXPECT_EQ(r.code, 1499) << bad;
     EXPECT_EQ(r.severity, 'F');
     EXPECT_TRUE(calls.empty()) << "nothing is translated";
@@ -294,7 +295,7 @@ TEST_F(TargetConversionTest, ABankUnderConstructionThatFailsBeforeTheCopyKeepsIt
   request.settings.targetSamplerType = kSamplerSoundFont;
   request.settings.targetImageType = kImageTypeSoundFontBank;
   UseDoubles();
-  const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, {.progressShare = 1000});
+  const ResultRecord r = ConvertToTargetSampler(ctx, 1, request, &bank, &wavs, {.progressShare = 1000});
   EXPECT_FALSE(r.ok());
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(drive().ReadHostFile("Mine/KICK.WAV"), "RIFF");
@@ -325,7 +326,7 @@ TEST_F(TargetConversionTest, ASetOfBankFilesWithATakenMemberMovesOnToAFreeBaseNa
   const std::vector<Case> cases{{false, {"PIANO_01_1.EB3", "PIANO_01_2.EB3"}},
                                 {true, {"PIANO_01__1.EB3", "PIANO_01__2.EB3"}}};
   ASSERT_TRUE(drive().MakeHostFolder("Out"));
-  request.targetName.extension = "EB3";
+  targetName.extension = "EB3";
   request.settings.targetSamplerType = kSamplerEmulatorIII;
   request.settings.targetImageType = GetSamplerBankImageType(ctx, kSamplerEmulatorIII);
   for (const Case& c : cases) {
@@ -358,7 +359,7 @@ TEST_F(TargetConversionTest, ASetOfBankFilesWithATakenMemberMovesOnToAFreeBaseNa
       }
       return InitResultRecord();
     };
-    ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, {.progressShare = 1000}).ok());
+    ASSERT_TRUE(ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000}).ok());
     EXPECT_EQ(written, c.written) << c.taken;
     ASSERT_EQ(request.bankLocations.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(request.bankLocations[k].name, c.written[k]);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -108,10 +109,15 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
   stage.parts.assign(1, FlowPart{});
   struct Case {
     ImageType imageType;
-    int inConversion, copyFunction;
-  } cases[] = {{kImageTypeEmaxIFloppyImage, 1, 13}, {kImageTypeEmaxFloppyDisk, 1, 13},
-               {kImageTypeEmaxIIHxcImage, 1, 13}, {kImageTypeEmuIFloppyImage, 0, -1}, {kImageTypeEmuIHxcImage, 0, -1},
-               {kImageTypeEmaxIBank, 0, -1}, {kImageTypeEmaxIIHardDiskImage, 0, -1}};
+    int inConversion;
+    std::optional<CopyFunction> copyFunction;
+  } cases[] = {{kImageTypeEmaxIFloppyImage, 1, CopyFunction::kFloppyMediumCopy},
+               {kImageTypeEmaxFloppyDisk, 1, CopyFunction::kFloppyMediumCopy},
+               {kImageTypeEmaxIIHxcImage, 1, CopyFunction::kFloppyMediumCopy},
+               {kImageTypeEmuIFloppyImage, 0, std::nullopt},
+               {kImageTypeEmuIHxcImage, 0, std::nullopt},
+               {kImageTypeEmaxIBank, 0, std::nullopt},
+               {kImageTypeEmaxIIHardDiskImage, 0, std::nullopt}};
   for (const Case& c : cases) {
     FileNameRecord name;
     InitFileNameRecord(ctx, &name);
@@ -120,7 +126,7 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
     target.stage = &stage;
     target.targetName = &name;
     target.osMode = 1; // no operating system wanted: nothing to look at
-    TargetOsInConversion found{.inConversion = -1, .copyFunction = -2, .state = -1, .canHold = -1};
+    TargetOsInConversion found{.inConversion = -1, .copyFunction = CopyFunction::kSoundFontConversion, .state = -1, .canHold = -1};
     ASSERT_TRUE(DecideTargetOsInConversion(ctx, 1, target, found).ok());
     EXPECT_EQ(found.inConversion, c.inConversion) << c.imageType;
     EXPECT_EQ(found.copyFunction, c.copyFunction) << c.imageType;
@@ -128,7 +134,7 @@ TEST_F(TargetNamingTest, FloppyMediaAreCopiedWithTheirOperatingSystem) {
     transfer.stage = &stage;
     transfer.lastStage = &stage;
     transfer.sourceName = &name;
-    OsTransferInConversion transferFound{.inConversion = -1, .copyFunction = -2, .usable = -1};
+    OsTransferInConversion transferFound{.inConversion = -1, .copyFunction = CopyFunction::kSoundFontConversion, .usable = -1};
     ASSERT_TRUE(DecideOsTransferInConversion(ctx, transfer, transferFound).ok());
     EXPECT_EQ(transferFound.inConversion, c.inConversion) << c.imageType;
     EXPECT_EQ(transferFound.copyFunction, c.copyFunction) << c.imageType;

@@ -2,6 +2,7 @@
 #include "reports/bank_overview_report.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -297,6 +298,28 @@ TEST_F(BankOverviewReportTest, CsvReportAsksNoLabel) {
   EXPECT_EQ(keys.Remaining(), 0u);
   EXPECT_TRUE(std::ifstream(drive_->Host("QORV/Logs/EMAXII_BankPreset.CSV")).good());
   EXPECT_EQ(HostFile("Logs/EMAXII_BankPreset.CSV"), "");
+}
+
+// A report proposes a name no file of the folder has: an earlier report
+// under the same name stays as it is.
+TEST_F(BankOverviewReportTest, AnEarlierReportIsNotProposedForReplacement) {
+  std::ofstream(drive_->Host("QORV/Logs/EMAXII_BankPreset.TXT"), std::ios::binary) << "an earlier report";
+  EventObject* list = ListScreen(218, {{1, 5, 1, "BAD ONE", "BAD.EB2"}});
+  keys.Type("\rMYLABEL\r ");
+  keys.Type(std::string(1, kEsc));
+  CreateBankOverviewReport(ctx, list, &depth, kReportFormText, &status);
+  EXPECT_EQ(status, FlowOutcome::Done);
+  EXPECT_EQ(keys.Remaining(), 0u);
+  EXPECT_EQ(HostFile("Logs/EMAXII_BankPreset.TXT"), "an earlier report");
+  std::vector<std::string> made;
+  for (const auto& e : std::filesystem::directory_iterator(drive_->Host("QORV/Logs")))
+    if (e.path().filename() != "EMAXII_BankPreset.TXT") made.push_back(e.path().filename().string());
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(made[0].rfind("EMAXII_BankPreset", 0), 0u) << made[0];
+  EXPECT_EQ(HostFile("Logs/" + made[0]),
+            "Overview of selected EMAX-II banks on PC hard disk\r\n"
+            "Label: MYLABEL\r\n"
+            "\r\nBAD ONE          (ERROR 5) \r\n");
 }
 
 } // namespace

@@ -23,7 +23,7 @@
 #include <gtest/gtest.h>
 
 #include "base/result_record.h"
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 #include "platform/pending_files.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"

@@ -398,6 +398,34 @@ TEST_F(WavReaderTest, LoopKindsAndEnds) {
   EXPECT_EQ(Le32At(f, 80 + 24 + 24 + 4), 1u) << "the alternating loop comes last, as type 1";
 }
 
+// The note a file's "smpl" chunk names for its pitch is kept, with or
+// without loops; a value past the MIDI notes names none.
+TEST_F(WavReaderTest, TheSmplChunkNamesTheFilesPitch) {
+  const struct {
+    bool smpl;
+    std::uint32_t note;
+    std::vector<SmplLoopSpec> loops;
+    std::int32_t read;
+  } cases[] = {
+      {false, 0, {}, kNoUnityNote}, {true, 48, {}, 48},   {true, 72, {{0, 10, 20}}, 72},
+      {true, 0, {}, 0},             {true, 127, {}, 127}, {true, 128, {}, kNoUnityNote},
+      {true, 0xFFFFFFFF, {{0, 10, 20}}, kNoUnityNote},
+  };
+  for (const auto& c : cases) {
+    std::vector<Bytes> chunks{Chunk("fmt ", FmtPayload(1, 1, 22050, 16))};
+    if (c.smpl) {
+      Bytes smpl = SmplPayload(c.loops);
+      for (int i = 0; i < 4; ++i) smpl[12 + i] = static_cast<std::uint8_t>(c.note >> (8 * i));
+      chunks.push_back(Chunk("smpl", smpl));
+    }
+    chunks.push_back(Chunk("data", Samples(std::vector<std::int16_t>(100, 0))));
+    Put("N.WAV", RiffWave(chunks));
+    const WavFileRecord r = Read("N.WAV");
+    EXPECT_EQ(r.status, kWavValid) << c.note;
+    EXPECT_EQ(r.unityNote, c.read) << c.smpl << " " << c.note;
+  }
+}
+
 TEST_F(WavReaderTest, LoopSelection) {
   // Ten forward loops; loop i starts at 10 i, repeats i times; loops 3 and 7 are endless.
   std::vector<SmplLoopSpec> ten;

@@ -372,7 +372,7 @@ void SetEmuIBankLayout(BankRecord& out, std::int32_t ordinal, int soundMode, std
 
 // Each bank made from firstBank on gets its target file: numbered from
 // the naming's first number (else by bank) unless it is the only one.
-void PlaceEmuIBankFiles(CallContext& ctx, const TargetNamingRecord& naming, ImageType targetImageType,
+void PlaceEmuIBankFiles(CallContext& ctx, const TargetNamingRecord& naming, ImageType writtenImageType,
                         BankPointerList& banks, std::size_t firstBank) {
   const std::size_t made = banks.size() - firstBank;
   for (std::size_t i = 0; i < made; ++i) {
@@ -387,7 +387,7 @@ void PlaceEmuIBankFiles(CallContext& ctx, const TargetNamingRecord& naming, Imag
     location.status = 1;
     location.name = fileName;
     location.fullPath = Format("%s%s", naming.folder.c_str(), fileName.c_str());
-    location.imageType = targetImageType;
+    location.imageType = writtenImageType;
     b.locations = {location};
   }
 }
@@ -399,7 +399,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
                                EmuIConversionCounts& counts) {
   const EmuISelection& selection = request.selection;
   const int soundMode = request.soundMode;
-  const ImageType targetImageType = request.targetImageType;
+  const ImageType writtenImageType = request.writtenImageType;
   const int progressShare = request.progressShare, progressFlag = request.progressFlag;
   const int progressLevel = request.progressLevel, progressStep = request.progressStep;
   counts = {};
@@ -418,13 +418,13 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
                              "and samples can be compressed into one or more %s banks. Sorry...",
                              bank.sourceName.c_str(), longName.c_str()));
   const bool pairOk =
-      (soundMode == 0 && targetImageType == kImageTypeEmuIBank) ||
-      (soundMode >= 1 && soundMode <= 3 && targetImageType == kImageTypeEmuIHalfBank) ||
-      (soundMode == 4 && (targetImageType == kImageTypeEmuIFloppyImage || targetImageType == kImageTypeEmuIHxcImage));
+      (soundMode == 0 && writtenImageType == kImageTypeEmuIBank) ||
+      (soundMode >= 1 && soundMode <= 3 && writtenImageType == kImageTypeEmuIHalfBank) ||
+      (soundMode == 4 && (writtenImageType == kImageTypeEmuIFloppyImage || writtenImageType == kImageTypeEmuIHxcImage));
   if (!pairOk)
     return MakeResult(2170, 'F',
                       Format("Inconsistency error. The target image type of bank %s is not valid. Reasoncode is %d/%d",
-                             bank.name.c_str(), soundMode, targetImageType.value()));
+                             bank.name.c_str(), soundMode, writtenImageType.value()));
   std::int32_t valid = 0;
   for (const PresetNode& node : bank.presets)
     if (const InternalPreset* p = PresetOf(node); p != nullptr && p->status == kItemValid) ++valid;
@@ -538,7 +538,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
   }
   if (wavId == 0) wavs = given;
   const std::size_t made = banks->size() - firstBank;
-  PlaceEmuIBankFiles(ctx, naming, targetImageType, *banks, firstBank);
+  PlaceEmuIBankFiles(ctx, naming, writtenImageType, *banks, firstBank);
   counts = {.bankCount = static_cast<std::int32_t>(made), .wavCount = wavId, .tuningFlag = clampSeen ? 0 : 1};
   return InitResultRecord();
 }

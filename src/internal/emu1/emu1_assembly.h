@@ -23,7 +23,7 @@ namespace qorv {
 struct EmuIAssemblyRequest {
   EmuISelection selection{};
   int soundMode = 0;
-  ImageType targetImageType = kImageTypeEmuIBank;
+  ImageType writtenImageType = kImageTypeEmuIBank; // what the banks are written as
   int progressShare = 0;
   int progressFlag = 0;
   int progressLevel = 0;

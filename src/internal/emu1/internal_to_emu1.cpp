@@ -173,7 +173,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   const int layerMode = request.layerMode, stereoMode = request.stereoMode;
   const EmuISelection& selection = request.selection;
   const int soundMode = request.soundMode;
-  const ImageType targetImageType = request.targetImageType;
+  const ImageType writtenImageType = request.writtenImageType;
   const int progressShare = request.progressShare, progressFlag = request.progressFlag;
   const int progressLevel = request.progressLevel, progressStep = request.progressStep;
   counts = {};
@@ -207,7 +207,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   EmuIConversionCounts assembled;
   const EmuIAssemblyRequest assembly{.selection = selection,
                                      .soundMode = soundMode,
-                                     .targetImageType = targetImageType,
+                                     .writtenImageType = writtenImageType,
                                      .progressShare = progressShare - fittingShare,
                                      .progressFlag = progressFlag,
                                      .progressLevel = progressLevel,

@@ -29,7 +29,7 @@ struct EmuIConversionRequest {
   int stereoMode = 0; // 1 keeps both voices of a stereo pair
   EmuISelection selection{};
   int soundMode = 0;
-  ImageType targetImageType = kImageTypeEmuIBank;
+  ImageType writtenImageType = kImageTypeEmuIBank; // what the banks are written as
   int progressShare = 0;
   int progressFlag = 0;
   int progressLevel = 0;

@@ -378,6 +378,10 @@ void AkaiFileCopyRun::ChooseImageTarget() {
     ask.samplerType = kSamplerAkai;
     ask.baseNameText = Format("%s_IMAGE", familyTag_.c_str());
     ask.composeName = 1;
+    // A name no file of the folder has: the screen offers to create a new
+    // image, and an image there under the proposal could be a user's backup.
+    ask.uniqueName = 1;
+    ask.includePlainName = 1;
     ask.title = Format("PLEASE SELECT A TARGET %s", UpperCaseCopy(targetNoun_).c_str());
     ask.titleKind = 2;
     ask.nounText = "file name";

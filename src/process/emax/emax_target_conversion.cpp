@@ -7,7 +7,7 @@
 namespace qorv {
 
 ResultRecord TranslateToEmaxTarget(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   EmaxTranslationRequest req;
   req.minRate = s.lowerRate;
   req.maxRate = s.upperRate;

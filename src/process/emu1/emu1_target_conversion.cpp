@@ -8,14 +8,14 @@
 namespace qorv {
 
 ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   const EmuISelection selection{Prefs().SampleReplication, Prefs().VoiceSelectionPrimary,
                                 Prefs().VoiceSelectionSecondary};
   const EmuIConversionRequest how{.layerMode = s.layerSelection,
                                   .stereoMode = s.stereoLayerMode,
                                   .selection = selection,
                                   .soundMode = s.imageSubtype,
-                                  .targetImageType = w.targetLocationImageType,
+                                  .writtenImageType = w.job->WrittenImageType(),
                                   .progressShare = w.progress.progressShare,
                                   .progressFlag = w.progress.progressOn,
                                   .progressLevel = w.progress.progressLevel,
@@ -30,7 +30,7 @@ ResultRecord TranslateToEmuITarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmuITargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  return ConvertBankToEmuI(ctx, w.banks, w.targetLocationImageType, "",
+  return ConvertBankToEmuI(ctx, w.banks, w.job->WrittenImageType(), "",
                            {.progressOn = w.progress.progressOn,
                             .progressLevel = w.progress.progressLevel,
                             .progressStep = w.progress.progressStep,

@@ -7,7 +7,7 @@
 namespace qorv {
 
 ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   EiiTranslationRequest req;
   req.rate = s.lowerRate;
   req.chorus = s.chorusMode;
@@ -29,7 +29,7 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
-  const ResultRecord r = WriteEiiBanks(ctx, w.banks, w.outputWavs, w.targetLocationImageType, "",
+  const ResultRecord r = WriteEiiBanks(ctx, w.banks, w.outputWavs, w.job->WrittenImageType(), "",
                                        {.progressOn = w.progress.progressOn,
                                         .progressLevel = w.progress.progressLevel,
                                         .progressStep = w.progress.progressStep,
@@ -42,7 +42,7 @@ ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {
   return WriteEiiTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
-                                   {w.outcome.chorusTranslated, w.sourceSf2Bank});
+                                   {w.outcome.chorusTranslated, w.job->sourceSf2Bank});
 }
 
 } // namespace qorv

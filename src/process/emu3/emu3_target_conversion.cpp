@@ -9,16 +9,16 @@
 namespace qorv {
 
 ResultRecord TranslateToEmuIIITarget(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   EiiiTranslationRequest req;
   req.minRate = s.lowerRate;
   req.maxRate = s.upperRate;
   // A memory variant that names no model of the target asked for (none
   // chosen) would lay the bank out for another sampler: the target's own
   // default model stands in.
-  req.modelCode = GetModelCodeSamplerType(ctx, w.targetSamplerType, s.memoryVariant) == w.targetSamplerType
+  req.modelCode = GetModelCodeSamplerType(ctx, s.targetSamplerType, s.memoryVariant) == s.targetSamplerType
                       ? s.memoryVariant
-                      : GetDefaultSamplerSubtype(ctx, w.targetSamplerType, s.targetImageType);
+                      : GetDefaultSamplerSubtype(ctx, s.targetSamplerType, s.targetImageType);
   req.stereoMode = s.stereoMode;
   req.modelPreference = GetEiiiTargetModelPref(ctx, s.targetImageType);
   req.naming = w.naming;

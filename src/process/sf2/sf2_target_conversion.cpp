@@ -8,7 +8,7 @@
 namespace qorv {
 
 ResultRecord TranslateToSf2Target(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   const ResultRecord r =
       TranslateEmuBankToSf2(ctx, s.sourceSamplerType, *w.bank, w.naming, w.sf2, *w.wavFiles, w.progress);
   w.count = 1;

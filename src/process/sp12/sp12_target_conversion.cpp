@@ -7,7 +7,7 @@
 namespace qorv {
 
 ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
-  const ConversionSettings& s = *w.settings;
+  const ConversionSettings& s = w.job->settings;
   Sp12ConversionRequest req;
   req.naming = w.naming;
   req.layerSelection = s.layerSelection;
@@ -16,7 +16,7 @@ ResultRecord TranslateToSp12Target(CallContext& ctx, TargetConversionWork& w) {
   req.sourceSamplerType = s.sourceSamplerType;
   req.sourceImageType = w.sourceImageType;
   req.eiKindChange = s.eiKindChange;
-  req.intermediateNumber = w.intermediateNumber;
+  req.intermediateNumber = w.job->intermediateNumber;
   req.constructionSubtype = s.constructionSubtype;
   req.constructionOption = s.constructionOption;
   req.wavFiles = w.wavFiles;
@@ -43,7 +43,7 @@ ResultRecord WriteSp12TargetBanks(CallContext& ctx, TargetConversionWork& w) {
 
 ResultRecord ReportSp12TargetTranslation(CallContext& ctx, TargetConversionWork& w) {
   return ShowSp12TranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
-                                   {w.outcome.sampleMode, w.sourceSf2Bank});
+                                   {w.outcome.sampleMode, w.job->sourceSf2Bank});
 }
 
 } // namespace qorv

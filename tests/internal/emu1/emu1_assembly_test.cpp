@@ -58,7 +58,7 @@ protected:
     naming.folder = Win("Images\\");
     naming.extension = "EIB";
     naming.alwaysNumber = alwaysNumber;
-    r.result = AssembleEmuIBanks(ctx, bank, naming, {.soundMode = soundMode, .targetImageType = imageType}, &r.banks,
+    r.result = AssembleEmuIBanks(ctx, bank, naming, {.soundMode = soundMode, .writtenImageType = imageType}, &r.banks,
                                  r.wavs, r.counts);
     return r;
   }

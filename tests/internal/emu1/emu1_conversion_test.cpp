@@ -55,7 +55,7 @@ protected:
                                       {.layerMode = layerMode,
                                        .stereoMode = stereoMode,
                                        .soundMode = soundMode,
-                                       .targetImageType = imageType},
+                                       .writtenImageType = imageType},
                                       &o.banks, temp, wavs, counts);
     o.count = counts.bankCount;
     return o;

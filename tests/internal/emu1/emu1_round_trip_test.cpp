@@ -43,7 +43,7 @@ protected:
     BankPointerList banks;
     WavRecordList temp;
     EmuIConversionCounts counts{.tuningFlag = -1};
-    r = ConvertBankToEmulatorI(ctx, *internal, naming, {.soundMode = image ? 4 : 0, .targetImageType = type}, &banks,
+    r = ConvertBankToEmulatorI(ctx, *internal, naming, {.soundMode = image ? 4 : 0, .writtenImageType = type}, &banks,
                                temp, *targetWavs, counts);
     EXPECT_TRUE(r.ok()) << r.text;
     EXPECT_EQ(counts.bankCount, 1);

@@ -299,7 +299,8 @@ TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampl
     s.leftInUse = 1;
     s.rightInUse = s.channels == 2 ? 1 : 0;
   }
-  ConversionSettings settings;
+  ConversionRequest job;
+  ConversionSettings& settings = job.settings;
   settings.targetSamplerType = kSamplerEmulatorIII;
   settings.targetImageType = kImageTypeEmuIIIBank;
   settings.memoryVariant = 0;
@@ -310,8 +311,7 @@ TEST_F(InternalToEmu3Test, ATargetWithoutAModelOfItsOwnIsWrittenForTheAskedSampl
   const TargetChoice target = ResolveTargetChoice(ctx, kImageTypeEmuIIIBank, kSamplerEmulatorIII, 0);
   TargetConversionWork w;
   w.target = &target;
-  w.targetSamplerType = kSamplerEmulatorIII;
-  w.settings = &settings;
+  w.job = &job;
   w.bank = &bank;
   w.wavFiles = &wavs;
   w.naming.baseName = "OUT";
@@ -727,7 +727,8 @@ TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
     s.leftInUse = 1;
     s.rightInUse = s.channels == 2 ? 1 : 0;
   }
-  ConversionSettings settings;
+  ConversionRequest job;
+  ConversionSettings& settings = job.settings;
   settings.targetSamplerType = kSamplerEmulatorIII;
   settings.targetImageType = kImageTypeEmuIIIBank;
   settings.memoryVariant = 31;
@@ -740,8 +741,7 @@ TEST_F(InternalToEmu3Test, BankNamesFollowTheSourceKindAndTheModelPreference) {
     const TargetChoice target = ResolveTargetChoice(ctx, kImageTypeEmuIIIBank, kSamplerEmulatorIII, 0);
     TargetConversionWork w;
     w.target = &target;
-    w.targetSamplerType = kSamplerEmulatorIII;
-    w.settings = &settings;
+    w.job = &job;
     w.bank = &bank;
     w.wavFiles = &wavs;
     w.naming.baseName = "OUT";

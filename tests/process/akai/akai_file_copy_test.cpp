@@ -13,6 +13,7 @@
 #include "filesys/filesys_fixture.h"
 #include "platform/testing/scripted_keys.h"
 #include "platform/testing/virtual_console.h"
+#include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
 #include "process/akai/akai_file_copy.h"
 #include "process/akai/akai_file_delete.h"
@@ -291,6 +292,30 @@ TEST_F(AkaiFileCopyTest, TheNameOfANewImageIsAskedForWithItsKind) {
   EXPECT_NE(screen.find("Please specify a file name for the floppy disk image file."), std::string::npos) << screen;
   EXPECT_NE(screen.find("Suggested file name is:"), std::string::npos) << screen;
   EXPECT_EQ(screen.find("  file"), std::string::npos) << screen;
+  while (top != nullptr && top->child != nullptr) top = top->child;
+}
+
+// The name proposed for a new image is one no file of the folder has: an
+// image there under the proposal is not offered as the new one.
+TEST_F(AkaiFileCopyTest, TheProposedNameOfANewImageIsFree) {
+  ASSERT_TRUE(drive_->MakeHostFolder("Images"));
+  SetTypeFolder(ctx, kImageTypeAkaiFloppyImage, 0, drive_->Win("Images\\").c_str());
+  std::string extension;
+  ASSERT_TRUE(GetFileExtensions(ctx, kImageTypeAkaiFloppyImage, 0, -1, extension).ok());
+  WriteBytes("Images/AKAIS1000_IMAGE." + extension, std::vector<std::uint8_t>(1638400, 0x22));
+  ComputerFiles(9, {{"one.p", kImageTypeAkaiProgram, 300}}, 1);
+  AkaiFileCopyRequest q;
+  q.targetImageType = kImageTypeAkaiFloppyImage;
+  int status = 1;
+  std::string screen;
+  try {
+    top = RunAkaiFileCopy(ctx, top, &depth, q, &status);
+  } catch (const plat::testing::ScriptExhausted& e) {
+    screen = e.screen();
+  }
+  EXPECT_NE(screen.find("Suggested file name is:"), std::string::npos) << screen;
+  EXPECT_NE(screen.find("[AKAIS1000_IMAGE"), std::string::npos) << screen;
+  EXPECT_EQ(screen.find("[AKAIS1000_IMAGE]"), std::string::npos) << screen;
   while (top != nullptr && top->child != nullptr) top = top->child;
 }
 

@@ -188,6 +188,8 @@ bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, Samp
   if (r.ok() && !drive.MakeHostFolder(folder)) r = MakeResult(1, 'E', "no output folder");
   if (r.ok()) {
     ConversionRequest request;
+    FileNameRecord targetFile;
+    request.targetName = &targetFile;
     LocationRecord item;
     InitLocation(ctx, &item);
     request.sourceInternalBank = &bank;
@@ -195,10 +197,10 @@ bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, Samp
     request.itemLocation = &item;
     request.conversionKind = 1;
     request.lastKind = 1;
-    request.targetName.baseName = "OUT";
-    request.targetName.folder = drive.Win(folder) + "\\";
-    request.targetName.extension = extension;
-    request.targetName.location.imageType = imageType;
+    targetFile.baseName = "OUT";
+    targetFile.folder = drive.Win(folder) + "\\";
+    targetFile.extension = extension;
+    targetFile.location.imageType = imageType;
     request.settings.sourceSamplerType = kSamplerConstruction; // a bank under construction
     request.settings.targetSamplerType = family;
     request.settings.targetImageType = imageType;

@@ -1,4 +1,4 @@
-#include "platform/in_place_journal.h"
+#include "platform/in_place_change.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
