@@ -101,10 +101,13 @@ std::array<std::int32_t, kVoiceParameterCount> DefaultVoiceParameters();
 // A sample the source plays on a key of a preset that the translation left
 // out there, the key holding fewer layers than the source plays: the key
 // (0..87) and the sample's source reference, as an InternalSample's
-// sourceNumber gives it.
+// sourceNumber gives it. A velocity layer whose sample another layer of the
+// key plays, with another envelope, is left out at its velocities alone:
+// there the key plays the other layer's note.
 struct LeftOutLayer {
   std::int32_t key = 0;
   std::int32_t sampleSource = -1;
+  std::int32_t velocityLow = 0, velocityHigh = 127;
 
   bool operator==(const LeftOutLayer&) const = default;
 };

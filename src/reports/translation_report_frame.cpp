@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <set>
 #include <span>
 #include <string_view>
 #include <unordered_map>
@@ -424,6 +426,54 @@ void AddKeyScaledEnvelopeNote(CallContext& ctx, ReportFrame& frame, const Intern
   AddReportLine(frame, kReportLevelHeading, " ");
 }
 
+namespace {
+
+// The runs of the keys that left layers out, with the velocities they left
+// them out at where those are not all.
+std::vector<std::string> LeftOutKeyRuns(CallContext& ctx, const std::vector<LeftOutLayer>& layers) {
+  std::map<std::int32_t, std::vector<std::pair<std::int32_t, std::int32_t>>> spans; // by key; empty: all
+  std::set<std::int32_t> whole;
+  for (const LeftOutLayer& l : layers) {
+    if (l.velocityLow <= 0 && l.velocityHigh >= 127) whole.insert(l.key);
+    spans[l.key].push_back({l.velocityLow, l.velocityHigh});
+  }
+  std::map<std::int32_t, std::string> textOf;
+  for (auto& [key, list] : spans) {
+    std::string& text = textOf[key];
+    if (whole.contains(key)) continue;
+    std::sort(list.begin(), list.end());
+    std::vector<std::pair<std::int32_t, std::int32_t>> merged;
+    for (const auto& span : list)
+      if (!merged.empty() && span.first <= merged.back().second + 1) merged.back().second = std::max(merged.back().second, span.second);
+      else
+        merged.push_back(span);
+    for (const auto& [low, high] : merged) text += Format("%s%d-%d", text.empty() ? " at velocities " : ", ", low, high);
+  }
+  // Up to three runs of the same velocities one after another name them
+  // once, on one line: "B0-->C1, D1-->D1, E1-->E1 at velocities 81-127".
+  std::vector<std::string> runs, texts;
+  for (auto at = textOf.begin(); at != textOf.end();) {
+    auto last = at;
+    for (auto next = std::next(at); next != textOf.end() && next->first == last->first + 1 && next->second == at->second; ++next)
+      last = next;
+    runs.push_back(Format("%s-->%s", NoteName(ctx, at->first).c_str(), NoteName(ctx, last->first).c_str()));
+    texts.push_back(at->second);
+    at = std::next(last);
+  }
+  std::vector<std::string> units;
+  for (std::size_t i = 0; i < runs.size();) {
+    std::size_t end = i + 1;
+    while (!texts[i].empty() && end < runs.size() && end - i < 3 && texts[end] == texts[i]) ++end;
+    std::string unit = runs[i];
+    for (std::size_t j = i + 1; j < end; ++j) unit += ", " + runs[j];
+    units.push_back(unit + texts[i]);
+    i = end;
+  }
+  return units;
+}
+
+} // namespace
+
 void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank) {
   bool any = false;
   for (const PresetNode& node : bank.presets) {
@@ -434,10 +484,8 @@ void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBan
       AddReportLine(frame, kReportLevelHeading, "  a key holds fewer layers here than the source plays on it.");
       any = true;
     }
-    std::vector<std::int32_t> keys;
-    for (const LeftOutLayer& l : p.leftOutLayers) keys.push_back(l.key);
     AddRunLines(frame, Format("P%03d %s", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 1).c_str()),
-                KeyRuns(ctx, keys));
+                LeftOutKeyRuns(ctx, p.leftOutLayers));
   }
   if (any) AddReportLine(frame, kReportLevelHeading, " ");
 }

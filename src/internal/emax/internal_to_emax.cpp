@@ -7,6 +7,7 @@
 
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/cut_names.h"
 #include "internal/emax/emax_sample_words.h"
 #include "internal/item_lookup.h"
 #include "internal/item_status.h"
@@ -456,6 +457,7 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
                                      BankPointerList* banks, WavRecordList& clusterWavs, WavRecordList& wavList,
                                      EmaxTranslationOutcome* outcome) {
   EmaxTranslationOutcome out;
+  MakeCutPresetNamesDistinct(bank, 12);
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   const int emaxII = req.memoryOption == 0 ? 0 : 1;
   if (r.ok())

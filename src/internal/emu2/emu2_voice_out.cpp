@@ -261,7 +261,17 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   std::int64_t loopStart = static_cast<std::int64_t>(r.loopStart) + b + r.start;
   std::int64_t loopLength = r.loopLength;
   if (loopStart < 4) loopStart = 4;
-  if (mainScaled + b + a - loopStart - loopLength < 4) loopLength = mainScaled + b + a - 4 - loopStart;
+  // The 4 points the Emulator II reads after a loop: a loop that leaves
+  // fewer moves back over the points before it where it can, whole, so that
+  // it keeps its pitch (a cut's loop ends a few points short of its main
+  // sample's end, whose pads serve the main sample's loop); else it is
+  // shortened.
+  if (const std::int64_t over = 4 - (mainScaled + b + a - loopStart - loopLength); over > 0) {
+    const std::int64_t lowest = std::max<std::int64_t>(4, form == 1 && settings.start != 0 ? b + r.start : 0);
+    if (loopStart - over >= lowest) loopStart -= over;
+    else
+      loopLength = mainScaled + b + a - 4 - loopStart;
+  }
   HoldEiiLoopInRange(e.start - address, e.end - address, &loopStart, &loopLength);
   e.loopStart = e.loop2Start = static_cast<std::int32_t>(loopStart);
   e.loopLength = e.loop2Length = static_cast<std::int32_t>(loopLength);

@@ -13,6 +13,7 @@
 #include "catalogue/extensions.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
+#include "internal/cut_names.h"
 #include "internal/emu2/emu2_number_set.h"
 #include "internal/emu2/emu2_sample_size.h"
 #include "internal/emu2/emu2_preset_out.h"
@@ -472,6 +473,7 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
                                       BankPointerList* banks, WavRecordList& wavList, WavRecordList& clusterWavs,
                                       EiiTranslationOutcome* outcome) {
   EiiTranslationOutcome result = outcome != nullptr ? *outcome : EiiTranslationOutcome{};
+  MakeCutPresetNamesDistinct(bank, 12);
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
   // Whole semitones beyond the fine tuning play through the original keys.

@@ -8,6 +8,7 @@
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/sampler_types.h"
+#include "internal/cut_names.h"
 #include "internal/emu3/emu3_bank_clusters.h"
 #include "internal/emu3/emu3_limit_passes.h"
 #include "internal/emu3/internal_to_emu3.h"
@@ -367,6 +368,7 @@ ResultRecord TranslateInternalToEmuIII(CallContext& ctx, InternalBank& bank, con
         return s.status != kItemValid || s.start == 0;
       });
   const int stereoMode = samplesAlone && request.stereoMode == 1 ? 2 : request.stereoMode;
+  MakeCutPresetNamesDistinct(bank, 16);
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   // Whole semitones beyond the fine tuning play through the original keys.
   if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, modelType, nullptr);

@@ -1,10 +1,12 @@
 #include "internal/sf2/sf2_to_internal.h"
 
 #include <string>
+#include <vector>
 
 #include "platform/work_spread.h"
 #include "catalogue/sampler_type_names.h"
 #include "catalogue/text_utils.h"
+#include "internal/cut_names.h"
 #include "internal/level_scale.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
 #include "internal/sf2/sf2_to_internal_samples.h"
@@ -84,6 +86,14 @@ ResultRecord TranslateSf2BankRecords(CallContext& ctx, const Sf2Bank& bank, Loca
   Sf2VoiceModulatorMemo voiceModulators(memo.Pass());
   ResultRecord r =
       TranslateSf2Presets(ctx, memo.Pass(), presets, voices, &presetCount, &voiceCount, progress, &voiceModulators);
+  // The internal names hold 16 of a preset name's 20 characters.
+  if (r.ok() && presets.size() == bank.presets.size()) {
+    std::vector<std::string> names;
+    for (const Sf2Preset& p : bank.presets) names.push_back(p.name);
+    const std::vector<std::string> cut = DistinctCutNames(names, 16);
+    for (std::size_t i = 0; i < presets.size(); ++i)
+      if (presets[i].preset && cut[i] != names[i].substr(0, 16)) presets[i].preset->name = cut[i];
+  }
   if (r.ok()) r = CollectSf2SampleZoneUsage(ctx, &bank, 0, -1, &usage);
   if (r.ok()) {
     // Gathered in the sorted list's own room and sorted there, as a sorted

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <map>
 #include <numeric>
 #include <optional>
@@ -419,6 +420,7 @@ public:
         if (!(r = LeftOut(ctx, met, chosen, count, lost)).ok()) return r;
       }
     }
+    if (!(r = FoldedZones(ctx, static_cast<int>(key), met, chosen, count, lost, m.folded[key])).ok()) return r;
     for (int slot = 0; slot < count; ++slot) {
       const Layer& l = met[chosen[static_cast<std::size_t>(slot)]];
       m.instrument[key][static_cast<std::size_t>(slot)] = l.instrument;
@@ -486,6 +488,10 @@ private:
   struct Reach {
     Layer layer;
     int low = 0, high = 127, attenuation = 0;
+    // The volume envelope's timecents, its keynum scalings of hold and
+    // decay, and its sustain in cB.
+    std::int32_t delay = -12000, attack = -12000, hold = -12000, decay = -12000, keyToHold = 0, keyToDecay = 0,
+                 sustain = 0;
   };
   ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
     if (const std::uint32_t* place = reachAt_.Seek(LayerKey(l)); place != nullptr) {
@@ -502,7 +508,72 @@ private:
     if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
       made.low = range.amount, made.high = range.amount2;
     made.attenuation = table.Entry(ctx, kSf2OpInitialAttenuation).amount;
+    made.delay = table.Entry(ctx, kSf2OpDelayVolEnv).amount;
+    made.attack = table.Entry(ctx, kSf2OpAttackVolEnv).amount;
+    made.hold = table.Entry(ctx, kSf2OpHoldVolEnv).amount;
+    made.decay = table.Entry(ctx, kSf2OpDecayVolEnv).amount;
+    made.keyToHold = table.Entry(ctx, kSf2OpKeynumToVolEnvHold).amount;
+    made.keyToDecay = table.Entry(ctx, kSf2OpKeynumToVolEnvDecay).amount;
+    made.sustain = table.Entry(ctx, kSf2OpSustainVolEnv).amount;
     *out = &made;
+    return r;
+  }
+
+  // Where the decay of the envelope of `e` begins at the key and how long
+  // it takes to fall 100 dB, in seconds.
+  static std::pair<double, double> DecayOf(const Reach& e, int key) {
+    const auto time = [](double timecents) { return timecents <= -12000 ? 0.0 : std::exp2(timecents / 1200.0); };
+    return {time(e.delay) + time(e.attack) + time(e.hold + static_cast<double>(e.keyToHold) * (60 - key)),
+            time(e.decay + static_cast<double>(e.keyToDecay) * (60 - key))};
+  }
+  // How far the envelope of `e` lies below its peak at `seconds` into the
+  // note at the key, in dB: nothing before its decay, down to its sustain.
+  static double EnvelopeDb(const Reach& e, int key, double seconds) {
+    const auto [from, decay] = DecayOf(e, key);
+    const double sustainDb = std::clamp(e.sustain, 0, 1440) / 10.0;
+    if (seconds <= from) return 0;
+    return decay <= 0 ? sustainDb : std::min(sustainDb, 100 * (seconds - from) / decay);
+  }
+  // How long the envelope of `e` sounds while the key is held: for ever where
+  // its sustain lies less than 60 dB down.
+  static double HeldSeconds(const Reach& e, int key) {
+    if (std::clamp(e.sustain, 0, 1440) < 600) return std::numeric_limits<double>::infinity();
+    const auto [from, decay] = DecayOf(e, key);
+    return from + 0.6 * decay;
+  }
+
+  // The zones of `met` that the chosen layers play at their velocities,
+  // their sample being a chosen zone's (or its stereo half's), under another
+  // envelope: at the end of the note (halfway through it too) the two lie
+  // more than 3 dB apart, so that the key plays their velocities shorter or
+  // longer than the source. Their samples and velocities.
+  ResultRecord FoldedZones(CallContext& ctx, int key, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen,
+                           int count, const std::vector<std::int32_t>& lost, std::vector<Sf2KeyLayerMaps::Folded>& folded) {
+    folded.clear();
+    ResultRecord r = InitResultRecord();
+    for (std::size_t at = 0; at < met.size(); ++at) {
+      if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
+      const Facts* f = nullptr;
+      if (!(r = FactsOf(ctx, met[at], true, &f)).ok()) return r;
+      if (std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
+      for (int slot = 0; slot < count; ++slot) {
+        const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
+        const Facts* k = nullptr;
+        if (!(r = FactsOf(ctx, c, true, &k)).ok()) return r;
+        if (f->sample != k->sample && f->sample != k->partner) continue;
+        const Reach* mine = nullptr;
+        const Reach* theirs = nullptr;
+        if (!(r = ReachOf(ctx, met[at], &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
+        if (mine->low >= theirs->low && mine->high <= theirs->high) break; // its own velocities
+        double end = std::min(Played(*f, key), Played(*k, key));
+        if (f->looped || k->looped) end = std::min({HeldSeconds(*mine, key), HeldSeconds(*theirs, key), 30.0});
+        double apart = 0;
+        for (const double t : {end / 2, end})
+          apart = std::max(apart, std::abs(EnvelopeDb(*mine, key, t) - EnvelopeDb(*theirs, key, t)));
+        if (apart > 3) folded.push_back({f->sample, mine->low, mine->high});
+        break;
+      }
+    }
     return r;
   }
 
@@ -712,6 +783,7 @@ bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
       m.zone[key] = m.zone[key - 1];
       m.presetZone[key] = m.presetZone[key - 1];
       m.leftOut[key] = m.leftOut[key - 1];
+      m.folded[key] = m.folded[key - 1];
     }
   return true;
 }
@@ -835,6 +907,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
   for (auto& key : m.leftOut) key.clear();
+  for (auto& key : m.folded) key.clear();
   Sf2GeneratorMemo* memo = pairs.Memo();
   // The translation's memo keeps the two maps' room for the next preset.
   Sf2KeyMapList ownInstruments, ownPresetZones;
@@ -945,6 +1018,13 @@ ResultRecord NoteLeftOutLayers(CallContext& ctx, const Sf2KeyLayerMaps& maps, In
     for (const std::int32_t sample : maps.leftOut[static_cast<std::size_t>(key)]) {
       LeftOutLayer l{.key = key - kFirstKey};
       ResultRecord r = EncodeItemRef(ctx, sample, -1, &l.sampleSource);
+      if (!r.ok()) return r;
+      preset->leftOutLayers.push_back(l);
+    }
+  for (int key = kFirstKey; key <= kLastKey; ++key)
+    for (const Sf2KeyLayerMaps::Folded& f : maps.folded[static_cast<std::size_t>(key)]) {
+      LeftOutLayer l{.key = key - kFirstKey, .velocityLow = f.velocityLow, .velocityHigh = f.velocityHigh};
+      ResultRecord r = EncodeItemRef(ctx, f.sample, -1, &l.sampleSource);
       if (!r.ok()) return r;
       preset->leftOutLayers.push_back(l);
     }

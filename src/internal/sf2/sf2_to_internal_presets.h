@@ -33,6 +33,12 @@ struct Sf2KeyLayerMaps {
   std::array<std::array<std::int32_t, 2>, 128> zone{};
   std::array<std::array<std::int32_t, 2>, 128> presetZone{};
   std::array<std::vector<std::int32_t>, 128> leftOut{};
+  // The zones whose sample a layer of the key plays at their velocities
+  // with another envelope: their samples and velocities.
+  struct Folded {
+    std::int32_t sample = -1, velocityLow = 0, velocityHigh = 127;
+  };
+  std::array<std::vector<Folded>, 128> folded{};
 };
 
 // Layer voice statuses: a voice playing one channel of a pair alone, and any other.

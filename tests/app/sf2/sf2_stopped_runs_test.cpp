@@ -544,9 +544,9 @@ protected:
     const ResultRecord index = ReadDiskIndex(ctx_, l, 1, 0, &c);
     EXPECT_TRUE(index.ok()) << index.text;
     for (const DiskIndexEntry& e : c.entries) {
-      if (e.state == kSlotFree || e.clusterCount == 0) continue;
-      std::vector<std::uint8_t> bytes(
-          static_cast<std::size_t>(e.clusterCount - 1) * c.indexData.clusterSize + e.lastClusterBytes, 0);
+      if (e.state == kSlotFree || e.size == 0) continue;
+      // The bank's own bytes: an Emax-I slot has two clusters more than its bank's chain.
+      std::vector<std::uint8_t> bytes(e.size, 0);
       const ResultRecord r = ReadBankClusters(
           ctx_, e.number, l, {.first = 0, .last = static_cast<std::uint32_t>(bytes.size()) - 1, .buffer = bytes}, nullptr);
       EXPECT_TRUE(r.ok()) << r.text;
@@ -653,6 +653,13 @@ TEST_P(Sf2HardDiskImageRunAt, NamesTheBanksTheImageHolds) {
   const std::map<std::string, std::vector<std::uint8_t>> whole = ImageBanks();
   ASSERT_GT(whole.size(), empty.size() + 1) << wholeReport;
   ASSERT_EQ(NamedBanks(wholeReport).size(), whole.size() - empty.size()) << wholeReport;
+  // What is read back is an Emax-I bank, by its marker, and the whole of it.
+  if (GetParam().imageType == kImageTypeEmaxIHardDiskImage) {
+    for (const auto& [bank, bytes] : whole) {
+      if (empty.count(bank) != 0) continue;
+      EXPECT_TRUE(bytes.size() == 552960 && bytes[0] == 0xAC && bytes[1] == 0x81) << "bank " << bank;
+    }
+  }
   const auto fresh = [&] {
     Clear();
     EXPECT_TRUE(target.WriteHostFile(kUserFile, kUserBytes));
@@ -719,7 +726,8 @@ TEST_P(Sf2HardDiskImageRunAt, NamesTheBanksTheImageHolds) {
 
 INSTANTIATE_TEST_SUITE_P(
     HardDiskImages, Sf2HardDiskImageRunAt,
-    ::testing::Values(HardDiskTarget{"EmaxII", "EMAX-II", kImageTypeEmaxIIHardDiskImage, "EMPTY.EZ2"},
+    ::testing::Values(HardDiskTarget{"EmaxI", "EMAX-I ", kImageTypeEmaxIHardDiskImage, "EMPTY.EZ1", false},
+                      HardDiskTarget{"EmaxII", "EMAX-II", kImageTypeEmaxIIHardDiskImage, "EMPTY.EZ2"},
                       HardDiskTarget{"EmuIII", "EMULATOR-III ", kImageTypeEmuIIIHardDiskImage, "EMPTY.EZ3"},
                       HardDiskTarget{"EmuII", "EMULATOR-II ", kImageTypeEmuIIHardDiskImage, "EMPTY.EMUIIHD", false}),
     [](const ::testing::TestParamInfo<HardDiskTarget>& info) { return std::string(info.param.name); });

@@ -160,6 +160,26 @@ TEST(EiiVoiceOut, SampleRecords) {
   EXPECT_EQ(s.start, 3000 + 4 + 10);
   EXPECT_LE(s.end, 3000 + 1004);
   EXPECT_LE(s.loopStart + s.loopLength, 1004 - 4);
+  // A cut over the whole main sample whose loop ends 2 points before it (a
+  // zone's loop offsets): the main sample's pads leave none after it, and
+  // the loop moves back 2 points, whole, where the Emulator II reads 4
+  // after it; one that can not move back is shortened.
+  struct LateLoop {
+    std::int32_t start, cutStart, loopStart, loopLength;
+    std::int64_t wantStart, wantLength;
+  };
+  for (const LateLoop& c : {LateLoop{0, 0, 100, 898, 4 + 100 - 2, 898}, LateLoop{0, 0, 0, 998, 4, 996},
+                            LateLoop{10, 10, 0, 988, 4 + 10, 986}, LateLoop{10, 10, 5, 983, 4 + 10 + 5 - 2, 983}}) {
+    SampleInfo own = bank.samples[0];
+    own.start = c.cutStart, own.length = 1000 - c.cutStart;
+    own.loopStart = own.releaseLoopStart = c.loopStart;
+    own.loopLength = own.releaseLoopLength = c.loopLength;
+    ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &own, 1, 3000, &s, &size).ok());
+    EXPECT_EQ(s.loopStart, c.wantStart) << c.cutStart << " " << c.loopStart;
+    EXPECT_EQ(s.loopLength, c.wantLength) << c.cutStart << " " << c.loopStart;
+    EXPECT_EQ(s.loop2Start, s.loopStart);
+    EXPECT_EQ(s.loop2Length, s.loopLength);
+  }
   // A loop leaving 2 points after it is shortened so that 4 remain.
   SampleInfo late = bank.samples[0];
   late.loopStart = 500, late.loopLength = 498;

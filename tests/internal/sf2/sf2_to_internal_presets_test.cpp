@@ -5,6 +5,8 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "internal/level_scale.h"
 #include "internal/sf2/sf2_to_internal.h"
@@ -53,6 +55,25 @@ struct Sf2Presets : ::testing::Test {
     b.PresetZone({{kSf2OpInstrument, 0}});
   }
 };
+
+// A SoundFont's preset names of up to 20 characters in the 16 the
+// translation keeps: two that would be one name once cut stay apart by
+// their last word, a name that fits or is cut alone is kept as before.
+TEST_F(Sf2Presets, PresetNamesCutTo16StayApart) {
+  b.Sample("S", 1000, 0, 500);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleId, 0}});
+  const char* names[] = {"Strings Ensemble A", "Strings Ensemble B", "Acoustic Grand Piano", "Warm Pad"};
+  for (int i = 0; i < 4; ++i) {
+    b.Preset(names[i], i);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+  }
+  const InternalBank bank = Translate(Loaded());
+  ASSERT_EQ(bank.presets.size(), 4u);
+  std::vector<std::string> got;
+  for (const PresetNode& node : bank.presets) got.push_back(node.preset ? node.preset->name : "-");
+  EXPECT_EQ(got, (std::vector<std::string>{"Strings Ensemb A", "Strings Ensemb B", "Acoustic Grand P", "Warm Pad"}));
+}
 
 TEST_F(Sf2Presets, KeyRunsBecomeVoicegroups) {
   struct Case {

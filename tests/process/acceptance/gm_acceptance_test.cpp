@@ -577,6 +577,45 @@ TEST_P(GmHeldNotes, ShorterNotesAreNamed) {
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmHeldNotes, ::testing::Range<std::size_t>(0, Targets().size()),
                          TargetCaseName);
 
+// A kit whose velocity layers of one sample differ in their decay alone,
+// more of them on a key than its two layers, converted to every target
+// that holds presets: the key plays one layer's note at the velocities of
+// the others, and the report names the keys with those velocities; a key
+// whose velocities decay alike is not named.
+class GmVelocityDecays : public GmCraftedPresets {};
+
+TEST_P(GmVelocityDecays, FoldedVelocityLayersAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/velocity_decays.sf2");
+  ASSERT_FALSE(font.empty()) << "velocity_decays.sf2 is missing";
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  for (const Violation& v : violations)
+    EXPECT_TRUE(v.named) << FaultName(v.fault) << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
+  const std::size_t note = report.find("play fewer samples than in the source");
+  if (t.type == kSamplerEmulatorI || t.type == kSamplerSp12) return; // keys 35-40 lie below its keyboard, or on pads
+  ASSERT_NE(note, std::string::npos) << report;
+  // The note's lines, up to the blank line that ends it (the notes after it
+  // name other keys).
+  std::vector<std::string> lines;
+  for (const std::string& l : TextLines(report.substr(note))) {
+    if (l.find_first_not_of(' ') == std::string::npos) break;
+    lines.push_back(l);
+  }
+  const auto line = std::find_if(lines.begin(), lines.end(),
+                                 [](const std::string& l) { return l.find("P000 Power Kit") != std::string::npos; });
+  ASSERT_NE(line, lines.end()) << report;
+  EXPECT_EQ(line->find(" B0-->C1 at velocities 81-127"), line->find("P000 Power Kit") + 21) << report;
+  for (const std::string& l : lines) EXPECT_EQ(l.find("E1-->"), std::string::npos) << l << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmVelocityDecays, ::testing::Range<std::size_t>(0, Targets().size()),
+                         TargetCaseName);
+
 // A kit whose velocity layers together hold more points than one bank of
 // the target, each layer alone fewer, converted to the Emax-I and to an
 // Emax II of one megabyte: the kit is kept with the layers that fit, and

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -373,6 +374,37 @@ std::vector<KeyOff> LoopsOff(const Target& t, const Converted& made, const std::
   return offs;
 }
 
+// The names of the bank files' presets that stand for source presets of
+// other names, with those names ("Synth String: Synth Strings 1, Synth
+// Strings 3"): names cut to the family's few characters stay apart.
+std::string SharedNames(const Target& t, const Converted& made, const std::map<int, po::Bytes>& banks, const po::Bytes& font) {
+  if (t.type == kSamplerEmulatorI || t.type == kSamplerSp12) return {};
+  const po::Sf2Records source = po::ReadSf2Records(font, static_cast<po::Measures>(0));
+  std::map<std::string, std::set<std::string>> sources; // of each name
+  for (const auto& [bank, bytes] : banks) {
+    const std::vector<po::PlayedPreset> presets = t.type == kSamplerEmaxI || t.type == kSamplerEmaxII ? po::EmaxPresets(bytes, static_cast<po::Measures>(0))
+                                                  : t.type == kSamplerEmulatorII ? po::EiiPresets(bytes, static_cast<po::Measures>(0))
+                                                                                 : po::EiiiPresets(bytes, static_cast<po::Measures>(0));
+    for (const po::PlayedPreset& p : presets) {
+      const ListedItem* item = made.names.Item(bank, p.number);
+      if (item == nullptr || item->source < 0) continue;
+      std::string name = p.name;
+      while (!name.empty() && name.back() == ' ') name.pop_back();
+      std::string from = po::PresetName(source, static_cast<std::size_t>(item->source));
+      while (!from.empty() && from.back() == ' ') from.pop_back();
+      sources[name].insert(from);
+    }
+  }
+  std::string out;
+  for (const auto& [name, from] : sources) {
+    if (from.size() < 2) continue;
+    out += name + ":";
+    for (const std::string& f : from) out += " " + f + ",";
+    out.back() = '\n';
+  }
+  return out;
+}
+
 // What is left to mend: per case, the presets whose held loops play off
 // and are not named. A case that leaves more fails, and so does one that
 // leaves fewer, so that the table only shrinks.
@@ -380,13 +412,8 @@ struct LoopsLeft {
   const char* conversion;
   int presets;
 };
-constexpr LoopsLeft kLoopsLeft[] = {
-    // "Saw Wave" keys 63-68, 75-80, 87-92: the copies an octave up of the
-    // zones that loop 298 points of their sample hold 92 at 27,778 Hz, +38
-    // cents.
-    {"FluidR3EmulatorII", 1},
-    {"FluidR3WholeEmulatorII", 1},
-};
+// None is left: a case that leaves one adds its row.
+constexpr std::array<LoopsLeft, 0> kLoopsLeft{};
 
 // A General MIDI bank, or the named presets of it with their points as
 // they are, converted through the screens to a target and every bank file
@@ -440,6 +467,7 @@ TEST_P(GmReadBack, EveryKeyPlaysAsTheBankFileGivesIt) {
     EXPECT_EQ(p + 1, heard.presets.size()) << t.name << " bank " << bank << ": the read-back holds presets the bank does not";
   }
   EXPECT_GT(judged, 0);
+  EXPECT_EQ(SharedNames(t, made, banks, font), "") << t.name << ": presets of other source names under one name";
   EXPECT_TRUE(offs.empty()) << t.name << ": " << offs.size() << " faults on the " << judged << " keys judged\n" << Describe(offs);
   const std::vector<KeyOff> loops = LoopsOff(t, made, banks, font);
   std::set<std::string> presets;
