@@ -269,10 +269,15 @@ ResultRecord CheckEmaxKeyArea(CallContext& ctx, SamplerType samplerType, int rat
   return r;
 }
 
-ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGroup>& groups,
-                                     const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
-                                     EmaxITranspositionProblem& problem) {
-  problem.found = 0;
+namespace {
+
+// Walks the transposing voices of the groups' two layers with their samples; `visit` returns
+// false to stop the walk. A voice or sample the groups name but the bank lacks is QORV's own
+// broken invariant.
+template <typename Visit>
+ResultRecord WalkTransposingEmaxIVoices(const std::vector<BankVoiceGroup>& groups,
+                                        const std::vector<BankVoice>& voices,
+                                        const std::vector<BankSample>& samples, Visit visit) {
   for (const BankVoiceGroup& g : groups)
     for (int slot : {5, 6}) {
       const int number = g.values[static_cast<std::size_t>(slot)];
@@ -287,38 +292,39 @@ ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGr
         return MakeResult(689, 'F',
                           Format("Inconsistency error. Sample %d not found during Emax-I transposition check.",
                                  voice->params[45]));
-      if (g.values[1] - voice->params[44] > EmaxIUpwardLimit(sample->rate, 8)) {
-        problem = {.found = 1, .firstKey = g.values[0], .lastKey = g.values[1]};
-        return InitResultRecord();
-      }
+      if (!visit(g, *voice, *sample)) return InitResultRecord();
     }
   return InitResultRecord();
+}
+
+}  // namespace
+
+ResultRecord CheckEmaxITransposition(CallContext&, const std::vector<BankVoiceGroup>& groups,
+                                     const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
+                                     EmaxITranspositionProblem& problem) {
+  problem.found = 0;
+  return WalkTransposingEmaxIVoices(
+      groups, voices, samples, [&](const BankVoiceGroup& g, const BankVoice& voice, const BankSample& sample) {
+        if (g.values[1] - voice.params[44] <= EmaxIUpwardLimit(sample.rate, 8)) return true;
+        problem = {.found = 1, .firstKey = g.values[0], .lastKey = g.values[1]};
+        return false;
+      });
 }
 
 ResultRecord FindEmaxIKeysOutOfReach(CallContext&, const std::vector<BankVoiceGroup>& groups,
                                      const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,
                                      int beyondCents, std::vector<int>* keys) {
   std::vector<bool> out(kKeyCount, false);
-  for (const BankVoiceGroup& g : groups)
-    for (int slot : {5, 6}) {
-      const int number = g.values[static_cast<std::size_t>(slot)];
-      if (number == 255) continue;
-      const BankVoice* voice = FindVoiceByNumber(voices, number);
-      if (voice == nullptr)
-        return MakeResult(688, 'F',
-                          Format("Inconsistency error. Voice %d not found during Emax-I transposition check.", number));
-      if (voice->params[39] != 0) continue;
-      const BankSample* sample = FindSampleByNumber(samples, voice->params[45]);
-      if (sample == nullptr)
-        return MakeResult(689, 'F',
-                          Format("Inconsistency error. Sample %d not found during Emax-I transposition check.",
-                                 voice->params[45]));
-      // The voice's tuning (parameter 17) is held in cents.
-      const int reach = 100 * EmaxIUpwardLimit(sample->rate, 8);
-      for (int key = std::max(0, g.values[0]); key <= std::min(kKeyCount - 1, g.values[1]); ++key)
-        if ((key - voice->params[44]) * 100 + voice->params[17] - reach > beyondCents)
-          out[static_cast<std::size_t>(key)] = true;
-    }
+  ResultRecord r = WalkTransposingEmaxIVoices(
+      groups, voices, samples, [&](const BankVoiceGroup& g, const BankVoice& voice, const BankSample& sample) {
+        // The voice's tuning (parameter 17) is held in cents.
+        const int reach = 100 * EmaxIUpwardLimit(sample.rate, 8);
+        for (int key = std::max(0, g.values[0]); key <= std::min(kKeyCount - 1, g.values[1]); ++key)
+          if ((key - voice.params[44]) * 100 + voice.params[17] - reach > beyondCents)
+            out[static_cast<std::size_t>(key)] = true;
+        return true;
+      });
+  if (!r.ok()) return r;
   keys->clear();
   for (int key = 0; key < kKeyCount; ++key)
     if (out[static_cast<std::size_t>(key)]) keys->push_back(key);

@@ -29,6 +29,30 @@ protected:
     app.ctx.logFile = nullptr;
     AppTest::TearDown();
   }
+  // Places sine.sf2 under a name of 244 characters in Images and returns the
+  // name's stem; `before` holds the files that stood then.
+  std::string PlaceLongNamedFont(std::set<std::string>& before) {
+    std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/sine.sf2", std::ios::binary);
+    const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(font.empty()) << "sine.sf2 is missing";
+    const std::string stem(244, 'L');
+    EXPECT_TRUE(drive.WriteHostFile("Images/" + stem + ".SF2", font));
+    before = FilesUnder(drive.hostRoot());
+    return stem;
+  }
+  // Runs the walk to its end and returns the report screen's text.
+  std::string WalkToReport(ConversionWalker& walk) {
+    try {
+      RunMainLoop(app);
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << e.what();
+    }
+    EXPECT_TRUE(walk.Done()) << console.Dump();
+    std::string report;
+    if (!walk.seen.empty())
+      for (const std::string& row : walk.seen.back()) report += row + "\n";
+    return report;
+  }
   ApplicationState app;
 };
 
@@ -36,26 +60,17 @@ protected:
 // takes one character more and still fits, the temporary name of its
 // replacement would not if it were the copy's name and "_t0_.tmp".
 TEST_F(Sf2LongNamesTest, ASoundFontOfALongNameIsCopied) {
-  std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/sine.sf2", std::ios::binary);
-  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(font.empty()) << "sine.sf2 is missing";
-  const std::string stem(244, 'L');
-  ASSERT_TRUE(drive.WriteHostFile("Images/" + stem + ".SF2", font));
-  const std::set<std::string> before = FilesUnder(drive.hostRoot());
+  std::set<std::string> before;
+  const std::string stem = PlaceLongNamedFont(before);
+  ASSERT_FALSE(HasFailure());
   ConversionWalker walk(console, "long name",
                         {{"Manage SOUNDFONT2 Files", "Manage SOUNDFONT2 Files", ""},
                          {"SOUNDFONT2 FILE OVERVIEW", "", "2\r"},
                          {"Copy to other SOUNDFONT2 File", "Copy to other SOUNDFONT2 File", ""},
                          {"(BATCH)", "", "01\r"},
                          {"REPORT: ", "", "", false, true}});
-  try {
-    RunMainLoop(app);
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what();
-  }
-  ASSERT_TRUE(walk.Done()) << console.Dump();
-  std::string report;
-  for (const std::string& row : walk.seen.back()) report += row + "\n";
+  const std::string report = WalkToReport(walk);
+  ASSERT_TRUE(walk.Done());
   EXPECT_EQ(report.find("errorcode"), std::string::npos) << report;
   EXPECT_NE(report.find("HAS BEEN COPIED TO"), std::string::npos) << report;
   std::set<std::string> made;
@@ -69,12 +84,9 @@ TEST_F(Sf2LongNamesTest, ASoundFontOfALongNameIsCopied) {
 // SoundFont's and the sample's, cut to fit a name of the folder, and every
 // sample is written.
 TEST_F(Sf2LongNamesTest, TheSamplesOfASoundFontOfALongNameAreExtracted) {
-  std::ifstream in(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/sine.sf2", std::ios::binary);
-  const std::string font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_FALSE(font.empty()) << "sine.sf2 is missing";
-  const std::string stem(244, 'L');
-  ASSERT_TRUE(drive.WriteHostFile("Images/" + stem + ".SF2", font));
-  const std::set<std::string> before = FilesUnder(drive.hostRoot());
+  std::set<std::string> before;
+  PlaceLongNamedFont(before);
+  ASSERT_FALSE(HasFailure());
   ConversionWalker walk(console, "long name extraction",
                         {{"Manage SOUNDFONT2 Files", "Manage SOUNDFONT2 Files", ""},
                          {"SOUNDFONT2 FILE OVERVIEW", "", "2\r"},
@@ -82,14 +94,8 @@ TEST_F(Sf2LongNamesTest, TheSamplesOfASoundFontOfALongNameAreExtracted) {
                          {"(BATCH)", "", "01\r"},
                          {"SELECT TARGET FOLDER", "", "u"},
                          {"REPORT: ", "", "", false, true}});
-  try {
-    RunMainLoop(app);
-  } catch (const std::exception& e) {
-    ADD_FAILURE() << e.what();
-  }
-  ASSERT_TRUE(walk.Done()) << console.Dump();
-  std::string report;
-  for (const std::string& row : walk.seen.back()) report += row + "\n";
+  const std::string report = WalkToReport(walk);
+  ASSERT_TRUE(walk.Done());
   EXPECT_EQ(report.find("errorcode"), std::string::npos) << report;
   std::set<std::string> made;
   for (const std::string& f : FilesUnder(drive.hostRoot()))

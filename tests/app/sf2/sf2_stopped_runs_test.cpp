@@ -224,9 +224,14 @@ protected:
   // the whole run's file of its name, and every file there is named.
   void ExpectNamesWhatIsThere(const std::string& report, const std::map<std::string, std::string>& whole,
                               const std::string& extension) {
+    ExpectNamesTheseFiles(report, Banks(), whole, extension);
+  }
+  // As ExpectNamesWhatIsThere, for the files given.
+  void ExpectNamesTheseFiles(const std::string& report, const std::map<std::string, std::string>& files,
+                             const std::map<std::string, std::string>& whole, const std::string& extension) {
     const std::set<std::string> named = NamedFiles(report, extension);
     std::set<std::string> held;
-    for (const auto& [name, bytes] : Banks()) {
+    for (const auto& [name, bytes] : files) {
       const std::string file = name.substr(name.rfind('/') + 1);
       held.insert(file);
       EXPECT_TRUE(named.count(file) == 1) << name << " was written but is not named:\n" << report;
@@ -378,18 +383,7 @@ protected:
   void ExpectTruth(const std::string& report, const std::map<std::string, std::string>& whole,
                    const std::string& extension) {
     EXPECT_EQ(target.ReadHostFile(kUserFile), kUserBytes) << "the user's file was changed";
-    const std::set<std::string> named = NamedFiles(report, extension);
-    std::set<std::string> held;
-    for (const auto& [name, bytes] : RunFiles()) {
-      const std::string file = name.substr(name.rfind('/') + 1);
-      held.insert(file);
-      EXPECT_TRUE(named.count(file) == 1) << name << " was written but is not named:\n" << report;
-      const auto it = whole.find(name);
-      if (it == whole.end()) ADD_FAILURE() << name << " is no file of the run";
-      else EXPECT_TRUE(bytes == it->second) << name << " is not the file a whole run writes";
-    }
-    for (const std::string& file : named)
-      EXPECT_TRUE(held.count(file) == 1) << file << " is named but not there:\n" << report;
+    ExpectNamesTheseFiles(report, RunFiles(), whole, extension);
   }
 };
 
