@@ -526,19 +526,20 @@ private:
     return {time(e.delay) + time(e.attack) + time(e.hold + static_cast<double>(e.keyToHold) * (60 - key)),
             time(e.decay + static_cast<double>(e.keyToDecay) * (60 - key))};
   }
-  // How far the envelope of `e` lies below its peak at `seconds` into the
-  // note at the key, in dB: nothing before its decay, down to its sustain.
-  static double EnvelopeDb(const Reach& e, int key, double seconds) {
-    const auto [from, decay] = DecayOf(e, key);
+  // How far the envelope of `e`, of DecayOf's `decayAt`, lies below its peak
+  // at `seconds` into the note, in dB: nothing before its decay, down to its
+  // sustain.
+  static double EnvelopeDb(const Reach& e, std::pair<double, double> decayAt, double seconds) {
+    const auto [from, decay] = decayAt;
     const double sustainDb = std::clamp(e.sustain, 0, 1440) / 10.0;
     if (seconds <= from) return 0;
     return decay <= 0 ? sustainDb : std::min(sustainDb, 100 * (seconds - from) / decay);
   }
   // How long the envelope of `e` sounds while the key is held: for ever where
   // its sustain lies less than 60 dB down.
-  static double HeldSeconds(const Reach& e, int key) {
+  static double HeldSeconds(const Reach& e, std::pair<double, double> decayAt) {
     if (std::clamp(e.sustain, 0, 1440) < 600) return std::numeric_limits<double>::infinity();
-    const auto [from, decay] = DecayOf(e, key);
+    const auto [from, decay] = decayAt;
     return from + 0.6 * decay;
   }
 
@@ -565,11 +566,12 @@ private:
         const Reach* theirs = nullptr;
         if (!(r = ReachOf(ctx, met[at], &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
         if (mine->low >= theirs->low && mine->high <= theirs->high) break; // its own velocities
+        const std::pair<double, double> mineDecay = DecayOf(*mine, key), theirDecay = DecayOf(*theirs, key);
         double end = std::min(Played(*f, key), Played(*k, key));
-        if (f->looped || k->looped) end = std::min({HeldSeconds(*mine, key), HeldSeconds(*theirs, key), 30.0});
+        if (f->looped || k->looped) end = std::min({HeldSeconds(*mine, mineDecay), HeldSeconds(*theirs, theirDecay), 30.0});
         double apart = 0;
         for (const double t : {end / 2, end})
-          apart = std::max(apart, std::abs(EnvelopeDb(*mine, key, t) - EnvelopeDb(*theirs, key, t)));
+          apart = std::max(apart, std::abs(EnvelopeDb(*mine, mineDecay, t) - EnvelopeDb(*theirs, theirDecay, t)));
         if (apart > 3) folded.push_back({f->sample, mine->low, mine->high});
         break;
       }
@@ -642,7 +644,25 @@ private:
 
   // How long a zone's sample plays at the key (its root's length moved by
   // the pitch), for a looped one as long as the key is held.
-  static double Played(const Facts& f, int key) { return f.seconds * std::exp2((f.root - key) / 12.0); }
+  static double Played(const Facts& f, int key) { return f.seconds * PitchRatio(f.root - key); }
+  // 2 to the semitones over 12, the same as worked out each time: the
+  // crowded keys of a large bank weigh their zones tens of thousands of times.
+  static double PitchRatio(int semitones) {
+    constexpr int kLowest = -128, kHighest = 255;
+    static const std::array<double, kHighest - kLowest + 1> kRatios = [] {
+      std::array<double, kHighest - kLowest + 1> ratios{};
+      // Through the library at run time, as each was worked out before (the
+      // compiler's folding could round another way).
+      for (int n = kLowest; n <= kHighest; ++n) {
+        volatile int kept = n;
+        const int at = kept;
+        ratios[static_cast<std::size_t>(at - kLowest)] = std::exp2(at / 12.0);
+      }
+      return ratios;
+    }();
+    if (semitones < kLowest || semitones > kHighest) return std::exp2(semitones / 12.0);
+    return kRatios[static_cast<std::size_t>(semitones - kLowest)];
+  }
 
   // Whether a zone left out would carry the note further than the chosen
   // ones: a looped one where none of them loops, or a longer one-shot.
