@@ -22,12 +22,12 @@ int EmuIAreaRootKey(CallContext& ctx, const InternalPreset& preset, const Intern
   const int root = slot[kSlotOriginalKey] - offset;
   if (slot[kSlotNonTranspose] == 0) return root;
   const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + offset;
-  const int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey) + offset;
   const auto mapped = [&](int key) { return preset.keyMap[static_cast<std::size_t>(key)] == g.number; };
+  // A run that begins in the area keeps the key its source gave it, at
+  // which the area's original key plays; one that begins below the area,
+  // or below the keyboard, plays there what its first key plays.
+  if (!mapped(low) || low == 0 || !mapped(low - 1)) return root;
   int first = low;
-  while (first <= high && !mapped(first)) ++first;
-  if (first > high) return root;
-  // The run may begin below the area, or below the keyboard.
   while (first > 0 && mapped(first - 1)) --first;
   return GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey) + root - (first - offset);
 }

@@ -66,8 +66,8 @@ struct EmuIKeyAreaFit {
 // `area` of `count`, in the lower sound's keys (offset 24 for the upper
 // sound). A slot that does not transpose plays on every key of its run what
 // the run's first key plays; a sound of the non-transpose mode plays on
-// every key of an area what its original key plays, so that key is fitted
-// to play the run's first key.
+// every key of an area what its original key plays: where the run begins
+// below the area, that key is fitted to play the run's first key.
 int EmuIAreaRootKey(CallContext& ctx, const InternalPreset& preset, const InternalVoicegroup& g,
                     const std::array<std::int32_t, kVoiceSlotWords>& slot, int count, int area, int offset);
 

@@ -134,11 +134,7 @@ ResultRecord MakeVoicegroupFromEmuIKeyArea(CallContext& ctx, const BankPreset* s
     int remainder = 0, shift = 0;
     r = SplitCentsToSemitones(ctx, e->params[kEmuIVoiceTuning], &remainder, &shift);
     if (!r.ok()) return r;
-    // A sound of the non-transpose mode plays on every key of an area what
-    // its original key plays: the area's first key, where a slot that does
-    // not transpose takes its pitch, plays it.
-    const int key = g.priSlot[kSlotNonTranspose] == 1 ? area->values[kEmuIAreaLowKey] : e->params[kEmuIVoiceOriginalKey];
-    g.priSlot[kSlotOriginalKey] = key + keyOffset + shift;
+    g.priSlot[kSlotOriginalKey] = e->params[kEmuIVoiceOriginalKey] + keyOffset + shift;
   }
   return r;
 }
