@@ -17,6 +17,21 @@
 
 namespace qorv {
 
+int EmuIAreaRootKey(CallContext& ctx, const InternalPreset& preset, const InternalVoicegroup& g,
+                    const std::array<std::int32_t, kVoiceSlotWords>& slot, int count, int area, int offset) {
+  const int root = slot[kSlotOriginalKey] - offset;
+  if (slot[kSlotNonTranspose] == 0) return root;
+  const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + offset;
+  const auto mapped = [&](int key) { return preset.keyMap[static_cast<std::size_t>(key)] == g.number; };
+  // A run that begins in the area keeps the key its source gave it, at
+  // which the area's original key plays; one that begins below the area,
+  // or below the keyboard, plays there what its first key plays.
+  if (!mapped(low) || low == 0 || !mapped(low - 1)) return root;
+  int first = low;
+  while (first > 0 && mapped(first - 1)) --first;
+  return GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey) + root - (first - offset);
+}
+
 namespace {
 
 constexpr std::array<int, 5> kLayouts{1, 2, 3, 4, 6};
@@ -55,8 +70,8 @@ KeyAreaCandidate MakeCandidate(CallContext& ctx, const InternalBank& bank, const
     SampleInfo played = *settings;
     EmuIAreaPitch pitch;
     const auto& slot = pri ? g.priSlot : g.secSlot;
-    (void)FitEmuIAreaPitch(ctx, count, area, slot[kSlotOriginalKey] - offset, VoiceTuning(*voice), resample,
-                           pitch); // never fails
+    (void)FitEmuIAreaPitch(ctx, count, area, EmuIAreaRootKey(ctx, preset, g, slot, count, area, offset),
+                           VoiceTuning(*voice), resample, pitch); // never fails
     played.sampleRate = TransposedEmuISampleRate(played.sampleRate, pitch.semitones);
     std::int64_t size = 0;
     (void)ComputeEmuISampleSize(ctx, played, 1, kEmuISampleRate, 1, 0, &size); // never fails

@@ -62,6 +62,15 @@ struct EmuIKeyAreaFit {
   std::array<int, 2> resampled{1, 1};
 };
 
+// The root key FitEmuIAreaPitch fits a voicegroup's slot from on area
+// `area` of `count`, in the lower sound's keys (offset 24 for the upper
+// sound). A slot that does not transpose plays on every key of its run what
+// the run's first key plays; a sound of the non-transpose mode plays on
+// every key of an area what its original key plays: where the run begins
+// below the area, that key is fitted to play the run's first key.
+int EmuIAreaRootKey(CallContext& ctx, const InternalPreset& preset, const InternalVoicegroup& g,
+                    const std::array<std::int32_t, kVoiceSlotWords>& slot, int count, int area, int offset);
+
 // statusFlag 1 also accepts the statuses an earlier marking gave (401, 513,
 // 502); soundMode 2 when both sounds go into one bank. A missing or not
 // accepted preset gives counts 0. The areas are sized as the copies of their

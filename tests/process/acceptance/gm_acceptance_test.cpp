@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -122,6 +123,8 @@ protected:
         continue;
       }
       const auto& zones = zonesOf[s] = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
+      std::array<std::vector<po::SourceZone>, 128> handed;
+      bool handedRead = false;
       const auto& keys = played[s];
       for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
         const auto& want = zones[static_cast<std::size_t>(k)];
@@ -129,7 +132,27 @@ protected:
         const KeySound from = SourceSound(want);
         if (from.level[0] == po::kSilent && from.level[1] == po::kSilent) continue;
         if (t.type == kSamplerSp12 && got.empty()) continue; // the SP-12's 32 pads: judged on the keys it took
-        const auto fault = [&](Fault f, double g, double w) { out.push_back({s, k, f, g, w, names.Names(s, k, NamedBy(f))}); };
+        // A zone whose pitch follows its keys by another step than a
+        // semitone plays on the target at the step handed down to it (one
+        // pitch, or a semitone a key): a line that names such a key for its
+        // pitch names its length and level only where the source played at
+        // that step sounds as the key does.
+        const bool scaled = std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) {
+          return z.scale != 0 && z.scale != 100 && z.low != z.high;
+        });
+        if (scaled && !handedRead) {
+          handed = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font, true);
+          handedRead = true;
+        }
+        const std::vector<po::SourceZone>& stepped = scaled ? handed[static_cast<std::size_t>(k)] : want;
+        std::function<bool()> asStepped;
+        const auto fault = [&](Fault f, double g, double w) {
+          const int kinds = NamedBy(f);
+          bool named = names.Names(s, k, kinds & ~kNamedPitch);
+          if (!named && (kinds & kNamedPitch) != 0 && names.Names(s, k, kNamedPitch))
+            named = !scaled || f == Fault::kSilent || f == Fault::kPitch || (asStepped && asStepped());
+          out.push_back({s, k, f, g, w, named});
+        };
         if (got.empty()) {
           fault(Fault::kSilent, 0, 0);
           continue;
@@ -154,9 +177,14 @@ protected:
                         l.pointsSeconds, l.looped, l.loudness.At(l.factor), l.envelopeSeconds, l.attenuationDb, l.velocityPercent,
                         l.pairedWith);
         }
+        asStepped = [&] { return to.seconds >= SourceSound(stepped).seconds * 2 / 3; };
         if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);
         for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
           if (from.level[v] == po::kSilent) continue;
+          asStepped = [&] {
+            const double level = SourceSound(stepped).level[v];
+            return level != po::kSilent && to.level[v] != po::kSilent && std::abs(to.level[v] - level) <= 1.5;
+          };
           if (to.level[v] == po::kSilent || std::abs(to.level[v] - from.level[v]) > 1.5)
             fault(v == 0 ? Fault::kLevel127 : Fault::kLevel100, to.level[v], from.level[v]);
         }
@@ -250,17 +278,26 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
-    {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
+    // Gun Shot (scale tuning 60, root 106): key 36 lies further below the
+    // root than a voice reaches; its pitch line names it, not its length
+    // and level.
+    {"TimGM6mbEmulatorIISound", 0, 1, 1, 1, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
-    {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
+    // Melodic Tom and Taiko Drum (scale tuning 50): the level at velocity
+    // 100, and Taiko Drum's keys 57-59 at the top velocity 1.55 dB low,
+    // named only by their pitch lines.
+    {"TimGM6mbEmulatorISound", 0, 0, 1, 2, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     // Bird's keys 36-48, of a sample of 11,025 Hz the SP-12 interpolates up
     // to its rate: 1.8 dB quieter, which the measure of a resampling's loss,
     // made for a lower rate, does not see (the note of the velocity to level
     // named them for a reason that holds no level at the top velocity).
-    {"TimGM6mbSP12Sound", 0, 0, 1, 0, 0},
+    // And Reverse Cymbal and Wood Block (scale tuning 50), shorter and
+    // quieter than their keys at a semitone a key, named only by their
+    // pitch marks.
+    {"TimGM6mbSP12Sound", 0, 2, 3, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},

@@ -489,6 +489,8 @@ struct SourceZone {
   // The points it plays (from first, before last, in the smpl chunk) and
   // its loop counted from first (-1 where it does not loop).
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
+  // Its scale tuning (cents a key) and its keys.
+  int scale = 100, low = 0, high = 127;
 };
 
 // The pitch in Hz of points played at a rate as a loop: the rising zero
@@ -507,9 +509,11 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
 // that loops (sample modes 1 or 3) plays its loop, the sample's moved by the
 // zone's loop offsets, as LoopHz hears the sine there.
 // With the file the records were read from, a zone whose offsets move its
-// sample's start, end or loop is heard from those points.
+// sample's start, end or loop is heard from those points. Handed: a zone of
+// several keys whose scale tuning is neither 0 nor 100 plays as the targets
+// play it, at one pitch below a scale tuning of 50, else 100 cents a key.
 inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, std::size_t preset, Measures measures = kBoth,
-                                                          const Bytes* file = nullptr) {
+                                                          const Bytes* file = nullptr, bool handed = false) {
   std::array<std::vector<SourceZone>, 128> keys;
   const auto zoneGens = [](const std::vector<std::pair<int, int>>& bags, const std::vector<std::pair<int, int>>& gens, int z) {
     std::map<int, int> out;
@@ -558,7 +562,8 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const Sf2Records::Sample& x = f.samples[static_cast<std::size_t>(s)];
       int root = value(g, kOpRoot, -1);
       if (root < 0 || root > 127) root = x.root > 127 ? 60 : x.root;
-      const int scale = value(g, kOpScale, 100) + value(pz, kOpScale, 0);
+      const int ownScale = value(g, kOpScale, 100) + value(pz, kOpScale, 0);
+      const int scale = handed && ownScale != 0 && ownScale != 100 && low != high ? (ownScale < 50 ? 0 : 100) : ownScale;
       const int fixedCents = 100 * (value(g, kOpCoarse, 0) + value(pz, kOpCoarse, 0)) + value(g, kOpFine, 0) +
                              value(pz, kOpFine, 0) + x.correction;
       const double period = SinePeriod(f.samples, s);
@@ -628,6 +633,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
+        zone.scale = ownScale, zone.low = low, zone.high = high;
         zone.first = first, zone.last = last;
         if (looped) zone.loopFrom = loopFrom, zone.loopTo = loopTo;
         keys[static_cast<std::size_t>(k)].push_back(zone);
