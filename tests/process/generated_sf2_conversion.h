@@ -104,18 +104,36 @@ inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationR
     *problem = Format("QORV does not read it back: %c %d %s", r.severity, r.code, r.text.c_str());
     return -1;
   }
-  // The Emulator II's reader keeps a preset or voice it refuses, marked.
-  if (family == kSamplerEmulatorII) {
-    for (const BankPreset& p : read.bank.presets)
-      if (p.status != kStatusValid) {
-        *problem = Format("QORV reads preset %d back as invalid (error %d)", p.number, p.status);
-        return -1;
-      }
+  // The readers keep a preset, voice or sample they refuse, marked: what
+  // QORV wrote must read back whole.
+  const auto refused = [&](const char* what, int number, int status) {
+    *problem = Format("QORV reads %s %d back as invalid (error %d)", what, number, status);
+    return -1;
+  };
+  const auto usable = [](int status, int valid, int shortStatus) { return status == valid || status == shortStatus; };
+  if (family == kSamplerEmulatorIII || family == kSamplerEmulatorIIIX || family == kSamplerEsi) {
+    for (const EiiiSample& s : read.eiii.samples)
+      if (!usable(s.status, kEiiiSampleValid, kEiiiSampleShort)) return refused("sample", s.number, s.status);
+    for (const EiiiPreset& p : read.eiii.presets) {
+      if (p.status != kEiiiValid) return refused("preset", p.number, p.status);
+      for (const EiiiVoice& v : p.voices)
+        if (v.status != kEiiiValid) return refused(Format("voice of preset %d", p.number).c_str(), v.number, v.status);
+    }
+  } else if (family != kSamplerSoundFont) {
+    for (const BankSample& s : read.bank.samples)
+      if (!IsUsableSample(s)) return refused("sample", s.number, s.status);
     for (const BankVoice& v : read.bank.voices)
-      if (v.status != kStatusValid && v.status != kStatusShort) {
-        *problem = Format("QORV reads voice %d back as invalid (error %d)", v.number, v.status);
-        return -1;
-      }
+      if (!usable(v.status, kStatusValid, kStatusShort)) return refused("voice", v.number, v.status);
+    // An Emulator I sound that plays no sample reads as the empty sound (10).
+    const int emptySound = family == kSamplerEmulatorI ? 10 : kStatusValid;
+    for (const BankPreset& p : read.bank.presets) {
+      if (p.status != kStatusValid && p.status != emptySound) return refused("preset", p.number, p.status);
+      for (const BankVoice& v : p.voices)
+        if (!usable(v.status, kStatusValid, kStatusShort))
+          return refused(Format("voice of preset %d", p.number).c_str(), v.number, v.status);
+      for (const BankKeyArea& k : p.keyAreas)
+        if (k.status != kStatusValid) return refused(Format("key area of preset %d", p.number).c_str(), k.number, k.status);
+    }
   }
   return testing::FamilyBankPresets(read);
 }

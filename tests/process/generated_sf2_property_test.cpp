@@ -271,6 +271,23 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
            b.PresetZone({{kSf2OpInstrument, p}});
          }
        }, true},
+      // Names of every kind of byte: control bytes, bytes above 127, the
+      // characters no file name holds, small letters, blanks only, none,
+      // the whole 20 bytes; the samples' names alike.
+      {"OddNames",
+       [](sf2test::BankBuilder& b) {
+         static const char* const names[] = {"\t\x01Tab\x1F\x7F", "\xC4\xD6\xDC\xE9\xFF\x80 Latin", "a\\b/c:d*e?f\"g<h>i|j",
+                                             "small letters", "                    ", "", "ABCDEFGHIJKLMNOPQRST",
+                                             " \x1B[2J escape"};
+         for (int p = 0; p < 8; ++p) {
+           const std::uint32_t points = 1200 + 900 * static_cast<std::uint32_t>(p);
+           b.Sample(names[7 - p], points, 100, points - 100);
+           b.Instrument(names[(p + 3) % 8]);
+           b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, p}});
+           b.Preset(names[p], p);
+           b.PresetZone({{kSf2OpInstrument, p}});
+         }
+       }, true},
   };
   for (const Crafted& c : kCrafted) {
     sf2test::BankBuilder b;
@@ -290,6 +307,14 @@ TEST_P(GeneratedSf2Property, EveryGeneratedBankConvertsOrIsRefusedByName) {
 TEST_P(GeneratedSf2Property, EveryGmLikeBankConvertsOrIsRefusedByName) {
   for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_GM_SEEDS", 1))
     Check(sf2test::GenerateGmLikeSf2(ctx, seed), Format("gm%llu", static_cast<unsigned long long>(seed)));
+}
+
+// Banks that press the families' limits: many presets, samples and zones
+// on one key, names of any character. QORV_SF2_WIDE_SEEDS=first:count runs
+// that many.
+TEST_P(GeneratedSf2Property, EveryWideBankConvertsOrIsRefusedByName) {
+  for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_WIDE_SEEDS", 2))
+    Check(sf2test::GenerateWideSf2(ctx, seed), Format("wide%llu", static_cast<unsigned long long>(seed)));
 }
 
 // Banks derived from the two General MIDI banks: subsets of their presets,

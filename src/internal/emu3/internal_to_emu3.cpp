@@ -29,10 +29,12 @@ namespace qorv {
 
 namespace {
 
+// A name of the characters 32..127 only: the bank's reader refuses a sample
+// whose name holds another.
 std::string TranslatedEiiiName(const std::string& name) {
   std::string out = name.substr(0, std::min<std::size_t>(name.size(), 16));
   for (char& c : out)
-    if (static_cast<unsigned char>(c) > 127) c = ' ';
+    if (static_cast<unsigned char>(c) > 127 || static_cast<unsigned char>(c) < 32) c = ' ';
   out.resize(16, ' ');
   return out;
 }
