@@ -288,6 +288,38 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
            b.PresetZone({{kSf2OpInstrument, p}});
          }
        }, true},
+      // Long samples on the keys of one preset that fill a family's
+      // memory: the bank's samples reach every part of it, past its half.
+      {"FullMemory",
+       [](sf2test::BankBuilder& b) {
+         b.Instrument("Long");
+         for (int k = 0; k < 7; ++k) {
+           const std::uint32_t points = 21000 + 3700 * static_cast<std::uint32_t>(k);
+           b.Sample(Format("Long%d", k), points, 100, points - 100);
+           b.bank.samples.back().rate = 26040;
+           b.InstrumentZone({{kSf2OpKeyRange, 36 + k, 36 + k}, {kSf2OpSampleModes, k % 2}, {kSf2OpSampleId, k}});
+         }
+         b.Preset("Long", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // Presets of a short sample of its own on each key: more samples
+      // than a bank of a family holds, a bank's worth in each preset, and
+      // one preset of more samples than a bank's voices can play.
+      {"ManySmallSamples",
+       [](sf2test::BankBuilder& b) {
+         for (int p = 0; p < 4; ++p) {
+           b.Instrument(Format("Keys%d", p));
+           for (int k = 12; k < 108; ++k) {
+             const int n = b.Sample(Format("K%d-%d", p, k), 300, 40, 260);
+             b.InstrumentZone({{kSf2OpKeyRange, k, k}, {kSf2OpOverridingRootKey, k}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, n}});
+           }
+           b.Preset(Format("Keys%d", p), p);
+           b.PresetZone({{kSf2OpInstrument, p}});
+         }
+         // And one preset of three of them, layered on velocity.
+         b.Preset("Layers", 4);
+         for (int p = 0; p < 3; ++p) b.PresetZone({{kSf2OpVelRange, 40 * p, 40 * p + 39}, {kSf2OpInstrument, p}});
+       }},
   };
   for (const Crafted& c : kCrafted) {
     sf2test::BankBuilder b;
