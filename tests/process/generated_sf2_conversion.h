@@ -94,7 +94,7 @@ inline std::vector<std::string> LinesOf(const EventObject& lines) {
 // The number of presets (the Emulator I's sounds, the SP-12's RAM sounds)
 // that QORV's reader of the family finds in a bank file, or a problem.
 inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationRecord& location,
-                           const std::vector<std::uint8_t>& bytes, std::string* problem) {
+                           const std::vector<std::uint8_t>& bytes, std::string* problem, int* samples = nullptr) {
   testing::FamilyBank read;
   read.family = family;
   read.location = location;
@@ -135,7 +135,23 @@ inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationR
         if (k.status != kStatusValid) return refused(Format("key area of preset %d", p.number).c_str(), k.number, k.status);
     }
   }
+  if (samples != nullptr) *samples = static_cast<int>(read.bank.samples.size());
   return testing::FamilyBankPresets(read);
+}
+
+// The samples the report's overview lists for bank `bank` (from 1): the
+// lines below its "Samples:" up to the next bank.
+inline int SamplesListed(const std::vector<std::string>& report, int bank) {
+  const std::string head = Format("  Bank %d:", bank);
+  int count = 0;
+  bool inBank = false, inSamples = false;
+  for (const std::string& line : report) {
+    if (line.rfind("  Bank ", 0) == 0) inBank = line.rfind(head, 0) == 0, inSamples = false;
+    else if (inBank && line == "    Samples:") inSamples = true;
+    else if (inSamples && line.rfind("      S", 0) == 0) ++count;
+    else if (inSamples && line.rfind("      ", 0) != 0) inSamples = false;
+  }
+  return count;
 }
 
 } // namespace conversion
@@ -247,11 +263,17 @@ inline std::vector<std::string> CheckGeneratedConversion(CallContext& ctx, const
       continue;
     }
     std::string why;
-    const int read = PresetsReadBack(ctx, target.type, l, bytes, &why);
+    int samples = 0;
+    const int read = PresetsReadBack(ctx, target.type, l, bytes, &why, &samples);
     if (read < 0) {
       problem(file + ": " + why);
       continue;
     }
+    // The Emulator I's reader takes a sample of too few points for an
+    // empty slot: its voice is lost without a word.
+    if (target.type == kSamplerEmulatorI && samples != SamplesListed(report, static_cast<int>(b) + 1))
+      problem(Format("%s holds %d samples, the report lists %d", file.c_str(), samples,
+                     SamplesListed(report, static_cast<int>(b) + 1)));
     int listed = 0;
     for (const testing::ListedItem& item : names.items)
       if (item.bank == static_cast<int>(b) + 1) ++listed;
