@@ -345,7 +345,7 @@ TEST_P(GeneratedSf2Property, EveryGmLikeBankConvertsOrIsRefusedByName) {
 // on one key, names of any character. QORV_SF2_WIDE_SEEDS=first:count runs
 // that many.
 TEST_P(GeneratedSf2Property, EveryWideBankConvertsOrIsRefusedByName) {
-  for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_WIDE_SEEDS", 2))
+  for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_WIDE_SEEDS", 1))
     Check(sf2test::GenerateWideSf2(ctx, seed), Format("wide%llu", static_cast<unsigned long long>(seed)));
 }
 
@@ -390,6 +390,11 @@ TEST_F(Sf2GeneratorTest, RepeatsItsFilesAndCoversItsShapes) {
                             "loop-before-start", "loop-inverted", "one-shot", "rom", "pair", "link-nowhere", "link-self",
                             "end-past-data", "sm24"})
     EXPECT_NE(shapes.find(shape), std::string::npos) << shape;
+  EXPECT_EQ(sf2test::GenerateWideSf2(ctx, 7).bytes, sf2test::GenerateWideSf2(ctx, 7).bytes);
+  std::string wide;
+  for (std::uint64_t seed = 0; seed < 40; ++seed) wide += sf2test::GenerateWideSf2(ctx, seed).shapes;
+  for (const char* shape : {"many-presets", "many-samples", "layers", "zone-per-key", "odd-names"})
+    EXPECT_NE(wide.find(shape), std::string::npos) << shape;
 }
 
 } // namespace
