@@ -316,6 +316,19 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
            b.Preset(Format("Keys%d", p), p);
            b.PresetZone({{kSf2OpInstrument, p}});
          }
+         // A kit of two velocity layers of stereo pairs on every key.
+         b.Instrument("Stereo");
+         for (int k = 21; k < 109; ++k)
+           for (int layer = 0; layer < 2; ++layer) {
+             const int right = b.Sample(Format("R%d-%d", k, layer), 300, 40, 260, 2);
+             const int left = b.Sample(Format("L%d-%d", k, layer), 300, 40, 260, 3, right);
+             b.bank.samples[static_cast<std::size_t>(right)].link = left;
+             for (const int n : {right, left})
+               b.InstrumentZone({{kSf2OpKeyRange, k, k}, {kSf2OpVelRange, 64 * layer, 64 * layer + 63}, {kSf2OpPan, n == right ? 500 : -500},
+                                 {kSf2OpOverridingRootKey, k}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, n}});
+           }
+         b.Preset("Stereo", 5);
+         b.PresetZone({{kSf2OpInstrument, 4}});
          // And one preset of three of them, layered on velocity.
          b.Preset("Layers", 4);
          for (int p = 0; p < 3; ++p) b.PresetZone({{kSf2OpVelRange, 40 * p, 40 * p + 39}, {kSf2OpInstrument, p}});
