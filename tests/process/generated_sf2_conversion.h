@@ -113,7 +113,12 @@ inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationR
   const auto usable = [](int status, int valid, int shortStatus) { return status == valid || status == shortStatus; };
   if (family == kSamplerEmulatorIII || family == kSamplerEmulatorIIIX || family == kSamplerEsi) {
     for (const EiiiSample& s : read.eiii.samples)
-      if (!usable(s.status, kEiiiSampleValid, kEiiiSampleShort)) return refused("sample", s.number, s.status);
+      if (!usable(s.status, kEiiiSampleValid, kEiiiSampleShort))
+        return refused(Format("sample (points %d..%d and %d..%d, loops %d..%d and %d..%d, rate %d) of number",
+                              s.start[0], s.end[0], s.start[1], s.end[1], s.loopStart[0], s.loopEnd[0],
+                              s.loopStart[1], s.loopEnd[1], s.sampleRate)
+                           .c_str(),
+                       s.number, s.status);
     for (const EiiiPreset& p : read.eiii.presets) {
       if (p.status != kEiiiValid) return refused("preset", p.number, p.status);
       for (const EiiiVoice& v : p.voices)

@@ -342,7 +342,11 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
 }
 
 TEST_P(GeneratedSf2Property, EveryGeneratedBankConvertsOrIsRefusedByName) {
-  for (const std::uint64_t seed : Seeds(GetParam()))
+  std::vector<std::uint64_t> seeds = Seeds(GetParam());
+  // Seeds that long runs found at fault, to every target: 61011 holds a
+  // sample whose loop passed its end at the Emulator III's rate.
+  if (std::getenv("QORV_SF2_SEEDS") == nullptr) seeds.push_back(61011);
+  for (const std::uint64_t seed : seeds)
     Check(sf2test::GenerateSf2(ctx, seed), Format("%llu", static_cast<unsigned long long>(seed)));
 }
 
