@@ -701,6 +701,10 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
       if (changed == 0) break;
     }
   }
+  // No more samples than the voices can name.
+  const auto members = std::count_if(cluster->samples.begin(), cluster->samples.end(),
+                                     [](const ClusterSample& cs) { return IsMember(cs.member); });
+  if (members > kEmaxVoiceSamples) return InitResultRecord();
   // Even at the minimum rate the members must fit.
   std::int64_t least = 0;
   for (std::size_t i = 0; i < cluster->samples.size(); ++i)

@@ -23,6 +23,9 @@ namespace qorv {
 
 inline constexpr std::int32_t kEmaxParameterArea = 28672;
 inline constexpr std::int32_t kEmaxBankPresets = 100;
+// A voice names its sample in one byte: a bank's voices play its first 256
+// samples only, however many more its sample table would hold.
+inline constexpr std::int32_t kEmaxVoiceSamples = 256;
 inline constexpr std::int32_t kEmaxMemoryUnit = 524288;
 inline constexpr std::int32_t kItemPresetTooLarge = 502;
 inline constexpr std::int32_t kItemParametersTooLarge = 504;

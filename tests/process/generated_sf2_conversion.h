@@ -94,7 +94,7 @@ inline std::vector<std::string> LinesOf(const EventObject& lines) {
 // The number of presets (the Emulator I's sounds, the SP-12's RAM sounds)
 // that QORV's reader of the family finds in a bank file, or a problem.
 inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationRecord& location,
-                           const std::vector<std::uint8_t>& bytes, std::string* problem) {
+                           const std::vector<std::uint8_t>& bytes, std::string* problem, int* samples = nullptr) {
   testing::FamilyBank read;
   read.family = family;
   read.location = location;
@@ -104,20 +104,59 @@ inline int PresetsReadBack(CallContext& ctx, SamplerType family, const LocationR
     *problem = Format("QORV does not read it back: %c %d %s", r.severity, r.code, r.text.c_str());
     return -1;
   }
-  // The Emulator II's reader keeps a preset or voice it refuses, marked.
-  if (family == kSamplerEmulatorII) {
-    for (const BankPreset& p : read.bank.presets)
-      if (p.status != kStatusValid) {
-        *problem = Format("QORV reads preset %d back as invalid (error %d)", p.number, p.status);
-        return -1;
-      }
+  // The readers keep a preset, voice or sample they refuse, marked: what
+  // QORV wrote must read back whole.
+  const auto refused = [&](const char* what, int number, int status) {
+    *problem = Format("QORV reads %s %d back as invalid (error %d)", what, number, status);
+    return -1;
+  };
+  const auto usable = [](int status, int valid, int shortStatus) { return status == valid || status == shortStatus; };
+  if (family == kSamplerEmulatorIII || family == kSamplerEmulatorIIIX || family == kSamplerEsi) {
+    for (const EiiiSample& s : read.eiii.samples)
+      if (!usable(s.status, kEiiiSampleValid, kEiiiSampleShort))
+        return refused(Format("sample (points %d..%d and %d..%d, loops %d..%d and %d..%d, rate %d) of number",
+                              s.start[0], s.end[0], s.start[1], s.end[1], s.loopStart[0], s.loopEnd[0],
+                              s.loopStart[1], s.loopEnd[1], s.sampleRate)
+                           .c_str(),
+                       s.number, s.status);
+    for (const EiiiPreset& p : read.eiii.presets) {
+      if (p.status != kEiiiValid) return refused("preset", p.number, p.status);
+      for (const EiiiVoice& v : p.voices)
+        if (v.status != kEiiiValid) return refused(Format("voice of preset %d", p.number).c_str(), v.number, v.status);
+    }
+  } else if (family != kSamplerSoundFont) {
+    for (const BankSample& s : read.bank.samples)
+      if (!IsUsableSample(s)) return refused("sample", s.number, s.status);
     for (const BankVoice& v : read.bank.voices)
-      if (v.status != kStatusValid && v.status != kStatusShort) {
-        *problem = Format("QORV reads voice %d back as invalid (error %d)", v.number, v.status);
-        return -1;
-      }
+      if (!usable(v.status, kStatusValid, kStatusShort)) return refused("voice", v.number, v.status);
+    // An Emulator I sound that plays no sample reads as the empty sound (10).
+    const int emptySound = family == kSamplerEmulatorI ? 10 : kStatusValid;
+    for (const BankPreset& p : read.bank.presets) {
+      if (p.status != kStatusValid && p.status != emptySound) return refused("preset", p.number, p.status);
+      for (const BankVoice& v : p.voices)
+        if (!usable(v.status, kStatusValid, kStatusShort))
+          return refused(Format("voice of preset %d", p.number).c_str(), v.number, v.status);
+      for (const BankKeyArea& k : p.keyAreas)
+        if (k.status != kStatusValid) return refused(Format("key area of preset %d", p.number).c_str(), k.number, k.status);
+    }
   }
+  if (samples != nullptr) *samples = static_cast<int>(read.bank.samples.size());
   return testing::FamilyBankPresets(read);
+}
+
+// The samples the report's overview lists for bank `bank` (from 1): the
+// lines below its "Samples:" up to the next bank.
+inline int SamplesListed(const std::vector<std::string>& report, int bank) {
+  const std::string head = Format("  Bank %d:", bank);
+  int count = 0;
+  bool inBank = false, inSamples = false;
+  for (const std::string& line : report) {
+    if (line.rfind("  Bank ", 0) == 0) inBank = line.rfind(head, 0) == 0, inSamples = false;
+    else if (inBank && line == "    Samples:") inSamples = true;
+    else if (inSamples && line.rfind("      S", 0) == 0) ++count;
+    else if (inSamples && line.rfind("      ", 0) != 0) inSamples = false;
+  }
+  return count;
 }
 
 } // namespace conversion
@@ -229,11 +268,17 @@ inline std::vector<std::string> CheckGeneratedConversion(CallContext& ctx, const
       continue;
     }
     std::string why;
-    const int read = PresetsReadBack(ctx, target.type, l, bytes, &why);
+    int samples = 0;
+    const int read = PresetsReadBack(ctx, target.type, l, bytes, &why, &samples);
     if (read < 0) {
       problem(file + ": " + why);
       continue;
     }
+    // The Emulator I's reader takes a sample of too few points for an
+    // empty slot: its voice is lost without a word.
+    if (target.type == kSamplerEmulatorI && samples != SamplesListed(report, static_cast<int>(b) + 1))
+      problem(Format("%s holds %d samples, the report lists %d", file.c_str(), samples,
+                     SamplesListed(report, static_cast<int>(b) + 1)));
     int listed = 0;
     for (const testing::ListedItem& item : names.items)
       if (item.bank == static_cast<int>(b) + 1) ++listed;

@@ -271,6 +271,68 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
            b.PresetZone({{kSf2OpInstrument, p}});
          }
        }, true},
+      // Names of every kind of byte: control bytes, bytes above 127, the
+      // characters no file name holds, small letters, blanks only, none,
+      // the whole 20 bytes; the samples' names alike.
+      {"OddNames",
+       [](sf2test::BankBuilder& b) {
+         static const char* const names[] = {"\t\x01Tab\x1F\x7F", "\xC4\xD6\xDC\xE9\xFF\x80 Latin", "a\\b/c:d*e?f\"g<h>i|j",
+                                             "small letters", "                    ", "", "ABCDEFGHIJKLMNOPQRST",
+                                             " \x1B[2J escape"};
+         for (int p = 0; p < 8; ++p) {
+           const std::uint32_t points = 1200 + 900 * static_cast<std::uint32_t>(p);
+           b.Sample(names[7 - p], points, 100, points - 100);
+           b.Instrument(names[(p + 3) % 8]);
+           b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, p}});
+           b.Preset(names[p], p);
+           b.PresetZone({{kSf2OpInstrument, p}});
+         }
+       }, true},
+      // Long samples on the keys of one preset that fill a family's
+      // memory: the bank's samples reach every part of it, past its half.
+      {"FullMemory",
+       [](sf2test::BankBuilder& b) {
+         b.Instrument("Long");
+         for (int k = 0; k < 7; ++k) {
+           const std::uint32_t points = 21000 + 3700 * static_cast<std::uint32_t>(k);
+           b.Sample(Format("Long%d", k), points, 100, points - 100);
+           b.bank.samples.back().rate = 26040;
+           b.InstrumentZone({{kSf2OpKeyRange, 36 + k, 36 + k}, {kSf2OpSampleModes, k % 2}, {kSf2OpSampleId, k}});
+         }
+         b.Preset("Long", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }},
+      // Presets of a short sample of its own on each key: more samples
+      // than a bank of a family holds, a bank's worth in each preset, and
+      // one preset of more samples than a bank's voices can play.
+      {"ManySmallSamples",
+       [](sf2test::BankBuilder& b) {
+         for (int p = 0; p < 4; ++p) {
+           b.Instrument(Format("Keys%d", p));
+           for (int k = 12; k < 108; ++k) {
+             const int n = b.Sample(Format("K%d-%d", p, k), 300, 40, 260);
+             b.InstrumentZone({{kSf2OpKeyRange, k, k}, {kSf2OpOverridingRootKey, k}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, n}});
+           }
+           b.Preset(Format("Keys%d", p), p);
+           b.PresetZone({{kSf2OpInstrument, p}});
+         }
+         // A kit of two velocity layers of stereo pairs on every key.
+         b.Instrument("Stereo");
+         for (int k = 21; k < 109; ++k)
+           for (int layer = 0; layer < 2; ++layer) {
+             const int right = b.Sample(Format("R%d-%d", k, layer), 300, 40, 260, 2);
+             const int left = b.Sample(Format("L%d-%d", k, layer), 300, 40, 260, 3, right);
+             b.bank.samples[static_cast<std::size_t>(right)].link = left;
+             for (const int n : {right, left})
+               b.InstrumentZone({{kSf2OpKeyRange, k, k}, {kSf2OpVelRange, 64 * layer, 64 * layer + 63}, {kSf2OpPan, n == right ? 500 : -500},
+                                 {kSf2OpOverridingRootKey, k}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, n}});
+           }
+         b.Preset("Stereo", 5);
+         b.PresetZone({{kSf2OpInstrument, 4}});
+         // And one preset of three of them, layered on velocity.
+         b.Preset("Layers", 4);
+         for (int p = 0; p < 3; ++p) b.PresetZone({{kSf2OpVelRange, 40 * p, 40 * p + 39}, {kSf2OpInstrument, p}});
+       }},
   };
   for (const Crafted& c : kCrafted) {
     sf2test::BankBuilder b;
@@ -280,7 +342,11 @@ TEST_P(GeneratedSf2Property, BanksOfRealShapesConvertOrAreRefusedByName) {
 }
 
 TEST_P(GeneratedSf2Property, EveryGeneratedBankConvertsOrIsRefusedByName) {
-  for (const std::uint64_t seed : Seeds(GetParam()))
+  std::vector<std::uint64_t> seeds = Seeds(GetParam());
+  // Seeds that long runs found at fault, to every target: 61011 holds a
+  // sample whose loop passed its end at the Emulator III's rate.
+  if (std::getenv("QORV_SF2_SEEDS") == nullptr) seeds.push_back(61011);
+  for (const std::uint64_t seed : seeds)
     Check(sf2test::GenerateSf2(ctx, seed), Format("%llu", static_cast<unsigned long long>(seed)));
 }
 
@@ -290,6 +356,14 @@ TEST_P(GeneratedSf2Property, EveryGeneratedBankConvertsOrIsRefusedByName) {
 TEST_P(GeneratedSf2Property, EveryGmLikeBankConvertsOrIsRefusedByName) {
   for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_GM_SEEDS", 1))
     Check(sf2test::GenerateGmLikeSf2(ctx, seed), Format("gm%llu", static_cast<unsigned long long>(seed)));
+}
+
+// Banks that press the families' limits: many presets, samples and zones
+// on one key, names of any character. QORV_SF2_WIDE_SEEDS=first:count runs
+// that many.
+TEST_P(GeneratedSf2Property, EveryWideBankConvertsOrIsRefusedByName) {
+  for (const std::uint64_t seed : Seeds(GetParam(), "QORV_SF2_WIDE_SEEDS", 1))
+    Check(sf2test::GenerateWideSf2(ctx, seed), Format("wide%llu", static_cast<unsigned long long>(seed)));
 }
 
 // Banks derived from the two General MIDI banks: subsets of their presets,
@@ -333,6 +407,11 @@ TEST_F(Sf2GeneratorTest, RepeatsItsFilesAndCoversItsShapes) {
                             "loop-before-start", "loop-inverted", "one-shot", "rom", "pair", "link-nowhere", "link-self",
                             "end-past-data", "sm24"})
     EXPECT_NE(shapes.find(shape), std::string::npos) << shape;
+  EXPECT_EQ(sf2test::GenerateWideSf2(ctx, 7).bytes, sf2test::GenerateWideSf2(ctx, 7).bytes);
+  std::string wide;
+  for (std::uint64_t seed = 0; seed < 40; ++seed) wide += sf2test::GenerateWideSf2(ctx, seed).shapes;
+  for (const char* shape : {"many-presets", "many-samples", "layers", "zone-per-key", "odd-names"})
+    EXPECT_NE(wide.find(shape), std::string::npos) << shape;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "internal/emax/emax_limits.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -10,6 +11,15 @@
 #include "internal/target_limits.h"
 
 namespace qorv {
+
+namespace {
+
+// The samples a bank's voices can play.
+std::int32_t EmaxSampleLimit(const SamplerTypeInfo& info) {
+  return info.MaxSamples < 0 ? kEmaxVoiceSamples : std::min(info.MaxSamples, kEmaxVoiceSamples);
+}
+
+} // namespace
 
 ResultRecord ComputeEmaxParameterSize(CallContext& ctx, SamplerType samplerType, int subtype, int contentFlag,
                                       const InternalBank& bank, const BankIndex* index, EmaxParameterMemoryUse& use) {
@@ -41,7 +51,7 @@ ResultRecord ComputeEmaxParameterSize(CallContext& ctx, SamplerType samplerType,
   int why = 0;
   if (validPresets > info.MaxPresets)
     why = 2;
-  else if (entries > info.MaxSamples)
+  else if (entries > EmaxSampleLimit(info))
     why = 3;
   else if (total > info.MaxParameterBytes)
     why = 1;
@@ -90,7 +100,7 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, SamplerType sampl
       t[0] = Format("%d", info.MaxPresets);
     } else if (use.reason == 3) {
       code = kIssueTooManySamples;
-      t[0] = Format("%d", info.MaxSamples);
+      t[0] = Format("%d", EmaxSampleLimit(info));
     }
   }
   if (code == 0) {
@@ -131,9 +141,9 @@ ResultRecord ValidateEmaxLimits(CallContext& ctx, int wording, SamplerType sampl
       r = CountSampleStereoUses(ctx, query, {.extraSamples = &extra});
       if (!r.ok()) return finish(r);
       entries += 1 + extra;
-      if (entries > info.MaxSamples) {
+      if (entries > EmaxSampleLimit(info)) {
         code = kIssueTooManySamples;
-        t[0] = Format("%d", info.MaxSamples);
+        t[0] = Format("%d", EmaxSampleLimit(info));
         break;
       }
       r = CheckSampleSizes(ctx,

@@ -168,6 +168,11 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
     return r;
   }
   const std::int32_t frames = static_cast<std::int32_t>(GetWavFrameCount(written));
+  // The reader takes a sound's slot of fewer than 6 points for an empty one,
+  // and its voice for none: a sample that keeps fewer gets silent points
+  // after it.
+  constexpr std::int32_t kShortestSlot = 6;
+  tail += std::max(0, kShortestSlot - (lead + frames + tail));
   const std::int32_t points = lead + frames + tail;
 
   BankSample& out = *sample;

@@ -29,10 +29,12 @@ namespace qorv {
 
 namespace {
 
+// A name of the characters 32..127 only: the bank's reader refuses a sample
+// whose name holds another.
 std::string TranslatedEiiiName(const std::string& name) {
   std::string out = name.substr(0, std::min<std::size_t>(name.size(), 16));
   for (char& c : out)
-    if (static_cast<unsigned char>(c) > 127) c = ' ';
+    if (static_cast<unsigned char>(c) > 127 || static_cast<unsigned char>(c) < 32) c = ' ';
   out.resize(16, ' ');
   return out;
 }
@@ -425,7 +427,11 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
   const int type = GetEiiiTargetSamplerType(ctx, modelCode);
   const std::int32_t rate = entry.rate > 0 ? entry.rate : s->sampleRate;
   auto scaled = [&](std::int32_t points) { return RescaleBySampleRate(ctx, points, s->sampleRate, rate); };
-  const std::int32_t length = scaled(s->length), loopStart = scaled(s->loopStart), loopLength = scaled(s->loopLength);
+  const std::int32_t length = scaled(s->length);
+  // The loop ends inside the sample, which its reader refuses otherwise: a
+  // loop rescaled a point past the end, or one that ran past it, is cut.
+  const std::int32_t loopStart = std::clamp(scaled(s->loopStart), 0, std::max(length, 0));
+  const std::int32_t loopLength = std::clamp(scaled(s->loopLength), 0, std::max(length, 0) - loopStart);
   EiiiSample e = NewEiiiSample(ctx);
   e.number = entry.number;
   e.sourceNumber = s->sourceNumber;

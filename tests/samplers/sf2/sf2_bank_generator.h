@@ -582,4 +582,125 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
   return out;
 }
 
+namespace generator {
+
+// A name of up to 20 bytes over the whole byte range but NUL: capitals and
+// small letters, the characters a file name may not hold, control bytes,
+// bytes above 127, leading and trailing blanks, or no name at all.
+inline std::string OddName(SeededNumbers& rng, const std::string& plain) {
+  switch (rng.Below(6)) {
+  case 0: return plain;
+  case 1: return "";
+  case 2: return std::string(static_cast<std::size_t>(rng.Between(1, 20)), ' ');
+  default: break;
+  }
+  static const std::string kAwkward = "\\/:*?\"<>|.,;'`~!@#$%^&()[]{}=+-_";
+  std::string name;
+  const int length = rng.OneIn(2) ? 20 : rng.Between(1, 20);
+  for (int i = 0; i < length; ++i) {
+    switch (rng.Below(5)) {
+    case 0: name += static_cast<char>(rng.Between(1, 31)); break;
+    case 1: name += static_cast<char>(rng.Between(128, 255)); break;
+    case 2: name += kAwkward[static_cast<std::size_t>(rng.Below(static_cast<int>(kAwkward.size())))]; break;
+    case 3: name += static_cast<char>(rng.OneIn(2) ? rng.Between('a', 'z') : rng.Between('A', 'Z')); break;
+    default: name += i < static_cast<int>(plain.size()) ? plain[static_cast<std::size_t>(i)] : ' '; break;
+    }
+  }
+  if (rng.OneIn(3)) name[0] = ' ';
+  return name;
+}
+
+} // namespace generator
+
+// A bank of the shapes that press a family's limits: many presets (past
+// the hundred a bank holds), many samples, many zones on one key (layers
+// stacked, velocity splits of a few steps each), an instrument of a zone
+// per key each on its own sample, names of 20 bytes of any character, and
+// program and bank numbers of their ends, repeated. Its own seeds: the
+// banks of the other generators stay as they were.
+inline GeneratedSf2 GenerateWideSf2(CallContext& ctx, std::uint64_t seed) {
+  using namespace generator;
+  SeededNumbers rng(seed ^ 0xA1C3E5F7092B4D6Full);
+  GeneratedSf2 out;
+  BankBuilder b;
+  b.bank.header.name = OddName(rng, Format("Wide %llu", static_cast<unsigned long long>(seed)));
+  static const std::vector<std::uint32_t> rates{44100, 22050, 32000, 48000, 11025, 8000, 96000};
+  const bool manyPresets = rng.OneIn(3), manySamples = rng.OneIn(3), layered = rng.OneIn(2), perKey = rng.OneIn(3);
+  const bool oddNames = rng.OneIn(2);
+  out.shapes += manyPresets ? "many-presets " : "";
+  out.shapes += manySamples ? "many-samples " : "";
+  out.shapes += layered ? "layers " : "";
+  out.shapes += perKey ? "zone-per-key " : "";
+  out.shapes += oddNames ? "odd-names " : "";
+  const auto name = [&](const std::string& plain) { return oddNames ? OddName(rng, plain) : plain; };
+  const int sampleCount = manySamples ? rng.Between(100, 1100) : rng.Between(1, 12);
+  std::vector<std::vector<std::int16_t>> sounds;
+  for (int i = 0; i < sampleCount; ++i) {
+    const std::uint32_t n = static_cast<std::uint32_t>(manySamples ? rng.Between(20, 400) : rng.Between(40, 6000));
+    const int loopStart = rng.Between(0, static_cast<int>(n) / 2);
+    const int loopEnd = rng.OneIn(4) ? 0 : rng.Between(loopStart + 1, static_cast<int>(n));
+    b.Sample(name(Format("S%d", i)), n, loopEnd == 0 ? 0 : loopStart, loopEnd);
+    Sf2Sample& s = b.bank.samples.back();
+    s.rate = rng.Pick(rates);
+    s.rootKey = rng.Between(0, 127);
+    sounds.push_back(Points(rng, n));
+  }
+  const auto loopMode = [&]() { return Gen{kSf2OpSampleModes, rng.OneIn(3) ? 0 : 1}; };
+  // Instruments: plain splits, stacks of layers on the same keys, velocity
+  // splits, a zone per key.
+  const int instrumentCount = rng.Between(1, 8);
+  for (int i = 0; i < instrumentCount; ++i) {
+    b.Instrument(name(Format("I%d", i)));
+    const int kind = perKey && i == 0 ? 0 : layered && rng.OneIn(2) ? 1 + rng.Below(2) : 3;
+    if (kind == 0) {
+      const int first = rng.Between(0, 40);
+      for (int k = first; k < 128; ++k)
+        b.InstrumentZone({{kSf2OpKeyRange, k, k}, {kSf2OpOverridingRootKey, k}, loopMode(), {kSf2OpSampleId, k % sampleCount}});
+    } else if (kind == 1) {
+      const int low = rng.Between(0, 60), high = rng.Between(low, 127), stack = rng.Between(2, 16);
+      for (int z = 0; z < stack; ++z)
+        b.InstrumentZone({{kSf2OpKeyRange, low, high}, {kSf2OpFineTune, rng.Between(-50, 50)}, loopMode(),
+                          {kSf2OpSampleId, rng.Below(sampleCount)}});
+    } else if (kind == 2) {
+      const int steps = rng.Between(2, 32), low = rng.Between(0, 60), high = rng.Between(low, 127);
+      for (int z = 0; z < steps; ++z)
+        b.InstrumentZone({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, 128 * z / steps, 128 * (z + 1) / steps - 1}, loopMode(),
+                          {kSf2OpSampleId, rng.Below(sampleCount)}});
+    } else {
+      const int splits = rng.Between(1, 12);
+      int low = 0;
+      for (int z = 0; z < splits && low < 128; ++z) {
+        const int high = z + 1 == splits ? 127 : std::min(127, low + rng.Between(0, 20));
+        b.InstrumentZone({{kSf2OpKeyRange, low, high}, loopMode(), {kSf2OpSampleId, rng.Below(sampleCount)}});
+        low = high + 1;
+      }
+    }
+  }
+  // Presets: up to 300, programs and banks of their ends and repeated, each
+  // of an instrument or a stack of them.
+  const int presetCount = manyPresets ? rng.Between(101, 300) : rng.Between(1, 12);
+  for (int p = 0; p < presetCount; ++p) {
+    const int program = rng.OneIn(4) ? rng.Pick(std::vector<int>{0, 127}) : rng.Between(0, 127);
+    const int bankNumber = rng.OneIn(4) ? rng.Pick(std::vector<int>{0, 127, 128}) : rng.OneIn(2) ? 0 : rng.Between(0, 128);
+    b.Preset(name(Format("Preset %d", p)), program, bankNumber);
+    const int zones = layered && rng.OneIn(3) ? rng.Between(2, 8) : 1;
+    for (int z = 0; z < zones; ++z) b.PresetZone({{kSf2OpInstrument, rng.Below(instrumentCount)}});
+  }
+  out.presets = presetCount;
+  out.samples = sampleCount;
+  Sf2Bank& bank = b.Finish(ctx);
+  const Sf2SoundSource sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> bytes) {
+    const std::vector<std::int16_t>& p = sounds[static_cast<std::size_t>(s.number)];
+    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
+      const std::size_t i = static_cast<std::size_t>((first + k) / 2);
+      const std::uint16_t v = static_cast<std::uint16_t>(i < p.size() ? p[i] : 0);
+      bytes[k] = static_cast<std::uint8_t>(v & 0xFF);
+      bytes[k + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return InitResultRecord();
+  };
+  if (!BuildSf2FileImage(ctx, bank, sound, out.bytes).ok()) out.bytes.clear();
+  return out;
+}
+
 } // namespace qorv::sf2test
