@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -99,6 +100,13 @@ struct MemoryTree {
   };
   std::unordered_map<std::string, std::shared_ptr<MemoryNode>, PathHash, std::equal_to<>> held;
   std::size_t heldBytes = 0;                                          // the bytes of the held files
+  // The held files by folder and folded name, for HeldNameLike: a run holds
+  // thousands in one folder, and each new name asks for its like. Made at the
+  // first lookup with the fold it gives, then kept up as files come and go.
+  using NameFold = void (*)(std::string_view, std::u32string&);
+  NameFold heldFold = nullptr;
+  std::unordered_map<std::string, std::map<std::u32string, std::set<std::string>>, PathHash, std::equal_to<>> heldNames;
+  std::u32string folded; // the folded name of the last lookup or change, kept for its storage
   std::vector<std::weak_ptr<HostSource>> sources;                     // what sourced bytes keep open
 
   // The bytes of a node changed from `before` bytes: a held file's count.
@@ -133,6 +141,37 @@ thread_local int t_holding = 0;
 constexpr int kNotHeld = -2;
 
 bool AnyHeld() { return g_heldFiles.load(std::memory_order_relaxed) != 0; }
+
+// The folder and name by which HeldNameLike finds a held file; false for a
+// path it never finds (no folder, no name, or a doubled slash before the name).
+bool HeldFolderAndName(std::string_view path, std::string_view& folder, std::string_view& name) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string_view::npos || slash + 1 == path.size()) return false;
+  if (slash > 0 && path[slash - 1] == '/') return false;
+  folder = slash == 0 ? std::string_view("/") : path.substr(0, slash);
+  name = path.substr(slash + 1);
+  return true;
+}
+
+// The index of held names, made current for a file held (`added`) or dropped at `path`.
+void IndexHeldName(MemoryTree& t, std::string_view path, bool added) {
+  std::string_view folder, name;
+  if (t.heldFold == nullptr || !HeldFolderAndName(path, folder, name)) return;
+  t.heldFold(name, t.folded);
+  if (added) {
+    auto it = t.heldNames.find(folder);
+    if (it == t.heldNames.end()) it = t.heldNames.emplace(std::string(folder), std::map<std::u32string, std::set<std::string>>{}).first;
+    it->second[t.folded].emplace(name);
+    return;
+  }
+  const auto it = t.heldNames.find(folder);
+  if (it == t.heldNames.end()) return;
+  const auto same = it->second.find(t.folded);
+  if (same == it->second.end()) return;
+  same->second.erase(std::string(name));
+  if (same->second.empty()) it->second.erase(same);
+  if (it->second.empty()) t.heldNames.erase(it);
+}
 
 std::shared_ptr<MemoryNode> HeldAt(MemoryTree& t, const char* path) {
   const auto it = t.held.find(std::string_view(path));
@@ -462,6 +501,7 @@ int HeldOpen(const char* path, int flags, mode_t mode, bool lookedUp = false) {
   const std::shared_ptr<MemoryNode> n = t.NewNode(false, mode & ~static_cast<mode_t>(022));
   n->held = true;
   t.held[path] = n;
+  IndexHeldName(t, path, true);
   g_heldFiles.fetch_add(1, std::memory_order_relaxed);
   return OpenExistingNode(t, n, flags & ~O_EXCL);
 }
@@ -484,6 +524,7 @@ bool DropHeld(MemoryTree& t, const char* path) {
   // A descriptor still open keeps the bytes, which no longer count.
   t.heldBytes -= it->second->bytes.size();
   it->second->held = false;
+  IndexHeldName(t, path, false);
   t.held.erase(it);
   g_heldFiles.fetch_sub(1, std::memory_order_relaxed);
   return true;
@@ -544,7 +585,9 @@ int HeldRename(const char* from, const char* to) {
   if (IsMemoryPath(to)) return MemoryFail(EXDEV);
   if (DropHeld(t, to)) { // one held file over another
     t.held.erase(from);
+    IndexHeldName(t, from, false);
     t.held[to] = moving;
+    IndexHeldName(t, to, true);
     moving->change = MemoryNow();
     return 0;
   }
@@ -629,21 +672,24 @@ bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count) {
 }
 
 std::string HeldNameLike(const std::string& folder, std::string_view name,
-                         bool (*same)(std::string_view, std::string_view)) {
+                         void (*fold)(std::string_view, std::u32string&)) {
   std::string found;
   if (!AnyHeld()) return found;
   std::string_view f(folder);
   while (f.size() > 1 && f.back() == '/') f.remove_suffix(1);
-  const std::size_t leaf = f == "/" ? 1 : f.size() + 1;
+  if (f.empty()) f = "/";
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
-  for (const auto& [path, node] : t.held) {
-    const std::string_view p(path);
-    if (p.size() <= leaf || p.substr(0, f.size()) != f || p[leaf - 1] != '/' || p.find('/', leaf) != std::string_view::npos)
-      continue;
-    const std::string_view entry = p.substr(leaf);
-    if (same(entry, name) && (found.empty() || entry < found)) found = entry;
+  if (t.heldFold != fold) {
+    t.heldFold = fold;
+    t.heldNames.clear();
+    for (const auto& [path, node] : t.held) IndexHeldName(t, path, true);
   }
+  const auto in = t.heldNames.find(f);
+  if (in == t.heldNames.end()) return found;
+  fold(name, t.folded);
+  const auto same = in->second.find(t.folded);
+  if (same != in->second.end()) found = *same->second.begin();
   return found;
 }
 
@@ -1035,6 +1081,7 @@ void DropHeldFiles() {
   const std::lock_guard<std::mutex> g(t.lock);
   for (const auto& [name, node] : t.held) node->held = false;
   t.held.clear();
+  t.heldNames.clear();
   t.heldBytes = 0;
   host::g_heldFiles.store(0);
 }

@@ -44,10 +44,11 @@ inline constexpr std::size_t kHeldBytesLimit = std::size_t{1} << 25;
 bool IsHeldPath(const char* path);
 bool HoldsAnyFiles();
 // The lowest in byte order of the names of the files held in the host
-// folder `folder` that `same` finds equal to `name`, or empty: a lookup of a
-// name without regard to case asks them, as no listing of the host has them.
+// folder `folder` that `fold` makes into the same as `name`, or empty: a
+// lookup of a name without regard to case asks them, as no listing of the
+// host has them. The held names are kept folded by the last `fold` given.
 std::string HeldNameLike(const std::string& folder, std::string_view name,
-                         bool (*same)(std::string_view, std::string_view));
+                         void (*fold)(std::string_view, std::u32string&));
 // Whether the held files leave room for another.
 bool HeldRoomLeft();
 // The next `count` bytes of the held file open as `fd`, written up to its

@@ -488,9 +488,7 @@ bool FindHostEntry(const std::string& folder, const std::string& winName, std::s
     }
     // And by its name in another case, as a host file would: a name checked
     // as free in upper case was made again over the held file.
-    const std::string held = host::HeldNameLike(folder, winName, [](std::string_view a, std::string_view b) {
-      return CompareHostNamesIgnoringCase(a, b) == 0;
-    });
+    const std::string held = host::HeldNameLike(folder, winName, FoldName);
     if (!held.empty()) {
       // A host entry of these very bytes goes first; none of another case
       // stands beside a held file, which is made only where the name was free.

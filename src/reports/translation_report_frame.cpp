@@ -544,20 +544,31 @@ void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank
 namespace {
 
 // How many dB below its top level a velocity to level of the percent plays
-// at the velocity, through the curve (VelocitiesApart).
-double VelocityToLevelDb(CallContext& ctx, double percent, std::int32_t curve, int velocity) {
-  if (percent == 0 || curve == -1) return 0;
-  // The attenuation of the percent's level, between the whole percents.
-  const double level = std::clamp(100 - std::abs(percent), 0.0, 100.0);
-  const auto low = static_cast<std::int32_t>(std::floor(level));
-  const double below = LevelToAttenuation(ctx, low, 96), above = LevelToAttenuation(ctx, std::min(low + 1, 100), 96);
-  const double amount = below + (above - below) * (level - low);
-  const double x = percent > 0 ? 1 - velocity / 127.0 : velocity / 127.0;
-  double shape = x;
-  if (curve == 13) shape = x >= 0.5 ? 1 : 0;
-  else if (curve != 0) shape = x >= 1 ? 1 : std::clamp(-20.0 / 96 * std::log10((1 - x) * (1 - x)), 0.0, 1.0);
-  return amount * shape;
-}
+// at a velocity, through a curve: the percent's whole amount, worked out once
+// for every velocity, times the curve's share of it at the velocity.
+struct VelocityToLevelDb {
+  double percent = 0;
+  std::int32_t curve = 0;
+  double amount = 0;
+
+  VelocityToLevelDb(CallContext& ctx, double percent, std::int32_t curve) : percent(percent), curve(curve) {
+    if (percent == 0 || curve == -1) return;
+    // The attenuation of the percent's level, between the whole percents.
+    const double level = std::clamp(100 - std::abs(percent), 0.0, 100.0);
+    const auto low = static_cast<std::int32_t>(std::floor(level));
+    const double below = LevelToAttenuation(ctx, low, 96), above = LevelToAttenuation(ctx, std::min(low + 1, 100), 96);
+    amount = below + (above - below) * (level - low);
+  }
+
+  double At(int velocity) const {
+    if (percent == 0 || curve == -1) return 0;
+    const double x = percent > 0 ? 1 - velocity / 127.0 : velocity / 127.0;
+    double shape = x;
+    if (curve == 13) shape = x >= 0.5 ? 1 : 0;
+    else if (curve != 0) shape = x >= 1 ? 1 : std::clamp(-20.0 / 96 * std::log10((1 - x) * (1 - x)), 0.0, 1.0);
+    return amount * shape;
+  }
+};
 
 // "at velocity 1 to 111, 120 to 127": the runs of the set.
 std::string VelocityRunsText(const VelocitySet& velocities) {
@@ -579,19 +590,17 @@ std::string VelocityRunsText(const VelocitySet& velocities) {
 
 VelocitySet VelocitiesApart(CallContext& ctx, double source, std::int32_t sourceCurve, double held,
                             std::int32_t heldCurve) {
-  const auto step = [&](double percent, std::int32_t curve, int v) {
-    return VelocityToLevelDb(ctx, percent, curve, v) - VelocityToLevelDb(ctx, percent, curve, 127);
-  };
+  const VelocityToLevelDb from(ctx, source, sourceCurve), to(ctx, held, heldCurve);
+  const double fromTop = from.At(127), toTop = to.At(127);
   VelocitySet apart;
   for (int v = 1; v < 128; ++v)
-    if (std::abs(step(source, sourceCurve, v) - step(held, heldCurve, v)) >= kLevelNamedDb)
-      apart.set(static_cast<std::size_t>(v));
+    if (std::abs((from.At(v) - fromTop) - (to.At(v) - toTop)) >= kLevelNamedDb) apart.set(static_cast<std::size_t>(v));
   return apart;
 }
 
 double TopVelocityLevelDb(CallContext& ctx, double percent) {
   // Every curve reaches its far end there.
-  return VelocityToLevelDb(ctx, percent, 0, 127);
+  return VelocityToLevelDb(ctx, percent, 0).At(127);
 }
 
 void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason) {

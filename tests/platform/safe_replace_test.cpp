@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -453,6 +454,38 @@ TEST_F(SafeReplaceTest, AHeldFileAnswersToItsNameInAnyCase) {
   EXPECT_EQ(GetFileAttributesA(kScratch), INVALID_FILE_ATTRIBUTES);
 }
 
+
+// The names of held files, once asked for in another case, stay current as
+// files are held, moved over one another and deleted: a moved file answers
+// only to its new name, a deleted one to none, in any case.
+TEST_F(SafeReplaceTest, HeldFilesAnswerInAnyCaseAfterTheyAreMovedOrDeleted) {
+  const auto hold = [](const char* name, const char* bytes) {
+    FileReplacement scratch;
+    return scratch.OpenScratch(name, true) && scratch.Write(bytes, static_cast<DWORD>(std::strlen(bytes))) &&
+           scratch.Commit(nullptr);
+  };
+  const auto taken = [](const char* name) { return GetFileAttributesA(name) != INVALID_FILE_ATTRIBUTES; };
+  ASSERT_TRUE(hold("T:\\data\\Piano_0.WAV", "zero"));
+  ASSERT_TRUE(hold("T:\\data\\Piano_1.WAV", "one"));
+  EXPECT_TRUE(taken("T:\\data\\piano_1.wav"));
+  ASSERT_TRUE(hold("T:\\data\\Piano_2.WAV", "two"));
+  EXPECT_TRUE(taken("T:\\data\\PIANO_2.WAV")) << "held after the first lookup";
+  EXPECT_FALSE(taken("T:\\data\\piano_3.wav"));
+  EXPECT_FALSE(taken("T:\\other\\piano_2.wav")) << "only in its own folder";
+  ASSERT_TRUE(MoveFileExA("T:\\data\\Piano_2.WAV", "T:\\data\\Piano_1.WAV", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_FALSE(taken("T:\\data\\piano_2.wav"));
+  EXPECT_EQ(ReadByPath("T:\\data\\PIANO_1.WAV"), "two");
+  ASSERT_TRUE(DeleteFileA("T:\\data\\PIANO_0.WAV"));
+  EXPECT_FALSE(taken("T:\\data\\piano_0.wav"));
+  EXPECT_EQ(testing::CountHeldFiles(), 1u);
+
+  // A name made again where it went free is made in the case given.
+  ASSERT_TRUE(hold("T:\\data\\piano_0.wav", "again"));
+  ASSERT_TRUE(hold("T:\\data\\PIANO_2.WAV", "new"));
+  EXPECT_EQ(ReadByPath("T:\\data\\PIANO_0.WAV"), "again");
+  EXPECT_EQ(Found("T:\\data\\*.WAV"), (std::vector<std::string>{"PIANO_2.WAV", "Piano_1.WAV", "piano_0.wav"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{})) << "nothing on the host";
+}
 // Writes bytes at a position of a file opened by its path (made where none stands).
 bool WriteAt(const std::string& path, LONG at, const std::string& bytes) {
   const HANDLE h = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, 0);
