@@ -317,14 +317,11 @@ ResultRecord FindEmaxIKeysOutOfReach(CallContext&, const std::vector<BankVoiceGr
   std::vector<bool> out(kKeyCount, false);
   ResultRecord r = WalkTransposingEmaxIVoices(
       groups, voices, samples, [&](const BankVoiceGroup& g, const BankVoice& voice, const BankSample& sample) {
-        // The voice's tuning (parameter 17) is held in cents; a key beyond
-        // the reach plays at its top, which is judged against the pitch the
-        // source asks.
+        // The voice's tuning (parameter 17) is held in cents.
         const int reach = 100 * EmaxIUpwardLimit(sample.rate, 8);
-        for (int key = std::max(0, g.values[0]); key <= std::min(kKeyCount - 1, g.values[1]); ++key) {
-          const int cents = (key - voice.params[44]) * 100 + voice.params[17];
-          if (cents > reach && cents + voice.tuningBeyond - reach > beyondCents) out[static_cast<std::size_t>(key)] = true;
-        }
+        for (int key = std::max(0, g.values[0]); key <= std::min(kKeyCount - 1, g.values[1]); ++key)
+          if ((key - voice.params[44]) * 100 + voice.params[17] - reach > beyondCents)
+            out[static_cast<std::size_t>(key)] = true;
         return true;
       });
   if (!r.ok()) return r;

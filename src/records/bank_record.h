@@ -143,11 +143,6 @@ struct BankVoice {
   std::int32_t sourceLowKey = -1;
   std::int32_t sourceHighKey = -1;
   std::int32_t slotNamed = 0;
-  // Of a translated Emax-I voice: the cents the source's tuning lies beyond
-  // its tuning (parameter 17: the step of 3 cents, or what the family does
-  // not hold), so that a key's pitch is judged against the source's; no
-  // file keeps it.
-  std::int32_t tuningBeyond = 0;
 
   bool operator==(const BankVoice&) const = default;
 };

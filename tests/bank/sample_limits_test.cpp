@@ -159,45 +159,6 @@ TEST(SampleLimits, GuardWordsAndTransposition) {
 
 // The types without guard points of their own leave the counts as they are;
 // the SoundFont 2 answers none.
-// A key above the Emax-I's reach plays at the highest pitch it reaches; it
-// is named when that lies more than the cents given below the pitch the
-// source asks, its tuning taken as the source's, not as the voice's step of
-// 3 cents holds it (a source's 20 cents held as 21, 6 keys above the root of
-// a 31,250 Hz sample, asked 21 cents beyond the reach; the key played 20).
-TEST(SampleLimits, EmaxIKeysOutOfReachAreMeasuredFromTheSourcesTuning) {
-  CallContext ctx;
-  const struct {
-    std::int32_t tuning, beyond; // cents
-    int key;
-    bool named;
-  } cases[] = {
-      {21, -1, 46, false}, // 620 asked: 20 beyond
-      {21, -1, 47, true},  // 120 beyond
-      {21, 0, 46, true},   // 21 beyond
-      {45, 30, 45, false}, // in reach as held: a tuning the family does not hold is named elsewhere
-      {45, 30, 46, true},  // 645 held, 675 asked
-      {0, 0, 46, false},   // at the reach
-  };
-  for (const auto& c : cases) {
-    std::vector<BankVoiceGroup> groups(1);
-    groups[0].values = {c.key, c.key, 0, 0, 0, 4, 255};
-    std::vector<BankVoice> voices(1);
-    voices[0].number = 4;
-    voices[0].params[39] = 0;
-    voices[0].params[44] = 40;
-    voices[0].params[45] = 2;
-    voices[0].params[17] = c.tuning;
-    voices[0].tuningBeyond = c.beyond;
-    std::vector<BankSample> samples(1);
-    samples[0].number = 2;
-    samples[0].rate = 31250;
-    std::vector<int> keys{-1};
-    ASSERT_TRUE(FindEmaxIKeysOutOfReach(ctx, groups, voices, samples, 20, &keys).ok());
-    EXPECT_EQ(keys, c.named ? std::vector<int>{c.key} : std::vector<int>{})
-        << "tuning " << c.tuning << " beyond " << c.beyond << " key " << c.key;
-  }
-}
-
 TEST(SampleLimits, TypesWithoutGuardPointsAnswerAsBefore) {
   CallContext ctx{.services = &ProgramServices()};
   SampleInfo looped;

@@ -158,17 +158,15 @@ ResultRecord TranslatePresetVoicesToEmax(CallContext& ctx, const InternalVoice& 
   (void)ConvertLfoToEmax(ctx, voice, out);
   for (int i = 0; i < 4; ++i) E(out, 13 + i) = LfoAmount(I(voice, 21 + i));
 
-  std::int32_t tuning = HoldTuning(I(voice, 26), clampFlag), asked = I(voice, 26);
+  std::int32_t tuning = HoldTuning(I(voice, 26), clampFlag);
   if (I(voice, 29) == -2) {
     const std::int32_t d = I(voice, 30);
-    const std::int32_t detune = tuning + d > 45 ? -d : tuning - d < -48 ? d : -d;
-    tuning = HoldTuning(tuning + detune, clampFlag);
-    asked += detune;
+    tuning = tuning + d > 45 ? tuning - d : tuning - d < -48 ? tuning + d : tuning - d;
+    tuning = HoldTuning(tuning, clampFlag);
   }
   const std::int32_t m = std::abs(tuning);
   const std::int32_t rounded = m % 3 == 2 ? m + 1 : m - m % 3;
   E(out, 17) = std::clamp<std::int32_t>(tuning < 0 ? -rounded : rounded, -48, 45);
-  out->tuningBeyond = asked - E(out, 17);
 
   E(out, 18) = VelocityAmount(I(voice, 39), false);
   E(out, 19) = VelocityAmount(I(voice, 37), false);
