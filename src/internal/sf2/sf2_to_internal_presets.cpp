@@ -12,6 +12,7 @@
 #include <deque>
 #include <limits>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <optional>
 #include <span>
@@ -526,19 +527,20 @@ private:
     return {time(e.delay) + time(e.attack) + time(e.hold + static_cast<double>(e.keyToHold) * (60 - key)),
             time(e.decay + static_cast<double>(e.keyToDecay) * (60 - key))};
   }
-  // How far the envelope of `e` lies below its peak at `seconds` into the
-  // note at the key, in dB: nothing before its decay, down to its sustain.
-  static double EnvelopeDb(const Reach& e, int key, double seconds) {
-    const auto [from, decay] = DecayOf(e, key);
+  // How far the envelope of `e`, of DecayOf's `decayAt`, lies below its peak
+  // at `seconds` into the note, in dB: nothing before its decay, down to its
+  // sustain.
+  static double EnvelopeDb(const Reach& e, std::pair<double, double> decayAt, double seconds) {
+    const auto [from, decay] = decayAt;
     const double sustainDb = std::clamp(e.sustain, 0, 1440) / 10.0;
     if (seconds <= from) return 0;
     return decay <= 0 ? sustainDb : std::min(sustainDb, 100 * (seconds - from) / decay);
   }
   // How long the envelope of `e` sounds while the key is held: for ever where
   // its sustain lies less than 60 dB down.
-  static double HeldSeconds(const Reach& e, int key) {
+  static double HeldSeconds(const Reach& e, std::pair<double, double> decayAt) {
     if (std::clamp(e.sustain, 0, 1440) < 600) return std::numeric_limits<double>::infinity();
-    const auto [from, decay] = DecayOf(e, key);
+    const auto [from, decay] = decayAt;
     return from + 0.6 * decay;
   }
 
@@ -565,11 +567,12 @@ private:
         const Reach* theirs = nullptr;
         if (!(r = ReachOf(ctx, met[at], &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
         if (mine->low >= theirs->low && mine->high <= theirs->high) break; // its own velocities
+        const std::pair<double, double> mineDecay = DecayOf(*mine, key), theirDecay = DecayOf(*theirs, key);
         double end = std::min(Played(*f, key), Played(*k, key));
-        if (f->looped || k->looped) end = std::min({HeldSeconds(*mine, key), HeldSeconds(*theirs, key), 30.0});
+        if (f->looped || k->looped) end = std::min({HeldSeconds(*mine, mineDecay), HeldSeconds(*theirs, theirDecay), 30.0});
         double apart = 0;
         for (const double t : {end / 2, end})
-          apart = std::max(apart, std::abs(EnvelopeDb(*mine, key, t) - EnvelopeDb(*theirs, key, t)));
+          apart = std::max(apart, std::abs(EnvelopeDb(*mine, mineDecay, t) - EnvelopeDb(*theirs, theirDecay, t)));
         if (apart > 3) folded.push_back({f->sample, mine->low, mine->high});
         break;
       }
@@ -642,7 +645,25 @@ private:
 
   // How long a zone's sample plays at the key (its root's length moved by
   // the pitch), for a looped one as long as the key is held.
-  static double Played(const Facts& f, int key) { return f.seconds * std::exp2((f.root - key) / 12.0); }
+  static double Played(const Facts& f, int key) { return f.seconds * PitchRatio(f.root - key); }
+  // 2 to the semitones over 12, the same as worked out each time: the
+  // crowded keys of a large bank weigh their zones tens of thousands of times.
+  static double PitchRatio(int semitones) {
+    constexpr int kLowest = -128, kHighest = 255;
+    static const std::array<double, kHighest - kLowest + 1> kRatios = [] {
+      std::array<double, kHighest - kLowest + 1> ratios{};
+      // Through the library at run time, as each was worked out before (the
+      // compiler's folding could round another way).
+      for (int n = kLowest; n <= kHighest; ++n) {
+        volatile int kept = n;
+        const int at = kept;
+        ratios[static_cast<std::size_t>(at - kLowest)] = std::exp2(at / 12.0);
+      }
+      return ratios;
+    }();
+    if (semitones < kLowest || semitones > kHighest) return std::exp2(semitones / 12.0);
+    return kRatios[static_cast<std::size_t>(semitones - kLowest)];
+  }
 
   // Whether a zone left out would carry the note further than the chosen
   // ones: a looped one where none of them loops, or a longer one-shot.
@@ -775,6 +796,15 @@ private:
   Places reachAt_; // places in reaches_ by layer
 };
 
+// What the key layers of one preset after another are made in, kept for
+// its room: made anew for each preset, its lists were allocated again.
+struct PresetWork {
+  Sf2KeyLayerMaps maps;
+  KeyWalk walk;
+  std::vector<std::pair<std::uint8_t, Layer>> met; // the zones of the crowded keys, by key
+  std::vector<Layer> byKey;
+};
+
 // The keys after the start of each run as its start key: true.
 bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
   for (std::size_t key = 1; key < 128; ++key)
@@ -794,9 +824,14 @@ bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
 // False, with `m` partly made, where the walk over every key is to make
 // them (an odd bank, a failure, which that walk then reports).
 bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
-                       Sf2KeyLayerMaps& m) {
+                       PresetWork& work) {
   if (pairs.Memo() == nullptr) return false;
-  KeyWalk walk;
+  Sf2KeyLayerMaps& m = work.maps;
+  KeyWalk& walk = work.walk;
+  walk.local.clear();
+  walk.instruments.clear();
+  walk.zones.clear();
+  walk.presetZones.clear();
   if (!MakeWalkPreset(ctx, pairs.Pass(), preset, walk)) return false;
   const std::vector<WalkPresetZone>& local = walk.local;
   KeySet starts;
@@ -867,7 +902,8 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   if (!filled) return false;
   if ((crowded.words[0] | crowded.words[1]) == 0) return FillRuns(starts, m);
   // The zones of each crowded key, together in the walk's order.
-  std::vector<std::pair<std::uint8_t, Layer>> met;
+  std::vector<std::pair<std::uint8_t, Layer>>& met = work.met;
+  met.clear();
   std::array<std::uint32_t, 129> firstAt{}; // of each key's zones, counted first
   (void)walkZones([&](const KeySet& held, const Layer& l) {
     for (std::size_t w = 0; w < 2; ++w)
@@ -879,7 +915,8 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     return true;
   });
   for (std::size_t key = 0; key < 128; ++key) firstAt[key + 1] += firstAt[key];
-  std::vector<Layer> byKey(met.size());
+  std::vector<Layer>& byKey = work.byKey;
+  byKey.assign(met.size(), Layer{});
   std::array<std::uint32_t, 128> next{};
   std::copy(firstAt.begin(), firstAt.begin() + 128, next.begin());
   for (const auto& [key, layer] : met) byKey[next[key]++] = layer;
@@ -896,14 +933,14 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
 
 // The key layers with the stereo tests of the preset's translation, which
 // asks the same pairs again when it makes the voices.
+// The maps are made in `work`'s, which start as new ones do.
 ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& preset, StereoPairs& pairs,
-                               Sf2KeyLayerMaps* maps) {
-  Sf2KeyLayerMaps m;
+                               PresetWork& work) {
+  Sf2KeyLayerMaps& m = work.maps;
   m.preset = preset.number;
-  if (KeyLayersByRanges(ctx, bank, preset, pairs, m)) { // every key set
-    if (maps != nullptr) *maps = std::move(m);
-    return InitResultRecord();
-  }
+  for (auto& key : m.leftOut) key.clear();
+  for (auto& key : m.folded) key.clear();
+  if (KeyLayersByRanges(ctx, bank, preset, pairs, work)) return InitResultRecord(); // every key set
   for (auto* map : {&m.instrument, &m.zone, &m.presetZone})
     for (auto& key : *map) key = {-1, -1};
   for (auto& key : m.leftOut) key.clear();
@@ -993,7 +1030,6 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
     }
     if (!atKey.empty() && !(r = chooser.Fill(ctx, key, atKey, m)).ok()) return r;
   }
-  if (maps != nullptr) *maps = std::move(m);
   return r;
 }
 
@@ -1001,7 +1037,10 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
 
 ResultRecord BuildSf2KeyLayerMaps(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& preset, Sf2KeyLayerMaps* maps) {
   StereoPairs pairs(pass, preset.number);
-  return BuildKeyLayerMaps(ctx, pass.bank, preset, pairs, maps);
+  const auto work = std::make_unique<PresetWork>();
+  ResultRecord r = BuildKeyLayerMaps(ctx, pass.bank, preset, pairs, *work);
+  if (maps != nullptr) *maps = std::move(work->maps);
+  return r;
 }
 
 namespace {
@@ -1033,9 +1072,10 @@ ResultRecord NoteLeftOutLayers(CallContext& ctx, const Sf2KeyLayerMaps& maps, In
 
 // The preset's translation with its voices put after those already in
 // `voices`: the bank's translation makes them in their place.
+// `work`: the room of the presets' translation before (nullptr: none).
 ResultRecord TranslatePresetBehind(CallContext& ctx, Sf2BankPass pass, const Sf2Preset& sf2Preset, int position,
                                    std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
-                                   int* voiceCount, Sf2VoiceModulatorMemo* counted) {
+                                   int* voiceCount, Sf2VoiceModulatorMemo* counted, PresetWork* work) {
   const Sf2Bank& bank = pass.bank;
   Sf2GeneratorMemo* const outer = pass.memo;
   if (voiceCount != nullptr) *voiceCount = 0;
@@ -1057,10 +1097,12 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, Sf2BankPass pass, const Sf2
   else
     outer->DropPresetParts();
   Sf2GeneratorMemo* memo = outer != nullptr ? outer : &*own;
-  Sf2KeyLayerMaps maps;
+  std::unique_ptr<PresetWork> ownWork;
+  if (work == nullptr) work = (ownWork = std::make_unique<PresetWork>()).get();
+  const Sf2KeyLayerMaps& maps = work->maps;
   const std::int32_t p = sf2Preset.number;
   StereoPairs pairs({bank, memo}, p);
-  ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, &maps);
+  ResultRecord r = BuildKeyLayerMaps(ctx, bank, sf2Preset, pairs, *work);
   if (r.ok()) r = NoteLeftOutLayers(ctx, maps, preset);
   if (!r.ok()) return r;
   // Each new voice starts as a copy of one made once: making one formats
@@ -1164,7 +1206,7 @@ ResultRecord TranslateSf2Preset(CallContext& ctx, Sf2BankPass pass, const Sf2Pre
                                 std::int32_t firstVoice, InternalPreset* preset, std::vector<InternalVoice>& voices,
                                 int* voiceCount, Sf2VoiceModulatorMemo* counted) {
   voices.clear();
-  return TranslatePresetBehind(ctx, pass, sf2Preset, position, firstVoice, preset, voices, voiceCount, counted);
+  return TranslatePresetBehind(ctx, pass, sf2Preset, position, firstVoice, preset, voices, voiceCount, counted, nullptr);
 }
 
 namespace {
@@ -1300,13 +1342,15 @@ ResultRecord TranslateSf2Presets(CallContext& ctx, Sf2BankPass pass, std::vector
   constexpr std::size_t kMostPresetVoices = 2 * (kLastKey - kFirstKey + 1);
   voices.reserve(std::min(2 * (bank.instrumentZones.size() + bank.presetZones.size()),
                           kMostPresetVoices * bank.presets.size()));
+  // One room for the key layers of every preset in turn.
+  const auto work = std::make_unique<PresetWork>();
   for (const Sf2Preset& p : bank.presets) {
     PresetNode node = NewPresetNode(ctx);
     node.preset = NewInternalPreset(ctx);
     int count = 0;
     const std::size_t before = voices.size();
     r = TranslatePresetBehind(ctx, pass, p, position, static_cast<std::int32_t>(before), &*node.preset, voices, &count,
-                              counted);
+                              counted, work.get());
     presets.push_back(std::move(node));
     if (!r.ok()) {
       voices.erase(voices.begin() + static_cast<std::ptrdiff_t>(before), voices.end()); // only whole presets'
