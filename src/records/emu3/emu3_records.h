@@ -125,6 +125,10 @@ struct EiiiVoice {
   std::array<std::int32_t, 4> lfoAmount{-1, -1, -1, -1}; // to VCA, VCF cutoff, pitch, panning
   std::int32_t vcaLevel = -1;
   std::int32_t voiceTuning = -1;
+  // Tenths of a cent the source's tuning lies beyond voiceTuning (the step
+  // of the ladder, or what the family does not hold) on a translated voice,
+  // so that a key's pitch is judged against the source's; no file keeps it.
+  std::int32_t tuningBeyond = 0;
   std::int32_t voiceDelay = -1;
   std::int32_t vcaPan = -1;
   std::int32_t chorus = -1;

@@ -69,14 +69,17 @@ ResultRecord FindEiiiKeysOutOfReach(CallContext& ctx, const EiiiPreset& preset, 
       int down = 0, up = 0;
       ResultRecord r = GetEiiiTranspositionRange(ctx, kSamplerEmulatorIII, 1, s->sampleRate, &down, &up);
       if (!r.ok()) return r;
-      // The voice's tuning is held in tenths of a cent.
-      const double tuning = v->voiceTuning / 10.0;
+      // The voice's tuning is held in tenths of a cent; a key beyond the
+      // reach plays at its end, which is judged against the pitch the
+      // source asks.
+      const double tuning = v->voiceTuning / 10.0, asked = (v->voiceTuning + v->tuningBeyond) / 10.0;
       for (int key = std::max(0, range.firstKey); key <= std::min(127, range.lastKey); ++key) {
         // A key another range's voicegroup plays is that range's.
         if (static_cast<std::size_t>(key) < preset.keyMap.size() && preset.keyMap[static_cast<std::size_t>(key)] != range.voicegroupNumber)
           continue;
-        const double cents = (key - v->originalKey) * 100.0 + tuning;
-        if (cents - up > beyondCents || -cents - down > beyondCents) out[static_cast<std::size_t>(key)] = true;
+        const double cents = (key - v->originalKey) * 100.0 + tuning, wanted = cents - tuning + asked;
+        if ((cents > up && wanted - up > beyondCents) || (-cents > down && -wanted - down > beyondCents))
+          out[static_cast<std::size_t>(key)] = true;
       }
     }
   }

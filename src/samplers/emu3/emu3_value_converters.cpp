@@ -250,6 +250,7 @@ ResultRecord ConvertLevelTuningDelayPan(CallContext&, const InternalVoice& sourc
   voice->vcaLevel = Nearest(level, 0, 127, Param(source, 25));
   const std::int64_t x = 10LL * Param(source, 26);
   voice->voiceTuning = x >= 0 ? Nearest(tune, 0, 64, x) : Nearest(tune, 192, 255, x);
+  voice->tuningBeyond = static_cast<std::int32_t>(x - voice->voiceTuning);
   // In tenths of a cent: only a tuning held so far from the voice's that it
   // plays out of tune clears the flag, not one of -2.4 cents made -2.5.
   if (std::llabs(x - voice->voiceTuning) >= 10LL * kHeldTuningCents) clearFlag();

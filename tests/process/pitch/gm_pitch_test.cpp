@@ -395,12 +395,17 @@ TEST_F(GmPitchCheck, ANamedRangeHoldsEveryKeyThatPlaysOff) {
   EXPECT_GT(named, 0);
   // The presets whose line names a range that begins or ends on a key
   // played in tune, by family, in a table that only shrinks: the Emax-I and
-  // the Emulator III name the keys their voices' rates do not reach, and a
-  // key area whole where its voice's tuning is held. Left: keys 20 cents
-  // past the reach, which the voices' steps of tuning (3 cents on the
-  // Emax-I, 1/64 semitone on the Emulator III) hold a cent or so further,
-  // and a key near the edge of such an area.
-  const std::map<std::string, int> left{{"Emax-I", 1}, {"Emulator III", 2}};
+  // the Emulator III name the keys their voices' rates do not reach (the
+  // Emulator III from the source's tuning, not the voice's step of it), and
+  // a key area whole where its voice's tuning is held. Left: on the Emax-I
+  // a key 20 cents past the reach, held as 21 by the voice's steps of 3
+  // cents, which the pitch of sines reads on either side of 20 (TimGM6mb's
+  // "Synth Strings 1" key 104 below, FluidR3_GM's "Recorder" key 74 above);
+  // on the Emulator III TimGM6mb's "Synth Drum", a zone of 50 cents a key
+  // whose key 21, held at the lowest rate the sampler plays, meets the
+  // source's pitch by chance (19.8 cents off): the report, which knows only
+  // that the zone's keys play off, names the zone whole.
+  const std::map<std::string, int> left{{"Emax-I", 1}, {"Emulator III", 1}};
   for (const Target& t : Targets()) {
     const auto allowed = left.find(t.name);
     const int now = overNamed[t.name], pinned = allowed == left.end() ? 0 : allowed->second;

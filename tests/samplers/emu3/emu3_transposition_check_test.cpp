@@ -44,5 +44,52 @@ TEST(EiiiTranspositionCheckTest, ARangeTheSampleCannotReachIsReported) {
   EXPECT_EQ(CheckEiiiTransposition(ctx, p, {slow}, problem).code, 778);
 }
 
+// A key the Emulator III cannot reach plays at the nearest rate it reaches;
+// it is named when that lies more than the cents given from the pitch the
+// source asks, its tuning taken as the source's, not as the voice's step of
+// 1/64 semitone holds it (a source's -29 cents held as -29.7 asked 20.7
+// cents below the reach of a sample of 44,100 Hz at 38 keys down; the key
+// played 20.0 from the source).
+TEST(EiiiTranspositionCheckTest, KeysOutOfReachAreMeasuredFromTheSourcesTuning) {
+  CallContext ctx;
+  EiiiSample sample;
+  sample.number = 1;
+  sample.sampleRate = 44100; // 3,809 cents down, 1,761 up
+  const struct {
+    std::int32_t tuning, beyond; // tenths of a cent
+    int key;
+    bool named;
+  } cases[] = {
+      {-297, 7, 7, false},     // 3,829.0 asked down: 20.0 beyond
+      {-297, 7, 6, true},      // 120.0 beyond
+      {-188, -2, 63, false},   // 1,781.0 asked up: 20.0 beyond
+      {-188, -2, 64, true},    // 120.0 beyond
+      {-297, -1000, 8, false}, // in reach as held: its held tuning is named elsewhere
+      {-297, -1000, 7, true},  // 3,829.7 held, 3,929.7 asked
+      {0, 0, 7, false},        // 3,800 down: within reach
+  };
+  for (const auto& c : cases) {
+    EiiiVoice v;
+    v.number = 0;
+    v.sampleNumber = 1;
+    v.originalKey = 45;
+    v.keyboardNontranspose = 0;
+    v.voiceTuning = c.tuning;
+    v.tuningBeyond = c.beyond;
+    EiiiPreset p;
+    p.voices = {v};
+    EiiiKeyRange range;
+    range.voicegroupStatus = kEiiiValid;
+    range.primaryVoice = 0;
+    range.firstKey = c.key;
+    range.lastKey = c.key;
+    p.keyRanges = {range};
+    std::vector<int> keys{-1};
+    ASSERT_TRUE(FindEiiiKeysOutOfReach(ctx, p, {sample}, 20, &keys).ok());
+    EXPECT_EQ(keys, c.named ? std::vector<int>{c.key} : std::vector<int>{})
+        << "tuning " << c.tuning << " beyond " << c.beyond << " key " << c.key;
+  }
+}
+
 } // namespace
 } // namespace qorv
