@@ -152,6 +152,7 @@ struct InternalVoice {
   std::int32_t naturalRelease = -1; // the Emulator I source sound's natural-release flag; -1 none
   std::int32_t keyScaledEnvelope = 0; // 1: the SoundFont zone's hold or decay follows the key over its keys
   std::int32_t keyScaledPitch = 0;    // 1: the SoundFont zone's pitch follows its keys by another step than a semitone
+  std::int32_t keyFixedPitch = 0;     // 1: the SoundFont zone plays one pitch, its root's, on every key (scale tuning below 50)
   std::int32_t attenuationCentibels = -1; // the SoundFont zone's attenuation (parameter 25 holds it in whole dB); -1 none
 
   bool operator==(const InternalVoice&) const = default;

@@ -265,7 +265,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
       if (voiceNumber != -1) {
         const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
         if (v == nullptr || v->status != kItemValid) return VoiceMissing(1295, voiceNumber);
-        const int sourceKey = EmuIAreaRootKey(ctx, preset, *g, slot, count, k + 1, offset);
+        const int sourceKey = EmuIAreaRootKey(ctx, preset, *g, slot, *v, count, k + 1, offset);
         nonTranspose += slot[kSlotNonTranspose] != 0 ? 1 : 0;
         EmuIAreaPitch fit;
         r = FitEmuIAreaPitch(ctx, count, k + 1, sourceKey, P(*v, kVoiceTuning), resample, fit);

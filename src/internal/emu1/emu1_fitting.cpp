@@ -18,16 +18,25 @@
 namespace qorv {
 
 int EmuIAreaRootKey(CallContext& ctx, const InternalPreset& preset, const InternalVoicegroup& g,
-                    const std::array<std::int32_t, kVoiceSlotWords>& slot, int count, int area, int offset) {
+                    const std::array<std::int32_t, kVoiceSlotWords>& slot, const InternalVoice& voice, int count,
+                    int area, int offset) {
   const int root = slot[kSlotOriginalKey] - offset;
   if (slot[kSlotNonTranspose] == 0) return root;
   const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + offset;
   const auto mapped = [&](int key) { return preset.keyMap[static_cast<std::size_t>(key)] == g.number; };
   // A run that begins in the area keeps the key its source gave it, at
-  // which the area's original key plays; one that begins below the area,
-  // or below the keyboard, plays there what its first key plays.
-  if (!mapped(low) || low == 0 || !mapped(low - 1)) return root;
+  // which the area's original key plays (an SP-12 pad's key, an Emulator I
+  // area's original key); one that begins below the area, or below the
+  // keyboard, plays there what its first key plays. A SoundFont zone of one
+  // pitch hands its run's first key down wherever the run begins.
   int first = low;
+  if (voice.keyFixedPitch == 1) {
+    const int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey) + offset + (offset != 0 && area == count);
+    while (first < high && !mapped(first)) ++first;
+    if (!mapped(first)) return root;
+  } else if (!mapped(low) || low == 0 || !mapped(low - 1)) {
+    return root;
+  }
   while (first > 0 && mapped(first - 1)) --first;
   return GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey) + root - (first - offset);
 }
@@ -70,7 +79,7 @@ KeyAreaCandidate MakeCandidate(CallContext& ctx, const InternalBank& bank, const
     SampleInfo played = *settings;
     EmuIAreaPitch pitch;
     const auto& slot = pri ? g.priSlot : g.secSlot;
-    (void)FitEmuIAreaPitch(ctx, count, area, EmuIAreaRootKey(ctx, preset, g, slot, count, area, offset),
+    (void)FitEmuIAreaPitch(ctx, count, area, EmuIAreaRootKey(ctx, preset, g, slot, *voice, count, area, offset),
                            VoiceTuning(*voice), resample, pitch); // never fails
     played.sampleRate = TransposedEmuISampleRate(played.sampleRate, pitch.semitones);
     std::int64_t size = 0;

@@ -280,6 +280,7 @@ std::int32_t KeyPitchCents(const Sf2ZoneAmounts& plain, const Sf2Sample& sample,
   std::int32_t cents = 0;
   if (scale >= 50) (void)Sf2RootOnKeyboard(midiRoot, &cents);
   voice.keyScaledPitch = 0;
+  voice.keyFixedPitch = scale < 50 ? 1 : 0;
   if (scale == 0 || scale == 100) return cents;
   const std::int32_t keyLow = plain.amount[kSf2OpKeyRange], keyHigh = plain.amount2[kSf2OpKeyRange];
   if (keyLow != keyHigh) {

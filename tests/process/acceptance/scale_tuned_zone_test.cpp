@@ -1,12 +1,15 @@
-// A SoundFont zone of one sample over the whole keyboard, at several scale
-// tunings, converted through the screens to the Emulator I: each key plays
-// at the pitch the translation hands down (one pitch, the sample's own,
-// below a scale tuning of 50; else 100 cents a key from the root) and for as
-// long as the sample lasts at that pitch, as the bank's bytes give them.
+// SoundFont zones of one sample, at several scale tunings and over several
+// key ranges, converted through the screens to the Emulator I: each key a
+// zone holds plays at the zone's pitch there (one pitch, the sample's own,
+// below a scale tuning of 50; else 100 cents a key from the zone's root) and
+// for as long as the sample lasts at that pitch, as the bank's bytes give
+// them, wherever the zone's keys begin within the Emulator I's areas.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,14 +23,33 @@ namespace {
 
 constexpr int kPoints = 4000, kRate = 11025, kPeriod = 50, kRoot = 60;
 
-// The bank: a sine of kPeriod points, not looped, root key 60, no key range.
-po::Bytes ScaleTunedFont(CallContext& ctx, int scale) {
+// A zone's MIDI keys and root; 0-127 is a zone with no key range.
+struct Zone {
+  int low = 0, high = 127, root = kRoot;
+};
+struct ZoneCase {
+  const char* name;
+  int scale;
+  std::vector<Zone> zones;
+  int played = 24; // the least keys the bank plays of the zones'
+};
+void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
+
+// The bank: a sine of kPeriod points, not looped, root key 60, in one
+// instrument of the given zones.
+po::Bytes ScaleTunedFont(CallContext& ctx, const ZoneCase& c) {
   sf2test::BankBuilder b;
   const int s = b.Sample("SINE", kPoints, 0, 0);
   b.bank.samples[static_cast<std::size_t>(s)].rate = kRate;
   b.bank.samples[static_cast<std::size_t>(s)].rootKey = kRoot;
   b.Instrument("SCALED");
-  b.InstrumentZone({{kSf2OpScaleTuning, scale}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+  for (const Zone& z : c.zones) {
+    std::vector<sf2test::Gen> gens;
+    if (z.low != 0 || z.high != 127) gens.push_back({kSf2OpKeyRange, z.low, z.high});
+    if (z.root != kRoot) gens.push_back({kSf2OpOverridingRootKey, z.root});
+    gens.insert(gens.end(), {{kSf2OpScaleTuning, c.scale}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+    b.InstrumentZone(gens);
+  }
   b.Preset("SCALED", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
   const auto sine = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
@@ -44,13 +66,14 @@ po::Bytes ScaleTunedFont(CallContext& ctx, int scale) {
   return image;
 }
 
-class ScaleTunedZone : public GmConversionTest, public ::testing::WithParamInterface<int> {};
+class ScaleTunedZone : public GmConversionTest, public ::testing::WithParamInterface<ZoneCase> {};
 
 TEST_P(ScaleTunedZone, PlaysEachEmulatorIKeyAtItsPitchForTheSamplesLength) {
-  const int scale = GetParam();
+  const ZoneCase& c = GetParam();
+  const int scale = c.scale;
   const Target& t = Targets()[6];
   ASSERT_EQ(t.type, kSamplerEmulatorI);
-  const Converted made = Convert(ScaleTunedFont(app.ctx, scale), t);
+  const Converted made = Convert(ScaleTunedFont(app.ctx, c), t);
   ASSERT_EQ(made.files.size(), 1u) << made.reportText;
   const std::string text = drive.ReadHostFile(made.files.begin()->second);
   const std::vector<po::PlayedPreset> sounds = po::EmuIPresets(po::Bytes(text.begin(), text.end()), 0);
@@ -61,7 +84,11 @@ TEST_P(ScaleTunedZone, PlaysEachEmulatorIKeyAtItsPitchForTheSamplesLength) {
     for (std::size_t k = 0; k < sound.keys.size(); ++k)
       for (const po::Layer& l : sound.keys[k]) {
         const int midi = static_cast<int>(k) + 21;
-        const double cents = scale < 50 ? 0 : 100.0 * (midi - kRoot);
+        const auto zone = std::find_if(c.zones.begin(), c.zones.end(),
+                                       [&](const Zone& z) { return z.low <= midi && midi <= z.high; });
+        // A key of the area that the source leaves silent plays what it may.
+        if (zone == c.zones.end()) continue;
+        const double cents = scale < 50 ? 0 : 100.0 * (midi - zone->root);
         const double wantHz = ownHz * std::pow(2.0, cents / 1200), wantSeconds = ownSeconds / std::pow(2.0, cents / 1200);
         const double pitch = 1200 * std::log2(l.hz / wantHz), seconds = po::Seconds(l);
         ++keys;
@@ -69,12 +96,21 @@ TEST_P(ScaleTunedZone, PlaysEachEmulatorIKeyAtItsPitchForTheSamplesLength) {
           off += Format(" key %d: %.0f cents off, %.3f s for %.3f s\n", midi, pitch, seconds, wantSeconds);
       }
   // The one sample fills the lower sound; the report names the upper's keys.
-  EXPECT_GE(keys, 24) << "the keys of a sound play\n" << made.reportText;
-  EXPECT_EQ(off, "") << "scale tuning " << scale << "\n" << made.reportText;
+  EXPECT_GE(keys, c.played) << "the keys of a sound play\n" << made.reportText;
+  EXPECT_EQ(off, "") << c.name << "\n" << made.reportText;
 }
 
-INSTANTIATE_TEST_SUITE_P(ScaleTunings, ScaleTunedZone, ::testing::Values(0, 20, 40, 100),
-                         [](const ::testing::TestParamInfo<int>& info) { return Format("Scale%d", info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    ScaleTunings, ScaleTunedZone,
+    ::testing::Values(ZoneCase{"Scale0", 0, {Zone{}}}, ZoneCase{"Scale20", 20, {Zone{}}},
+                      ZoneCase{"Scale40", 40, {Zone{}}}, ZoneCase{"Scale100", 100, {Zone{}}},
+                      // Key runs that begin inside an Emulator I area.
+                      ZoneCase{"Scale0Keys40To70", 0, {Zone{40, 70, 60}}, 20},
+                      ZoneCase{"Scale0Keys50To52", 0, {Zone{50, 52, 60}}, 3},
+                      ZoneCase{"Scale0Key64", 0, {Zone{64, 64, 60}}, 1},
+                      ZoneCase{"Scale0TwoZones", 0, {Zone{30, 50, 40}, Zone{51, 80, 70}}, 12},
+                      ZoneCase{"Scale100Keys40To70", 100, {Zone{40, 70, 60}}, 20}),
+    [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qorv
