@@ -524,10 +524,17 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
         readPoints();
         continue;
       }
-      // The points made, written through the bounded writer once for the block.
-      ByteWriter bytes(output);
-      bytes.PutLe16s(0, std::span<const std::int16_t>(made.data(), state.at / 2));
-      r = out.WriteData(output.data(), state.at);
+      // The points made, written through the bounded writer once for the
+      // block: in place, straight where they go, not through the output block.
+      const std::span<const std::int16_t> points(made.data(), state.at / 2);
+      if constexpr (std::is_same_v<Output, WavDataInPlace>) {
+        const std::span<std::uint8_t> room = out.Next(state.at);
+        if (room.size() != state.at) r = out.Misfit();
+        else ByteWriter(room).PutLe16s(0, points);
+      } else {
+        ByteWriter(output).PutLe16s(0, points);
+        r = out.WriteData(output.data(), state.at);
+      }
       state.at = 0;
     }
   }

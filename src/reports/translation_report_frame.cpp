@@ -1,6 +1,7 @@
 #include "reports/translation_report_frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -562,11 +563,29 @@ struct VelocityToLevelDb {
 
   double At(int velocity) const {
     if (percent == 0 || curve == -1) return 0;
-    const double x = percent > 0 ? 1 - velocity / 127.0 : velocity / 127.0;
+    const double x = Share(percent > 0, velocity);
     double shape = x;
     if (curve == 13) shape = x >= 0.5 ? 1 : 0;
-    else if (curve != 0) shape = x >= 1 ? 1 : std::clamp(-20.0 / 96 * std::log10((1 - x) * (1 - x)), 0.0, 1.0);
+    else if (curve != 0) shape = velocity >= 0 && velocity < 128 ? ConcaveShapes(percent > 0)[static_cast<std::size_t>(velocity)] : Concave(x);
     return amount * shape;
+  }
+
+  // How far into the percent's range the velocity lies: from the top down
+  // where `fromTop`, else from the bottom up.
+  static double Share(bool fromTop, int velocity) { return fromTop ? 1 - velocity / 127.0 : velocity / 127.0; }
+  static double Concave(double x) { return x >= 1 ? 1 : std::clamp(-20.0 / 96 * std::log10((1 - x) * (1 - x)), 0.0, 1.0); }
+  // The concave curve's share at every velocity, worked out once: a report
+  // asks it of thousands of voices, 128 velocities each.
+  static const std::array<double, 128>& ConcaveShapes(bool fromTop) {
+    static const auto kShapes = [] {
+      std::array<std::array<double, 128>, 2> shapes{};
+      for (int v = 0; v < 128; ++v) {
+        shapes[0][static_cast<std::size_t>(v)] = Concave(Share(false, v));
+        shapes[1][static_cast<std::size_t>(v)] = Concave(Share(true, v));
+      }
+      return shapes;
+    }();
+    return kShapes[fromTop ? 1 : 0];
   }
 };
 

@@ -529,9 +529,8 @@ struct RateLossRead {
   bool valid = false;
   std::string path;
   std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
-  std::vector<std::uint8_t> data;
-  std::vector<std::int16_t> points; // the frames' points, decoded once for the items of one sample
-  // The first `laidFrames` of them by channel, each channel's last point
+  std::vector<std::uint8_t> data; // the frames' bytes
+  // The first `laidFrames` frames' points by channel, each channel's last point
   // copied behind it; and the buffers they were laid in, kept for the next
   // samples once no lane reads them (fresh ones would cost their pages again).
   std::shared_ptr<std::vector<std::int16_t>> laid;
@@ -553,11 +552,13 @@ std::shared_ptr<const std::vector<std::int16_t>> LaidPoints(RateLossRead& read, 
   const std::uint32_t channels = read.channels;
   std::vector<std::int16_t>& all = *read.laid;
   all.resize((n + 1) * channels);
+  // Decoded straight from the bytes read, in one pass.
+  ByteReader in(read.data);
   if (channels == 1) {
-    std::copy(read.points.begin(), read.points.begin() + static_cast<std::ptrdiff_t>(n), all.begin());
+    in.GetLeI16s(0, std::span<std::int16_t>(all).first(n));
   } else {
     for (std::size_t i = 0; i < n; ++i)
-      for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + i] = read.points[i * channels + c];
+      for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + i] = in.GetLeI16(2 * (i * channels + c));
   }
   for (std::uint32_t c = 0; c < channels; ++c) all[c * (n + 1) + n] = all[c * (n + 1) + n - 1];
   read.laidFrames = n;
@@ -641,8 +642,6 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
       read.valid = false;
       return false;
     }
-    read.points.resize(n * channels);
-    ByteReader(read.data).GetLeI16s(0, std::span<std::int16_t>(read.points));
     read.from = from, read.to = to;
     read.laid.reset();
   }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "bank/parameter_encodings.h"
@@ -120,6 +121,19 @@ VelocitySet EmaxVelocityOff(CallContext& ctx, const InternalVoice& v, const Inte
   return VelocitiesApart(ctx, percent, curve, EmaxVelocityToLevelHeld(percent), held == 13 ? -1 : held);
 }
 
+// EmaxVelocityOff of each voice in each preset, worked out once for each
+// pair of velocity to level and curve: a bank's thousands of voices and
+// presets share a few.
+VoiceVelocityReason EmaxVelocityReason(CallContext& ctx) {
+  auto known = std::make_shared<std::map<std::pair<std::int32_t, std::int32_t>, VelocitySet>>();
+  return [&ctx, known](const InternalVoice& v, const InternalPreset& p) {
+    const std::pair key{v.parameters[kVoiceVelocityToLevel], p.parameters[kPresetVelocityCurve]};
+    auto found = known->find(key);
+    if (found == known->end()) found = known->emplace(key, EmaxVelocityOff(ctx, v, p)).first;
+    return found->second;
+  };
+}
+
 // Whether the Emax voice made of the internal one ends its held note before
 // two thirds of the source's: its hold and decay steps reach no further.
 bool EndsEarlierOnEmax(CallContext& ctx, const InternalVoice& v) {
@@ -230,7 +244,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                       BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
                                                                         EmaxRateLossReason(ctx, bank, targets, request.targetType)),
                                                        ResampledCopyReason(ctx, bank)),
-                                      [&ctx](const InternalVoice& v, const InternalPreset& p) { return EmaxVelocityOff(ctx, v, p); });
+                                      EmaxVelocityReason(ctx));
 }
 
 } // namespace qorv

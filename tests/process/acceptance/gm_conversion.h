@@ -97,12 +97,8 @@ inline std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Targ
     for (const po::PlayedPreset& p : presets) out[p.number] = p.keys;
   };
   // Pitch is judged where the sampler can play it: the Emax-I and the
-  // Emulator III play no faster than their samples' rates let them. The
-  // Emulator III's length and level too: a key held at the end of its rates
-  // plays its points there (judged at the rate the key asks, a scale-tuned
-  // zone's key held where it meets the source's pitch read as a level off
-  // that only the zone's pitch line named).
-  const bool reach = m == po::kPitch || t.type == kSamplerEmulatorIII;
+  // Emulator III play no faster than their samples' rates let them.
+  const bool reach = m == po::kPitch;
   if (t.type == kSamplerEmaxI || t.type == kSamplerEmaxII) add(po::EmaxPresets(bytes, m, reach));
   else if (t.type == kSamplerEmulatorII) add(po::EiiPresets(bytes, m));
   else if (t.type == kSamplerEmulatorI) add(po::EmuIPresets(bytes, 0, m));
