@@ -3,7 +3,9 @@
 // zone holds plays at the zone's pitch there (one pitch, the sample's own,
 // below a scale tuning of 50; else 100 cents a key from the zone's root) and
 // for as long as the sample lasts at that pitch, as the bank's bytes give
-// them, wherever the zone's keys begin within the Emulator I's areas.
+// them, wherever the zone's keys begin within the Emulator I's areas. Zones
+// that meet where no fixed area boundary lies leave the keys of one of them
+// in the other's area: those the report names.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +34,9 @@ struct ZoneCase {
   int scale;
   std::vector<Zone> zones;
   int played = 24; // the least keys the bank plays of the zones'
+  // The most keys that may play another zone's pitch, each named for it in
+  // the report: zones that meet where no fixed area boundary lies.
+  int named = 0;
 };
 void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
 
@@ -78,7 +83,14 @@ TEST_P(ScaleTunedZone, PlaysEachEmulatorIKeyAtItsPitchForTheSamplesLength) {
   const std::string text = drive.ReadHostFile(made.files.begin()->second);
   const std::vector<po::PlayedPreset> sounds = po::EmuIPresets(po::Bytes(text.begin(), text.end()), 0);
   const double ownHz = static_cast<double>(kRate) / kPeriod, ownSeconds = static_cast<double>(kPoints) / kRate;
-  int keys = 0;
+  const auto namedForPitch = [&](int midi) {
+    const auto found = made.names.named.find(0);
+    return found != made.names.named.end() &&
+           std::any_of(found->second.begin(), found->second.end(), [&](const testing::NamedRange& n) {
+             return (n.kinds & testing::kNamedPitch) != 0 && n.low <= midi && midi <= n.high;
+           });
+  };
+  int keys = 0, named = 0;
   std::string off;
   for (const po::PlayedPreset& sound : sounds)
     for (std::size_t k = 0; k < sound.keys.size(); ++k)
@@ -92,8 +104,9 @@ TEST_P(ScaleTunedZone, PlaysEachEmulatorIKeyAtItsPitchForTheSamplesLength) {
         const double wantHz = ownHz * std::pow(2.0, cents / 1200), wantSeconds = ownSeconds / std::pow(2.0, cents / 1200);
         const double pitch = 1200 * std::log2(l.hz / wantHz), seconds = po::Seconds(l);
         ++keys;
-        if (std::abs(pitch) > 20 || std::abs(seconds / wantSeconds - 1) > 0.03)
-          off += Format(" key %d: %.0f cents off, %.3f s for %.3f s\n", midi, pitch, seconds, wantSeconds);
+        if (std::abs(pitch) <= 20 && std::abs(seconds / wantSeconds - 1) <= 0.03) continue;
+        if (namedForPitch(midi) && ++named <= c.named) continue;
+        off += Format(" key %d: %.0f cents off, %.3f s for %.3f s\n", midi, pitch, seconds, wantSeconds);
       }
   // The one sample fills the lower sound; the report names the upper's keys.
   EXPECT_GE(keys, c.played) << "the keys of a sound play\n" << made.reportText;
@@ -109,7 +122,14 @@ INSTANTIATE_TEST_SUITE_P(
                       ZoneCase{"Scale0Keys50To52", 0, {Zone{50, 52, 60}}, 3},
                       ZoneCase{"Scale0Key64", 0, {Zone{64, 64, 60}}, 1},
                       ZoneCase{"Scale0TwoZones", 0, {Zone{30, 50, 40}, Zone{51, 80, 70}}, 12},
-                      ZoneCase{"Scale100Keys40To70", 100, {Zone{40, 70, 60}}, 20}),
+                      ZoneCase{"Scale100Keys40To70", 100, {Zone{40, 70, 60}}, 20},
+                      // Zones side by side: where they meet inside a fixed
+                      // area, that area's keys of the other zone are named.
+                      ZoneCase{"Scale100TwoZones", 100, {Zone{30, 50, 40}, Zone{51, 80, 70}}, 12, 3},
+                      ZoneCase{"Scale100TwoZonesMeetAt48", 100, {Zone{30, 47, 40}, Zone{48, 80, 70}}, 24},
+                      ZoneCase{"Scale100TwoZonesMeetAt60", 100, {Zone{30, 59, 40}, Zone{60, 80, 70}}, 24},
+                      ZoneCase{"Scale100ThreeZones", 100, {Zone{30, 43, 40}, Zone{44, 51, 48}, Zone{52, 80, 70}}, 24},
+                      ZoneCase{"Scale100ThreeZonesMeetAt50", 100, {Zone{30, 45, 40}, Zone{46, 50, 48}, Zone{51, 80, 70}}, 12, 6}),
     [](const ::testing::TestParamInfo<ZoneCase>& info) { return std::string(info.param.name); });
 
 } // namespace
