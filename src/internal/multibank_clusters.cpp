@@ -113,6 +113,10 @@ void EmaxGuardWords(CallContext& ctx, const SampleInfo& s, int emaxII, std::int3
   *b = after;
 }
 
+bool Listed(const std::vector<std::int32_t>& list, std::int32_t number) {
+  return std::find(list.begin(), list.end(), number) != list.end();
+}
+
 // The parameter bytes of one preset, as ComputeEmaxPresetSize counts them;
 // with `items` the lookups go through it instead of walking the lists.
 ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank& bank, const ItemsByNumber* items,
@@ -139,14 +143,18 @@ ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank
   if (preset == nullptr)
     return MakeResult(666, 'F',
                       Format("Inconsistency error. Preset %d not found during translation to Emax format.", presetNumber));
-  std::set<std::int32_t> voices, samples;
+  // A preset names few voices and samples: short lists, not trees, each
+  // node of which was an allocation at every trial of a preset.
+  std::vector<std::int32_t> voices, samples;
+  voices.reserve(2 * preset->voicegroups.size());
+  samples.reserve(2 * preset->voicegroups.size());
   std::vector<const InternalSample*> marked;
   std::int32_t groups = 0;
   for (const InternalVoicegroup& g : preset->voicegroups) {
     if (!valid(g.status)) continue;
     ++groups;
     for (const std::int32_t number : {g.priVoice, g.secVoice}) {
-      if (number == -1 || voices.count(number) != 0) continue;
+      if (number == -1 || Listed(voices, number)) continue;
       const InternalVoice* v = nullptr;
       if (items != nullptr) {
         for (const std::size_t at : items->Voices(number))
@@ -162,10 +170,10 @@ ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank
           }
       }
       if (v == nullptr) continue;
-      voices.insert(number);
+      voices.push_back(number);
       const InternalSample* s =
           items != nullptr ? items->Sample(bank, VoiceSample(*v)) : FindSample(ctx, bank, VoiceSample(*v));
-      if (s != nullptr && samples.insert(s->number).second) marked.push_back(s);
+      if (s != nullptr && !Listed(samples, s->number)) samples.push_back(s->number), marked.push_back(s);
     }
   }
   std::int32_t extraSamples = 0, extraVoices = 0;
@@ -654,7 +662,7 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
     if (const std::vector<std::size_t>* places = lookup.VoicePlaces(ev.number))
       for (const std::size_t at : *places) cluster->voices[at].member = 1;
   std::int32_t headers = 0;
-  std::set<std::int32_t> counted;
+  std::vector<std::int32_t> counted;
   for (const ClusterVoice& ev : entry.voices) {
     const InternalVoice* voice = lookup.Voice(ev.number);
     if (voice == nullptr) continue;
@@ -663,7 +671,7 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
       continue;
     }
     ClusterSample* cs = lookup.Sample(*cluster, VoiceSample(*voice));
-    if (cs != nullptr && !IsMember(cs->member) && counted.insert(cs->number).second) ++headers;
+    if (cs != nullptr && !IsMember(cs->member) && !Listed(counted, cs->number)) counted.push_back(cs->number), ++headers;
   }
   std::int32_t presetSize = 0;
   ResultRecord r = PresetParameterBytes(ctx, 0, bank, &lookup.Items(), entry.number, 0, 0, 0, 0, &presetSize);
