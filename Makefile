@@ -13,9 +13,15 @@ run: build
 	mkdir -p run
 	cd run && ../build/release/qorv
 
+# The sanitized tests are compiled with clang, in half the time g++ takes;
+# g++, the program's compiler, builds `make run`'s and `make bench`'s Release.
 build-test:
 	tools/install_deps test
-	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON
+	@# A test build folder made for another compiler starts anew: CMake would
+	@# otherwise drop this build's settings (the sanitizers) with its cache.
+	@if [ -f build/test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:.*clang++$$' build/test/CMakeCache.txt; then \
+	  rm -rf build/test/CMakeCache.txt build/test/CMakeFiles; fi
+	cmake -S . -B build/test -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DQORV_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 
 test: build-test

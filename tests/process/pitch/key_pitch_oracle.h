@@ -156,7 +156,13 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
   Loudness out;
   out.db.fill(kSilent);
   if (n == 0) return out;
-  std::vector<double> sums(n + 1, 0);
+  // The running sums of the points' power, in a buffer kept between calls:
+  // a fresh one for each sample of a whole bank had the sanitizers'
+  // allocator map and fault in new pages every time, a sixth of a
+  // conversion case's time.
+  thread_local std::vector<double> sums;
+  sums.resize(n + 1);
+  sums[0] = 0;
   for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<double>(points[i]) * points[i];
   const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
   const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
@@ -273,13 +279,14 @@ inline Sf2Records ReadSf2Records(const Bytes& b, Measures measures = kBoth) {
   f.pointsAt = chunks["smpl"].first;
   const std::size_t pointsEnd = std::min(b.size(), f.pointsAt + chunks["smpl"].second);
   f.pointsEnd = pointsEnd;
+  std::vector<std::int16_t> points; // of one sample at a time, its room kept
   for (const Sf2Records::Sample& x : f.samples) {
     if ((measures & kSound) == 0) {
       f.loudness.push_back(Loudness{});
       f.loopedLoudness.push_back(Loudness{});
       continue;
     }
-    std::vector<std::int16_t> points;
+    points.clear();
     for (std::size_t at = f.pointsAt + 2 * std::size_t{x.start}; at + 1 < pointsEnd && at < f.pointsAt + 2 * std::size_t{x.end}; at += 2)
       points.push_back(static_cast<std::int16_t>(Le(b, at, 2)));
     f.loudness.push_back(LoudnessOf(points.data(), points.size(), x.rate));

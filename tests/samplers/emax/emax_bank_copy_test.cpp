@@ -529,7 +529,7 @@ TEST_F(EmaxCopyTest, ABankCopiedIntoAnImageFileLeavesTheOldImageOrTheNewOne) {
   ASSERT_TRUE(drive_->MakeHostFolder("prog"));
   for (const auto& [name, type] : {std::pair{"F.IMG", kImageTypeEmaxIIFloppyImage}, std::pair{"F.HFE", kImageTypeEmaxIIHxcImage}}) {
     WriterTables t{.writer = name,
-                   .write = [&] {
+                   .write = [&, name = name, type = type] {
                      return CopyBankBetweenLocations(ctx, FileLocation("B.EB2", kImageTypeEmaxIIBank),
                                                      FileLocation(name, type));
                    },
