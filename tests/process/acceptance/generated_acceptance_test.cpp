@@ -76,8 +76,10 @@ class GeneratedAcceptance : public GmReadBackTest, public ::testing::WithParamIn
 protected:
   // The seed's bank: the generator's bank of a General MIDI bank's shape,
   // of which the presets a second stream of the seed picks (every one of
-  // a name the pick takes).
-  po::Bytes Font() {
+  // a name the pick takes). `rom` tells whether it holds a ROM sample: the
+  // conversion refuses such a bank whole, by name (as the property test
+  // checks), and leaves no key to judge.
+  po::Bytes Font(bool* rom) {
     const sf2test::GeneratedSf2 whole = sf2test::GenerateGmLikeSf2(app.ctx, GetParam().seed);
     const po::Bytes bytes(whole.bytes.begin(), whole.bytes.end());
     const po::Sf2Records records = po::ReadSf2Records(bytes, po::kPitch);
@@ -89,15 +91,20 @@ protected:
       names.push_back(po::PresetName(records, static_cast<std::size_t>(pick.Below(presets))));
     // And a kit: the generator puts them last.
     if (presets > 0) names.push_back(po::PresetName(records, static_cast<std::size_t>(presets - 1)));
-    return po::SineCopy(records, names, &bytes);
+    po::Bytes copy = po::SineCopy(records, names, &bytes);
+    const po::Sf2Records copied = po::ReadSf2Records(copy, po::kPitch);
+    *rom = std::any_of(copied.samples.begin(), copied.samples.end(), [](const auto& s) { return (s.type & 0x8000) != 0; });
+    return copy;
   }
 };
 
 TEST_P(GeneratedAcceptance, EveryKeyOffIsNamed) {
   const GeneratedCase& c = GetParam();
   const Target& t = Targets()[c.target];
-  po::Bytes font = Font();
+  bool rom = false;
+  po::Bytes font = Font(&rom);
   ASSERT_FALSE(font.empty()) << "seed " << c.seed << " made no bank";
+  if (rom) return;
   // QORV_SF2_KEEP=folder keeps each seed's bank there.
   if (const char* keep = std::getenv("QORV_SF2_KEEP"))
     std::ofstream(Format("%s/gmacc%llu.sf2", keep, static_cast<unsigned long long>(c.seed)), std::ios::binary)
