@@ -219,6 +219,10 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
       l[0] += loopStartOffset;
       l[1] += loopEndOffset - loopStartOffset;
     }
+    // A looped zone that sounds plays its whole loop though its end lies
+    // before the loop's: a player keeps a loop within the sample's points,
+    // not within the zone's.
+    if ((modes == 1 || modes == 3) && length > 0) length = std::max(length, loop[0][0] + loop[0][1]);
     if (first > n - 1) first = n - 1;
     if (first < 0) first = 0;
     if (first + length >= n) length = n - first;

@@ -44,6 +44,11 @@ TEST_F(SampleSettings, ZoneOffsetsMoveTheSamplePoints) {
       {{{kSf2OpEndOffset, -1000}}, 1000, 0, 0, -1, 1, kItemEmpty, 1},
       {{{kSf2OpEndOffset, 500}}, 1000, 0, 1000, 200, 300, kItemValid, 0}, // a positive end offset is ignored
       {{{kSf2OpSampleModes, 1}}, 1000, 0, 1000, 200, 300, kItemValid, 1},  // loops where most zones do not
+      // A zone that ends inside its loop, or before it, plays the loop whole
+      // where it loops; where it does not, its points end at its end.
+      {{{kSf2OpEndOffset, -600}, {kSf2OpSampleModes, 1}}, 1000, 0, 500, 200, 300, kItemValid, 1},
+      {{{kSf2OpEndOffset, -850}, {kSf2OpSampleModes, 3}}, 1000, 0, 500, 200, 300, kItemValid, 1},
+      {{{kSf2OpEndOffset, -600}}, 1000, 0, 400, 200, 200, kItemValid, 1},
   };
   for (const Case& c : cases) {
     BankBuilder bb;
