@@ -84,6 +84,8 @@ protected:
     std::vector<Violation> out;
     const Converted made = Convert(font, t);
     *reportText = made.reportText;
+    if (const char* keep = std::getenv("QORV_ACCEPTANCE_KEEP"))
+      std::ofstream(std::string(keep) + "/" + (sines ? "sine_" : "") + "REPORT.TXT", std::ios::binary) << made.reportText;
     const ReportNames& names = made.names;
     const std::map<int, std::string>& files = made.files;
     // Per source preset and key, the layers of the first target preset or
@@ -281,14 +283,14 @@ constexpr Left kLeft[] = {
     // Gun Shot (scale tuning 60, root 106): key 36 lies further below the
     // root than a voice reaches; its pitch line names it, not its length
     // and level.
-    {"TimGM6mbEmulatorIISound", 0, 1, 1, 1, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
     // Melodic Tom and Taiko Drum (scale tuning 50): the level at velocity
     // 100, and Taiko Drum's keys 57-59 at the top velocity 1.55 dB low,
     // named only by their pitch lines.
-    {"TimGM6mbEmulatorISound", 0, 0, 1, 2, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     // Bird's keys 36-48, of a sample of 11,025 Hz the SP-12 interpolates up
     // to its rate: 1.8 dB quieter, which the measure of a resampling's loss,
@@ -297,7 +299,7 @@ constexpr Left kLeft[] = {
     // And Reverse Cymbal and Wood Block (scale tuning 50), shorter and
     // quieter than their keys at a semitone a key, named only by their
     // pitch marks.
-    {"TimGM6mbSP12Sound", 0, 2, 3, 0, 0},
+    {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},
@@ -436,6 +438,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
                                            Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"hiss.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"hiss.sf2", 7, Fault::kLevel127, true},
                                            Crafted{"strike.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 2, Fault::kLevel127, true},
