@@ -287,10 +287,10 @@ constexpr Left kLeft[] = {
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
-    // Melodic Tom and Taiko Drum (scale tuning 50): the level at velocity
-    // 100, and Taiko Drum's keys 57-59 at the top velocity 1.55 dB low,
-    // named only by their pitch lines.
-    {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
+    // Taiko Drum (scale tuning 50): keys 57-59 at the top velocity 1.55 dB
+    // low, played far above the source's pitch and the pitch of a semitone
+    // a key by the lower sound's one area, named only by its pitch line.
+    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     // Bird's keys 36-48, of a sample of 11,025 Hz the SP-12 interpolates up
     // to its rate: 1.8 dB quieter, which the measure of a resampling's loss,
@@ -496,7 +496,8 @@ INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLevelLimits,
 // A strike of high frequencies over a ring that hides it in the whole
 // sample's level, converted to the Emulator I, which plays the keys from
 // points taken octaves lower and interpolated to its rate and holds each as
-// a mu-law code: the keys play the strike quieter, and the report names them.
+// a mu-law code: the keys play the strike quieter, and the report names them
+// for the rate it was taken up to (which loses more than 1.5 dB of it alone).
 TEST_F(GmAcceptanceTest, EmulatorINamesTheStrikeItHoldsQuieter) {
   const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/strike.sf2");
   ASSERT_FALSE(font.empty()) << "strike.sf2 is missing";
@@ -514,7 +515,7 @@ TEST_F(GmAcceptanceTest, EmulatorINamesTheStrikeItHoldsQuieter) {
     EXPECT_TRUE(v.named) << FaultName(v.fault) << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
   }
   EXPECT_GT(quieter, 0) << Describe(records, violations, false);
-  EXPECT_NE(report.find("P000 Agogo (C1-->B2): 8-bit points"), std::string::npos) << report;
+  EXPECT_NE(report.find("P000 Agogo (C1-->B2): sample rate"), std::string::npos) << report;
 }
 
 // Crafted presets of attenuations between whole dB and of keys that stack
