@@ -281,9 +281,11 @@ constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
     // Gun Shot (scale tuning 60, root 106): key 36 lies further below the
-    // root than a voice reaches; its pitch line names it, not its length
-    // and level.
-    {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
+    // root than a voice reaches; its second layer plays the sample itself
+    // (0.41 s at 0.96 of its rate), not the copy four octaves down that
+    // keys 37-96 play (6.6 s at 0.51), far above the source's pitch and
+    // shorter; its pitch line names it, not its length and level.
+    {"TimGM6mbEmulatorIISound", 0, 1, 1, 1, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
@@ -292,14 +294,14 @@ constexpr Left kLeft[] = {
     // a key by the lower sound's one area, named only by its pitch line.
     {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    // Bird's keys 36-48, of a sample of 11,025 Hz the SP-12 interpolates up
-    // to its rate: 1.8 dB quieter, which the measure of a resampling's loss,
-    // made for a lower rate, does not see (the note of the velocity to level
-    // named them for a reason that holds no level at the top velocity).
-    // And Reverse Cymbal and Wood Block (scale tuning 50), shorter and
-    // quieter than their keys at a semitone a key, named only by their
-    // pitch marks.
-    {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
+    // Wood Block (scale tuning 50, its root far above the keys): the
+    // SP-12 tunes a sound no further than 16 semitones down, so keys 36-57
+    // play shorter and 36-61 quieter than the source and than a semitone a
+    // key, named only by their pitch marks. Reverse Cymbal's keys 36-48
+    // end at the SP-12's decay of 1.140 s, on the line of two thirds of the
+    // source's 1.711 s, which the report's length of the source's envelope
+    // (1.710 s) leaves unnamed.
+    {"TimGM6mbSP12Sound", 0, 2, 1, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},
