@@ -280,12 +280,7 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
-    // Gun Shot (scale tuning 60, root 106): key 36 lies further below the
-    // root than a voice reaches; its second layer plays the sample itself
-    // (0.41 s at 0.96 of its rate), not the copy four octaves down that
-    // keys 37-96 play (6.6 s at 0.51), far above the source's pitch and
-    // shorter; its pitch line names it, not its length and level.
-    {"TimGM6mbEmulatorIISound", 0, 1, 1, 1, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
