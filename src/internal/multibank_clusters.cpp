@@ -113,6 +113,10 @@ void EmaxGuardWords(CallContext& ctx, const SampleInfo& s, int emaxII, std::int3
   *b = after;
 }
 
+bool Listed(const std::vector<std::int32_t>& list, std::int32_t number) {
+  return std::find(list.begin(), list.end(), number) != list.end();
+}
+
 // The parameter bytes of one preset, as ComputeEmaxPresetSize counts them;
 // with `items` the lookups go through it instead of walking the lists.
 ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank& bank, const ItemsByNumber* items,
@@ -139,14 +143,18 @@ ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank
   if (preset == nullptr)
     return MakeResult(666, 'F',
                       Format("Inconsistency error. Preset %d not found during translation to Emax format.", presetNumber));
-  std::set<std::int32_t> voices, samples;
+  // A preset names few voices and samples: short lists, not trees, each
+  // node of which was an allocation at every trial of a preset.
+  std::vector<std::int32_t> voices, samples;
+  voices.reserve(2 * preset->voicegroups.size());
+  samples.reserve(2 * preset->voicegroups.size());
   std::vector<const InternalSample*> marked;
   std::int32_t groups = 0;
   for (const InternalVoicegroup& g : preset->voicegroups) {
     if (!valid(g.status)) continue;
     ++groups;
     for (const std::int32_t number : {g.priVoice, g.secVoice}) {
-      if (number == -1 || voices.count(number) != 0) continue;
+      if (number == -1 || Listed(voices, number)) continue;
       const InternalVoice* v = nullptr;
       if (items != nullptr) {
         for (const std::size_t at : items->Voices(number))
@@ -162,10 +170,10 @@ ResultRecord PresetParameterBytes(CallContext& ctx, int mode, const InternalBank
           }
       }
       if (v == nullptr) continue;
-      voices.insert(number);
+      voices.push_back(number);
       const InternalSample* s =
           items != nullptr ? items->Sample(bank, VoiceSample(*v)) : FindSample(ctx, bank, VoiceSample(*v));
-      if (s != nullptr && samples.insert(s->number).second) marked.push_back(s);
+      if (s != nullptr && !Listed(samples, s->number)) samples.push_back(s->number), marked.push_back(s);
     }
   }
   std::int32_t extraSamples = 0, extraVoices = 0;
@@ -654,7 +662,7 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
     if (const std::vector<std::size_t>* places = lookup.VoicePlaces(ev.number))
       for (const std::size_t at : *places) cluster->voices[at].member = 1;
   std::int32_t headers = 0;
-  std::set<std::int32_t> counted;
+  std::vector<std::int32_t> counted;
   for (const ClusterVoice& ev : entry.voices) {
     const InternalVoice* voice = lookup.Voice(ev.number);
     if (voice == nullptr) continue;
@@ -663,7 +671,7 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
       continue;
     }
     ClusterSample* cs = lookup.Sample(*cluster, VoiceSample(*voice));
-    if (cs != nullptr && !IsMember(cs->member) && counted.insert(cs->number).second) ++headers;
+    if (cs != nullptr && !IsMember(cs->member) && !Listed(counted, cs->number)) counted.push_back(cs->number), ++headers;
   }
   std::int32_t presetSize = 0;
   ResultRecord r = PresetParameterBytes(ctx, 0, bank, &lookup.Items(), entry.number, 0, 0, 0, 0, &presetSize);
@@ -675,10 +683,23 @@ ResultRecord AddPresetParametersToCluster(CallContext& ctx, const ClusterPreset&
   return InitResultRecord();
 }
 
+// A cluster being filled, with the places of its member samples in the
+// order they joined it: a cluster lists every sample of the bank, far more
+// than its members, and each preset's trial asks for the members.
+struct FillingCluster {
+  explicit FillingCluster(BankCluster& c) : cluster(c) {
+    for (std::size_t i = 0; i < c.samples.size(); ++i)
+      if (IsMember(c.samples[i].member)) members.push_back(i);
+  }
+  BankCluster& cluster;
+  std::vector<std::size_t> members;
+};
+
 ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& entry, const ClusterLookup& lookup,
-                                       BankCluster* cluster, std::int32_t minRate, std::int32_t maxRate,
+                                       FillingCluster& fill, std::int32_t minRate, std::int32_t maxRate,
                                        std::int64_t available, int emaxII, int* fits) {
   if (fits != nullptr) *fits = 0;
+  BankCluster* cluster = &fill.cluster;
   for (const ClusterSample& es : entry.samples) {
     ClusterSample* cs = lookup.Sample(*cluster, es.number);
     if (cs == nullptr || IsMember(cs->member)) continue;
@@ -686,6 +707,7 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
     ResultRecord r = ExtraWords(ctx, lookup, es.number, emaxII, 669, &a, &b);
     if (!r.ok()) return r;
     cs->member = 1;
+    fill.members.push_back(static_cast<std::size_t>(cs - cluster->samples.data()));
     cluster->sampleWords += static_cast<std::int64_t>(cs->channels) * cs->length + a + b;
     r = LowerClusterSampleRate(ctx, cs->number, lookup, cluster, maxRate, emaxII, 0, nullptr);
     if (!r.ok()) return r;
@@ -702,21 +724,20 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
     }
   }
   // No more samples than the voices can name.
-  const auto members = std::count_if(cluster->samples.begin(), cluster->samples.end(),
-                                     [](const ClusterSample& cs) { return IsMember(cs.member); });
-  if (members > kEmaxVoiceSamples) return InitResultRecord();
+  if (fill.members.size() > static_cast<std::size_t>(kEmaxVoiceSamples)) return InitResultRecord();
   // Even at the minimum rate the members must fit.
   std::int64_t least = 0;
-  for (std::size_t i = 0; i < cluster->samples.size(); ++i)
-    if (IsMember(cluster->samples[i].member)) least += lookup.LeastWords(ctx, *cluster, i, minRate, emaxII);
+  for (const std::size_t i : fill.members) least += lookup.LeastWords(ctx, *cluster, i, minRate, emaxII);
   if (least > available) return InitResultRecord();
   if (cluster->sampleWords <= available) {
     if (fits != nullptr) *fits = 1;
     return InitResultRecord();
   }
+  // The members are lowered in turn in the cluster's order.
+  std::vector<std::size_t> places = fill.members;
+  std::sort(places.begin(), places.end());
   std::vector<std::int32_t> turn;
-  for (const ClusterSample& cs : cluster->samples)
-    if (IsMember(cs.member)) turn.push_back(cs.number);
+  for (const std::size_t i : places) turn.push_back(cluster->samples[i].number);
   while (!turn.empty() && cluster->sampleWords > available) {
     for (std::size_t i = 0; i < turn.size() && cluster->sampleWords > available;) {
       int changed = 0;
@@ -736,11 +757,13 @@ ResultRecord AddPresetSamplesToCluster(CallContext& ctx, const ClusterPreset& en
 // fails leaves the cluster as it was without a copy of all of it: the
 // totals, the preset's and its voices' flags, and the samples of the preset
 // and of the members (lowerings reach these alone, by the first place of
-// their numbers).
+// their numbers); the samples that joined the members leave them again.
 class ClusterTrial {
 public:
-  ClusterTrial(const ClusterPreset& entry, const ClusterLookup& lookup, BankCluster& cluster)
-      : cluster_(cluster), parameterBytes_(cluster.parameterBytes), sampleWords_(cluster.sampleWords) {
+  ClusterTrial(const ClusterPreset& entry, const ClusterLookup& lookup, FillingCluster& fill)
+      : fill_(fill), parameterBytes_(fill.cluster.parameterBytes), sampleWords_(fill.cluster.sampleWords),
+        members_(fill.members.size()) {
+    BankCluster& cluster = fill.cluster;
     for (std::size_t i = 0; i < cluster.presets.size(); ++i)
       if (cluster.presets[i].number == entry.number) presets_.emplace_back(i, cluster.presets[i].member);
     for (const ClusterVoice& ev : entry.voices)
@@ -751,35 +774,37 @@ public:
         samples_.emplace_back(static_cast<std::size_t>(cs - cluster.samples.data()), *cs);
     };
     for (const ClusterSample& es : entry.samples) keep(es.number);
-    for (const ClusterSample& cs : cluster.samples)
-      if (IsMember(cs.member)) keep(cs.number);
+    for (const std::size_t at : fill.members) keep(cluster.samples[at].number);
   }
   // The kept values back, the earliest kept of a place last.
   void Undo() {
-    for (auto it = samples_.rbegin(); it != samples_.rend(); ++it) cluster_.samples[it->first] = it->second;
-    for (auto it = voices_.rbegin(); it != voices_.rend(); ++it) cluster_.voices[it->first].member = it->second;
-    for (auto it = presets_.rbegin(); it != presets_.rend(); ++it) cluster_.presets[it->first].member = it->second;
-    cluster_.parameterBytes = parameterBytes_;
-    cluster_.sampleWords = sampleWords_;
+    BankCluster& cluster = fill_.cluster;
+    for (auto it = samples_.rbegin(); it != samples_.rend(); ++it) cluster.samples[it->first] = it->second;
+    for (auto it = voices_.rbegin(); it != voices_.rend(); ++it) cluster.voices[it->first].member = it->second;
+    for (auto it = presets_.rbegin(); it != presets_.rend(); ++it) cluster.presets[it->first].member = it->second;
+    cluster.parameterBytes = parameterBytes_;
+    cluster.sampleWords = sampleWords_;
+    fill_.members.resize(members_);
   }
 
 private:
-  BankCluster& cluster_;
+  FillingCluster& fill_;
   std::int32_t parameterBytes_;
   std::int64_t sampleWords_;
+  std::size_t members_;
   std::vector<std::pair<std::size_t, std::int32_t>> presets_, voices_;
   std::vector<std::pair<std::size_t, ClusterSample>> samples_;
 };
 
 ResultRecord TryAddPresetToCluster(CallContext& ctx, const ClusterPreset& entry, const InternalBank& bank,
                                    const ClusterLookup& lookup, std::int32_t minRate, std::int32_t maxRate,
-                                   std::int64_t available, int emaxII, BankCluster* cluster, int* added) {
+                                   std::int64_t available, int emaxII, FillingCluster& fill, int* added) {
   if (added != nullptr) *added = 0;
-  ClusterTrial trial(entry, lookup, *cluster);
+  ClusterTrial trial(entry, lookup, fill);
   int fits = 0;
-  ResultRecord r = AddPresetParametersToCluster(ctx, entry, bank, lookup, cluster, nullptr, &fits);
+  ResultRecord r = AddPresetParametersToCluster(ctx, entry, bank, lookup, &fill.cluster, nullptr, &fits);
   if (r.ok() && fits != 0)
-    r = AddPresetSamplesToCluster(ctx, entry, lookup, cluster, minRate, maxRate, available, emaxII, &fits);
+    r = AddPresetSamplesToCluster(ctx, entry, lookup, fill, minRate, maxRate, available, emaxII, &fits);
   if (!r.ok() || fits == 0) {
     trial.Undo();
     return r;
@@ -807,10 +832,11 @@ ResultRecord FillCluster(CallContext& ctx, InternalBank& bank, const PresetDeman
                                                                      : ClusterLookup(bank, *cluster);
   if (lists != nullptr) *lists = lookup.SharedLists();
   int placed = 0;
+  FillingCluster fill(*cluster);
   for (const ClusterPreset& entry : seed.presets) {
     if (placed >= kEmaxBankPresets) break;
     int added = 0;
-    ResultRecord r = TryAddPresetToCluster(ctx, entry, bank, lookup, minRate, maxRate, available, emaxII, cluster,
+    ResultRecord r = TryAddPresetToCluster(ctx, entry, bank, lookup, minRate, maxRate, available, emaxII, fill,
                                            &added);
     if (!r.ok()) return r;
     placed += added;

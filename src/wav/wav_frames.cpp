@@ -480,29 +480,83 @@ __attribute__((target("avx512f"))) std::size_t LoudestMonoWindowByEight(const st
 }
 #endif
 
+// The first of the loudest windows of `window` of n mono points (window at
+// most n): the first window's sum at once, then each next one's from the
+// point it takes and the one it drops.
+std::size_t LoudestMonoWindow(const std::int16_t* x, std::size_t n, std::size_t window) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (RateLossByEight()) return LoudestMonoWindowByEight(x, n, window);
+  if (RateLossByFour()) return LoudestMonoWindowByFour(x, n, window);
+#endif
+  std::size_t at = 0;
+  std::int64_t sum = SquaresOf(x, window), best = sum;
+  for (std::size_t i = window; i < n; ++i) {
+    sum += static_cast<std::int64_t>(x[i]) * x[i] - static_cast<std::int64_t>(x[i - window]) * x[i - window];
+    const bool louder = sum > best;
+    best = louder ? sum : best;
+    at = louder ? i + 1 - window : at;
+  }
+  return at;
+}
+
+// The points whose windows are looked for in blocks: a block's windows are
+// no louder than the block's points and those a window reaches past it.
+inline constexpr std::size_t kLoudestBlock = 256;
+
+// The same window, found among the blocks whose windows may be as loud as
+// one window known: each window of another block is quieter, so its
+// points are not stepped through (a note's attack is far louder than most
+// of its decay). Runs of such blocks a window apart or closer are searched
+// as one, in order, so that the first of the loudest stays first.
+std::size_t LoudestMonoWindowOfBlocks(const std::int16_t* x, std::size_t n, std::size_t window) {
+  constexpr std::size_t B = kLoudestBlock;
+  const std::size_t last = n - window; // the last window's first point
+  const std::size_t blocks = (n + B - 1) / B;
+  std::vector<std::int64_t> before(blocks + 1, 0); // the squares of the blocks before each
+  for (std::size_t k = 0; k < blocks; ++k) before[k + 1] = before[k] + SquaresOf(x + k * B, std::min(B, n - k * B));
+  // The most the windows from block k on can hold: the squares of all the blocks they reach.
+  const std::size_t starting = last / B + 1; // the blocks in which windows start
+  const auto most = [&](std::size_t k) {
+    const std::size_t reach = std::min((k + 1) * B - 1, last) + window; // past the last point of the last window
+    return before[(reach + B - 1) / B] - before[k];
+  };
+  std::size_t widest = 0;
+  for (std::size_t k = 1; k < starting; ++k)
+    if (most(k) > most(widest)) widest = k;
+  const std::int64_t known = SquaresOf(x + widest * B, window);
+  const std::size_t apart = window / B + 1; // blocks between two runs searched as one
+  std::int64_t best = -1;
+  std::size_t bestAt = 0;
+  for (std::size_t k = 0; k < starting;) {
+    if (most(k) < known) {
+      ++k;
+      continue;
+    }
+    std::size_t end = k + 1; // the run's blocks [k, end)
+    for (std::size_t gap = 0; end + gap < starting && gap <= apart;)
+      if (most(end + gap) >= known)
+        end += gap + 1, gap = 0;
+      else
+        ++gap;
+    const std::size_t first = k * B, lastStart = std::min(end * B - 1, last);
+    const std::size_t at = first + LoudestMonoWindow(x + first, lastStart - first + window, window);
+    const std::int64_t sum = SquaresOf(x + at, window);
+    if (sum > best) best = sum, bestAt = at;
+    k = end;
+  }
+  return bestAt;
+}
+
 // The first frame of the loudest `window` frames of the lane's points (each
 // channel's n + 1 apart) from frame `from` to before `to` (window below
 // to - from): the first of the loudest, where several are as loud.
 std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window,
                                std::size_t from, std::size_t to) {
   if (channels == 1) {
-    // The same sums without the channels' loop: the first window's at once,
-    // then each next one's from the point it takes and the one it drops.
     const std::int16_t* x = all.data() + from;
     const std::size_t count = to - from;
-#if defined(__x86_64__) && defined(__GNUC__)
-    if (RateLossByEight()) return from + LoudestMonoWindowByEight(x, count, window);
-    if (RateLossByFour()) return from + LoudestMonoWindowByFour(x, count, window);
-#endif
-    std::size_t at = 0;
-    std::int64_t sum = SquaresOf(x, window), best = sum;
-    for (std::size_t i = window; i < count; ++i) {
-      sum += static_cast<std::int64_t>(x[i]) * x[i] - static_cast<std::int64_t>(x[i - window]) * x[i - window];
-      const bool louder = sum > best;
-      best = louder ? sum : best;
-      at = louder ? i + 1 - window : at;
-    }
-    return from + at;
+    if (count - window >= 16 * kLoudestBlock) return from + LoudestMonoWindowOfBlocks(x, count, window);
+    return from + LoudestMonoWindow(x, count, window);
   }
   const auto power = [&](std::size_t i) {
     std::int64_t e = 0;

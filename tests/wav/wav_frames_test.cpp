@@ -483,6 +483,32 @@ TEST_F(WavFramesTest, RateLossFiguresPinned) {
   }
 }
 
+TEST_F(WavFramesTest, TheLoudestWindowIsTheFirstOfTheLoudestWhereverItLies) {
+  // Two bursts of a high tone as loud as each other, late in a long
+  // silence: the attack's window is the first burst, whose figures differ
+  // from the second's by the point after it.
+  constexpr int kWindow = 882, kFirst = 30011, kSecond = 45007, kFrames = 60000;
+  std::vector<std::int16_t> points(kFrames, 0);
+  for (int i = 0; i < kWindow; ++i)
+    points[kFirst + i] = points[kSecond + i] = static_cast<std::int16_t>(std::lround(20000 * std::cos(2.5 * i)));
+  points[kSecond + kWindow] = 3000;
+  PutPcm("F.WAV", 1, 44100, points);
+  const auto item = [&](int heardFrom, int heardCount, int window) {
+    return WavRateLossItem{.path = Path("F.WAV"), .first = 0, .count = 0, .fromRate = 44100, .decibels = -1,
+                           .codedDecibels = -1, .result = InitResultRecord(), .heardFrom = heardFrom,
+                           .heardCount = heardCount, .loudestWindow = window};
+  };
+  for (const bool coded : {false, true}) {
+    std::vector<WavRateLossItem> items = {item(0, kFrames, kWindow), item(kFirst, kWindow, 0), item(kSecond, kWindow, 0)};
+    GetWavRateLosses(ctx, items, 27778, coded);
+    for (const WavRateLossItem& each : items) ASSERT_TRUE(each.result.ok()) << each.result.text;
+    EXPECT_GT(items[1].decibels, 1.5) << coded;
+    EXPECT_EQ(items[0].decibels, items[1].decibels) << coded;
+    EXPECT_EQ(items[0].codedDecibels, items[1].codedDecibels) << coded;
+    EXPECT_NE(items[1].decibels, items[2].decibels) << coded;
+  }
+}
+
 TEST_F(WavFramesTest, PeakLevel) {
   PutPcm("P.WAV", 1, 22050, {1, -32768, 300, 7, 7, 7, 7});
   std::int32_t peak = 0;

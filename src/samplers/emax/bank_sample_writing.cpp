@@ -76,16 +76,29 @@ public:
   // The memory reaches the position: zeros where nothing was laid down.
   void Reach(std::int64_t position) const { (void)Room(position, 0); }
   // The memory's bytes from the position, to be filled in place; empty
-  // through a sink.
+  // through a sink. Zeros where nothing was laid down.
   std::span<std::uint8_t> Room(std::int64_t position, std::size_t count) const {
-    if (sink_ != nullptr) return {};
-    std::vector<std::uint8_t>& bytes = *memory_.bytes;
-    const std::size_t at = memory_.offset + static_cast<std::size_t>(position);
-    if (bytes.size() < at + count) bytes.resize(at + count, 0);
-    return std::span<std::uint8_t>(bytes).subspan(at, count);
+    return Grown(position, count, true);
+  }
+  // The same for a caller that writes every byte of it: only the memory
+  // before it is zeroed where nothing was laid down.
+  std::span<std::uint8_t> RoomToFill(std::int64_t position, std::size_t count) const {
+    return Grown(position, count, false);
   }
 
 private:
+  std::span<std::uint8_t> Grown(std::int64_t position, std::size_t count, bool zeroed) const {
+    if (sink_ != nullptr) return {};
+    BankFileBytes& bytes = *memory_.bytes;
+    const std::size_t at = memory_.offset + static_cast<std::size_t>(position);
+    const std::size_t held = bytes.size();
+    if (held < at + count) bytes.resize(at + count);
+    const std::size_t zerosEnd = zeroed ? at + count : at;
+    if (held < zerosEnd)
+      std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(held), bytes.begin() + static_cast<std::ptrdiff_t>(zerosEnd), 0);
+    return std::span<std::uint8_t>(bytes).subspan(at, count);
+  }
+
   const SampleDataSink* sink_ = nullptr;
   SampleMemory memory_{};
 };
@@ -181,8 +194,9 @@ ResultRecord MakeSample(CallContext& ctx, const BankHeader& header, const BankSa
   const std::int64_t points = static_cast<std::int64_t>(sample.end) - sample.start;
   const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
   const std::int64_t body = std::max<std::int64_t>(0, points - lead - sample.tailPoints);
+  // Lead, sound and tail cover the room: the plan fills the sound's room whole or fails.
   const std::span<std::uint8_t> room =
-      destination.Room(2 * static_cast<std::int64_t>(sample.start), static_cast<std::size_t>(2 * points));
+      destination.RoomToFill(2 * static_cast<std::int64_t>(sample.start), static_cast<std::size_t>(2 * points));
   std::fill(room.begin(), room.begin() + 2 * lead, 0);
   std::fill(room.begin() + 2 * (lead + body), room.end(), 0);
   return planned.MakeDataInto(ctx, made, room.subspan(static_cast<std::size_t>(2 * lead), static_cast<std::size_t>(2 * body)));

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,12 +33,36 @@ ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationReco
 // for a bank file of the image type (the refusals are the type's).
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
                                  const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink);
+// Bytes that a vector leaves unset where it grows without a value
+// (resize(n)), for bytes written whole right after: a bank file's sound is
+// made where it lies, and zeroing it first was a pass of its own over every
+// bank's memory.
+template <class T>
+struct UnsetWhereGrown : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnsetWhereGrown<U>;
+  };
+  UnsetWhereGrown() = default;
+  template <class U>
+  UnsetWhereGrown(const UnsetWhereGrown<U>&) noexcept {}
+  template <class U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+  }
+};
+using BankFileBytes = std::vector<std::uint8_t, UnsetWhereGrown<std::uint8_t>>;
+
 // The sample memory laid out in `bytes` from `offset` on: the same writes
 // made in place, the sound read straight into it. With `planned`, the files
 // of `wavs` are only planned: each one's data is made by the plan where the
 // sound goes, and no file is made or read.
 struct SampleMemory {
-  std::vector<std::uint8_t>* bytes = nullptr;
+  BankFileBytes* bytes = nullptr;
   std::size_t offset = 0;
 };
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,

@@ -22,7 +22,7 @@ namespace {
 
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file, const PlannedWavFiles* planned = nullptr);
+                             BankFileBytes& file, const PlannedWavFiles* planned = nullptr);
 
 // The planned files a bank reads: each once, in the order its samples name them.
 void BankWavFiles(CallContext& ctx, const BankRecord& bank, const WavPathIndex& byPath, WavRecordList& own) {
@@ -45,7 +45,7 @@ ResultRecord WriteEmaxBanks(CallContext& ctx, const BankPointerList& banks, cons
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
   WavRecordList all = planned != nullptr ? wavs : WavRecordList{};
   const WavPathIndex byPath(all);
-  std::vector<std::uint8_t> file; // every bank is assembled in it
+  BankFileBytes file; // every bank is assembled in it
   // Room for the largest bank at once: a larger bank met later would move the
   // file to fresh memory, and each fresh page costs a fault on its first touch.
   std::int64_t largest = 0;
@@ -71,7 +71,7 @@ namespace {
 
 // The bank file's bytes as the writes of its parts lay them down in a file:
 // a write behind the end leaves zeros before it.
-void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const std::uint8_t> bytes) {
+void PutBytes(BankFileBytes& file, std::uint64_t at, std::span<const std::uint8_t> bytes) {
   if (at >= file.size()) {
     // Behind the end (the usual case: the parts come in order): appended,
     // without zeros written first and then overwritten.
@@ -88,7 +88,7 @@ void PutBytes(std::vector<std::uint8_t>& file, std::uint64_t at, std::span<const
 // first byte), and the sample memory and sequence behind them.
 ResultRecord AssembleBankFile(CallContext& ctx, const BankRecord& bank, const LocationRecord& target,
                               const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                              std::vector<std::uint8_t>& file, const PlannedWavFiles* planned) {
+                              BankFileBytes& file, const PlannedWavFiles* planned) {
   // The bank writer's checks of the target (its sector size, its sampler);
   // for a bank file they write nothing.
   BankReadingContext context = NewBankReadingContext(ctx);
@@ -134,7 +134,7 @@ namespace {
 // With `planned`, the files of `wavs` are only planned.
 ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                              const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile,
-                             std::vector<std::uint8_t>& file, const PlannedWavFiles* planned) {
+                             BankFileBytes& file, const PlannedWavFiles* planned) {
   if (bank == nullptr) return InitResultRecord();
   // The sequence writer's check of the target comes first, before any data is written.
   BankHeader probe = *bank;
@@ -153,7 +153,7 @@ ResultRecord WriteEmaxBankIn(CallContext& ctx, const BankRecord* bank, LocationR
 
 ResultRecord WriteEmaxBank(CallContext& ctx, const BankRecord* bank, LocationRecord target,
                            const WavRecordList& wavs, const std::string& sequenceFile, const std::string& seFile) {
-  std::vector<std::uint8_t> file;
+  BankFileBytes file;
   return WriteEmaxBankIn(ctx, bank, target, wavs, sequenceFile, seFile, file);
 }
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -204,11 +205,11 @@ TEST_F(SampleWriting, InMemoryLayoutIsWhatTheSinkWrites) {
                                            return InitResultRecord();
                                          });
     ASSERT_TRUE(r.ok()) << r.text;
-    std::vector<std::uint8_t> inMemory = before;
+    BankFileBytes inMemory(before.begin(), before.end());
     r = WriteBankSampleData(ctx, bank, type, wavs, sePath, SampleMemory{.bytes = &inMemory, .offset = 28672});
     ASSERT_TRUE(r.ok()) << r.text;
     ASSERT_EQ(inMemory.size(), viaSink.size()) << c.samplerCode;
-    EXPECT_TRUE(inMemory == viaSink) << c.samplerCode << " " << c.withSe;
+    EXPECT_TRUE(std::ranges::equal(inMemory, viaSink)) << c.samplerCode << " " << c.withSe;
     EXPECT_EQ(inMemory[100], 0xAA) << "the bytes before the sample memory stay";
     EXPECT_EQ(inMemory[28672 + 5], 0) << "the sample memory is cleared";
 
@@ -225,11 +226,11 @@ TEST_F(SampleWriting, InMemoryLayoutIsWhatTheSinkWrites) {
     BankRecord plannedBank = bank;
     for (BankSample& s : plannedBank.samples)
       if (!s.sourceText.empty()) s.sourceText = GetTypeFolder(ctx, kImageTypeTemporary) + "P" + s.sourceText.substr(s.sourceText.find_last_of('\\') + 1);
-    std::vector<std::uint8_t> fromPlan = before;
+    BankFileBytes fromPlan(before.begin(), before.end());
     r = WriteBankSampleData(ctx, plannedBank, type, planned, sePath, SampleMemory{.bytes = &fromPlan, .offset = 28672},
                             &plan);
     ASSERT_TRUE(r.ok()) << r.text;
-    EXPECT_TRUE(fromPlan == viaSink) << c.samplerCode << " " << c.withSe;
+    EXPECT_TRUE(std::ranges::equal(fromPlan, viaSink)) << c.samplerCode << " " << c.withSe;
     EXPECT_TRUE(Names("Temp").empty());
     // A file the plan does not know is refused, as a missing file is.
     plan.sources.erase(planned[0].path);
