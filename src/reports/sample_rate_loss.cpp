@@ -59,7 +59,7 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std:
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
-  if (path.empty() || rate <= 0 || from <= 0 || (from <= rate && !deltaCoded)) return false;
+  if (path.empty() || rate <= 0 || from <= 0 || (from == rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   *key = {path, s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0, attack};
   return true;

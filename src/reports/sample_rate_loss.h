@@ -1,5 +1,6 @@
 // Why a voice plays quieter on a target of one rate: the points of its
-// sample, resampled to that rate, lose the high frequencies it cannot hold.
+// sample, resampled to that rate, lose the high frequencies it cannot hold,
+// or, taken up to it, those near their own rate's limit.
 #pragma once
 
 #include <cstdint>

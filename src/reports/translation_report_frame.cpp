@@ -19,6 +19,7 @@
 #include "catalogue/name_flags.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "internal/emu1/emu1_fitting.h"
 #include "internal/level_scale.h"
 #include "platform/safe_replace.h"
 #include "samplers/emu1/emu1_layout.h"
@@ -625,10 +626,16 @@ double TopVelocityLevelDb(CallContext& ctx, double percent) {
 
 void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason) {
   if (!reason) return;
-  // The first valid voice of a number is the one a slot names.
+  // The first valid voice of a number is the one a slot names. A key area
+  // the Emulator I's fitting left out still sounds its keys, through the
+  // area beside it: they follow the velocity as their own voice does in the
+  // source, which a target of one level does not.
+  const auto sounds = [](std::int32_t status) { return status == kItemValid || status == kItemNotChosenByFitting; };
   std::unordered_map<std::int32_t, const InternalVoice*> voices;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voices.emplace(v.number, &v);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemNotChosenByFitting) voices.emplace(v.number, &v);
   bool any = false;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
@@ -648,7 +655,7 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
     for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key) {
       const std::int32_t number = p.keyMap[static_cast<std::size_t>(key)];
       const auto g = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
-                                  [number](const InternalVoicegroup& x) { return x.number == number && x.status == kItemValid; });
+                                  [&](const InternalVoicegroup& x) { return x.number == number && sounds(x.status); });
       if (g == p.voicegroups.end()) continue;
       const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice);
       if (off.none()) continue;

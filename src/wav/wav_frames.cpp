@@ -658,7 +658,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
                    RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0;
   item.result = InitResultRecord();
-  if (item.fromRate <= 0 || toRate <= 0 || (toRate >= item.fromRate && !coded)) return false;
+  if (item.fromRate <= 0 || toRate <= 0 || (toRate == item.fromRate && !coded)) return false;
   if (!read.valid || read.path != item.path) {
     read.valid = false;
     WavFileRecord record = NewWavRecord(ctx);
@@ -766,7 +766,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     // than the rounding of the figure's own arithmetic.
     const double mean = lane->before / static_cast<double>(heard * channels);
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
-    lane->afterEnough = toRate < item.fromRate ? enough : -RateLossLane::kNever;
+    lane->afterEnough = toRate != item.fromRate ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough : -RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
@@ -789,13 +789,13 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   if (before <= 0) return;
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
-    if (toRate < item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
+    if (toRate != item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
     if (coded) item.codedDecibels = 10 * std::log10(before * lane.madeMost / lane.held);
     return;
   }
   const double after = lane.after / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   const double held = lane.held / static_cast<double>(std::max<std::size_t>(lane.made, 1));
-  if (toRate < item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
+  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
 }
 

@@ -47,10 +47,12 @@ ResultRecord OpenCloseWavFile(CallContext& ctx, int open, const WavFileRecord& r
 ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int32_t* peak);
 
 // How much quieter frames first..first + count - 1 of a 16-bit file (count
-// 0: to its end) sound once resampled from `fromRate` to a lower `toRate`
-// by linear interpolation, as the mean power of their points falls, in dB:
-// the high frequencies a lower rate cannot hold are lost. 0 where the rate
-// does not fall or the frames are silent.
+// 0: to its end) sound once resampled from `fromRate` to `toRate` by linear
+// interpolation, as the mean power of their points falls, in dB: a lower
+// rate loses the high frequencies it cannot hold, a higher one the level of
+// those near the lower rate's limit, whose points made between two that
+// swing apart lie nearer zero. 0 where the rate stays or the frames are
+// silent.
 // The points are made where the target's resampling of the whole file
 // makes them, each cut toward zero as it cuts them.
 // With `codedDecibels`, also how much quieter they sound resampled to

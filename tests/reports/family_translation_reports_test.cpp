@@ -13,6 +13,7 @@
 #include "reports/emu2/emu2_translation_report.h"
 #include "reports/emu3/emu3_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
+#include "internal/emu1/emu1_fitting.h"
 #include "reports/report_test_support.h"
 #include "reports/sp12/sp12_translation_report.h"
 #include "samplers/emu1/emu1_layout.h"
@@ -388,6 +389,35 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIAndSp12NameThePresetsWhoseLevelFol
       EXPECT_EQ(LineAfter(texts, "    nearer to theirs:"), c.line);
     }
   }
+}
+
+// A key area the Emulator I's fitting left out (two zones meeting inside
+// one of its fixed areas) still sounds its keys through the area beside it,
+// at the one level the Emulator I plays: the velocity note names them with
+// the fitted area's keys. An area left out for lying off the keyboard is not.
+TEST_F(FamilyTranslationReportsTest, EmulatorINamesTheVelocityOfKeysItsFittingLeftOut) {
+  InternalBank bank = Internal("SF");
+  AddPreset(bank, 7, "TOM", kItemValid);
+  InternalPreset& p = *bank.presets.back().preset;
+  p.parameters[kPresetVelocityCurve] = 6;
+  const struct {
+    std::int32_t status;
+    std::size_t low, high;
+  } groups[] = {{kItemValid, 15, 34}, {kItemNotChosenByFitting, 35, 39}, {kItemValid, 40, 50}, {kItemInvalid, 51, 60}};
+  for (std::int32_t i = 0; i < 4; ++i) {
+    const auto& x = groups[static_cast<std::size_t>(i)];
+    InternalVoicegroup g;
+    g.number = i;
+    g.priVoice = i;
+    g.status = x.status;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = x.low; key <= x.high; ++key) p.keyMap[key] = i;
+    AddVoice(bank, 7, i, "V", x.status);
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = 60;
+  }
+  BankPointerList targets{Target(0, "T", 6)};
+  const auto texts = Lines([&](EventObject& l) { return WriteBankTranslationReport(ctx, l, bank, targets, {.sourceCode = 7}); });
+  EXPECT_TRUE(HasLine(texts, "      P007 TOM              at velocity 1 to 94: C1-->B3")) << ::testing::PrintToString(texts);
 }
 
 // The Emulator II holds no chorus: the detuned copy of a chorus voice on a

@@ -192,7 +192,8 @@ struct EiiItemPlaces {
 // The copies a preset's keys ask for, and what each adds to it: a copy lower
 // by octaves holds that many times the points. They are taken cheapest first
 // while the preset still fits an Emulator II bank with its voices; keys whose
-// copy does not fit keep the octave fitting.
+// copy does not fit take the nearest one taken on their way, else keep the
+// octave fitting.
 template <typename Copyable, typename PlannedCopy, typename ShiftsOf>
 ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
                                    std::int32_t rate, Copyable copyable, PlannedCopy plannedCopy, ShiftsOf shiftsOf,
@@ -382,8 +383,13 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
       const InternalVoicegroup g = *found;
       int shift[2];
       shiftsOf(runs, g, key, shift);
-      for (int slot = 0; slot < 2; ++slot)
-        if (!taken.contains({slot == 0 ? g.priVoice : g.secVoice, shift[slot]})) shift[slot] = 0;
+      // A copy too large to take leaves the key to the nearest one taken
+      // on its way, whose octaves the octave fitting then makes up.
+      for (int slot = 0; slot < 2; ++slot) {
+        const std::int32_t voice = slot == 0 ? g.priVoice : g.secVoice;
+        int& s = shift[slot];
+        while (s != 0 && !taken.contains({voice, s})) s += s > 0 ? -1 : 1;
+      }
       if (shift[0] == 0 && shift[1] == 0) continue;
       const auto known = groups.find({entry, shift[0], shift[1]});
       if (known != groups.end()) {

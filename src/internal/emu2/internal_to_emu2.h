@@ -55,8 +55,9 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
 // bank's WAV list, whose owner deletes them. Key areas that do not
 // transpose stay as they are; copies counts the samples added. A preset
 // takes only the copies that still let it fit one bank (samples at the
-// rate, voices); its other distant keys keep the octave fitting, which the
-// translation report notes.
+// rate, voices); its other distant keys take the nearest copy taken on
+// their way, else the sample itself, and keep the octave fitting for the
+// octaves left, which the translation report notes.
 ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
                                      std::int32_t* copies, std::int32_t rate = 27778);
 

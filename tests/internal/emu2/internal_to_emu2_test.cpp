@@ -218,6 +218,36 @@ TEST_F(InternalToEmuIITest, AFailedWriteLeavesNoTarget) {
   }
 }
 
+// A copy too large for the bank (two octaves down, 400,000 points beside
+// the sample's 100,000 and the 200,000 of the copy one octave down) leaves
+// its keys to the copy one octave down, nearer their pitch than the sample
+// itself; the octave fitting makes up the octave left.
+TEST_F(InternalToEmuIITest, KeysWhoseCopyDoesNotFitPlayTheNearestCopy) {
+  PutPcm("LONG.WAV", 1, 27778, std::vector<std::int16_t>(100000, 1000));
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 100000, 27778, Path("LONG.WAV"));
+  b.Voice(0, 0);
+  InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+  MapKeys(p, 0, 87, 1);
+  MapKeys(p, 15, 63, 0);
+  p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = 51;
+  InternalBank bank = b.bank;
+  std::int32_t copies = 0;
+  ASSERT_TRUE(TransposeEiiDistantKeys(ctx, bank, wavs_, &copies).ok());
+  EXPECT_EQ(copies, 1);
+  const InternalPreset& made = *bank.presets[0].preset;
+  for (int k = 15; k <= 63; ++k) {
+    const InternalVoicegroup* g = FindVoicegroup(ctx, made, made.keyMap[static_cast<std::size_t>(k)]);
+    ASSERT_NE(g, nullptr) << k;
+    const InternalVoice* v = FindVoice(ctx, bank, g->priVoice, -1, -1);
+    ASSERT_NE(v, nullptr) << k;
+    const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+    ASSERT_NE(s, nullptr) << k;
+    EXPECT_EQ(s->sampleRate, k <= 38 ? 13889 : 27778) << k;
+    EXPECT_EQ(g->priSlot[kVoiceSlotOriginalKey], k <= 38 ? 39 : 51) << k;
+  }
+}
+
 // A key area over keys 15..63 with its root on key 51: the keys beyond 12
 // of the root get key areas of their own, with roots whole octaves nearer
 // and copies of the sample transposed by those octaves: its points declared

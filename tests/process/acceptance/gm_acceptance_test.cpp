@@ -62,26 +62,23 @@ struct Left {
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
-    // Gun Shot (scale tuning 60, root 106): key 36 lies further below the
-    // root than a voice reaches; its pitch line names it, not its length
-    // and level.
-    {"TimGM6mbEmulatorIISound", 0, 1, 1, 1, 0},
+    {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
-    // Melodic Tom and Taiko Drum (scale tuning 50): the level at velocity
-    // 100, and Taiko Drum's keys 57-59 at the top velocity 1.55 dB low,
-    // named only by their pitch lines.
-    {"TimGM6mbEmulatorISound", 0, 0, 1, 2, 0},
+    // Taiko Drum (scale tuning 50): keys 57-59 at the top velocity 1.55 dB
+    // low, played far above the source's pitch and the pitch of a semitone
+    // a key by the lower sound's one area, named only by its pitch line.
+    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    // Bird's keys 36-48, of a sample of 11,025 Hz the SP-12 interpolates up
-    // to its rate: 1.8 dB quieter, which the measure of a resampling's loss,
-    // made for a lower rate, does not see (the note of the velocity to level
-    // named them for a reason that holds no level at the top velocity).
-    // And Reverse Cymbal and Wood Block (scale tuning 50), shorter and
-    // quieter than their keys at a semitone a key, named only by their
-    // pitch marks.
-    {"TimGM6mbSP12Sound", 0, 2, 3, 0, 0},
+    // Wood Block (scale tuning 50, its root far above the keys): the
+    // SP-12 tunes a sound no further than 16 semitones down, so keys 36-57
+    // play shorter and 36-61 quieter than the source and than a semitone a
+    // key, named only by their pitch marks. Reverse Cymbal's keys 36-48
+    // end at the SP-12's decay of 1.140 s, on the line of two thirds of the
+    // source's 1.711 s, which the report's length of the source's envelope
+    // (1.710 s) leaves unnamed.
+    {"TimGM6mbSP12Sound", 0, 2, 1, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},
@@ -220,6 +217,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"level_limits.sf2", 0, Fault::kLevel127, false},
                                            Crafted{"hiss.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"hiss.sf2", 1, Fault::kLevel127, false},
+                                           Crafted{"hiss.sf2", 7, Fault::kLevel127, true},
                                            Crafted{"strike.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"octave_saw.sf2", 2, Fault::kLevel127, true},
                                            Crafted{"attenuations.sf2", 2, Fault::kLevel127, true},
@@ -277,7 +275,8 @@ INSTANTIATE_TEST_SUITE_P(CraftedBank, GmLevelLimits,
 // A strike of high frequencies over a ring that hides it in the whole
 // sample's level, converted to the Emulator I, which plays the keys from
 // points taken octaves lower and interpolated to its rate and holds each as
-// a mu-law code: the keys play the strike quieter, and the report names them.
+// a mu-law code: the keys play the strike quieter, and the report names them
+// for the rate it was taken up to (which loses more than 1.5 dB of it alone).
 TEST_F(GmAcceptanceTest, EmulatorINamesTheStrikeItHoldsQuieter) {
   const po::Bytes font = po::FileBytes(std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/strike.sf2");
   ASSERT_FALSE(font.empty()) << "strike.sf2 is missing";
@@ -295,7 +294,7 @@ TEST_F(GmAcceptanceTest, EmulatorINamesTheStrikeItHoldsQuieter) {
     EXPECT_TRUE(v.named) << FaultName(v.fault) << " key " << v.key << " (" << v.got << " vs " << v.want << ")\n" << report;
   }
   EXPECT_GT(quieter, 0) << Describe(records, violations, false);
-  EXPECT_NE(report.find("P000 Agogo (C1-->B2): 8-bit points"), std::string::npos) << report;
+  EXPECT_NE(report.find("P000 Agogo (C1-->B2): sample rate"), std::string::npos) << report;
 }
 
 // Crafted presets of attenuations between whole dB and of keys that stack

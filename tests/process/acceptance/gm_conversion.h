@@ -276,6 +276,8 @@ protected:
     std::vector<Violation> out;
     const Converted made = Convert(font, t);
     *reportText = made.reportText;
+    if (const char* keep = std::getenv("QORV_ACCEPTANCE_KEEP"))
+      std::ofstream(std::string(keep) + "/" + (sines ? "sine_" : "") + "REPORT.TXT", std::ios::binary) << made.reportText;
     const ReportNames& names = made.names;
     const std::map<int, std::string>& files = made.files;
     // Per source preset and key, the layers of the first target preset or
