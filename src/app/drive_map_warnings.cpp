@@ -55,9 +55,8 @@ std::vector<std::string> DriveMapWarningLines() {
 
 void LogDriveMapFindings(CallContext& ctx) {
   if (ctx.logFile == nullptr) return;
-  for (const std::string& p : plat::GetConfiguration().problems) ctx.logFile->Printf("DRIVE MAP: %s\n", p.c_str());
-  for (const plat::DriveMapping& d : plat::DrivesWithoutHostPath())
-    ctx.logFile->Printf("DRIVE MAP: %s\n", MissingText(d).c_str());
+  for (const std::string& p : plat::GetConfiguration().problems) ctx.logFile->WriteLine("DRIVE MAP: " + p);
+  for (const plat::DriveMapping& d : plat::DrivesWithoutHostPath()) ctx.logFile->WriteLine("DRIVE MAP: " + MissingText(d));
 }
 
 } // namespace qorv

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 
+#include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/labels.h"
@@ -134,7 +135,7 @@ int WriteReportLinesToFile(CallContext& ctx, const CopyReportLists& lists, const
 
   std::string contents;
   // Each line as the report holds it, with the blanks of its columns.
-  for (const ScreenLine& line : lists.file->lines) contents += line.text + "\r\n";
+  for (const ScreenLine& line : lists.file->lines) contents += PrintableInFile(line.text) + "\r\n";
   const std::string target =
       name.relativeFolder == 1 ? MakeProgramFolderPath(ctx, name.location.fullPath) : name.location.fullPath;
   // The whole report goes in at once: a failed write or close leaves no

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/display_names.h"
 #include "catalogue/labels.h"
@@ -174,7 +175,7 @@ ResultRecord WriteUnloadReport(CallContext& ctx, const RequestList& items, const
   const auto writeReport = [&] {
     std::string contents;
     // Each line whole, its columns padded: 393 characters.
-    for (const ScreenLine& line : own->lines) contents += line.text + "\r\n";
+    for (const ScreenLine& line : own->lines) contents += PrintableInFile(line.text) + "\r\n";
     return plat::SafeReplaceFile(ctx, reportFile.location.fullPath,
                                  std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()),
                                                                contents.size()));

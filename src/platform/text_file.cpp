@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdarg>
 
+#include "base/file_text.h"
 #include "base/format.h"
 
 namespace qorv::plat {
@@ -31,6 +32,8 @@ bool TextFile::Write(const std::string& text) {
   }
   return true;
 }
+
+bool TextFile::WriteLine(std::string_view text) { return Write(PrintableInFile(text) + "\n"); }
 
 bool TextFile::Printf(const char* fmt, ...) {
   va_list args;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/base.h"
 
@@ -22,6 +23,9 @@ public:
   static std::unique_ptr<TextFile> InMemory();
 
   bool Write(const std::string& text);
+  // One line of the log: its control bytes shown (a name may hold a line
+  // end or an ESC), then the line end.
+  bool WriteLine(std::string_view text);
   bool Printf(const char* fmt, ...) __attribute__((format(printf, 2, 3)));
   bool Flush();
   bool Close();

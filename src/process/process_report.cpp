@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/conversion_catalogue.h"
 #include "catalogue/image_os_traits.h"
@@ -842,7 +843,7 @@ void ProcessReportWriter::WriteClosing() {
 ResultRecord ProcessReportWriter::WriteFile() {
   std::string contents;
   // Each line as long as its text: the columns' blanks stay out of the file.
-  for (const ScreenLine& line : scratch_->lines) contents += StripCharacter(ctx_, line.text, ' ', 1) + "\r\n";
+  for (const ScreenLine& line : scratch_->lines) contents += PrintableInFile(StripCharacter(ctx_, line.text, ' ', 1)) + "\r\n";
   const ResultRecord written = plat::SafeReplaceFile(
       ctx_, reportFile_.location.fullPath,
       std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));

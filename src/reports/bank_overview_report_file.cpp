@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/text_utils.h"
 #include "platform/safe_replace.h"
@@ -141,26 +142,29 @@ ResultRecord WriteBankOverviewReport(CallContext& ctx, const OverviewReportLayou
     return MakeResult(1130, 'E',
                       Format("Could not create %s report %s. Errorcode = %u.%s", form, fullPath.c_str(),
                              static_cast<unsigned>(plat::GetLastError() & 0xFFFF), ""));
+  // Names come from the disks: each line's control bytes are shown, so that
+  // only the report's own line ends end lines.
   auto put = [&file](const std::string& text) { return file.Write(text.data(), text.size()) != plat::FALSE; };
+  auto line = [](const std::string& text) { return PrintableInFile(text) + "\r\n"; };
   ResultRecord r = InitResultRecord();
   const bool csv = layout.form == kReportFormCsv;
   if (!csv) {
-    std::string head = header + "\r\n";
-    if (!label.empty()) head += "Label: " + label + "\r\n";
+    std::string head = line(header);
+    if (!label.empty()) head += line("Label: " + label);
     if (!put(head)) r = OverviewWriteFailure(1131, fullPath, plat::GetLastError());
   }
   for (const ReportBankEntry& bank : entries) {
     if (!r.ok()) break;
     std::string bankLine;
     (void)FormatReportBankLine(ctx, layout, bank, &bankLine);
-    if (!csv && !put("\r\n" + bankLine + "\r\n")) {
+    if (!csv && !put("\r\n" + line(bankLine))) {
       r = OverviewWriteFailure(1132, fullPath, plat::GetLastError());
       break;
     }
     for (const ReportItemEntry& item : bank.items) {
       std::string itemLine;
       (void)FormatReportItemLine(ctx, layout, item, &itemLine);
-      if (!put(csv ? bankLine + itemLine + "\r\n" : "  " + itemLine + "\r\n")) {
+      if (!put(line(csv ? bankLine + itemLine : "  " + itemLine))) {
         r = OverviewWriteFailure(1133, fullPath, plat::GetLastError());
         break;
       }

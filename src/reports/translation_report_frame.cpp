@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bank/parameter_encodings.h"
+#include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
 #include "catalogue/name_flags.h"
@@ -397,7 +398,7 @@ void WriteReportFile(CallContext& ctx, const ReportFrame& frame, const FileNameR
     const ScreenLine* line = GetScreenLine(*frame.lines, n);
     if (line == nullptr) break;
     // Whole, with the blanks of its columns: every line is 79 characters.
-    text += line->text;
+    text += PrintableInFile(line->text);
     text += "\r\n";
   }
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());

@@ -45,7 +45,7 @@ void PrintScreenLines(const EventObject& screen) {
 void FallBackToFullRefresh(CallContext& ctx, const ConsoleFailure& failure, int mode,
                            const EventObject* screen) {
   ScreenRefreshMode = kRefreshAfterFailure;
-  if (ctx.logFile != nullptr) ctx.logFile->Printf("CONSOLE ERROR %d: %s\n", failure.code, failure.message.c_str());
+  if (ctx.logFile != nullptr) ctx.logFile->WriteLine(Format("CONSOLE ERROR %d: %s", failure.code, failure.message.c_str()));
   ClearConsole(1);
   if (mode != kWriteBlank && screen != nullptr) PrintScreenLines(*screen);
 }

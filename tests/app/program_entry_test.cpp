@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "app_test_support.h"
+#include "app/drive_map_warnings.h"
 #include "platform/config.h"
 #include "platform/file_identity.h"
+#include "platform/text_file.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 
@@ -297,6 +299,25 @@ TEST_F(StartUpTest, TheWarningPageNamesWhatTheDriveMapDidNotTake) {
   EXPECT_NE(log.find("DRIVE MAP: "), std::string::npos) << log;
   EXPECT_NE(log.find("is no setting"), std::string::npos) << log;
   EXPECT_NE(log.find("missing.img, which does not exist."), std::string::npos) << log;
+}
+
+// A drive map line holding control bytes is logged on its one line, each
+// such byte as '_': the log a user lists drives no terminal.
+TEST_F(StartUpTest, DriveMapLinesWithControlBytesKeepTheirLineInTheLog) {
+  ASSERT_TRUE(drive.WriteHostFile("qorv.cfg", "[drives]\n"
+                                              "this \x1b[2J is\a no\x7f setting\n"));
+  ::setenv("QORV_CONFIG", drive.Host("qorv.cfg").c_str(), 1);
+  plat::LoadConfiguration();
+  ::unsetenv("QORV_CONFIG");
+  auto log = plat::TextFile::InMemory();
+  CallContext logged;
+  logged.logFile = log.get();
+  LogDriveMapFindings(logged);
+  const std::string text = log->memory();
+  EXPECT_NE(text.find("this _[2J is_ no_ setting"), std::string::npos) << text;
+  std::string rest = text;
+  for (std::size_t at; (at = rest.find("\r\n")) != std::string::npos;) rest.erase(at, 2);
+  for (const char c : rest) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << int(c) << "\n" << text;
 }
 
 // Every file the start put back, removed or finished, and every one it

@@ -443,6 +443,30 @@ TEST_F(CopyReportTest, TheFileHoldsTheFileReportWithCrLf) {
   EXPECT_EQ(WriteCopyReportFile(ctx, lists, texts), 0);
 }
 
+// A file name on a medium may hold control bytes: the file report holds
+// none but its line ends, each shown as '_' where it stood.
+TEST_F(CopyReportTest, NamesWithControlBytesKeepTheirLineInTheFile) {
+  Prefs().FullCopyReport = 1;
+  CopyReportEntry e;
+  e.status = 3;
+  e.sourceFullName = "T:\\A\\PI\nANO\x1b[2J.EM1";
+  e.failure = MakeResult(1997, 'E', "Problem with PI\nANO\a");
+  AddCopyReportEntry(ctx, lists, texts, e);
+  CopyReportSummary s;
+  s.failures = 1;
+  CompleteCopyReport(ctx, lists, texts, s);
+  ASSERT_EQ(WriteCopyReportFile(ctx, lists, texts), 1);
+  std::string text;
+  for (const auto& f : std::filesystem::directory_iterator(drive_->Host("Logs")))
+    text = drive_->ReadHostFile("Logs/" + f.path().filename().string());
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.find("File #1: T:\\A\\PI_ANO_[2J.EM1\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Problem with PI_ANO_]"), std::string::npos) << text;
+  std::string rest = text;
+  for (std::size_t at; (at = rest.find("\r\n")) != std::string::npos;) rest.erase(at, 2);
+  for (const char c : rest) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << int(c);
+}
+
 TEST_F(CopyReportTest, AFailedReportWriteLeavesNoFile) {
   Prefs().FullCopyReport = 1;
   plat::testing::FailNextCalls(plat::testing::FaultCall::WriteFile, drive_->Win("Logs\\*"), 10, plat::ERROR_DISK_FULL);

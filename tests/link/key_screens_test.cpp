@@ -230,5 +230,33 @@ TEST_F(KeyScreensTest, AReportNamesTheFilesTheirLoopsAndFailures) {
   EXPECT_NE(all.find("(*) "), std::string::npos);
 }
 
+// A preset's name as the sampler sends it may hold control bytes: the
+// report file holds none but its line ends, each shown as '_'.
+TEST_F(KeyScreensTest, APresetNameWithControlBytesKeepsItsLineInTheFile) {
+  plat::testing::TempDrive drive;
+  RequestList items;
+  ProcessRequest request = NewProcessRequest(ctx);
+  request.flow = NewProcessFlow(ctx);
+  ProcessStep main = NewProcessStep(ctx);
+  main.samplerType = kSamplerEmaxII;
+  main.number = 1;
+  main.name = "PRI sample on key C1:P03 STR\nINGS\x1b[2J";
+  request.flow->step = main;
+  request.flow->runState.state = 1;
+  request.flow->runState.index = 1;
+  items.push_back(std::move(request));
+  EventObject* display = PushEventObject(ctx, nullptr, &depth, 89);
+  FileNameRecord file;
+  file.location.name = "UNLOAD.TXT";
+  file.location.fullPath = drive.Win("UNLOAD.TXT");
+  file.folder = drive.Win("");
+  ASSERT_EQ(WriteUnloadReport(ctx, items, {1, 1, 1, 1}, 1, file, display).code, 0);
+  const std::string text = drive.ReadHostFile("UNLOAD.TXT");
+  EXPECT_NE(text.find("PRESET P03 STR_INGS_[2J:"), std::string::npos) << text;
+  std::string rest = text;
+  for (std::size_t at; (at = rest.find("\r\n")) != std::string::npos;) rest.erase(at, 2);
+  for (const char c : rest) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << int(c);
+}
+
 } // namespace
 } // namespace qorv

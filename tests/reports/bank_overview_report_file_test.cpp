@@ -132,6 +132,21 @@ TEST_F(BankOverviewFileTest, TextAndCsvFiles) {
   EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/E.CSV"), "");
 }
 
+// Names read from a disk may hold control bytes: each shows as '_' in its
+// column, and only the report's own line ends end lines.
+TEST_F(BankOverviewFileTest, NamesWithControlBytesKeepTheirLineAndLength) {
+  Prefs().CsvDelimiter = ';';
+  ReportBankEntry bank = Bank(7, "OR\nGAN\x1b[2J");
+  bank.items.push_back(Preset(3, "STR\rINGS\a\x7f"));
+  const std::vector<ReportBankEntry> entries{bank};
+  ASSERT_TRUE(WriteBankOverviewReport(ctx, {.bankNumberColumn = 1}, Win("Logs\\R.TXT"), "HEAD", "", entries).ok());
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/R.TXT"), "HEAD\r\n\r\nB07: OR_GAN_[2J\r\n  P03: STR_INGS__ \r\n");
+  ASSERT_TRUE(WriteBankOverviewReport(ctx, {.form = kReportFormCsv, .bankNumberColumn = 1}, Win("Logs\\R.CSV"), "HEAD",
+                                      "", entries)
+                  .ok());
+  EXPECT_EQ(drive_->ReadHostFile("QORV/Logs/R.CSV"), "B07;OR_GAN_[2J;P03;STR_INGS__;\r\n");
+}
+
 TEST_F(BankOverviewFileTest, AFailedWriteOrCloseLeavesTheEarlierReport) {
   ReportBankEntry bank = Bank(7, "ORGAN");
   bank.items.push_back(Preset(3, "STRINGS"));

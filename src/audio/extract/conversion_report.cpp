@@ -5,6 +5,7 @@
 
 #include "audio/extract/extract_texts.h"
 #include "audio/extract/extraction_traits.h"
+#include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
@@ -362,7 +363,7 @@ ResultRecord WriteSampleConversionReport(CallContext& ctx, SamplerType samplerTy
   // The report file; one that cannot be written is left out quietly.
   if (writeFile == 1) {
     std::string contents;
-    for (const ScreenLine& line : copies.file->lines) contents += StripCharacter(ctx, line.text, ' ', 1) + "\r\n";
+    for (const ScreenLine& line : copies.file->lines) contents += PrintableInFile(StripCharacter(ctx, line.text, ' ', 1)) + "\r\n";
     const ResultRecord made = plat::SafeReplaceFile(
         ctx, reportFile.location.fullPath,
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(contents.data()), contents.size()));

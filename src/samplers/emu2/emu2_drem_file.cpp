@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
 #include "catalogue/text_utils.h"
@@ -74,7 +75,7 @@ ResultRecord BuildDremConfigText(CallContext& ctx, PhysicalConfiguration configu
     out += "\r\n";
   };
   line("[DSK]");
-  line(Format("Name=%s", f.name.c_str()));
+  line(Format("Name=%s", PrintableInFile(f.name).c_str()));
   line(f.encoding == 1 ? "Encoding=RLL" : "Encoding=MFM");
   line(Format("RPM=%d", f.rpm));
   line(Format("Tracks=%d", f.tracks));

@@ -5,6 +5,7 @@
 #include "audio/extract/conversion_report.h"
 #include "audio/player/sample_items.h"
 #include "catalogue/sampler_type_names.h"
+#include "platform/testing/temp_drive.h"
 #include "screen/event_object.h"
 
 namespace qorv {
@@ -87,6 +88,36 @@ TEST_F(ConversionReport, AkaiSamplesAreListedByName) {
   const std::string text = Report(kSamplerAkai, 0, {item}, "");
   EXPECT_NE(text.find("  BASS --> BASS.WAV"), std::string::npos) << text;
   EXPECT_EQ(text.find("S1 "), std::string::npos) << text;
+}
+
+// A bank's and a sample's names may hold control bytes: the report file
+// holds none but its line ends, and shows each as '_' in the name.
+TEST(ConversionReportFile, NamesWithControlBytesKeepTheirLine) {
+  CallContext ctx;
+  plat::testing::TempDrive drive('T');
+  ASSERT_TRUE(drive.MakeHostFolder("Logs"));
+  SampleItem item = Item(ctx, 0, 12, kSampleItemConverted, "PAD_S12.WAV");
+  item.name = "Pad\n\x1b[2J\a";
+  SampleItem failed = Item(ctx, 1, 13, kSampleItemInvalid);
+  failed.name = "Bad\r\x7f";
+  FileNameRecord file;
+  InitFileNameRecord(ctx, &file);
+  file.location.fullPath = drive.Win("Logs\\R.TXT");
+  int depth = 0;
+  EventObject* screen = PushEventObject(ctx, nullptr, &depth, 113);
+  int written = 0;
+  EXPECT_TRUE(
+      WriteSampleConversionReport(ctx, kSamplerSoundFont, 0, "BANK\r\n\x1b", 1, 0, file, {item, failed}, screen, &written)
+          .ok());
+  (void)PopEventObject(ctx, screen, &depth);
+  ASSERT_EQ(written, 1);
+  const std::string text = drive.ReadHostFile("Logs/R.TXT");
+  std::string rest = text;
+  for (std::size_t at; (at = rest.find("\r\n")) != std::string::npos;) rest.erase(at, 2);
+  for (const char c : rest) EXPECT_FALSE(static_cast<unsigned char>(c) < 32 || c == 127) << int(c) << "\n" << text;
+  EXPECT_NE(text.find("BANK___"), std::string::npos) << text;
+  EXPECT_NE(text.find("Pad__[2J_"), std::string::npos) << text;
+  EXPECT_NE(text.find("Bad__"), std::string::npos) << text;
 }
 
 TEST(ReportSampleLine, LongNamesAreShortenedOnScreenAndWholeInTheFile) {
