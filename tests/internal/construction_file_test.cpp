@@ -11,7 +11,9 @@
 
 #include "app/process_state.h"
 #include "base/byte_access.h"
+#include "base/format.h"
 #include "base/progress_sink.h"
+#include "internal/bank_fields.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/temp_drive.h"
 #include "prefs/folder_prefs.h"
@@ -216,6 +218,38 @@ TEST_F(ConstructionFileTest, PlainFormReads) {
   EXPECT_EQ(record->header.version, 1);
   ASSERT_EQ(record->bank->samples.size(), 1u);
   EXPECT_EQ(record->bank->samples[0].name, "PIANO");
+}
+
+// A voice of a SoundFont zone of one pitch stays one through a file, so
+// that a bank converted from it fits its keys as before; a file of an older
+// writer, whose reserved bytes hold the fill pattern, reads as voices that
+// follow their keys.
+TEST_F(ConstructionFileTest, AVoiceOfOnePitchKeepsItsMark) {
+  const auto voiceRead = [&](const std::vector<std::uint8_t>& bytes, const std::string& name) {
+    auto record = NewConstructionRecord(ctx);
+    EXPECT_TRUE(ReadConstructionFile(ctx, Put(name, bytes), record.get()).ok());
+    EXPECT_EQ(record->header.version, 1) << name;
+    return record->bank && record->bank->voices.size() == 1 ? record->bank->voices[0] : InternalVoice{};
+  };
+  for (const int fixed : {0, 1}) {
+    auto record = OneOfEach();
+    record->bank->voices[0].keyFixedPitch = fixed;
+    const InternalVoice read = voiceRead(FileOf(*record), Format("FIXED%d.QORV", fixed));
+    EXPECT_EQ(read.keyFixedPitch, fixed);
+    EXPECT_EQ(read.name, "VOICE A");
+  }
+  auto record = OneOfEach();
+  record->bank->voices[0].keyFixedPitch = 1;
+  std::vector<std::uint8_t> stream;
+  std::uint32_t length = 0, file = 0;
+  ASSERT_TRUE(BuildConstructionStream(ctx, *record, &stream, &length, &file).ok());
+  // The voice record follows the header, the preset and its voicegroup.
+  const std::size_t voice = 848 + 733 + 153;
+  for (std::size_t i = voice + 333; i < voice + 381; ++i) stream[i] = static_cast<std::uint8_t>(255 - (i % 128));
+  const InternalVoice older = voiceRead(Blocks(stream, file, 0), "OLDER.QORV");
+  EXPECT_EQ(older.keyFixedPitch, 0);
+  EXPECT_EQ(older.name, "VOICE A");
+  EXPECT_EQ(VoiceSample(older), 0);
 }
 
 TEST_F(ConstructionFileTest, VerdictsOnDamagedFiles) {

@@ -274,6 +274,41 @@ TEST_F(FamilyTranslationReportsTest, EmulatorISoundsNameTheKeysOfTheirAreasThatP
   EXPECT_TRUE(starts("      LOWER AND UPPER (original: P007-Uppr)   C3-->C5 Transposition and key"));
 }
 
+// An area over keys of other voicegroups that the conversion judged names
+// only those of its keys that play another sample or pitch, and says so
+// where they play out of tune; one whose keys all play as in the source
+// gets no note.
+TEST_F(FamilyTranslationReportsTest, EmulatorISoundsNameOnlyTheKeysOfOtherVoicegroupsThatPlayOff) {
+  BankPointerList targets{Target(0, "EI", 6)};
+  const auto sound = [&](std::int32_t number, std::uint8_t state, std::int32_t off, std::int32_t pitch) {
+    std::int32_t id = 0;
+    MakeGroupedId(ctx, 7, 0, &id);
+    BankPreset& p = TargetPreset(targets[0], number, id, "S");
+    p.status = state;
+    for (const auto& [low, high] : {std::pair{15, 26}, std::pair{27, 38}}) {
+      BankVoiceGroup g;
+      g.values.fill(0);
+      g.values[kEmuIAreaLowKey] = low;
+      g.values[kEmuIAreaHighKey] = high;
+      g.status = low == 27 ? state : kStatusValid;
+      g.values[kEmuIAreaOffKeys] = off;
+      g.values[kEmuIAreaOffPitchKeys] = pitch;
+      g.values[kEmuIAreaOffJudged] = 1;
+      p.voiceGroups.push_back(g);
+    }
+  };
+  sound(0, 'b', 0b111, 0b111);
+  sound(1, 'b', 0b101, 0);
+  sound(2, 'b', 0, 0);
+  const auto texts = Lines([&](EventObject& l) { return WriteBankTranslationReport(ctx, l, Internal("SF"), targets, {.sourceCode = 7}); });
+  const auto starts = [&](const std::string& text) {
+    return std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(text, 0) == 0; });
+  };
+  EXPECT_TRUE(starts("      LOWER (original: P007-Lowr)   C2-->D2 Transposition and key assignment"));
+  EXPECT_TRUE(starts("      UPPER (original: P007-Lowr)   C2-->C2, D2-->D2 Key assignment problem !"));
+  EXPECT_TRUE(HasLine(texts, "      LOWER AND UPPER (original: P007-Lowr)"));
+}
+
 // A sound that plays off the source's pitch is marked, beside the loop
 // mark where it has both, and the bank's note says why.
 TEST_F(FamilyTranslationReportsTest, Sp12SoundsOffTheSourcesPitchAreMarked) {

@@ -84,6 +84,101 @@ std::int32_t WholeEmuILoopRate(CallContext& ctx, std::int32_t loop, std::int32_t
   return taken > rate && RescaleBySampleRate(ctx, loop, taken, kEmuISampleRate) == whole ? taken : 0;
 }
 
+// What the source plays on a key through a voicegroup, as an area takes
+// its voice (the PRI, else the SEC): the sample's settings and the cents
+// from the sample's own pitch. A slot that does not transpose plays on every
+// key of its run what the run's first key plays: runKey is a key of that
+// run. No sample where the voicegroup plays nothing.
+struct SourceKeySound {
+  const InternalVoice* voice = nullptr;
+  const SampleInfo* sample = nullptr;
+  int cents = 0;
+};
+SourceKeySound SourceKeySoundOf(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                                std::int32_t groupNumber, int key, int runKey) {
+  SourceKeySound out;
+  // Voicegroups and voices the conversion left out, whatever the reason,
+  // are the source's all the same.
+  const InternalVoicegroup* g = groupNumber == -1 ? nullptr : FindVoicegroup(ctx, preset, groupNumber);
+  if (g == nullptr) return out;
+  const bool pri = g->priVoice != -1;
+  const std::int32_t number = pri ? g->priVoice : g->secVoice;
+  const InternalVoice* v = number == -1 ? nullptr : FindVoice(ctx, bank, number, -1, -1);
+  if (v == nullptr) return out;
+  out.voice = v;
+  out.sample = HasOwnSample(*v) ? &v->ownSample : FindSample(ctx, bank, VoiceSample(*v));
+  const auto& slot = pri ? g->priSlot : g->secSlot;
+  int from = key;
+  if (slot[kSlotNonTranspose] != 0)
+    for (from = runKey; from > 0 && preset.keyMap[static_cast<std::size_t>(from) - 1] == groupNumber;) --from;
+  out.cents = P(*v, kVoiceTuning) + 100 * (from - slot[kSlotOriginalKey]);
+  return out;
+}
+
+// The same points played the same way: a zone's own loop sounds another
+// pitch where it holds.
+bool SameSampleData(const SampleInfo& a, const SampleInfo& b) {
+  return a.wavPath == b.wavPath && a.start == b.start && a.length == b.length && a.sampleRate == b.sampleRate &&
+         a.loopOn == b.loopOn && (a.loopOn != 1 || (a.loopStart == b.loopStart && a.loopLength == b.loopLength));
+}
+
+// Voices that sound alike on their samples: the same envelopes, level,
+// filter and the rest, whatever sample and tuning they name.
+bool SameVoiceSound(const InternalVoice& a, const InternalVoice& b) {
+  if (&a == &b) return true;
+  auto pa = a.parameters, pb = b.parameters;
+  for (const int i : {kVoiceSampleNumber, kVoiceOwnSampleUsed, kVoiceTuning}) {
+    pa[static_cast<std::size_t>(i)] = 0;
+    pb[static_cast<std::size_t>(i)] = 0;
+  }
+  return pa == pb && a.keyScaledEnvelope == b.keyScaledEnvelope && a.attenuationCentibels == b.attenuationCentibels;
+}
+
+// The report's pitch threshold: a key further off than this plays out of tune.
+constexpr int kEmuIKeyOffCents = 20;
+
+// Whether keys low..top of an area that plays voicegroup groupNumber belong
+// to another voicegroup or to none in the source; the area's off-key words
+// receive the keys among them that the source plays with another sample or
+// voice, or at another pitch of the same one (a key the source leaves
+// silent plays what it may).
+bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                       std::int32_t groupNumber, int low, int top, BankVoiceGroup& area) {
+  const auto at = [&](int key) { return preset.keyMap[static_cast<std::size_t>(key)]; };
+  int own = low;
+  while (own < top && at(own) != groupNumber) ++own;
+  bool mismatched = false;
+  std::int32_t off = 0, offPitch = 0;
+  for (int key = low; key <= top; ++key) {
+    if (at(key) == groupNumber) continue;
+    mismatched = true;
+    const SourceKeySound wanted = SourceKeySoundOf(ctx, bank, preset, at(key), key, key);
+    if (wanted.sample == nullptr) continue;
+    const SourceKeySound played = SourceKeySoundOf(ctx, bank, preset, groupNumber, key, own);
+    const std::int32_t bit = std::int32_t{1} << (key - low);
+    if (played.sample == nullptr || !SameSampleData(*played.sample, *wanted.sample) ||
+        !SameVoiceSound(*played.voice, *wanted.voice)) {
+      off |= bit;
+    } else if (std::abs(played.cents - wanted.cents) > kEmuIKeyOffCents) {
+      off |= bit;
+      offPitch |= bit;
+    }
+  }
+  area.values[kEmuIAreaOffKeys] = off;
+  area.values[kEmuIAreaOffPitchKeys] = offPitch;
+  area.values[kEmuIAreaOffJudged] = 1;
+  return mismatched;
+}
+
+// The cents a loop of `loop` points at `rate` plays off once cut to whole
+// points at the Emulator I's rate: higher where points were cut.
+double EmuILoopCentsOff(CallContext& ctx, std::int32_t loop, std::int32_t rate) {
+  if (loop < 2 || rate <= 0) return 0;
+  const double exact = static_cast<double>(loop) * kEmuISampleRate / rate;
+  const std::int32_t whole = RescaleBySampleRate(ctx, loop, rate, kEmuISampleRate);
+  return whole < 2 ? 0 : 1200 * std::log2(exact / whole);
+}
+
 ResultRecord VoiceMissing(int code, std::int32_t number) {
   return MakeResult(code, 'F', Format("Voice %d is not found in the internal emu bank.", number));
 }
@@ -295,6 +390,10 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
               takenAt[static_cast<std::size_t>(made)] = taken;
             }
           }
+          // A loop cut to whole points that the tuning does not take back
+          // plays off by what was cut.
+          if (takenAt[static_cast<std::size_t>(made)] == 0 && std::abs(EmuILoopCentsOff(ctx, settings->loopLength, rate)) > kEmuIKeyOffCents)
+            clamped = true;
         }
         // A voice from an Emulator I sound votes with that sound's flag;
         // others by their release, when the preference converts it.
@@ -326,8 +425,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
       }
       // The upper sound's last area plays the keyboard's top key too.
       const int top = area.values[kEmuIAreaHighKey] + offset + (soundIndex == 1 && k == count - 1 ? 1 : 0);
-      for (int key = area.values[kEmuIAreaLowKey] + offset; key <= top; ++key)
-        if (preset.keyMap[static_cast<std::size_t>(key)] != groupNumber) mismatched = true;
+      mismatched = JudgeEmuIAreaKeys(ctx, bank, preset, groupNumber, area.values[kEmuIAreaLowKey] + offset, top, area);
     }
     area.status = Letter(clamped, mismatched);
     anyClamp = anyClamp || clamped;

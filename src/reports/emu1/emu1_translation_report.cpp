@@ -40,6 +40,29 @@ UntranslatedItems CollectEmuIUntranslated(const InternalBank& bank, int sourceCo
   return items;
 }
 
+// The keys as runs "first-->last", joined by ", ", in at most `width`
+// characters where one run fits: the runs nearest each other are joined
+// into one until they fit, so that every key stays named.
+std::string EmuIKeysOnOneLine(CallContext& ctx, std::vector<std::int32_t> keys, int width) {
+  std::sort(keys.begin(), keys.end());
+  keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+  std::vector<std::pair<std::int32_t, std::int32_t>> runs;
+  for (const std::int32_t key : keys)
+    if (!runs.empty() && runs.back().second + 1 == key) runs.back().second = key;
+    else runs.emplace_back(key, key);
+  for (;;) {
+    std::string text;
+    for (const auto& [first, last] : runs)
+      text += Format("%s%s-->%s", text.empty() ? "" : ", ", NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+    if (runs.size() < 2 || static_cast<int>(text.size()) <= width) return text;
+    std::size_t nearest = 0;
+    for (std::size_t i = 1; i + 1 < runs.size(); ++i)
+      if (runs[i + 1].first - runs[i].second < runs[nearest + 1].first - runs[nearest].second) nearest = i;
+    runs[nearest].second = runs[nearest + 1].second;
+    runs.erase(runs.begin() + static_cast<std::ptrdiff_t>(nearest) + 1);
+  }
+}
+
 std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const BankPreset& sound) {
   std::string line;
   FormatEmuISoundName(ctx, sound.number, 1, frame.halvesSwapped, &line);
@@ -54,29 +77,47 @@ std::string EmuISoundLine(CallContext& ctx, const ReportFrame& frame, const Bank
     else
       line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, sound.auxNumber, 3).c_str());
   }
-  // The keys of the key areas that play off: a key area's keys count from
-  // its half of the keyboard (the part of a preset the sound was made of),
-  // and the upper half's last area plays the keyboard's top key too.
+  // The keys that play off: a key area's keys count from its half of the
+  // keyboard (the part of a preset the sound was made of), and the upper
+  // half's last area plays the keyboard's top key too. A clamped area plays
+  // off on every key; an area over keys of other voicegroups on those that
+  // the source plays with another sample or pitch (every one where a record
+  // does not tell them).
   const int offset = part > 0 ? kEmuIUpperShift : 0;
   int top = 0;
   for (const BankVoiceGroup& area : sound.voiceGroups) top = std::max(top, area.values[kEmuIAreaHighKey]);
-  int first = -1, last = -1;
-  for (const BankVoiceGroup& area : sound.voiceGroups)
-    if (area.status == 'a' || area.status == 'b' || area.status == '`') {
-      const int low = area.values[kEmuIAreaLowKey] + offset;
-      const int high = area.values[kEmuIAreaHighKey] + offset + (part > 0 && area.values[kEmuIAreaHighKey] == top ? 1 : 0);
-      first = first == -1 ? low : std::min(first, low);
-      last = std::max(last, high);
+  std::vector<std::int32_t> keys;
+  bool clamped = false, assigned = false, pitch = false, told = false;
+  for (const BankVoiceGroup& area : sound.voiceGroups) {
+    const int low = area.values[kEmuIAreaLowKey] + offset;
+    const int high = area.values[kEmuIAreaHighKey] + offset + (part > 0 && area.values[kEmuIAreaHighKey] == top ? 1 : 0);
+    const bool clamp = area.status == 'a' || area.status == '`';
+    const bool judged = area.values[kEmuIAreaOffJudged] == 1;
+    if (!clamp && area.status != 'b') continue;
+    told = true;
+    clamped = clamped || clamp;
+    for (int key = low; key <= high; ++key) {
+      const std::int32_t bit = key - low < 31 ? std::int32_t{1} << (key - low) : 0;
+      const bool off = area.status != 'a' && (!judged || (area.values[kEmuIAreaOffKeys] & bit) != 0);
+      assigned = assigned || off;
+      pitch = pitch || (off && judged && (area.values[kEmuIAreaOffPitchKeys] & bit) != 0);
+      if (clamp || off) keys.push_back(key);
     }
-  // The keys lead, so that a line cut at the report's width keeps them.
-  const std::string keys =
-      first == -1 ? "" : Format("%s-->%s ", NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
-  switch (sound.status) {
-  case 'a': return Format("%s   %sTransposition problem - out of tune !", line.c_str(), keys.c_str());
-  case 'b': return Format("%s   %sKey assignment problem !", line.c_str(), keys.c_str());
-  case '`': return Format("%s   %sTransposition and key assignment problems !", line.c_str(), keys.c_str());
-  default: return line;
   }
+  // A sound whose areas do not tell is taken at its letter.
+  if (!told) {
+    clamped = sound.status == 'a' || sound.status == '`';
+    assigned = sound.status == 'b' || sound.status == '`';
+  }
+  const char* note = clamped && assigned  ? "Transposition and key assignment problems !"
+                     : clamped            ? "Transposition problem - out of tune !"
+                     : assigned && pitch  ? "Transposition and key assignment problems !"
+                     : assigned           ? "Key assignment problem !"
+                                          : nullptr;
+  if (note == nullptr || (sound.status != 'a' && sound.status != 'b' && sound.status != '`')) return line;
+  // The keys lead, so that a line cut at the report's width keeps them.
+  const std::string named = EmuIKeysOnOneLine(ctx, keys, kReportLineWidth - 6 - static_cast<int>(line.size()) - 4);
+  return Format("%s   %s%s", line.c_str(), named.empty() ? "" : (named + " ").c_str(), note);
 }
 
 std::string EmuISampleLine(CallContext& ctx, const ReportFrame& frame, const BankSample& sample) {

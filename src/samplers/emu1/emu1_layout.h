@@ -61,6 +61,13 @@ inline constexpr int kEmuIAreaLowKey = 0;
 inline constexpr int kEmuIAreaHighKey = 1;
 inline constexpr int kEmuIAreaVoice = 5;        // 255 none
 inline constexpr int kEmuIAreaOriginalKey = 7;
+// On a key area a conversion made (no file keeps them): bits from its low
+// key of the keys the source gives another sample or pitch than the area
+// plays, those of them that play the same sample at another pitch, and 1
+// once both were judged (a record without them names its whole area).
+inline constexpr int kEmuIAreaOffKeys = 8;
+inline constexpr int kEmuIAreaOffPitchKeys = 9;
+inline constexpr int kEmuIAreaOffJudged = 10;
 inline constexpr std::int32_t kEmuINone = 255;
 
 // A count of 1, 2, 3, 4 or 6 key areas.

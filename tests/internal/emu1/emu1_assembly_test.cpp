@@ -178,6 +178,36 @@ TEST_F(Emu1Assembly, SoundLetters) {
   }
 }
 
+// An area over keys of other voicegroups tells which of them the source
+// plays with another sample, or with the same one at another pitch; a key
+// the source leaves silent, or plays as the area does, is not among them.
+TEST_F(Emu1Assembly, AnAreaTellsItsKeysThatPlayAnotherSampleOrPitch) {
+  BankBuilder b(ctx);
+  InternalPreset& p = OnePreset(b, 0);
+  AddSample(b, 1, 1000);
+  b.Voice(1, 1);
+  InternalVoicegroup higher = p.voicegroups[0], same = p.voicegroups[0], other = p.voicegroups[0];
+  higher.number = 1;
+  higher.priSlot[kSlotOriginalKey] = 40;
+  same.number = 2;
+  other.number = 3;
+  other.priVoice = 1;
+  p.voicegroups.insert(p.voicegroups.end(), {higher, same, other});
+  p.keyMap[33] = 2;
+  p.keyMap[34] = -1;
+  p.keyMap[35] = p.keyMap[36] = 1;
+  p.keyMap[37] = 3;
+  Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
+  ASSERT_TRUE(r.result.ok()) << r.result.text;
+  const BankPreset& sound = r.banks[0].presets[0];
+  EXPECT_EQ(sound.status, kEmuIMismatched);
+  ASSERT_EQ(sound.voiceGroups.size(), 1u);
+  const BankVoiceGroup& area = sound.voiceGroups[0];
+  EXPECT_EQ(area.values[kEmuIAreaOffJudged], 1);
+  EXPECT_EQ(area.values[kEmuIAreaOffKeys], (1 << (35 - 15)) | (1 << (36 - 15)) | (1 << (37 - 15)));
+  EXPECT_EQ(area.values[kEmuIAreaOffPitchKeys], (1 << (35 - 15)) | (1 << (36 - 15)));
+}
+
 // A voice from an Emulator I sound votes with that sound's flag, whatever
 // the preference; any other voice by its release, and only when the
 // preference converts releases.

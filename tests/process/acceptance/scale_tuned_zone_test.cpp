@@ -5,7 +5,8 @@
 // for as long as the sample lasts at that pitch, as the bank's bytes give
 // them, wherever the zone's keys begin within the Emulator I's areas. Zones
 // that meet where no fixed area boundary lies leave the keys of one of them
-// in the other's area: those the report names.
+// in the other's area: those the report names as out of tune, and no key
+// that plays its zone's pitch.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,15 +84,19 @@ TEST_P(ScaleTunedZone, PlaysEachEmulatorIKeyAtItsPitchForTheSamplesLength) {
   const std::string text = drive.ReadHostFile(made.files.begin()->second);
   const std::vector<po::PlayedPreset> sounds = po::EmuIPresets(po::Bytes(text.begin(), text.end()), 0);
   const double ownHz = static_cast<double>(kRate) / kPeriod, ownSeconds = static_cast<double>(kPoints) / kRate;
-  const auto namedForPitch = [&](int midi) {
+  // The lines of the report that name the key for its pitch, and say so:
+  // a key that plays another zone's pitch is named as out of tune.
+  const auto namedBy = [&](int midi, const char* words) {
     const auto found = made.names.named.find(0);
     return found != made.names.named.end() &&
            std::any_of(found->second.begin(), found->second.end(), [&](const testing::NamedRange& n) {
-             return (n.kinds & testing::kNamedPitch) != 0 && n.low <= midi && midi <= n.high;
+             return (n.kinds & testing::kNamedPitch) != 0 && n.low <= midi && midi <= n.high &&
+                    n.line.find(words) != std::string::npos;
            });
   };
+  const auto namedForPitch = [&](int midi) { return namedBy(midi, "Transposition"); };
   int keys = 0, named = 0;
-  std::string off;
+  std::string off, namedInTune;
   for (const po::PlayedPreset& sound : sounds)
     for (std::size_t k = 0; k < sound.keys.size(); ++k)
       for (const po::Layer& l : sound.keys[k]) {
@@ -104,13 +109,19 @@ TEST_P(ScaleTunedZone, PlaysEachEmulatorIKeyAtItsPitchForTheSamplesLength) {
         const double wantHz = ownHz * std::pow(2.0, cents / 1200), wantSeconds = ownSeconds / std::pow(2.0, cents / 1200);
         const double pitch = 1200 * std::log2(l.hz / wantHz), seconds = po::Seconds(l);
         ++keys;
-        if (std::abs(pitch) <= 20 && std::abs(seconds / wantSeconds - 1) <= 0.03) continue;
+        if (std::abs(pitch) <= 20 && std::abs(seconds / wantSeconds - 1) <= 0.03) {
+          // Only the keys that play off are named for their key assignment.
+          if (namedBy(midi, "key assignment") || namedBy(midi, "Key assignment")) namedInTune += Format(" %d", midi);
+          continue;
+        }
         if (namedForPitch(midi) && ++named <= c.named) continue;
         off += Format(" key %d: %.0f cents off, %.3f s for %.3f s\n", midi, pitch, seconds, wantSeconds);
       }
   // The one sample fills the lower sound; the report names the upper's keys.
   EXPECT_GE(keys, c.played) << "the keys of a sound play\n" << made.reportText;
   EXPECT_EQ(off, "") << c.name << "\n" << made.reportText;
+  EXPECT_EQ(namedInTune, "") << c.name << ": keys named for their key assignment that play their zone's pitch\n"
+                             << made.reportText;
 }
 
 INSTANTIATE_TEST_SUITE_P(
