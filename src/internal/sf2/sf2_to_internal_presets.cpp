@@ -16,6 +16,7 @@
 #include <numeric>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,46 @@ public:
     if (r.ok()) Add(id, *answer);
     return r;
   }
+  // Whether a zone plays one side of a linked stereo pair without a zone of
+  // its instrument that plays the other side with it: a player plays only
+  // the zone's own sample, so its voice must not take in the partner.
+  ResultRecord Lone(CallContext& ctx, const Layer& mine, bool* lone) {
+    *lone = false;
+    const std::uint64_t id = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(mine.instrument)) << 32) |
+                             static_cast<std::uint32_t>(mine.zone);
+    if (const auto known = lone_.find(id); known != lone_.end()) {
+      *lone = known->second;
+      return InitResultRecord();
+    }
+    ResultRecord r = InitResultRecord();
+    const Sf2Bank& bank = pass_.bank;
+    const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
+    if (sample == nullptr) return r;
+    const Sf2Sample* partner = sample->sampleType == 2 || sample->sampleType == 3
+                                   ? FindSf2RecordByNumber(bank.samples, sample->link)
+                                   : nullptr;
+    int answer = 0;
+    if (partner != nullptr && !(r = CheckSf2StereoPair(ctx, *sample, *partner, &answer)).ok()) return r;
+    if (answer == 2) {
+      *lone = true;
+      std::span<const Sf2Zone> zones;
+      (void)Sf2OwnerZones(bank, 'I', mine.instrument, zones);
+      for (const Sf2Zone& z : zones) {
+        if (z.number == mine.zone || z.isGlobal != 0) continue;
+        ResultRecord none = InitResultRecord();
+        const Sf2Sample* other = FindSf2ZoneSample(bank, z.number, none);
+        if (other == nullptr || other->number != partner->number) continue;
+        int both = 0;
+        if (!(r = Check(ctx, mine.instrument, mine.zone, mine.instrument, z.number, &both)).ok()) return r;
+        if (both == 2) {
+          *lone = false;
+          break;
+        }
+      }
+    }
+    lone_.emplace(id, *lone);
+    return r;
+  }
 
 private:
   // Open addressing over a power-of-two room kept at most half full: the
@@ -113,6 +154,7 @@ private:
   std::int32_t preset_;
   std::vector<Known> slots_;
   std::size_t count_ = 0;
+  std::unordered_map<std::uint64_t, bool> lone_; // by instrument and zone
 };
 
 ResultRecord LayerStatus(CallContext& ctx, StereoPairs& pairs, const Layer& a, const Layer& b, std::int32_t* status) {
@@ -133,8 +175,10 @@ ResultRecord KeyOf(CallContext& ctx, const Sf2Bank& bank, std::int32_t preset, S
                    const Layer& a, const Layer& b, VoiceKey* key) {
   ResultRecord r = EncodeScaledRef(ctx, bank, preset, mine.presetZone, mine.instrument, mine.zone, &key->first,
                                    &key->second);
-  if (!r.ok()) return r;
-  return LayerStatus(ctx, pairs, a, b, &key->status);
+  if (!r.ok() || !(r = LayerStatus(ctx, pairs, a, b, &key->status)).ok()) return r;
+  bool lone = false;
+  if (key->status == kSf2VoicePaired && (r = pairs.Lone(ctx, mine, &lone)).ok() && lone) key->status = kSf2VoiceAlone;
+  return r;
 }
 
 // The positions of a preset's voices by their keys: a drum kit's keys each

@@ -551,6 +551,74 @@ TEST_F(Sf2Presets, KeyLayersFromRangesMatchTheWalkOverEveryKey) {
   }
 }
 
+// A zone plays its own sample alone, though the sample is one side of a
+// linked stereo pair: a player sounds only the zones it has, so the voice is
+// mono unless a zone of its instrument plays the other side with it. Each
+// case gives the channels of the samples of the preset's voices, key by key
+// from key 21 (the first key area's voices first).
+TEST_F(Sf2Presets, AZoneOfOneSideOfAStereoPairPlaysThatSideAlone) {
+  struct Case {
+    const char* name;
+    std::function<void()> presets;
+    std::vector<std::int32_t> channels; // PRI then SEC of each voicegroup with a voice
+  };
+  const std::vector<Case> cases = {
+      {"both sides in one instrument", [this] {
+         b.Instrument("Both");
+         b.InstrumentZone({{kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpSampleId, 1}});
+         b.Preset("P", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }, {2}},
+      {"the left side alone", [this] {
+         b.Instrument("Left");
+         b.InstrumentZone({{kSf2OpSampleId, 1}});
+         b.Preset("P", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }, {1}},
+      {"the right side alone on some keys", [this] {
+         b.Instrument("Split");
+         b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, 0}});
+         b.InstrumentZone({{kSf2OpKeyRange, 0, 59}, {kSf2OpSampleId, 1}});
+         b.InstrumentZone({{kSf2OpKeyRange, 60, 127}, {kSf2OpSampleId, 0}});
+         b.Preset("P", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+       }, {2, 1}},
+      {"the sides in two instruments", [this] {
+         b.Instrument("R");
+         b.InstrumentZone({{kSf2OpSampleId, 0}});
+         b.Instrument("L");
+         b.InstrumentZone({{kSf2OpSampleId, 1}});
+         b.Preset("P", 0);
+         b.PresetZone({{kSf2OpInstrument, 0}});
+         b.PresetZone({{kSf2OpInstrument, 1}});
+       }, {1, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b = BankBuilder();
+    const int right = b.Sample("S R", 1000, 0, 500, 2, 1);
+    b.Sample("S L", 1000, 0, 500, 3, right);
+    c.presets();
+    const InternalBank bank = Translate(Loaded());
+    ASSERT_EQ(bank.presets.size(), 1u);
+    std::vector<std::int32_t> channels;
+    for (const InternalVoicegroup& g : bank.presets[0].preset->voicegroups)
+      for (const std::int32_t number : {g.priVoice, g.secVoice}) {
+        if (number == -1) continue;
+        const auto v = std::find_if(bank.voices.begin(), bank.voices.end(),
+                                    [&](const InternalVoice& x) { return x.number == number; });
+        ASSERT_NE(v, bank.voices.end());
+        const auto s = std::find_if(bank.samples.begin(), bank.samples.end(), [&](const InternalSample& x) {
+          return x.number == v->parameters[kVoiceSampleNumber];
+        });
+        ASSERT_NE(s, bank.samples.end());
+        channels.push_back(s->channels);
+      }
+    EXPECT_EQ(channels, c.channels);
+  }
+}
+
 // A key that plays more zones than its two layers hold gives them to those
 // that carry the note, a looped one first, then the longest, a sample once
 // while another is left; the samples left out are listed for the key, and
