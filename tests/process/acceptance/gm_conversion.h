@@ -507,8 +507,7 @@ inline std::vector<Note> TargetNotes(const std::vector<po::Layer>& layers) {
 // the points it plays as they lie in the SoundFont moved by its tuning.
 inline std::array<std::vector<Note>, 128> ReadBackNotes(const po::Sf2Records& f, std::size_t preset, const po::Bytes& file) {
   std::array<std::vector<Note>, 128> keys;
-  auto zones = po::SourceKeys(f, preset, po::kSound, &file);
-  po::PairPannedSides(zones);
+  const auto zones = po::SourceKeys(f, preset, po::kSound, &file);
   for (std::size_t k = 0; k < zones.size(); ++k)
     for (const po::SourceZone& z : zones[k]) {
       std::vector<std::int16_t> points;

@@ -80,7 +80,7 @@ inline double Curve(int type, double x) {
 // The SoundFont operators read here.
 inline constexpr int kOpCoarse = 51, kOpFine = 52, kOpScale = 56, kOpRoot = 58, kOpKeys = 43, kOpInstrument = 41,
                      kOpSample = 53, kOpModes = 54, kOpVelocities = 44, kOpAttenuation = 48, kOpDelay = 33, kOpAttack = 34,
-                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40, kOpPan = 17;
+                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40;
 
 // A modulator record: its source, destination, amount, amount source and
 // transform.
@@ -493,7 +493,6 @@ struct SourceZone {
   double seconds = kForever;
   std::array<double, 2> level{kSilent, kSilent};
   int pairedWith = -1; // of a side of a stereo pair: the pair's first sample
-  int pan = 0;          // -500 all left .. 500 all right
   // The points it plays (from first, before last, in the smpl chunk) and
   // its loop counted from first (-1 where it does not loop).
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
@@ -641,7 +640,6 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
-        zone.pan = std::clamp(sum(kOpPan, 0), -500, 500);
         zone.scale = ownScale, zone.low = low, zone.high = high;
         zone.first = first, zone.last = last;
         if (looped) zone.loopFrom = loopFrom, zone.loopTo = loopTo;
@@ -650,22 +648,6 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
     }
   }
   return keys;
-}
-
-// Two zones of a key, one all left and one all right, sound as the two
-// sides of a stereo pair, linked or not: a player plays each on its side
-// alone, as it plays a linked pair's. (QORV's SoundFont writes the two
-// voices of a stereo key area so.)
-inline void PairPannedSides(std::array<std::vector<SourceZone>, 128>& keys) {
-  for (std::vector<SourceZone>& zones : keys)
-    for (std::size_t l = 0; l < zones.size(); ++l) {
-      if (zones[l].pairedWith != -1 || zones[l].pan != -500) continue;
-      for (std::size_t r = 0; r < zones.size(); ++r)
-        if (zones[r].pairedWith == -1 && zones[r].pan == 500) {
-          zones[l].pairedWith = zones[r].pairedWith = static_cast<int>(200000 + 1000 * l + r);
-          break;
-        }
-    }
 }
 
 // The pitch in Hz of a sine's points at a rate, from the spacing of its
