@@ -503,7 +503,12 @@ private:
       f.sample = s->number;
       const bool side = s->sampleType == 2 || s->sampleType == 3;
       const Sf2Sample* other = side ? FindSf2RecordByNumber(bank_.samples, s->link) : nullptr;
-      if (other != nullptr && other->link == s->number && other->sampleType + s->sampleType == 5) f.partner = other->number;
+      if (other != nullptr && other->link == s->number && other->sampleType + s->sampleType == 5) {
+        // A zone that plays its side alone leaves its partner to another.
+        bool lone = false;
+        if (!(r = pairs_.Lone(ctx, l, &lone)).ok()) return r;
+        if (!lone) f.partner = other->number;
+      }
     }
     if (weigh && !f.weighed) {
       Sf2ZoneTableReader table;

@@ -619,6 +619,33 @@ TEST_F(Sf2Presets, AZoneOfOneSideOfAStereoPairPlaysThatSideAlone) {
   }
 }
 
+// At a crowded key the layers go to the zones that carry the note, a sample
+// once: a zone of one side of a stereo pair that plays that side alone does
+// not play its partner, so a zone that plays the partner is no double of it.
+TEST_F(Sf2Presets, ACrowdedKeyKeepsBothLoneSidesOfAStereoPair) {
+  const int right = b.Sample("S R", 4000, 100, 3900, 2, 1); // 0
+  b.Sample("S L", 4000, 100, 3900, 3, right);              // 1
+  b.Sample("Short", 1000, 0, 0);                      // 2
+  b.Instrument("Other");
+  b.InstrumentZone({{kSf2OpSampleId, 2}}); // zone 0
+  b.Instrument("Left");
+  b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}}); // zone 1: looped, held on
+  b.Instrument("Right");
+  b.InstrumentZone({{kSf2OpSampleId, 0}}); // zone 2
+  b.Preset("P", 0);
+  // The first two met leave out the looped one: the layers are chosen again.
+  for (const int i : {0, 2, 1}) b.PresetZone({{kSf2OpInstrument, i}});
+  const Sf2Bank bank = Loaded();
+  for (const bool ranges : {false, true}) {
+    SCOPED_TRACE(ranges ? "by ranges" : "key by key");
+    std::optional<Sf2GeneratorMemo> memo;
+    if (ranges) memo.emplace(bank);
+    Sf2KeyLayerMaps m;
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, {bank, ranges ? &*memo : nullptr}, bank.presets[0], &m).ok());
+    EXPECT_EQ(m.zone[60], (std::array<std::int32_t, 2>{1, 2}));
+  }
+}
+
 // A key that plays more zones than its two layers hold gives them to those
 // that carry the note, a looped one first, then the longest, a sample once
 // while another is left; the samples left out are listed for the key, and
