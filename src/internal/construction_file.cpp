@@ -28,11 +28,15 @@ constexpr std::size_t kVoiceBytes = 811;
 constexpr std::size_t kSampleBytes = 430;
 // The first of the voice record's reserved bytes holds the voice's flags
 // that its parameters do not: 0x40 with bit 0 for a SoundFont zone of one
-// pitch (InternalVoice::keyFixedPitch). Older files hold the stream's fill
+// pitch (InternalVoice::keyFixedPitch), bit 1 for a voice of an Emulator I
+// sound and bit 2 for that sound's natural release
+// (InternalVoice::naturalRelease). Older files hold the stream's fill
 // pattern there, whose bytes are all 0x80 or more, and read as no flags.
 constexpr std::size_t kVoiceFlagsAt = 333;
 constexpr std::uint8_t kVoiceFlagsMark = 0x40;
 constexpr std::uint8_t kVoiceFixedPitchFlag = 0x01;
+constexpr std::uint8_t kVoiceEmuISoundFlag = 0x02;
+constexpr std::uint8_t kVoiceNaturalReleaseFlag = 0x04;
 constexpr std::size_t kNameField = 65;
 constexpr std::size_t kPathField = 261;
 constexpr std::uint32_t kLengthLimit = 2147483647u;
@@ -183,7 +187,10 @@ std::size_t PutVoiceRecord(ByteWriter& w, std::size_t off, const InternalVoice& 
   PutField(w, off + 12, kNameField, kVoiceNameMax, v.name);
   w.PutLe32(off + 77, static_cast<std::uint32_t>(v.status));
   PutWords(w, off + 81, v.parameters);
-  w.PutU8(off + kVoiceFlagsAt, static_cast<std::uint8_t>(kVoiceFlagsMark | (v.keyFixedPitch == 1 ? kVoiceFixedPitchFlag : 0)));
+  const int flags = kVoiceFlagsMark | (v.keyFixedPitch == 1 ? kVoiceFixedPitchFlag : 0) |
+                    (v.naturalRelease >= 0 ? kVoiceEmuISoundFlag : 0) |
+                    (v.naturalRelease == 1 ? kVoiceNaturalReleaseFlag : 0);
+  w.PutU8(off + kVoiceFlagsAt, static_cast<std::uint8_t>(flags));
   PutSampleRecord(w, off + 381, v.ownSample);
   return kVoiceBytes;
 }
@@ -312,7 +319,9 @@ std::size_t ParseVoiceRecord(ByteReader& in, std::size_t off, InternalVoice* v) 
   v->status = in.GetLeI32(off + 77);
   v->parameters = GetWords<kVoiceParameterCount>(in, off + 81);
   const std::uint8_t flags = in.GetU8(off + kVoiceFlagsAt);
-  v->keyFixedPitch = (flags & 0xC0) == kVoiceFlagsMark && (flags & kVoiceFixedPitchFlag) != 0 ? 1 : 0;
+  const bool marked = (flags & 0xC0) == kVoiceFlagsMark;
+  v->keyFixedPitch = marked && (flags & kVoiceFixedPitchFlag) != 0 ? 1 : 0;
+  v->naturalRelease = !marked || (flags & kVoiceEmuISoundFlag) == 0 ? -1 : (flags & kVoiceNaturalReleaseFlag) != 0 ? 1 : 0;
   ParseSampleRecord(in, off + 381, &v->ownSample);
   return kVoiceBytes;
 }

@@ -220,10 +220,11 @@ TEST_F(ConstructionFileTest, PlainFormReads) {
   EXPECT_EQ(record->bank->samples[0].name, "PIANO");
 }
 
-// A voice of a SoundFont zone of one pitch stays one through a file, so
-// that a bank converted from it fits its keys as before; a file of an older
-// writer, whose reserved bytes hold the fill pattern, reads as voices that
-// follow their keys.
+// A voice of a SoundFont zone of one pitch stays one through a file, and a
+// voice of an Emulator I sound one of that sound with its natural release,
+// so that a bank converted from it fits its keys as before; a file of an
+// older writer, whose reserved bytes hold the fill pattern, reads as voices
+// that follow their keys, of no Emulator I sound.
 TEST_F(ConstructionFileTest, AVoiceOfOnePitchKeepsItsMark) {
   const auto voiceRead = [&](const std::vector<std::uint8_t>& bytes, const std::string& name) {
     auto record = NewConstructionRecord(ctx);
@@ -232,11 +233,15 @@ TEST_F(ConstructionFileTest, AVoiceOfOnePitchKeepsItsMark) {
     return record->bank && record->bank->voices.size() == 1 ? record->bank->voices[0] : InternalVoice{};
   };
   for (const int fixed : {0, 1}) {
-    auto record = OneOfEach();
-    record->bank->voices[0].keyFixedPitch = fixed;
-    const InternalVoice read = voiceRead(FileOf(*record), Format("FIXED%d.QORV", fixed));
-    EXPECT_EQ(read.keyFixedPitch, fixed);
-    EXPECT_EQ(read.name, "VOICE A");
+    for (const int release : {-1, 0, 1}) {
+      auto record = OneOfEach();
+      record->bank->voices[0].keyFixedPitch = fixed;
+      record->bank->voices[0].naturalRelease = release;
+      const InternalVoice read = voiceRead(FileOf(*record), Format("FIXED%d%d.QORV", fixed, release + 1));
+      EXPECT_EQ(read.keyFixedPitch, fixed);
+      EXPECT_EQ(read.naturalRelease, release) << "fixed " << fixed;
+      EXPECT_EQ(read.name, "VOICE A");
+    }
   }
   auto record = OneOfEach();
   record->bank->voices[0].keyFixedPitch = 1;
@@ -248,6 +253,7 @@ TEST_F(ConstructionFileTest, AVoiceOfOnePitchKeepsItsMark) {
   for (std::size_t i = voice + 333; i < voice + 381; ++i) stream[i] = static_cast<std::uint8_t>(255 - (i % 128));
   const InternalVoice older = voiceRead(Blocks(stream, file, 0), "OLDER.QORV");
   EXPECT_EQ(older.keyFixedPitch, 0);
+  EXPECT_EQ(older.naturalRelease, -1);
   EXPECT_EQ(older.name, "VOICE A");
   EXPECT_EQ(VoiceSample(older), 0);
 }

@@ -1236,7 +1236,7 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
 // to its last area), the area's sample (a sine of 50 points at 27,778 Hz)
 // and the tuning word of the key; a single-sample sound plays its sample at
 // its own pitch on key 27 and in semitone steps from there; an area that does
-// not transpose plays on every key what its lowest key plays. 0 where the
+// not transpose plays on every key what its original key plays. 0 where the
 // bank plays nothing.
 std::vector<double> EmuIDiskKeyPitches(const std::vector<std::uint8_t>& bank, bool soundFile = false) {
   // Lowest, highest and original key of area a of n (lower sound).
@@ -1264,7 +1264,7 @@ std::vector<double> EmuIDiskKeyPitches(const std::vector<std::uint8_t>& bank, bo
       bool empty = true;
       for (std::size_t i = 0; i < 12; ++i) empty = empty && byte(block + i) == 0;
       if (empty) continue;
-      const int played = mode == 2 ? kAreas[n][a][0] : j;
+      const int played = mode == 2 ? kAreas[n][a][2] : j;
       double cents = 100.0 * (played - 27);
       if (multi) {
         const int v = word(static_cast<std::size_t>(word(block - 2) - 8192 + 2 * (played - 15))) & 1023;

@@ -25,16 +25,18 @@ int EmuIAreaRootKey(CallContext& ctx, const InternalPreset& preset, const Intern
   const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + offset;
   const auto mapped = [&](int key) { return preset.keyMap[static_cast<std::size_t>(key)] == g.number; };
   // A run that begins in the area keeps the key its source gave it, at
-  // which the area's original key plays (an SP-12 pad's key, an Emulator I
-  // area's original key); one that begins below the area, or below the
-  // keyboard, plays there what its first key plays. A SoundFont zone of one
+  // which the area's original key plays (an SP-12 pad's key); one that
+  // begins below the area, or below the keyboard, plays there what its
+  // first key plays. An Emulator I sound's area read back plays from its
+  // lowest key what its original key played, and a SoundFont zone of one
   // pitch hands its run's first key down wherever the run begins.
+  const bool fromEmuI = voice.naturalRelease >= 0;
   int first = low;
   if (voice.keyFixedPitch == 1) {
     const int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey) + offset + (offset != 0 && area == count);
     while (first < high && !mapped(first)) ++first;
     if (!mapped(first)) return root;
-  } else if (!mapped(low) || low == 0 || !mapped(low - 1)) {
+  } else if (!mapped(low) || (!fromEmuI && (low == 0 || !mapped(low - 1)))) {
     return root;
   }
   while (first > 0 && mapped(first - 1)) --first;

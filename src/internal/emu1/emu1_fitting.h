@@ -67,9 +67,9 @@ struct EmuIKeyAreaFit {
 // sound). A slot that does not transpose plays on every key of its run what
 // the run's first key plays; a sound of the non-transpose mode plays on
 // every key of an area what its original key plays: where the run begins
-// below the area, or the slot's voice is a SoundFont zone of one pitch
-// (whose key is its run's first), that key is fitted to play the run's
-// first key.
+// below the area, at its lowest key for a voice of an Emulator I sound, or
+// the slot's voice is a SoundFont zone of one pitch (whose key is its run's
+// first), that key is fitted to play the run's first key.
 int EmuIAreaRootKey(CallContext& ctx, const InternalPreset& preset, const InternalVoicegroup& g,
                     const std::array<std::int32_t, kVoiceSlotWords>& slot, const InternalVoice& voice, int count,
                     int area, int offset);

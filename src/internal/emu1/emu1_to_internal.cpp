@@ -134,7 +134,12 @@ ResultRecord MakeVoicegroupFromEmuIKeyArea(CallContext& ctx, const BankPreset* s
     int remainder = 0, shift = 0;
     r = SplitCentsToSemitones(ctx, e->params[kEmuIVoiceTuning], &remainder, &shift);
     if (!r.ok()) return r;
-    g.priSlot[kSlotOriginalKey] = e->params[kEmuIVoiceOriginalKey] + keyOffset + shift;
+    // A sound of the non-transpose mode plays on every key of an area what
+    // its original key plays; a slot that does not transpose plays what its
+    // run's first key plays: the area's lowest key takes that pitch.
+    const bool fixed = g.priSlot[kSlotNonTranspose] == 1;
+    const int played = fixed ? area->values[kEmuIAreaLowKey] : e->params[kEmuIVoiceOriginalKey];
+    g.priSlot[kSlotOriginalKey] = played + keyOffset + shift;
   }
   return r;
 }
