@@ -60,6 +60,14 @@ struct Leftovers {
 const int kWatchedSignals[] = {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGCHLD,
                                SIGCONT, SIGTSTP, SIGTTIN, SIGTTOU, SIGUSR1, SIGUSR2, SIGWINCH};
 
+// The files the program was started with, by number alone: the runner's
+// own (ctest hands down its log, which another run in the same build folder
+// may rename) are not the cases' to keep naming the same.
+std::set<std::string>& InheritedFiles() {
+  static std::set<std::string> numbers;
+  return numbers;
+}
+
 std::set<std::string> FolderEntries(const char* path, bool withTargets) {
   std::set<std::string> names;
   DIR* dir = opendir(path);
@@ -68,7 +76,7 @@ std::set<std::string> FolderEntries(const char* path, bool withTargets) {
   while (const dirent* e = readdir(dir)) {
     const std::string name = e->d_name;
     if (name == "." || name == ".." || (withTargets && name == own)) continue;
-    if (!withTargets) {
+    if (!withTargets || InheritedFiles().count(name) != 0) {
       names.insert(name);
       continue;
     }
@@ -258,6 +266,8 @@ int main(int argc, char** argv) {
       args.push_back(argv[i]);
     }
   }
+  for (const std::string& entry : FolderEntries("/proc/self/fd", true))
+    InheritedFiles().insert(entry.substr(0, entry.find(' ')));
   int count = static_cast<int>(args.size());
   args.push_back(nullptr);
   ::testing::InitGoogleTest(&count, args.data());

@@ -183,7 +183,7 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   const std::int32_t rate = info.MinSampleRate;
   const int fittingMode = GetEmuIFittingSoundMode(soundMode);
   r = MarkVoicesWithoutSamples(ctx, bank);
-  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkMissingSamples(ctx, bank, rate);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kEmuISamplerType, bank, info.LowestKey, info.HighestKey);
   if (r.ok()) r = MarkUsedItems(ctx, bank);
   // A sample too large for a sound is left out; its preset may still fit.

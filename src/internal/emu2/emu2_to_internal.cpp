@@ -164,7 +164,9 @@ ResultRecord TranslateEiiVoice(CallContext& ctx, const BankVoice& voice, const B
   out->sourcePresetNumber = voice.number;
   out->sourceVoiceNumber = -1;
   out->name.clear();
-  if (voice.status != kStatusValid) {
+  // A voice whose own range is shorter than the sampler's minimum still
+  // plays on the Emulator II.
+  if (voice.status != kStatusValid && voice.status != kStatusShort) {
     out->status = kItemEmpty;
     return InitResultRecord();
   }

@@ -251,7 +251,7 @@ ResultRecord ConvertBankToSp12(CallContext& ctx, InternalBank& bank, const Sp12C
   const bool only = options.samplesOnly == 1;
   r = MarkVoicesWithoutSamples(ctx, bank);
   if (r.ok() && !only) r = MaterialiseSamplesAsWav(ctx, bank, 0, kSamplerSp12, files);
-  if (r.ok()) r = MarkMissingSamples(ctx, bank);
+  if (r.ok()) r = MarkMissingSamples(ctx, bank, rate);
   if (r.ok() && only) r = MarkOnlySamplesConverted(ctx, bank);
   if (r.ok() && !only) r = MarkItemsOutsideKeyRange(ctx, kSamplerSp12, bank, options.lowKey, options.highKey);
   if (r.ok() && !only) r = MarkUsedItems(ctx, bank);

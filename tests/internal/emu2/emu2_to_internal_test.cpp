@@ -180,6 +180,27 @@ TEST_F(EmuIIToInternalTest, BrokenItemsAndMissingVoices) {
   EXPECT_TRUE(Names("Temp").empty());
 }
 
+// A voice whose own range is below the Emulator II's shortest sample
+// ('b') is still a voice: the bank and its preset stay whole.
+TEST_F(EmuIIToInternalTest, AVoiceShorterThanTheMinimumStaysValid) {
+  EiiTestBank model;
+  model.samples = {{1000}};
+  model.voices = {EiiTestVoice{1, 0, "HIT"}};
+  model.presets = {{1, "KIT", {EiiTestRun{30, 1, 0}}}};
+  BankRecord bank = Load(model);
+  bank.voices[0].status = kStatusShort;
+  InternalBank internal;
+  WavRecordList list;
+  std::int32_t count = -1;
+  ASSERT_TRUE(Translate(bank, internal, list, count).ok());
+  ASSERT_EQ(internal.voices.size(), 1u);
+  EXPECT_EQ(internal.voices[0].status, kItemValid);
+  EXPECT_EQ(internal.voices[0].parameters[kVoiceSampleNumber], 0);
+  ASSERT_FALSE(internal.presets.empty());
+  EXPECT_EQ(internal.presets[0].preset->status, kItemValid);
+  EXPECT_LT(internal.status, kItemUnused);
+}
+
 TEST_F(EmuIIToInternalTest, AFailedWriteLeavesTheTemporaryFolderAsItWas) {
   Touch("Temp/KEEP.WAV");
   EiiTestBank model;
