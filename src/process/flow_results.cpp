@@ -145,6 +145,17 @@ void RecordMainStep(CallContext& ctx, const FlowExecution& run, const FlowStage&
   flow.step->locationCount = imageIndex + 1;
 }
 
+void TakeFormatSettings(const SamplerFormat& format, ConversionSettings& settings) {
+  settings.memoryVariant = format.memoryOption;
+  settings.imageSubtype = format.category;
+  settings.lowerRate = format.minSampleRate;
+  settings.upperRate = format.maxSampleRate;
+  settings.chorusMode = format.chorusToDetunedVoices;
+  settings.layerSelection = format.layerSelection;
+  settings.stereoLayerMode = format.stereoLayerMode;
+  settings.stereoMode = format.stereoSampleHandling;
+}
+
 void StorePartName(FlowWork& work, const FlowStage& stage, int partIndex, const std::string& name) {
   if (partIndex < 0) return;
   if (!work.hasPartNameTable) {
@@ -526,18 +537,11 @@ void FillCopyFunctionRequest(CallContext&, const FlowExecution& run, const FlowS
   settings.targetSamplerType = stage.targetSamplerType;
   // The image type the item ends in: the last stage's target.
   settings.targetImageType = run.stages != nullptr && !run.stages->empty() ? run.stages->back().targetImageType : ImageType{0};
-  settings.memoryVariant = format.memoryOption;
-  settings.imageSubtype = format.category;
+  TakeFormatSettings(format, settings);
   // The Emulator I conversion stage writes a whole bank, or the bank's
   // halves on the way to a floppy image.
   if (stage.isConversion == 1 && StepFamilyTraitsOf(stage.targetSamplerType).twoSounds)
     settings.imageSubtype = IsWholeTwoSoundBank(stage.targetImageType) ? 0 : 4;
-  settings.lowerRate = format.minSampleRate;
-  settings.upperRate = format.maxSampleRate;
-  settings.chorusMode = format.chorusToDetunedVoices;
-  settings.layerSelection = format.layerSelection;
-  settings.stereoLayerMode = format.stereoLayerMode;
-  settings.stereoMode = format.stereoSampleHandling;
   settings.sf2Option = format.cleared;
   settings.constructionOption = work.constructionCount;
   settings.reportOption = 1;

@@ -14,6 +14,7 @@
 
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "prefs/default_folders.h"
 #include "process/copy_function_requests.h"
 #include "process/flow_execution.h"
 #include "process/process_records.h"
@@ -91,6 +92,9 @@ ResultRecord PrepareIntermediateName(CallContext& ctx, const FlowExecution& run,
 // The flow's main step from the source check of an image of the first stage.
 void RecordMainStep(CallContext& ctx, const FlowExecution& run, const FlowStage& stage, int partIndex,
                     int imageIndex, const SourceBankContext& source, FlowWork& work);
+
+// A conversion's settings as the target's sampler format gives them.
+void TakeFormatSettings(const SamplerFormat& format, ConversionSettings& settings);
 
 // Remembers the target name of a part, making the table on demand.
 void StorePartName(FlowWork& work, const FlowStage& stage, int partIndex, const std::string& name);

@@ -29,6 +29,7 @@
 #include "prefs/preference_tables.h"
 #include "process/bank_to_program_files.h"
 #include "process/family_bank_reader.h"
+#include "process/flow_results.h"
 #include "process/generate_convert.h"
 #include "records/emu3/emu3_records.h"
 #include "reports/report_test_support.h"
@@ -301,14 +302,7 @@ protected:
     request.settings.sourceSamplerType = source;
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = imageType;
-    request.settings.memoryVariant = format.memoryOption;
-    request.settings.imageSubtype = format.category;
-    request.settings.lowerRate = format.minSampleRate;
-    request.settings.upperRate = format.maxSampleRate;
-    request.settings.chorusMode = format.chorusToDetunedVoices;
-    request.settings.layerSelection = format.layerSelection;
-    request.settings.stereoLayerMode = format.stereoLayerMode;
-    request.settings.stereoMode = format.stereoSampleHandling;
+    TakeFormatSettings(format, request.settings);
     *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);

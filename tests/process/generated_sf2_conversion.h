@@ -21,6 +21,7 @@
 #include "prefs/default_folders.h"
 #include "process/acceptance/report_names.h"
 #include "process/family_bank_reader.h"
+#include "process/flow_results.h"
 #include "process/generate_convert.h"
 #include "samplers/sf2/sf2_bank_generator.h"
 #include "samplers/sf2/sf2_file_list.h"
@@ -208,14 +209,7 @@ inline std::vector<std::string> CheckGeneratedConversion(CallContext& ctx, const
   request.settings.sourceSamplerType = kSamplerSoundFont;
   request.settings.targetSamplerType = target.type;
   request.settings.targetImageType = imageType;
-  request.settings.memoryVariant = format.memoryOption;
-  request.settings.imageSubtype = format.category;
-  request.settings.lowerRate = format.minSampleRate;
-  request.settings.upperRate = format.maxSampleRate;
-  request.settings.chorusMode = format.chorusToDetunedVoices;
-  request.settings.layerSelection = format.layerSelection;
-  request.settings.stereoLayerMode = format.stereoLayerMode;
-  request.settings.stereoMode = format.stereoSampleHandling;
+  TakeFormatSettings(format, request.settings);
   r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
 
   const std::vector<std::string> written = FolderNames(place.outHost);

@@ -26,6 +26,7 @@
 #include "catalogue/memory_options.h"
 #include "catalogue/sampler_types.h"
 #include "process/eiii_bank_bytes.h"
+#include "process/flow_results.h"
 #include "process/generate_convert.h"
 #include "prefs/preference_tables.h"
 #include "records/emu3/emu3_records.h"
@@ -625,14 +626,7 @@ protected:
     request.settings.sourceSamplerType = source.family;
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = imageType;
-    request.settings.memoryVariant = format.memoryOption;
-    request.settings.imageSubtype = format.category;
-    request.settings.lowerRate = format.minSampleRate;
-    request.settings.upperRate = format.maxSampleRate;
-    request.settings.chorusMode = format.chorusToDetunedVoices;
-    request.settings.layerSelection = format.layerSelection;
-    request.settings.stereoLayerMode = format.stereoLayerMode;
-    request.settings.stereoMode = format.stereoSampleHandling;
+    TakeFormatSettings(format, request.settings);
     *result = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());
     return Names(folder);

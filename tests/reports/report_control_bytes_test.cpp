@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "process/flow_results.h"
 #include "process/generated_sf2_conversion.h"
 #include "process/process_report.h"
 #include "process/process_results.h"
@@ -132,14 +133,7 @@ TEST_P(ReportControlBytesTest, ReportFilesOfEachTargetHoldNoControlByte) {
   request.settings.sourceSamplerType = kSamplerSoundFont;
   request.settings.targetSamplerType = target.type;
   request.settings.targetImageType = imageType;
-  request.settings.memoryVariant = format.memoryOption;
-  request.settings.imageSubtype = format.category;
-  request.settings.lowerRate = format.minSampleRate;
-  request.settings.upperRate = format.maxSampleRate;
-  request.settings.chorusMode = format.chorusToDetunedVoices;
-  request.settings.layerSelection = format.layerSelection;
-  request.settings.stereoLayerMode = format.stereoLayerMode;
-  request.settings.stereoMode = format.stereoSampleHandling;
+  TakeFormatSettings(format, request.settings);
   request.settings.writeReportFile = 1;
   r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
   ASSERT_TRUE(r.ok()) << target.name << ": " << r.text;

@@ -434,6 +434,19 @@ protected:
   std::vector<int> tunedBanksNoted_; // banks under the tuning note whose keys all play in tune
 };
 
+// The runs of successive keys of a list in key order: " 36-40 42-42".
+template <typename Item>
+std::string KeyRuns(const std::vector<const Item*>& list) {
+  std::string runs;
+  for (std::size_t i = 0; i < list.size();) {
+    std::size_t j = i;
+    while (j + 1 < list.size() && list[j + 1]->key == list[j]->key + 1) ++j;
+    runs += Format(" %d-%d", list[i]->key, list[j]->key);
+    i = j + 1;
+  }
+  return runs;
+}
+
 // The violations as lines: per source preset and fault, its key runs, the
 // first key's values.
 inline std::string Describe(const po::Sf2Records& source, const std::vector<Violation>& violations, bool unnamedOnly) {
@@ -442,13 +455,7 @@ inline std::string Describe(const po::Sf2Records& source, const std::vector<Viol
     if (!unnamedOnly || !v.named) by[{v.source, static_cast<int>(v.fault)}].push_back(&v);
   std::string out;
   for (const auto& [key, list] : by) {
-    std::string runs;
-    for (std::size_t i = 0; i < list.size();) {
-      std::size_t j = i;
-      while (j + 1 < list.size() && list[j + 1]->key == list[j]->key + 1) ++j;
-      runs += Format(" %d-%d", list[i]->key, list[j]->key);
-      i = j + 1;
-    }
+    const std::string runs = KeyRuns(list);
     const bool named = std::all_of(list.begin(), list.end(), [](const Violation* v) { return v->named; });
     out += Format(" %sP%03d %-20s %-9s%s (%.2f vs %.2f)\n", named ? " " : "!", key.first, po::PresetName(source, static_cast<std::size_t>(key.first)).c_str(),
                   FaultName(static_cast<Fault>(key.second)), runs.c_str(), list.front()->got, list.front()->want);
@@ -571,13 +578,7 @@ inline std::string Describe(const std::vector<KeyOff>& offs) {
   for (const KeyOff& o : offs) by[{o.preset, static_cast<int>(o.off)}].push_back(&o);
   std::string out;
   for (const auto& [key, list] : by) {
-    std::string runs;
-    for (std::size_t i = 0; i < list.size();) {
-      std::size_t j = i;
-      while (j + 1 < list.size() && list[j + 1]->key == list[j]->key + 1) ++j;
-      runs += Format(" %d-%d", list[i]->key, list[j]->key);
-      i = j + 1;
-    }
+    const std::string runs = KeyRuns(list);
     out += Format("  %-16s %-9s%s (%.2f vs %.2f)\n", key.first.c_str(), OffName(static_cast<Off>(key.second)), runs.c_str(),
                   list.front()->got, list.front()->want);
   }

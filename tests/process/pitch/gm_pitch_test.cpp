@@ -22,6 +22,7 @@
 #include "catalogue/sampler_types.h"
 #include "prefs/default_folders.h"
 #include "prefs/preference_tables.h"
+#include "process/flow_results.h"
 #include "process/generate_convert.h"
 #include "process/pitch/key_pitch_oracle.h"
 #include "reports/report_test_support.h"
@@ -85,14 +86,7 @@ protected:
     request.settings.sourceSamplerType = kSamplerSoundFont;
     request.settings.targetSamplerType = target;
     request.settings.targetImageType = imageType;
-    request.settings.memoryVariant = format.memoryOption;
-    request.settings.imageSubtype = format.category;
-    request.settings.lowerRate = format.minSampleRate;
-    request.settings.upperRate = format.maxSampleRate;
-    request.settings.chorusMode = format.chorusToDetunedVoices;
-    request.settings.layerSelection = format.layerSelection;
-    request.settings.stereoLayerMode = format.stereoLayerMode;
-    request.settings.stereoMode = format.stereoSampleHandling;
+    TakeFormatSettings(format, request.settings);
     r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
     EXPECT_TRUE(r.ok()) << r.text;
     if (report != nullptr && request.reportScreen) *report = ReportTexts(*request.reportScreen.get());

@@ -271,6 +271,25 @@ inline void AddLowBytes(SeededNumbers& rng, std::vector<std::uint8_t>& file) {
 
 } // namespace generator
 
+// The file of a built bank whose samples' points are the sounds, by
+// sample number; no bytes where the writer refuses it.
+inline bool WriteWithSounds(CallContext& ctx, Sf2Bank& bank, const std::vector<std::vector<std::int16_t>>& sounds,
+                            std::vector<std::uint8_t>& file) {
+  const Sf2SoundSource sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> bytes) {
+    const std::vector<std::int16_t>& p = sounds[static_cast<std::size_t>(s.number)];
+    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
+      const std::size_t i = static_cast<std::size_t>((first + k) / 2);
+      const std::uint16_t v = static_cast<std::uint16_t>(i < p.size() ? p[i] : 0);
+      bytes[k] = static_cast<std::uint8_t>(v & 0xFF);
+      bytes[k + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return InitResultRecord();
+  };
+  if (BuildSf2FileImage(ctx, bank, sound, file).ok()) return true;
+  file.clear();
+  return false;
+}
+
 // A bank built by hand as a generated file: its image with the test sound.
 inline GeneratedSf2 CraftedSf2(CallContext& ctx, BankBuilder& b, const std::string& shapes) {
   GeneratedSf2 out;
@@ -385,21 +404,7 @@ inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
   out.presets = presetCount;
   out.samples = sampleCount;
 
-  Sf2Bank& bank = b.Finish(ctx);
-  const Sf2SoundSource sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> bytes) {
-    const std::vector<std::int16_t>& p = sounds[static_cast<std::size_t>(s.number)];
-    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
-      const std::size_t i = static_cast<std::size_t>((first + k) / 2);
-      const std::uint16_t v = static_cast<std::uint16_t>(i < p.size() ? p[i] : 0);
-      bytes[k] = static_cast<std::uint8_t>(v & 0xFF);
-      bytes[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
-  if (!BuildSf2FileImage(ctx, bank, sound, out.bytes).ok()) {
-    out.bytes.clear();
-    return out;
-  }
+  if (!WriteWithSounds(ctx, b.Finish(ctx), sounds, out.bytes)) return out;
   // What the writer would not write: links and types of the file's own, and
   // ends past the sample data.
   if (const std::size_t shdr = FindChunk(out.bytes, "shdr"); shdr != 0) {
@@ -567,18 +572,7 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
   }
   out.presets = presetCount;
   out.samples = sampleCount;
-  Sf2Bank& bank = b.Finish(ctx);
-  const Sf2SoundSource sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> bytes) {
-    const std::vector<std::int16_t>& p = sounds[static_cast<std::size_t>(s.number)];
-    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
-      const std::size_t i = static_cast<std::size_t>((first + k) / 2);
-      const std::uint16_t v = static_cast<std::uint16_t>(i < p.size() ? p[i] : 0);
-      bytes[k] = static_cast<std::uint8_t>(v & 0xFF);
-      bytes[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
-  if (!BuildSf2FileImage(ctx, bank, sound, out.bytes).ok()) out.bytes.clear();
+  WriteWithSounds(ctx, b.Finish(ctx), sounds, out.bytes);
   return out;
 }
 
@@ -688,18 +682,7 @@ inline GeneratedSf2 GenerateWideSf2(CallContext& ctx, std::uint64_t seed) {
   }
   out.presets = presetCount;
   out.samples = sampleCount;
-  Sf2Bank& bank = b.Finish(ctx);
-  const Sf2SoundSource sound = [&](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> bytes) {
-    const std::vector<std::int16_t>& p = sounds[static_cast<std::size_t>(s.number)];
-    for (std::size_t k = 0; k + 1 < bytes.size(); k += 2) {
-      const std::size_t i = static_cast<std::size_t>((first + k) / 2);
-      const std::uint16_t v = static_cast<std::uint16_t>(i < p.size() ? p[i] : 0);
-      bytes[k] = static_cast<std::uint8_t>(v & 0xFF);
-      bytes[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
-  if (!BuildSf2FileImage(ctx, bank, sound, out.bytes).ok()) out.bytes.clear();
+  WriteWithSounds(ctx, b.Finish(ctx), sounds, out.bytes);
   return out;
 }
 

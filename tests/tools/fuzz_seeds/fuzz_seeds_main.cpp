@@ -29,6 +29,7 @@
 #include "prefs/working_folders.h"
 #include "records/internal_bank.h"
 #include "records/location.h"
+#include "process/flow_results.h"
 #include "process/generate_convert.h"
 #include "samplers/sp12/sp12_file.h"
 #include "samplers/sp12/sp12_midi_blocks.h"
@@ -204,14 +205,7 @@ bool ConvertedBank(CallContext& ctx, const plat::testing::TempDrive& drive, Samp
     request.settings.sourceSamplerType = kSamplerConstruction; // a bank under construction
     request.settings.targetSamplerType = family;
     request.settings.targetImageType = imageType;
-    request.settings.memoryVariant = format.memoryOption;
-    request.settings.imageSubtype = format.category;
-    request.settings.lowerRate = format.minSampleRate;
-    request.settings.upperRate = format.maxSampleRate;
-    request.settings.chorusMode = format.chorusToDetunedVoices;
-    request.settings.layerSelection = format.layerSelection;
-    request.settings.stereoLayerMode = format.stereoLayerMode;
-    request.settings.stereoMode = format.stereoSampleHandling;
+    TakeFormatSettings(format, request.settings);
     r = GenerateAndConvertBank(ctx, request, {.progressShare = 1000});
   }
   if (!r.ok()) {
