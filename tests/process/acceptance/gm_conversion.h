@@ -363,11 +363,7 @@ protected:
           }
           double worst = 0;
           for (const po::Layer& l : got) {
-            // The copy's sine of a few points a period, played so high that
-            // the target's points hold it in fewer than 2.5 points a period,
-            // lies at the top of what the target's rate holds or above it:
-            // its zero crossings tell no pitch.
-            if (std::all_of(want.begin(), want.end(), [&](const po::SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) continue;
+            if (po::SineTellsNoPitch(l, want)) continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;
           }

@@ -498,6 +498,8 @@ struct SourceZone {
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
   // Its scale tuning (cents a key) and its keys.
   int scale = 100, low = 0, high = 127;
+  // The periods of the copy's sine in the points it plays.
+  double periods = 0;
 };
 
 // The pitch in Hz of points played at a rate as a loop: the rising zero
@@ -578,9 +580,12 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       bool shortBody = false, loopUnknown = false;
       if ((value(g, kOpModes, 0) & 1) != 0 && (measures & kPitch) != 0) {
         const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
-        const std::int64_t from = static_cast<std::int64_t>(x.loopStart - x.start) + offset(2, 45);
+        // A loop moved past its sample's points plays only the sample's:
+        // the points after its end are the format's guard words.
+        const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(x.loopStart) - x.start + offset(2, 45));
         shortBody = static_cast<double>(from) / period < 4;
-        const std::int64_t to = static_cast<std::int64_t>(x.loopEnd - x.start) + offset(3, 50);
+        const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(x.end) - x.start,
+                                                       static_cast<std::int64_t>(x.loopEnd) - x.start + offset(3, 50));
         // A loop of whole periods of the sine rises through zero once a
         // period, wherever it starts.
         const double periods = static_cast<double>(to - from) / period;
@@ -605,8 +610,8 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const Loudness* loudness = &(looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
       Loudness moved;
       const std::int64_t first = static_cast<std::int64_t>(x.start) + offset(0, 4), last = static_cast<std::int64_t>(x.end) + offset(1, 12);
-      const std::int64_t loopFrom = static_cast<std::int64_t>(x.loopStart) + offset(2, 45) - first;
-      const std::int64_t loopTo = static_cast<std::int64_t>(x.loopEnd) + offset(3, 50) - first;
+      const std::int64_t loopFrom = std::max<std::int64_t>(x.start, static_cast<std::int64_t>(x.loopStart) + offset(2, 45)) - first;
+      const std::int64_t loopTo = std::min<std::int64_t>(x.end, static_cast<std::int64_t>(x.loopEnd) + offset(3, 50)) - first;
       if ((measures & kSound) != 0 && file != nullptr &&
           (offset(0, 4) != 0 || offset(1, 12) != 0 || (looped && (offset(2, 45) != 0 || offset(3, 50) != 0)))) {
         std::vector<std::int16_t> own;
@@ -642,6 +647,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         zone.pairedWith = paired ? std::min(s, link) : -1;
         zone.scale = ownScale, zone.low = low, zone.high = high;
         zone.first = first, zone.last = last;
+        zone.periods = static_cast<double>(last - std::max<std::int64_t>(first, x.start)) / period;
         if (looped) zone.loopFrom = loopFrom, zone.loopTo = loopTo;
         keys[static_cast<std::size_t>(k)].push_back(zone);
       }
@@ -1198,6 +1204,16 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
     if (std::abs(c) < std::abs(best)) best = c;
   }
   return best;
+}
+
+// Whether the copy's sine tells nothing of a layer's pitch against the
+// key's zones: the layer's points hold it in fewer than 2.5 points a period
+// (it lies at the top of what the target's rate holds, or above it), or
+// every zone plays fewer than three periods of it and the layer's points
+// show no pitch at all.
+inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want) {
+  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) return true;
+  return l.hz <= 0 && l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }
 
 // Whether a key's layers play off the source's zones by more than `cents`:
