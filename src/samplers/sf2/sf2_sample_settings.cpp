@@ -235,6 +235,10 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     if (first + length >= n) length = n - first;
     if (length < 0) length = 0;
     for (auto& l : loop) {
+      // A loop that begins before the points keeps its end where it
+      // reaches into them: the points from the first loop, and the loop's
+      // pitch stays. One wholly before them moves to their start.
+      if (l[0] < 0 && l[0] + l[1] > 0) l[1] += l[0];
       if (l[0] < 0) l[0] = 0;
       if (l[0] > length - 1) l[0] = length - 1;
       if (l[0] + l[1] >= length) l[1] = length - l[0];

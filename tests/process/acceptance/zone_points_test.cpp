@@ -24,6 +24,7 @@ struct LoopCase {
   const char* name;
   std::uint32_t points, loopStart, loopEnd, rate;
   int start, mode; // the zone's start offset and sample modes
+  int loopStartOffset = 0;
 };
 struct LoopTargetCase {
   LoopCase zone;
@@ -39,6 +40,7 @@ po::Bytes ZoneFont(CallContext& ctx, const LoopCase& c) {
   b.bank.samples[static_cast<std::size_t>(s)].rate = c.rate;
   b.Instrument("LOOPED");
   std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, 48, 72}, {kSf2OpStartOffset, c.start}};
+  if (c.loopStartOffset != 0) gens.push_back({kSf2OpStartLoopOffset, c.loopStartOffset});
   gens.insert(gens.end(), {{kSf2OpSampleModes, c.mode}, {kSf2OpSampleId, s}});
   b.InstrumentZone(gens);
   b.Preset("LOOPED", 0);
@@ -84,13 +86,15 @@ TEST_P(ZonePoints, EveryKeyOffInPitchIsNamed) {
 
 std::vector<LoopTargetCase> LoopTargetCases() {
   // A whole-sample loop of a short wave, and a loop inside a longer sample,
-  // each entered past its start; samples of fewer points than a period
-  // or two of the sine the judgement plays.
+  // each entered past its start; a loop moved to begin before its
+  // sample's points; samples of fewer points than a period or two of the
+  // sine the judgement plays.
   const std::vector<LoopCase> zones{
       {"ThreePoints", 3, 0, 0, 16000, 0, 0},
       {"SevenPoints", 7, 0, 0, 32000, 0, 0},
       {"StartInsideAWholeLoop", 380, 0, 380, 44100, 91, 1},
       {"StartInsideALaterLoop", 6000, 1200, 4800, 22050, 3000, 3},
+      {"LoopMovedBeforeTheSample", 143, 0, 85, 48000, 0, 1, -3},
   };
   std::vector<LoopTargetCase> cases;
   for (const LoopCase& z : zones)

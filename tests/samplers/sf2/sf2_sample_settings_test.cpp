@@ -56,7 +56,12 @@ TEST_F(SampleSettings, ZoneOffsetsMoveTheSamplePoints) {
       {{{kSf2OpStartOffset, 300}, {kSf2OpSampleModes, 3}}, 1000, 200, 800, 0, 300, kItemValid, 1},
       {{{kSf2OpStartOffset, 300}, {kSf2OpStartLoopOffset, -150}, {kSf2OpSampleModes, 1}}, 1000, 50, 950, 0, 450, kItemValid, 1},
       {{{kSf2OpStartOffset, 300}, {kSf2OpStartLoopOffset, 150}, {kSf2OpSampleModes, 1}}, 1000, 300, 700, 50, 150, kItemValid, 1},
-      {{{kSf2OpStartOffset, 300}}, 1000, 300, 700, 0, 300, kItemValid, 1},
+      {{{kSf2OpStartOffset, 300}}, 1000, 300, 700, 0, 200, kItemValid, 1},
+      // A loop moved to begin before the sample's points keeps its end.
+      {{{kSf2OpStartLoopOffset, -250}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 500, kItemValid, 1},
+      {{{kSf2OpStartLoopOffset, -250}, {kSf2OpEndLoopOffset, -100}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 400, kItemValid, 1},
+      // One that ends before a zone's start moves to it, as it lay.
+      {{{kSf2OpStartOffset, 600}, {kSf2OpSampleModes, 1}}, 1000, 600, 400, 0, 300, kItemValid, 1},
   };
   for (const Case& c : cases) {
     BankBuilder bb;
