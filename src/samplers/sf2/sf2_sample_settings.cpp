@@ -208,13 +208,14 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     const std::int64_t n = generic.length;
     std::int64_t first = s.start, length = s.length;
     std::int64_t loop[2][2] = {{s.loopStart, s.loopLength}, {s.releaseLoopStart, s.releaseLoopLength}};
-    // A looped zone that starts inside its loop plays from the loop's start:
-    // its held loop is the sample's whole loop, where a loop cut at the
-    // zone's start would play at another pitch.
+    // A looped zone that starts inside its loop, or past it within the
+    // sample's points, plays from the loop's start: its held loop is the
+    // sample's whole loop, where a loop cut at (or moved to) the zone's
+    // start would play at another pitch.
     std::int64_t begin = startOffset;
     const std::int64_t heldFrom = std::max<std::int64_t>(0, s.loopStart + loopStartOffset);
     const std::int64_t heldTo = s.loopStart + s.loopLength + loopEndOffset;
-    if ((modes == 1 || modes == 3) && begin > heldFrom && begin < heldTo) begin = heldFrom;
+    if ((modes == 1 || modes == 3) && begin > heldFrom && heldTo > heldFrom && begin < n) begin = heldFrom;
     if (begin > 0) {
       first = begin;
       length -= begin;

@@ -86,7 +86,7 @@ TEST_P(ZonePoints, EveryKeyOffInPitchIsNamed) {
 
 std::vector<LoopTargetCase> LoopTargetCases() {
   // A whole-sample loop of a short wave, and a loop inside a longer sample,
-  // each entered past its start; a loop moved to begin before its
+  // each entered past its start; a zone that starts past its loop; a loop moved to begin before its
   // sample's points; samples of fewer points than a period or two of the
   // sine the judgement plays.
   const std::vector<LoopCase> zones{
@@ -94,6 +94,7 @@ std::vector<LoopTargetCase> LoopTargetCases() {
       {"SevenPoints", 7, 0, 0, 32000, 0, 0},
       {"StartInsideAWholeLoop", 380, 0, 380, 44100, 91, 1},
       {"StartInsideALaterLoop", 6000, 1200, 4800, 22050, 3000, 3},
+      {"StartPastTheLoop", 140, 0, 80, 11025, 90, 1},
       {"LoopMovedBeforeTheSample", 143, 0, 85, 48000, 0, 1, -3},
   };
   std::vector<LoopTargetCase> cases;

@@ -60,8 +60,11 @@ TEST_F(SampleSettings, ZoneOffsetsMoveTheSamplePoints) {
       // A loop moved to begin before the sample's points keeps its end.
       {{{kSf2OpStartLoopOffset, -250}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 500, kItemValid, 1},
       {{{kSf2OpStartLoopOffset, -250}, {kSf2OpEndLoopOffset, -100}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 400, kItemValid, 1},
-      // One that ends before a zone's start moves to it, as it lay.
-      {{{kSf2OpStartOffset, 600}, {kSf2OpSampleModes, 1}}, 1000, 600, 400, 0, 300, kItemValid, 1},
+      // A looped zone that starts past its loop plays from the loop's start
+      // too; where it does not loop, a loop that ends before the zone's
+      // start moves to it, as it lay.
+      {{{kSf2OpStartOffset, 600}, {kSf2OpSampleModes, 1}}, 1000, 200, 800, 0, 300, kItemValid, 1},
+      {{{kSf2OpStartOffset, 600}}, 1000, 600, 400, 0, 300, kItemValid, 1},
   };
   for (const Case& c : cases) {
     BankBuilder bb;
