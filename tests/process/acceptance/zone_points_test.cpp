@@ -1,6 +1,7 @@
-// SoundFont zones that play few points, or start inside their sample's
-// loop (its held loop is the sample's whole loop), converted through the
-// screens to every target: each key of the bank files plays the zone's
+// SoundFont zones that play few points, start inside or past their
+// sample's loop (the held loop is the sample's whole loop), or move their
+// loop to begin before the sample's points, converted through the screens
+// to every target: each key of the bank files plays the zone's
 // pitch, and its held loop the zone's loop's, or the report names the key
 // for its pitch, as the bank files' bytes give them.
 #include <gtest/gtest.h>
@@ -20,21 +21,21 @@
 namespace qorv {
 namespace {
 
-struct LoopCase {
+struct PlayedZone {
   const char* name;
   std::uint32_t points, loopStart, loopEnd, rate;
   int start, mode; // the zone's start offset and sample modes
   int loopStartOffset = 0;
 };
-struct LoopTargetCase {
-  LoopCase zone;
+struct PointsCase {
+  PlayedZone zone;
   std::size_t target;
 };
-void PrintTo(const LoopTargetCase& c, std::ostream* out) { *out << c.zone.name << " to " << Targets()[c.target].name; }
+void PrintTo(const PointsCase& c, std::ostream* out) { *out << c.zone.name << " to " << Targets()[c.target].name; }
 
-// A sample of noise (the judgement plays a copy of sines of it), one zone
-// over keys 48-72 with root 60.
-po::Bytes ZoneFont(CallContext& ctx, const LoopCase& c) {
+// A sample of noise (the judgement plays a copy of sines of it) in one
+// zone over keys 48-72, root 60.
+po::Bytes ZoneFont(CallContext& ctx, const PlayedZone& c) {
   sf2test::BankBuilder b;
   const int s = b.Sample("LOOPED", c.points, static_cast<int>(c.loopStart), static_cast<int>(c.loopEnd));
   b.bank.samples[static_cast<std::size_t>(s)].rate = c.rate;
@@ -56,7 +57,7 @@ po::Bytes ZoneFont(CallContext& ctx, const LoopCase& c) {
   return po::SineCopy(records, {"LOOPED"});
 }
 
-class ZonePoints : public GmAcceptanceTest, public ::testing::WithParamInterface<LoopTargetCase> {};
+class ZonePoints : public GmAcceptanceTest, public ::testing::WithParamInterface<PointsCase> {};
 
 TEST_P(ZonePoints, HeldLoopsPlayTheSourcesLoop) {
   const Target& t = Targets()[GetParam().target];
@@ -84,12 +85,12 @@ TEST_P(ZonePoints, EveryKeyOffInPitchIsNamed) {
                                                      << Describe(records, violations, false) << report;
 }
 
-std::vector<LoopTargetCase> LoopTargetCases() {
+std::vector<PointsCase> PointsCases() {
   // A whole-sample loop of a short wave, and a loop inside a longer sample,
-  // each entered past its start; a zone that starts past its loop; a loop moved to begin before its
-  // sample's points; samples of fewer points than a period or two of the
-  // sine the judgement plays.
-  const std::vector<LoopCase> zones{
+  // each entered past its start; a zone that starts past its loop; a loop
+  // moved to begin before its sample's points; samples of fewer points
+  // than a period or two of the sine the judgement plays.
+  const std::vector<PlayedZone> zones{
       {"ThreePoints", 3, 0, 0, 16000, 0, 0},
       {"SevenPoints", 7, 0, 0, 32000, 0, 0},
       {"StartInsideAWholeLoop", 380, 0, 380, 44100, 91, 1},
@@ -97,14 +98,14 @@ std::vector<LoopTargetCase> LoopTargetCases() {
       {"StartPastTheLoop", 140, 0, 80, 11025, 90, 1},
       {"LoopMovedBeforeTheSample", 143, 0, 85, 48000, 0, 1, -3},
   };
-  std::vector<LoopTargetCase> cases;
-  for (const LoopCase& z : zones)
+  std::vector<PointsCase> cases;
+  for (const PlayedZone& z : zones)
     for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({z, t});
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, ZonePoints, ::testing::ValuesIn(LoopTargetCases()),
-                         [](const ::testing::TestParamInfo<LoopTargetCase>& info) {
+INSTANTIATE_TEST_SUITE_P(Zones, ZonePoints, ::testing::ValuesIn(PointsCases()),
+                         [](const ::testing::TestParamInfo<PointsCase>& info) {
                            return std::string(info.param.zone.name) + Letters(Targets()[info.param.target].name);
                          });
 
