@@ -56,6 +56,8 @@ const std::vector<CiSeed>& CiSeeds() {
       {102, {kSamplerEmulatorI, kSamplerSp12}},
       // Its kit held a sample of no frame at the SP-12's rate.
       {173, {kSamplerSp12}},
+      // A loop moved past its sample's end, and a kit sample of a few points.
+      {204, {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }
