@@ -5,22 +5,13 @@
 // that does not loop plays its own points only.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <fstream>
 #include <ostream>
-#include <span>
 #include <string>
 #include <vector>
 
+#include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
-#include "platform/testing/temp_drive.h"
 #include "samplers/sf2/sf2_test_bank.h"
-
-#ifdef QORV_HAVE_FLUIDSYNTH
-#include <fluidsynth.h>
-#endif
 
 namespace qorv {
 namespace {
@@ -50,20 +41,7 @@ po::Bytes LoopFont(CallContext& ctx, const LoopCase& c) {
   b.PresetZone({{kSf2OpInstrument, 0}});
   b.Preset("PLAIN", 1);
   b.PresetZone({{kSf2OpInstrument, 1}});
-  // A sine of even power throughout: the player's attack takes the same
-  // from every note.
-  const auto sine = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
-    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
-      const double at = static_cast<double>((first + k) / 2);
-      const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * at / kPeriod))));
-      out[k] = static_cast<std::uint8_t>(v & 0xFF);
-      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
-  std::vector<std::uint8_t> image;
-  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), sine, image).ok());
-  return image;
+  return SineImage(ctx, b, kPeriod);
 }
 
 // The judge's level at velocity 127 of key 60 of the font's preset.
@@ -75,36 +53,6 @@ double JudgedLevel(const po::Bytes& file, std::size_t preset) {
   EXPECT_EQ(keys[60].size(), 1u);
   return keys[60].empty() ? po::kSilent : keys[60].front().level[0];
 }
-
-#ifdef QORV_HAVE_FLUIDSYNTH
-// What FluidSynth plays of key 60 of the preset at velocity 127: the mean
-// power of its loudest 50 ms, both sides summed, in dB.
-double PlayedLevel(const po::Bytes& file, int preset) {
-  const plat::testing::TempDrive folder('L');
-  const std::string path = folder.Host("loop.sf2");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  fluid_settings_t* settings = new_fluid_settings();
-  fluid_settings_setnum(settings, "synth.gain", 1.0);
-  fluid_settings_setnum(settings, "synth.sample-rate", 44100);
-  fluid_settings_setint(settings, "synth.reverb.active", 0);
-  fluid_settings_setint(settings, "synth.chorus.active", 0);
-  fluid_synth_t* synth = new_fluid_synth(settings);
-  const int id = fluid_synth_sfload(synth, path.c_str(), 1);
-  EXPECT_NE(id, FLUID_FAILED);
-  fluid_synth_program_select(synth, 0, id, 0, preset);
-  fluid_synth_noteon(synth, 0, 60, 127);
-  constexpr int kFrames = 22050, kWindow = 2205;
-  std::vector<float> left(kFrames), right(kFrames);
-  fluid_synth_write_float(synth, kFrames, left.data(), 0, 1, right.data(), 0, 1);
-  delete_fluid_synth(synth);
-  delete_fluid_settings(settings);
-  std::vector<double> sums(kFrames + 1, 0);
-  for (int i = 0; i < kFrames; ++i) sums[i + 1] = sums[i] + left[i] * left[i] + right[i] * right[i];
-  double loudest = 0;
-  for (int i = 0; i + kWindow <= kFrames; ++i) loudest = std::max(loudest, sums[i + kWindow] - sums[i]);
-  return 10 * std::log10(std::max(loudest / kWindow, 1e-30));
-}
-#endif
 
 class ZoneLoopLevel : public ::testing::TestWithParam<LoopCase> {};
 
@@ -118,9 +66,9 @@ TEST_P(ZoneLoopLevel, JudgedAsFluidSynthPlaysIt) {
   const po::Bytes file = LoopFont(ctx, GetParam());
   ASSERT_FALSE(file.empty());
   const double judged = JudgedLevel(file, 0) - JudgedLevel(file, 1);
-  const double played = PlayedLevel(file, 0) - PlayedLevel(file, 1);
+  const double played = FluidLevel(file, 0) - FluidLevel(file, 1);
   EXPECT_NEAR(judged, played, 0.5) << "judged " << JudgedLevel(file, 0) << " dB, plain " << JudgedLevel(file, 1) << " dB; played "
-                                  << PlayedLevel(file, 0) << " dB, plain " << PlayedLevel(file, 1) << " dB";
+                                  << FluidLevel(file, 0) << " dB, plain " << FluidLevel(file, 1) << " dB";
 #endif
 }
 
