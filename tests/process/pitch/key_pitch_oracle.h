@@ -1002,7 +1002,8 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
 // preset its key runs over the 61 keys (keys 15 to 75), each layer's voice
 // and root, played 16 + (key - root) steps clamped to 4..28 (16 at fixed
 // pitch) from the sample's own pitch; the voice's tuning code, its sample's
-// start and length, loop flag, loop start and length; the sample's 8-bit
+// start and length, loop flag, loop start and length; the run's velocity
+// fade or switch of its two voices; the sample's 8-bit
 // delta codes at 27,778 Hz.
 inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
@@ -1108,7 +1109,14 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
           if (voice[layer] == 0) continue;
           const bool fixed = (flags & (layer == 0 ? 32 : 64)) != 0;
           const int offset = fixed ? 16 : std::clamp(16 + k - root[layer], 4, 28);
-          const Layer sound = voiceSound(voice[layer]);
+          Layer sound = voiceSound(voice[layer]);
+          // A velocity fade or switch (mode bits 1 or 2) of two voices at
+          // 64, as the Emax's: the layer on top above it (the second where
+          // bit 4 is set).
+          if ((flags & 3) != 0 && voice[0] != 0 && voice[1] != 0) {
+            const bool upper = (layer == 1) == ((flags & 16) != 0);
+            sound.velocityLow = upper ? 64 : 0, sound.velocityHigh = upper ? 127 : 63;
+          }
           if (sound.pointsSeconds > 0) p.keys[static_cast<std::size_t>(k) + 15].push_back(Moved(sound, std::pow(2.0, (offset - 16) / 12.0)));
         }
       first += runKeys;
