@@ -822,9 +822,13 @@ protected:
     for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
       if (apptest::Extension(f) == "SF2") {
         const std::string bytes = drive.ReadHostFile(f);
-        // QORV_READBACK_KEEP=folder keeps the read-backs there, to be heard.
-        if (const char* keep = std::getenv("QORV_READBACK_KEEP"))
+        // QORV_READBACK_KEEP=folder keeps the read-backs there, to be heard,
+        // with the bank files they were read from.
+        if (const char* keep = std::getenv("QORV_READBACK_KEEP")) {
           std::ofstream(Format("%s/%s_%d.sf2", keep, Letters(t.name).c_str(), ++kept_), std::ios::binary) << bytes;
+          std::ofstream(Format("%s/%s_%d.%s", keep, Letters(t.name).c_str(), kept_, t.extension), std::ios::binary)
+              .write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+        }
         return po::Bytes(bytes.begin(), bytes.end());
       }
     std::string seen;
