@@ -368,6 +368,12 @@ protected:
             // lies at the top of what the target's rate holds or above it:
             // its zero crossings tell no pitch.
             if (std::all_of(want.begin(), want.end(), [&](const po::SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) continue;
+            // Nor do points too few to hold the source's sine for two
+            // periods and a half (a voice's short range of its sample).
+            if (l.hz <= 0 && std::all_of(want.begin(), want.end(), [&](const po::SourceZone& z) {
+                  return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor;
+                }))
+              continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;
           }
