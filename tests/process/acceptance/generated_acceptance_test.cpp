@@ -53,7 +53,9 @@ struct CiSeed {
 const std::vector<CiSeed>& CiSeeds() {
   static const std::vector<CiSeed> seeds{
       {107, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerSp12}},
-      {102, {kSamplerEmulatorI, kSamplerSp12}},
+      {102, {kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}},
+      // Its kit holds a voice of a 6-point range of its sample.
+      {138, {kSamplerEmulatorII}},
       // Its kit held a sample of no frame at the SP-12's rate.
       {173, {kSamplerSp12}},
   };
