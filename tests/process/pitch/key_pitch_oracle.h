@@ -1001,9 +1001,9 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
 // Every preset of an Emulator II bank file: the preset address table; per
 // preset its key runs over the 61 keys (keys 15 to 75), each layer's voice
 // and root, played 16 + (key - root) steps clamped to 4..28 (16 at fixed
-// pitch) from the sample's own pitch; the voice's tuning code, its sample's
-// start and length, loop flag, loop start and length; the run's velocity
-// fade or switch of its two voices; the sample's 8-bit
+// pitch) from the sample's own pitch, and the run's velocity switch or fade
+// between its two voices; the voice's tuning code, the start and length of
+// its range of its sample, loop flag, loop start and length; the sample's 8-bit
 // delta codes at 27,778 Hz.
 inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
@@ -1023,16 +1023,21 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
     const std::size_t voice = static_cast<std::size_t>(256 * (page - 150));
     const int code = byte(voice + 26);
     const int cents = code <= 0x1F ? kUp[static_cast<std::size_t>(code)] : code >= 0xE0 ? kDown[static_cast<std::size_t>(0xFF - code)] : 0;
-    const int start = address(voice + 199), length = count(voice + 202);
+    // The voice plays its own range of its sample (but where bit 1 of its
+    // flags says it has none), its points decoded from the sample's first,
+    // and its loop where the loop's address lies.
+    const int sampleStart = address(voice + 199);
+    const bool whole = (byte(voice + 198) & 2) != 0;
+    const int start = whole ? sampleStart : address(voice + 211), length = count(voice + (whole ? 202 : 214));
     const bool looped = (byte(voice + 198) & 4) != 0;
     const int loopFrom = looped ? address(voice + 205) - start : -1, loopTo = loopFrom + count(voice + 208);
     const std::tuple<int, int, int, int> key{start, length, loopFrom, loopTo};
     if (!soundOf.contains(key)) {
       std::vector<std::int16_t> points;
       std::int32_t previous = 0;
-      for (int i = 0; i < length; ++i) {
-        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(start + i))));
-        points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
+      for (int at = std::min(sampleStart, start); at < start + length; ++at) {
+        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(at))));
+        if (at >= start) points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
       soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures);
     }
@@ -1104,16 +1109,16 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
         root[layer] = voice[layer] == 0 ? first : first - (byte(field + 1) - 16);
         field += 3;
       }
+      // A velocity switch or fade (modes 1 and 2) between two voices at
+      // 64: the secondary above it where the option puts it on top.
+      const bool split = (flags & 3) != 0 && voice[0] != 0 && voice[1] != 0;
       for (int k = first; k < first + runKeys && k < 61; ++k)
         for (int layer = 0; layer < 2; ++layer) {
           if (voice[layer] == 0) continue;
           const bool fixed = (flags & (layer == 0 ? 32 : 64)) != 0;
           const int offset = fixed ? 16 : std::clamp(16 + k - root[layer], 4, 28);
           Layer sound = voiceSound(voice[layer]);
-          // A velocity fade or switch (mode bits 1 or 2) of two voices at
-          // 64, as the Emax's: the layer on top above it (the second where
-          // bit 4 is set).
-          if ((flags & 3) != 0 && voice[0] != 0 && voice[1] != 0) {
+          if (split) {
             const bool upper = (layer == 1) == ((flags & 16) != 0);
             sound.velocityLow = upper ? 64 : 0, sound.velocityHigh = upper ? 127 : 63;
           }
