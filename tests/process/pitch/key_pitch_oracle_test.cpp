@@ -101,6 +101,7 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
     po::Layer l;
     l.hz = c.layerHz;
     l.rate = 44100;
+    l.points = 4000; // some 40 periods of the sine at the zone's pitch
     po::SourceZone z;
     z.hz = 440;
     z.periods = c.periods;
