@@ -12,8 +12,8 @@
 #include "media/medium.h"
 #include "platform/files.h"
 #include "prefs/preference_tables.h"
+#include "wav/frame_interleave.h"
 #include "wav/wav_output.h"
-#include "wav/wav_transform.h"
 
 namespace qorv {
 

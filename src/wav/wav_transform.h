@@ -21,10 +21,6 @@ void AverageSample16(CallContext& ctx, const std::uint8_t* first, const std::uin
 std::size_t MixStereoFrames16(const std::uint8_t* frames, std::size_t bytes, std::uint8_t* out);
 // One channel of the same frames: `offset` 0 takes the left sample, 2 the right.
 std::size_t TakeStereoChannel16(const std::uint8_t* frames, std::size_t bytes, std::size_t offset, std::uint8_t* out);
-// The n samples of each channel (`size` bytes each) side by side, left
-// first, as the frames of a stereo file.
-void InterleaveChannels(const std::uint8_t* left, const std::uint8_t* right, std::uint32_t n, std::size_t size,
-                        std::uint8_t* out);
 
 // Multiplies every sample by the gain (truncated, held within -32767..32767).
 ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double gain);
