@@ -582,11 +582,22 @@ TEST_F(SafeReplaceTest, AHeldFileTakesRangesOfASourceThatChangesSize) {
   const HANDLE source = CreateFileA("T:\\data\\BANK.SF2", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
   ASSERT_NE(source, INVALID_HANDLE_VALUE);
+  // Bytes written into the source through a handle of their own.
+  const auto writeAt = [](LONG at, const std::string& bytes) {
+    const HANDLE h = CreateFileA("T:\\data\\BANK.SF2", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = SetFilePointer(h, at, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+                    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    return CloseHandle(h) && ok;
+  };
   {
     FileReplacement scratch;
     ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
     ASSERT_TRUE(scratch.TakeRangeOf(source, 0, 4));
-    ASSERT_TRUE(WriteAt("T:\\data\\BANK.SF2", 10, "abcdef")) << "the source grows through another handle";
+    ASSERT_TRUE(writeAt(10, "abcdef")) << "the source grows through another handle";
     ASSERT_TRUE(scratch.TakeRangeOf(source, 12, 4)) << "bytes past the size its first range saw";
     ASSERT_NE(SetFilePointer(source, 6, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
     ASSERT_TRUE(SetEndOfFile(source));
@@ -602,7 +613,7 @@ TEST_F(SafeReplaceTest, AHeldFileTakesRangesOfASourceThatChangesSize) {
   DWORD read = 0;
   EXPECT_FALSE(ReadFile(held, bytes, 10, &read, nullptr)) << "read as " << std::string(bytes, read);
   ASSERT_TRUE(CloseHandle(held));
-  ASSERT_TRUE(WriteAt("T:\\data\\BANK.SF2", 6, "6789abcdef"));
+  ASSERT_TRUE(writeAt(6, "6789abcdef"));
   EXPECT_EQ(ReadByPath(kScratch), "0123cdef45") << "the source as it stands again";
   ASSERT_TRUE(CloseHandle(source));
   ASSERT_TRUE(DeleteFileA(kScratch));
