@@ -600,13 +600,14 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const double sustainDb = std::clamp(sum(kOpSustain, 0), 0, 1440) / 10.0;
       const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
       const double points = static_cast<double>(x.end) - x.start + offset(1, 12) - offset(0, 4);
-      const bool looped = (value(g, kOpModes, 0) & 1) != 0;
-      // A zone that moves its points' start, end or loop plays those points.
-      const Loudness* loudness = &(looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
-      Loudness moved;
       const std::int64_t first = static_cast<std::int64_t>(x.start) + offset(0, 4), last = static_cast<std::int64_t>(x.end) + offset(1, 12);
       const std::int64_t loopFrom = static_cast<std::int64_t>(x.loopStart) + offset(2, 45) - first;
       const std::int64_t loopTo = static_cast<std::int64_t>(x.loopEnd) + offset(3, 50) - first;
+      // FluidSynth plays a loop of fewer than 2 points as no loop.
+      const bool looped = (value(g, kOpModes, 0) & 1) != 0 && loopTo - loopFrom >= 2;
+      // A zone that moves its points' start, end or loop plays those points.
+      const Loudness* loudness = &(looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
+      Loudness moved;
       if ((measures & kSound) != 0 && file != nullptr &&
           (offset(0, 4) != 0 || offset(1, 12) != 0 || (looped && (offset(2, 45) != 0 || offset(3, 50) != 0)))) {
         std::vector<std::int16_t> own;
