@@ -62,6 +62,9 @@ const std::vector<CiSeed>& CiSeeds() {
       {138, {kSamplerEmulatorII}},
       // Its kit held a sample of no frame at the SP-12's rate.
       {173, {kSamplerSp12}},
+      // Short sounds loudest at their ends (the Emax-I's guard words after
+      // them) and a sound of one point looped on it (the SP-12's loop).
+      {182, {kSamplerEmaxI, kSamplerSp12}},
   };
   return seeds;
 }
