@@ -199,7 +199,10 @@ PairedTiming PairedSeconds(const BenchCase& c, const BenchCase& baseline, double
 // A case run in a process of its own: forked from the bench with the inputs
 // the bench made, it runs the case when asked through a pipe and answers with
 // the run's seconds and heap peak, or with its check. It ends with _exit, so
-// the bench's statics (its temporary drives) are left to the bench.
+// the bench's statics (its temporary drives) are left to the bench. The heap
+// is counted in its warm-up run alone, whose peak each timed run reports: a
+// library's own allocations (FluidSynth's, in C) pass by the count, so the
+// timed runs leave it out on both sides.
 class CaseProcess {
 public:
   explicit CaseProcess(const BenchCase& c) {
@@ -239,13 +242,15 @@ public:
 private:
   [[noreturn]] static void Serve(const BenchCase& c, int ask, int answer) {
     char op = 0;
+    std::size_t peak = 0;
     while (::read(ask, &op, 1) == 1 && op != 'q') {
       if (op == 'w') {
-        c.run();
+        (void)::TimedRun(c, peak);
+        g_counting = false;
         Write(answer, char{1});
       } else if (op == 'r') {
-        std::size_t peak = 0;
-        Write(answer, ::TimedRun(c, peak));
+        std::size_t uncounted = 0;
+        Write(answer, ::TimedRun(c, uncounted));
         Write(answer, peak);
       } else {
         Write(answer, static_cast<char>(!c.check || c.check()));
