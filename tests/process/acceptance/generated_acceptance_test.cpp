@@ -64,6 +64,9 @@ const std::vector<CiSeed>& CiSeeds() {
       {173, {kSamplerSp12}},
       // A loop moved past its sample's end, and a kit sample of a few points.
       {204, {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Short sounds loudest at their ends (the Emax-I's guard words after
+      // them) and a sound of one point looped on it (the SP-12's loop).
+      {182, {kSamplerEmaxI, kSamplerSp12}},
   };
   return seeds;
 }

@@ -814,16 +814,34 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     if (soundOf.contains(number)) return soundOf[number];
     const std::size_t entry = kBlock - 32 * number;
     const std::uint32_t start = Le(file, entry + 4, 4), end = Le(file, entry + 8, 4), code = file[entry + 29] & 15u;
+    const std::size_t unit = emaxI ? 1 : 2;
+    const auto word = [&](std::uint32_t i) { return Le(file, kBlock + unit * static_cast<std::size_t>(i), static_cast<int>(unit)); };
+    // The sampler keeps words around a sound that it does not play: two
+    // before it, and after it the zero words of its end, at most 40 (2 in
+    // a sample too short for them), never into a loop. Where the points
+    // are delta codes a zero word holds the last point, not silence.
+    const std::int64_t length = static_cast<std::int64_t>(end) - start;
+    const std::int64_t loopEnd = std::max({std::int64_t{0}, static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start,
+                                           static_cast<std::int64_t>(Le(file, entry + 24, 4)) - start});
+    const std::int64_t body = emaxI ? 2 : 32;
+    std::int64_t lead = 2, tail = length < lead + 40 + body ? 2 : 40;
+    if (length >= lead + tail + body) {
+      if (loopEnd <= length) tail = std::min(tail, length - loopEnd);
+      std::int64_t zeros = 0;
+      while (zeros < tail && word(end - 1 - static_cast<std::uint32_t>(zeros)) == 0) ++zeros;
+      if (zeros < tail) tail = zeros;
+    }
     std::vector<std::int16_t> points;
     std::int32_t previous = 0;
     for (std::uint32_t i = start; i < end && i < 8000000; ++i) {
-      if (emaxI) previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(Le(file, kBlock + i, 1)));
-      else previous = static_cast<std::int16_t>(Le(file, kBlock + 2 * static_cast<std::size_t>(i), 2));
-      points.push_back(static_cast<std::int16_t>(previous));
+      if (emaxI) previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(word(i)));
+      else previous = static_cast<std::int16_t>(word(i));
+      if (static_cast<std::int64_t>(i - start) >= lead && static_cast<std::int64_t>(i - start) < length - tail)
+        points.push_back(static_cast<std::int16_t>(previous));
     }
     const bool looped = (file[entry + 28] & 1) != 0;
-    const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start;
-    const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start;
+    const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
+    const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
     return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures);
   };
   std::vector<std::size_t> addresses{428};
