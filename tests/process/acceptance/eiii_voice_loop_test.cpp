@@ -25,14 +25,15 @@ class EiiiVoiceLoop : public GmReadBackTest, public ::testing::WithParamInterfac
 protected:
   // One looped sample of 4000 points at 20 kHz (0.2 s), played by preset
   // LOOPED as it is and by preset ONCE with the voice's loop turned off.
-  po::Bytes Bank() const {
+  // Or with its loop a single point, stored as the loop-end flag gives it.
+  po::Bytes Bank(bool onePoint = false) const {
     testing::EiiiBankBuilder b;
     b.code = GetParam().code;
     testing::EiiiSampleSpec s;
     s.rate = 20000;
     s.points = 4000;
-    s.flags = 0x21; // forward loop, left channel
-    s.loopStart = 2000, s.loopEnd = 7000;
+    s.flags = onePoint ? 0x31 : 0x21; // forward loop (loop-end flag), left channel
+    s.loopStart = 2000, s.loopEnd = onePoint ? 2000 : 7000;
     b.samples.push_back({1, testing::EiiiSampleBytes(s)});
     testing::EiiiBytes once = testing::EiiiVoiceBlock(1, 39);
     once[47] = 0x20;
@@ -70,6 +71,27 @@ TEST_P(EiiiVoiceLoop, AVoiceThatTurnsTheLoopOffPlaysItsSampleOnce) {
     judged += CompareKeys(presets[p].name, presets[p].keys, ReadBackNotes(heard, p, back), t.lowKey, t.highKey, &offs);
   }
   EXPECT_EQ(judged, 2 * 88);
+  EXPECT_TRUE(offs.empty()) << Describe(offs);
+}
+
+// A loop of one point holds that point while the key is held, as the
+// read-back's loop of one point does.
+TEST_P(EiiiVoiceLoop, ALoopOfOnePointHolds) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes bank = Bank(true);
+  const std::vector<po::PlayedPreset> presets = po::EiiiPresets(bank, po::kBoth);
+  ASSERT_EQ(presets.size(), 2u);
+  ASSERT_EQ(presets[0].keys[39].size(), 1u);
+  EXPECT_TRUE(presets[0].keys[39][0].looped);
+  EXPECT_EQ(presets[0].keys[39][0].loopPoints, 1);
+  EXPECT_EQ(po::Seconds(presets[0].keys[39][0]), po::kForever);
+  const po::Bytes back = ReadBack(t, bank);
+  const po::Sf2Records heard = po::ReadSf2Records(back, po::kSound);
+  ASSERT_TRUE(heard.ok);
+  ASSERT_EQ(heard.presets.size(), 3u);
+  std::vector<KeyOff> offs;
+  for (std::size_t p = 0; p < presets.size(); ++p)
+    CompareKeys(presets[p].name, presets[p].keys, ReadBackNotes(heard, p, back), t.lowKey, t.highKey, &offs);
   EXPECT_TRUE(offs.empty()) << Describe(offs);
 }
 

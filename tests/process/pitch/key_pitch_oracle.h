@@ -718,9 +718,9 @@ struct PlayedPreset {
 // The layer of points at a rate, the loop those from loopFrom to loopTo
 // (exclusive) when loopTo is above loopFrom.
 // A sample of a few periods before its loop plays its loop: its points
-// there tell nothing of it.
+// there tell nothing of it. A loop holds at least `shortest` points.
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
-                     Measures measures = kBoth) {
+                     Measures measures = kBoth, std::int64_t shortest = 2) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) l.hz = SineHz(points, rate);
@@ -728,7 +728,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
   l.head.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(points.size(), 48)));
-  const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
+  const bool looped = loopFrom >= 0 && loopTo >= loopFrom + shortest && loopTo <= static_cast<std::int64_t>(points.size());
   if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
   if (looped) {
     l.looped = true;
@@ -871,7 +871,8 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
     const int flags = file[block + 58];
     const std::int64_t from = (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2;
     const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2;
-    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures);
+    // The family loops a single point too: it holds that point's level.
+    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, 1);
   };
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint32_t here = Le(file, table + 4 * i, 4), next = Le(file, table + 4 * i + 4, 4);
