@@ -5,6 +5,7 @@
 // that way, on a bank laid out byte by byte here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -50,7 +51,7 @@ TEST_P(EiiiVoiceLoop, AVoiceThatTurnsTheLoopOffPlaysItsSampleOnce) {
   const po::Bytes bank = Bank();
   const std::vector<po::PlayedPreset> presets = po::EiiiPresets(bank, po::kBoth);
   ASSERT_EQ(presets.size(), 2u);
-  const double once = 4001 / 20000.0; // the points from the start to the end word
+  const double once = 3997 / 20000.0; // the points between the guard words
   for (std::size_t k = 0; k < 88; ++k) {
     ASSERT_EQ(presets[0].keys[k].size(), 1u);
     ASSERT_EQ(presets[1].keys[k].size(), 1u);
@@ -92,6 +93,37 @@ TEST_P(EiiiVoiceLoop, ALoopOfOnePointHolds) {
   std::vector<KeyOff> offs;
   for (std::size_t p = 0; p < presets.size(); ++p)
     CompareKeys(presets[p].name, presets[p].keys, ReadBackNotes(heard, p, back), t.lowKey, t.highKey, &offs);
+  EXPECT_TRUE(offs.empty()) << Describe(offs);
+}
+
+// The bank's silent guard words around a sound are no part of it: a burst
+// of 8 points played 87 semitones down, where the loudest 50 ms is some 6
+// points, is as loud in the bank as in its read-back.
+TEST_P(EiiiVoiceLoop, TheGuardWordsAroundASoundAreNotHeard) {
+  const Target& t = Targets()[GetParam().target];
+  testing::EiiiBankBuilder b;
+  b.code = GetParam().code;
+  testing::EiiiSampleSpec s;
+  s.rate = 20000;
+  s.points = 40003; // 2 guard words, 40,000 points, a guard word and the end word
+  testing::EiiiBytes sample = testing::EiiiSampleBytes(s);
+  std::fill(sample.begin() + 92, sample.end(), 0);
+  for (std::uint32_t p = 0; p < 8; ++p) testing::PutLe16At(sample, 92 + 2 * (2 + 10000 + p), 20000);
+  b.samples.push_back({1, sample});
+  b.presets[0] = testing::EiiiPresetData(testing::EiiiPresetBlock(b.code, "BURST"), {testing::EiiiVoicegroupEntry(0)},
+                                         {testing::EiiiVoiceBlock(1, 87)});
+  const testing::EiiiBytes built = b.Build();
+  const po::Bytes bank(built.begin(), built.end());
+  const std::vector<po::PlayedPreset> presets = po::EiiiPresets(bank, po::kBoth);
+  ASSERT_EQ(presets.size(), 1u);
+  ASSERT_EQ(presets[0].keys[0].size(), 1u);
+  EXPECT_EQ(presets[0].keys[0][0].points, 40000);
+  const po::Bytes back = ReadBack(t, bank);
+  const po::Sf2Records heard = po::ReadSf2Records(back, po::kSound);
+  ASSERT_TRUE(heard.ok);
+  ASSERT_EQ(heard.presets.size(), 2u);
+  std::vector<KeyOff> offs;
+  EXPECT_EQ(CompareKeys("BURST", presets[0].keys, ReadBackNotes(heard, 0, back), t.lowKey, t.highKey, &offs), 88);
   EXPECT_TRUE(offs.empty()) << Describe(offs);
 }
 

@@ -846,7 +846,7 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
 // semitone), non-transpose and loop-off bits; the sample parameter blocks with the left
 // channel's start, end (its last point), loop (its first point and the one
 // after it, two bytes further with the loop-end flag), loop flag and rate and its 16-bit
-// points.
+// points between the silent guard words.
 // With `reach`, an Emulator III key plays no faster or slower than the
 // sampler's playback rates allow.
 inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth, bool reach = false) {
@@ -865,12 +865,14 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
     if (soundOf.contains({number, loopOn})) return soundOf[{number, loopOn}];
     const std::size_t block = area + Le(file, samples + 4 * (number - 1), 4) - 0x400000;
     const std::uint32_t start = Le(file, block + 20, 4), end = Le(file, block + 28, 4);
+    // The channel's sound lies between its silent guard words, two before
+    // and two after (the last its end word).
     std::vector<std::int16_t> points;
-    for (std::uint32_t at = start; at <= end && block + at + 1 < file.size(); at += 2)
+    for (std::uint32_t at = start + 4; at + 4 <= end && block + at + 1 < file.size(); at += 2)
       points.push_back(static_cast<std::int16_t>(Le(file, block + at, 2)));
     const int flags = file[block + 58];
-    const std::int64_t from = (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2;
-    const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2;
+    const std::int64_t from = std::max<std::int64_t>(0, (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2 - 2);
+    const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2 - 2;
     // The family loops a single point too: it holds that point's level.
     return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, 1);
   };
