@@ -718,12 +718,15 @@ struct PlayedPreset {
 // The layer of points at a rate, the loop those from loopFrom to loopTo
 // (exclusive) when loopTo is above loopFrom.
 // A sample of a few periods before its loop plays its loop: its points
-// there tell nothing of it. A loop holds at least `shortest` points.
+// there tell nothing of it. A loop holds at least `shortest` points. The
+// sine's pitch is taken from `sine` where given (the points with the
+// silent words a sampler keeps around them, whose crossings a sine of a
+// few periods needs).
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
-                     Measures measures = kBoth, std::int64_t shortest = 2) {
+                     Measures measures = kBoth, std::int64_t shortest = 2, const std::vector<std::int16_t>* sine = nullptr) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
-  if (pitch) l.hz = SineHz(points, rate);
+  if (pitch) l.hz = SineHz(sine != nullptr ? *sine : points, rate);
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
@@ -867,14 +870,16 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
     const std::uint32_t start = Le(file, block + 20, 4), end = Le(file, block + 28, 4);
     // The channel's sound lies between its silent guard words, two before
     // and two after (the last its end word).
-    std::vector<std::int16_t> points;
-    for (std::uint32_t at = start + 4; at + 4 <= end && block + at + 1 < file.size(); at += 2)
-      points.push_back(static_cast<std::int16_t>(Le(file, block + at, 2)));
+    std::vector<std::int16_t> stored, points;
+    for (std::uint32_t at = start; at <= end && block + at + 1 < file.size(); at += 2) {
+      stored.push_back(static_cast<std::int16_t>(Le(file, block + at, 2)));
+      if (at >= start + 4 && at + 4 <= end) points.push_back(stored.back());
+    }
     const int flags = file[block + 58];
     const std::int64_t from = std::max<std::int64_t>(0, (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2 - 2);
     const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2 - 2;
     // The family loops a single point too: it holds that point's level.
-    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, 1);
+    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, 1, &stored);
   };
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint32_t here = Le(file, table + 4 * i, 4), next = Le(file, table + 4 * i + 4, 4);
