@@ -54,6 +54,8 @@ const std::vector<CiSeed>& CiSeeds() {
   static const std::vector<CiSeed> seeds{
       {107, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerSp12}},
       {102, {kSamplerEmulatorI, kSamplerSp12}},
+      // Its samples play looped in one preset and once in another.
+      {100, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
       // Its kit held a sample of no frame at the SP-12's rate.
       {173, {kSamplerSp12}},
   };
