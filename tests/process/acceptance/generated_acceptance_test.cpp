@@ -53,9 +53,13 @@ struct CiSeed {
 const std::vector<CiSeed>& CiSeeds() {
   static const std::vector<CiSeed> seeds{
       {107, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerSp12}},
-      {102, {kSamplerEmulatorI, kSamplerSp12}},
+      {102, {kSamplerEmaxII, kSamplerEmulatorI, kSamplerSp12}},
       // Its samples play looped in one preset and once in another.
       {100, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Looped zones that end before their loops do, or keys of two
+      // velocity layers: judged as the player plays them.
+      {117, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      {127, {kSamplerEmaxII, kSamplerEmulatorII}},
       // Its kit held a sample of no frame at the SP-12's rate.
       {173, {kSamplerSp12}},
   };

@@ -127,7 +127,7 @@ inline std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Targ
 
 // The sound of a key: how long its longest layer sounds while held, and its
 // level at each of the judged velocities (the sides of a stereo pair as one
-// voice of their mean power).
+// voice of their mean power; two zones of one side are two voices of it).
 struct KeySound {
   double seconds = 0;
   std::array<double, 2> level{po::kSilent, po::kSilent};
@@ -137,19 +137,26 @@ struct Voice {
   double seconds;
   std::array<double, 2> level;
   int pair;
+  int side = -1; // the sample of a pair's side it plays; -1 a side of its own
 };
 inline KeySound Combine(const std::vector<Voice>& voices) {
   KeySound out;
   for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
-    std::map<int, std::pair<double, int>> pairs;
+    // By pair, the power of each of its sides.
+    std::map<int, std::map<int, double>> pairs;
     double power = 0;
+    int own = -1;
     for (const Voice& x : voices) {
       if (x.level[v] == po::kSilent) continue;
       const double p = std::pow(10.0, x.level[v] / 10);
       if (x.pair < 0) power += p;
-      else pairs[x.pair].first += p, ++pairs[x.pair].second;
+      else pairs[x.pair][x.side >= 0 ? x.side : --own] += p;
     }
-    for (const auto& [id, sum] : pairs) power += sum.first / sum.second;
+    for (const auto& [id, sides] : pairs) {
+      double sum = 0;
+      for (const auto& [side, p] : sides) sum += p;
+      power += sum / static_cast<double>(sides.size());
+    }
     out.level[v] = power > 0 ? 10 * std::log10(power) : po::kSilent;
   }
   for (const Voice& x : voices)
@@ -158,7 +165,7 @@ inline KeySound Combine(const std::vector<Voice>& voices) {
 }
 inline KeySound SourceSound(const std::vector<po::SourceZone>& zones) {
   std::vector<Voice> voices;
-  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, z.level, z.pairedWith});
+  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, z.level, z.pairedWith, z.sample});
   return Combine(voices);
 }
 inline KeySound TargetSound(const std::vector<po::Layer>& layers) {
@@ -503,6 +510,7 @@ struct Note {
   double seconds;
   std::array<double, 2> level;
   int pair;
+  int side = -1; // as a Voice's
 };
 inline std::vector<Note> TargetNotes(const std::vector<po::Layer>& layers) {
   std::vector<Note> notes;
@@ -525,7 +533,7 @@ inline std::array<std::vector<Note>, 128> ReadBackNotes(const po::Sf2Records& f,
       }
       const double rate = f.samples[static_cast<std::size_t>(z.sample)].rate;
       const po::Layer heard = po::Moved(po::SoundOf(points, rate, z.loopFrom, z.loopTo, static_cast<po::Measures>(0)), std::pow(2.0, z.cents / 1200.0));
-      keys[k].push_back({heard, z.seconds, z.level, z.pairedWith});
+      keys[k].push_back({heard, z.seconds, z.level, z.pairedWith, z.sample});
     }
   return keys;
 }
@@ -619,8 +627,8 @@ inline int CompareKeys(const std::string& name, const std::array<std::vector<po:
                       n.seconds, n.level[0], n.level[1], n.pair);
     }
     std::vector<Voice> w, g;
-    for (const Note& n : want) w.push_back({std::min(n.seconds, kHeld), n.level, n.pair});
-    for (const Note& n : got) g.push_back({std::min(n.seconds, kHeld), n.level, n.pair});
+    for (const Note& n : want) w.push_back({std::min(n.seconds, kHeld), n.level, n.pair, n.side});
+    for (const Note& n : got) g.push_back({std::min(n.seconds, kHeld), n.level, n.pair, n.side});
     const KeySound from = Combine(w), to = Combine(g);
     // The words a sampler keeps around a sample's sound are not heard.
     double guard = 0;

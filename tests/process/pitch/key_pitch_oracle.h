@@ -481,6 +481,57 @@ inline double EnvelopeSeconds(double delay, double attack, double hold, double d
   return delay + attack + hold + 0.6 * decay;
 }
 
+// The points a player sounds of a zone while its key is held (in the smpl
+// chunk, from first, before last): its start and end kept within its
+// sample's points, in order, none where they meet; its loop kept within
+// the sample's points too, and none of fewer than 2 points. A loop plays on
+// from the start wherever the zone's end lies, and a start at or past the
+// loop's end plays the loop alone.
+struct PlayedPoints {
+  std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
+  bool looped = false;
+  // Their loudness: the points from the start to the loop's end and the
+  // loop on after them (a copy of the loop after those that start past its
+  // start), or the points from the start to the end.
+  Loudness Sounded(const Bytes& file, std::size_t pointsAt, std::size_t pointsEnd, double rate) const {
+    std::vector<std::int16_t> points;
+    const auto take = [&](std::int64_t from, std::int64_t to) {
+      for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i) {
+        const std::size_t at = pointsAt + 2 * static_cast<std::size_t>(i);
+        if (at + 1 >= pointsEnd) break;
+        points.push_back(static_cast<std::int16_t>(Le(file, at, 2)));
+      }
+    };
+    if (!looped) {
+      take(first, last);
+      return LoudnessOf(points.data(), points.size(), rate);
+    }
+    if (first < loopTo) take(first, loopTo);
+    if (first >= loopTo || first > loopFrom) {
+      const auto from = static_cast<std::int64_t>(points.size());
+      take(loopFrom, loopTo);
+      return LoudnessOf(points.data(), points.size(), rate, from, static_cast<std::int64_t>(points.size()));
+    }
+    return LoudnessOf(points.data(), points.size(), rate, loopFrom - first, loopTo - first);
+  }
+};
+inline PlayedPoints PlayedOf(std::int64_t sampleStart, std::int64_t sampleEnd, std::int64_t first, std::int64_t last,
+                             std::int64_t loopFrom, std::int64_t loopTo, bool looped) {
+  PlayedPoints p;
+  if (sampleEnd <= sampleStart) return p;
+  // The player counts a zone's end as its last point.
+  std::int64_t a = std::clamp(first, sampleStart, sampleEnd - 1), b = std::clamp(last - 1, sampleStart, sampleEnd - 1);
+  if (a > b) std::swap(a, b);
+  if (a == b) return p;
+  p.first = a, p.last = b + 1;
+  if (!looped) return p;
+  std::int64_t from = std::clamp(loopFrom, sampleStart, sampleEnd), to = std::clamp(loopTo, sampleStart, sampleEnd);
+  if (from > to) std::swap(from, to);
+  if (to < from + 2) return p;
+  p.looped = true, p.loopFrom = from, p.loopTo = to;
+  return p;
+}
+
 // One zone a key plays: its pitch, that of its loop when the zone loops
 // (0 otherwise), and what gives them; how long it sounds while the key is
 // held, and its level at each of kVelocities (kSilent where its velocity
@@ -599,23 +650,21 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const double attenuation = std::clamp(sum(kOpAttenuation, 0), 0, 1440);
       const double sustainDb = std::clamp(sum(kOpSustain, 0), 0, 1440) / 10.0;
       const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
-      const double points = static_cast<double>(x.end) - x.start + offset(1, 12) - offset(0, 4);
       const bool looped = (value(g, kOpModes, 0) & 1) != 0;
-      // A zone that moves its points' start, end or loop plays those points.
-      const Loudness* loudness = &(looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
-      Loudness moved;
       const std::int64_t first = static_cast<std::int64_t>(x.start) + offset(0, 4), last = static_cast<std::int64_t>(x.end) + offset(1, 12);
       const std::int64_t loopFrom = static_cast<std::int64_t>(x.loopStart) + offset(2, 45) - first;
       const std::int64_t loopTo = static_cast<std::int64_t>(x.loopEnd) + offset(3, 50) - first;
-      if ((measures & kSound) != 0 && file != nullptr &&
-          (offset(0, 4) != 0 || offset(1, 12) != 0 || (looped && (offset(2, 45) != 0 || offset(3, 50) != 0)))) {
-        std::vector<std::int16_t> own;
-        for (std::int64_t i = std::max<std::int64_t>(first, 0); i < last; ++i) {
-          const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
-          if (at + 1 >= f.pointsEnd) break;
-          own.push_back(static_cast<std::int16_t>(Le(*file, at, 2)));
-        }
-        moved = LoudnessOf(own.data(), own.size(), x.rate, looped ? loopFrom : -1, looped ? loopTo : -1);
+      // What the player sounds of those points: a zone that moves its
+      // points' start, end or loop, or whose loop lies outside its sample,
+      // plays them as the player keeps them within the sample.
+      const PlayedPoints heard = PlayedOf(x.start, x.end, first, last, loopFrom + first, loopTo + first, looped);
+      const double points = static_cast<double>(heard.last - heard.first);
+      const Loudness* loudness = &(heard.looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
+      Loudness moved;
+      const bool own = heard.first == x.start && heard.last == x.end &&
+                       (!heard.looped || (heard.loopFrom == x.loopStart && heard.loopTo == x.loopEnd));
+      if ((measures & kSound) != 0 && file != nullptr && !own) {
+        moved = heard.Sounded(*file, f.pointsAt, f.pointsEnd, x.rate);
         loudness = &moved;
       }
       std::vector<ModulatorRecord> mods = Over(Over(DefaultLevelModulators(), globalMods),
@@ -632,7 +681,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         const auto seconds = [&](int op, int keyOp) { return std::pow(2.0, (sum(op, -12000) + sum(keyOp, 0) * (60 - k)) / 1200.0); };
         const double envelope = EnvelopeSeconds(seconds(kOpDelay, -1), seconds(kOpAttack, -1), seconds(kOpHold, kOpKeyToHold),
                                                 seconds(kOpDecay, kOpKeyToDecay), sustainDb);
-        zone.seconds = looped ? envelope : std::min(envelope, points / x.rate / move);
+        zone.seconds = heard.looped ? envelope : std::min(envelope, points / x.rate / move);
         for (std::size_t v = 0; v < kVelocities.size(); ++v) {
           if (kVelocities[v] < velLow || kVelocities[v] > velHigh) continue;
           double total = attenuation;
@@ -963,7 +1012,8 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
 // preset its key runs over the 61 keys (keys 15 to 75), each layer's voice
 // and root, played 16 + (key - root) steps clamped to 4..28 (16 at fixed
 // pitch) from the sample's own pitch; the voice's tuning code, its sample's
-// start and length, loop flag, loop start and length; the sample's 8-bit
+// start and length, loop flag, loop start and length; the run's velocity
+// fade or switch of its two voices; the sample's 8-bit
 // delta codes at 27,778 Hz.
 inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
@@ -1069,7 +1119,14 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
           if (voice[layer] == 0) continue;
           const bool fixed = (flags & (layer == 0 ? 32 : 64)) != 0;
           const int offset = fixed ? 16 : std::clamp(16 + k - root[layer], 4, 28);
-          const Layer sound = voiceSound(voice[layer]);
+          Layer sound = voiceSound(voice[layer]);
+          // A velocity fade or switch (mode bits 1 or 2) of two voices at
+          // 64, as the Emax's: the layer on top above it (the second where
+          // bit 4 is set).
+          if ((flags & 3) != 0 && voice[0] != 0 && voice[1] != 0) {
+            const bool upper = (layer == 1) == ((flags & 16) != 0);
+            sound.velocityLow = upper ? 64 : 0, sound.velocityHigh = upper ? 127 : 63;
+          }
           if (sound.pointsSeconds > 0) p.keys[static_cast<std::size_t>(k) + 15].push_back(Moved(sound, std::pow(2.0, (offset - 16) / 12.0)));
         }
       first += runKeys;
