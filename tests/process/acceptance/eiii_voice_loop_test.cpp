@@ -75,17 +75,16 @@ TEST_P(EiiiVoiceLoop, AVoiceThatTurnsTheLoopOffPlaysItsSampleOnce) {
   EXPECT_TRUE(offs.empty()) << Describe(offs);
 }
 
-// A loop of one point holds that point while the key is held, as the
-// read-back's loop of one point does.
-TEST_P(EiiiVoiceLoop, ALoopOfOnePointHolds) {
+// A loop of one point plays as none in the bank as in its read-back, as
+// the SoundFont player plays such a loop.
+TEST_P(EiiiVoiceLoop, ALoopOfOnePointPlaysAsNone) {
   const Target& t = Targets()[GetParam().target];
   const po::Bytes bank = Bank(true);
   const std::vector<po::PlayedPreset> presets = po::EiiiPresets(bank, po::kBoth);
   ASSERT_EQ(presets.size(), 2u);
   ASSERT_EQ(presets[0].keys[39].size(), 1u);
-  EXPECT_TRUE(presets[0].keys[39][0].looped);
-  EXPECT_EQ(presets[0].keys[39][0].loopPoints, 1);
-  EXPECT_EQ(po::Seconds(presets[0].keys[39][0]), po::kForever);
+  EXPECT_FALSE(presets[0].keys[39][0].looped);
+  EXPECT_NEAR(po::Seconds(presets[0].keys[39][0]), 3997 / 20000.0, 1e-9);
   const po::Bytes back = ReadBack(t, bank);
   const po::Sf2Records heard = po::ReadSf2Records(back, po::kSound);
   ASSERT_TRUE(heard.ok);

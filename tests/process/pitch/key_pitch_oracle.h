@@ -767,12 +767,12 @@ struct PlayedPreset {
 // The layer of points at a rate, the loop those from loopFrom to loopTo
 // (exclusive) when loopTo is above loopFrom.
 // A sample of a few periods before its loop plays its loop: its points
-// there tell nothing of it. A loop holds at least `shortest` points. The
+// there tell nothing of it. A loop holds at least two points. The
 // sine's pitch is taken from `sine` where given (the points with the
 // silent words a sampler keeps around them, whose crossings a sine of a
 // few periods needs).
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
-                     Measures measures = kBoth, std::int64_t shortest = 2, const std::vector<std::int16_t>* sine = nullptr) {
+                     Measures measures = kBoth, const std::vector<std::int16_t>* sine = nullptr) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) l.hz = SineHz(sine != nullptr ? *sine : points, rate);
@@ -780,7 +780,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
   l.head.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(points.size(), 48)));
-  const bool looped = loopFrom >= 0 && loopTo >= loopFrom + shortest && loopTo <= static_cast<std::int64_t>(points.size());
+  const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
   if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
   if (looped) {
     l.looped = true;
@@ -927,8 +927,8 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
     const int flags = file[block + 58];
     const std::int64_t from = std::max<std::int64_t>(0, (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2 - 2);
     const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2 - 2;
-    // The family loops a single point too: it holds that point's level.
-    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, 1, &stored);
+    // A loop of one point plays as none, as the SoundFont player plays it.
+    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, &stored);
   };
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint32_t here = Le(file, table + 4 * i, 4), next = Le(file, table + 4 * i + 4, 4);
