@@ -375,6 +375,12 @@ protected:
             // lies at the top of what the target's rate holds or above it:
             // its zero crossings tell no pitch.
             if (std::all_of(want.begin(), want.end(), [&](const po::SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) continue;
+            // Nor do points too few to hold the source's sine for two
+            // periods and a half (a voice's short range of its sample).
+            if (l.hz <= 0 && std::all_of(want.begin(), want.end(), [&](const po::SourceZone& z) {
+                  return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor;
+                }))
+              continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;
           }
@@ -830,9 +836,13 @@ protected:
     for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
       if (apptest::Extension(f) == "SF2") {
         const std::string bytes = drive.ReadHostFile(f);
-        // QORV_READBACK_KEEP=folder keeps the read-backs there, to be heard.
-        if (const char* keep = std::getenv("QORV_READBACK_KEEP"))
+        // QORV_READBACK_KEEP=folder keeps the read-backs there, to be heard,
+        // with the bank files they were read from.
+        if (const char* keep = std::getenv("QORV_READBACK_KEEP")) {
           std::ofstream(Format("%s/%s_%d.sf2", keep, Letters(t.name).c_str(), ++kept_), std::ios::binary) << bytes;
+          std::ofstream(Format("%s/%s_%d.%s", keep, Letters(t.name).c_str(), kept_, t.extension), std::ios::binary)
+              .write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+        }
         return po::Bytes(bytes.begin(), bytes.end());
       }
     std::string seen;

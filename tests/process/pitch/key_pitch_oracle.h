@@ -811,16 +811,34 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     if (soundOf.contains(number)) return soundOf[number];
     const std::size_t entry = kBlock - 32 * number;
     const std::uint32_t start = Le(file, entry + 4, 4), end = Le(file, entry + 8, 4), code = file[entry + 29] & 15u;
+    const std::size_t unit = emaxI ? 1 : 2;
+    const auto word = [&](std::uint32_t i) { return Le(file, kBlock + unit * static_cast<std::size_t>(i), static_cast<int>(unit)); };
+    // The sampler keeps words around a sound that it does not play: two
+    // before it, and after it the zero words of its end, at most 40 (2 in
+    // a sample too short for them), never into a loop. Where the points
+    // are delta codes a zero word holds the last point, not silence.
+    const std::int64_t length = static_cast<std::int64_t>(end) - start;
+    const std::int64_t loopEnd = std::max({std::int64_t{0}, static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start,
+                                           static_cast<std::int64_t>(Le(file, entry + 24, 4)) - start});
+    const std::int64_t body = emaxI ? 2 : 32;
+    std::int64_t lead = 2, tail = length < lead + 40 + body ? 2 : 40;
+    if (length >= lead + tail + body) {
+      if (loopEnd <= length) tail = std::min(tail, length - loopEnd);
+      std::int64_t zeros = 0;
+      while (zeros < tail && word(end - 1 - static_cast<std::uint32_t>(zeros)) == 0) ++zeros;
+      if (zeros < tail) tail = zeros;
+    }
     std::vector<std::int16_t> points;
     std::int32_t previous = 0;
     for (std::uint32_t i = start; i < end && i < 8000000; ++i) {
-      if (emaxI) previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(Le(file, kBlock + i, 1)));
-      else previous = static_cast<std::int16_t>(Le(file, kBlock + 2 * static_cast<std::size_t>(i), 2));
-      points.push_back(static_cast<std::int16_t>(previous));
+      if (emaxI) previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(word(i)));
+      else previous = static_cast<std::int16_t>(word(i));
+      if (static_cast<std::int64_t>(i - start) >= lead && static_cast<std::int64_t>(i - start) < length - tail)
+        points.push_back(static_cast<std::int16_t>(previous));
     }
     const bool looped = (file[entry + 28] & 1) != 0;
-    const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start;
-    const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start;
+    const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
+    const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
     return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures);
   };
   std::vector<std::size_t> addresses{428};
@@ -1011,9 +1029,9 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
 // Every preset of an Emulator II bank file: the preset address table; per
 // preset its key runs over the 61 keys (keys 15 to 75), each layer's voice
 // and root, played 16 + (key - root) steps clamped to 4..28 (16 at fixed
-// pitch) from the sample's own pitch; the voice's tuning code, its sample's
-// start and length, loop flag, loop start and length; the run's velocity
-// fade or switch of its two voices; the sample's 8-bit
+// pitch) from the sample's own pitch, and the run's velocity switch or fade
+// between its two voices; the voice's tuning code, the start and length of
+// its range of its sample, loop flag, loop start and length; the sample's 8-bit
 // delta codes at 27,778 Hz.
 inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
@@ -1033,16 +1051,21 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
     const std::size_t voice = static_cast<std::size_t>(256 * (page - 150));
     const int code = byte(voice + 26);
     const int cents = code <= 0x1F ? kUp[static_cast<std::size_t>(code)] : code >= 0xE0 ? kDown[static_cast<std::size_t>(0xFF - code)] : 0;
-    const int start = address(voice + 199), length = count(voice + 202);
+    // The voice plays its own range of its sample (but where bit 1 of its
+    // flags says it has none), its points decoded from the sample's first,
+    // and its loop where the loop's address lies.
+    const int sampleStart = address(voice + 199);
+    const bool whole = (byte(voice + 198) & 2) != 0;
+    const int start = whole ? sampleStart : address(voice + 211), length = count(voice + (whole ? 202 : 214));
     const bool looped = (byte(voice + 198) & 4) != 0;
     const int loopFrom = looped ? address(voice + 205) - start : -1, loopTo = loopFrom + count(voice + 208);
     const std::tuple<int, int, int, int> key{start, length, loopFrom, loopTo};
     if (!soundOf.contains(key)) {
       std::vector<std::int16_t> points;
       std::int32_t previous = 0;
-      for (int i = 0; i < length; ++i) {
-        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(start + i))));
-        points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
+      for (int at = std::min(sampleStart, start); at < start + length; ++at) {
+        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(at))));
+        if (at >= start) points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
       soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures);
     }
@@ -1114,16 +1137,16 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
         root[layer] = voice[layer] == 0 ? first : first - (byte(field + 1) - 16);
         field += 3;
       }
+      // A velocity switch or fade (modes 1 and 2) between two voices at
+      // 64: the secondary above it where the option puts it on top.
+      const bool split = (flags & 3) != 0 && voice[0] != 0 && voice[1] != 0;
       for (int k = first; k < first + runKeys && k < 61; ++k)
         for (int layer = 0; layer < 2; ++layer) {
           if (voice[layer] == 0) continue;
           const bool fixed = (flags & (layer == 0 ? 32 : 64)) != 0;
           const int offset = fixed ? 16 : std::clamp(16 + k - root[layer], 4, 28);
           Layer sound = voiceSound(voice[layer]);
-          // A velocity fade or switch (mode bits 1 or 2) of two voices at
-          // 64, as the Emax's: the layer on top above it (the second where
-          // bit 4 is set).
-          if ((flags & 3) != 0 && voice[0] != 0 && voice[1] != 0) {
+          if (split) {
             const bool upper = (layer == 1) == ((flags & 16) != 0);
             sound.velocityLow = upper ? 64 : 0, sound.velocityHigh = upper ? 127 : 63;
           }
