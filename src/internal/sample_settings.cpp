@@ -46,9 +46,9 @@ void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, Sam
     const std::int32_t releaseEnd = R(s.releaseLoopStart + s.start);
     s.length = R(s.length);
     s.loopStart = loopEnd - start;
-    s.loopLength = R(s.loopLength);
+    s.loopLength = RescaleLoopLength(ctx, s.loopLength, oldRate, newRate);
     s.releaseLoopStart = releaseEnd - start;
-    s.releaseLoopLength = R(s.releaseLoopLength);
+    s.releaseLoopLength = RescaleLoopLength(ctx, s.releaseLoopLength, oldRate, newRate);
     s.start = start;
   }
   s.sampleRate = newRate;

@@ -1,5 +1,6 @@
 #include "wav/rate_fitting.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -78,6 +79,11 @@ std::int32_t RescaleBySampleRate(CallContext&, std::int32_t position, std::int32
   if (product <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
     return std::numeric_limits<std::int32_t>::min();
   return static_cast<std::int32_t>(std::trunc(product));
+}
+
+std::int32_t RescaleLoopLength(CallContext& ctx, std::int32_t length, std::int32_t oldRate, std::int32_t newRate) {
+  const std::int32_t scaled = RescaleBySampleRate(ctx, length, oldRate, newRate);
+  return length >= 1 ? std::max(scaled, 1) : scaled;
 }
 
 } // namespace qorv

@@ -22,4 +22,8 @@ ResultRecord FitSampleRate(CallContext& ctx, std::uint32_t* fitted, std::uint32_
 std::int32_t RescaleBySampleRate(CallContext& ctx, std::int32_t position, std::int32_t oldRate,
                                  std::int32_t newRate);
 
+// A loop's length at the new rate, truncated as a position is; a loop of a
+// point or more keeps one, so that a loop lowered in rate still loops.
+std::int32_t RescaleLoopLength(CallContext& ctx, std::int32_t length, std::int32_t oldRate, std::int32_t newRate);
+
 } // namespace qorv

@@ -48,6 +48,16 @@ TEST_F(SampleSettingsTest, RescaleMovesLoopsAsAbsolutePositions) {
   EXPECT_EQ(out.releaseLoopLength, 1);
   EXPECT_EQ(out.sampleRate, 22050);
 
+  // A loop of a point or more keeps one at a lower rate.
+  s.loopLength = 1;
+  s.releaseLoopLength = 1;
+  RescaleSampleInfo(ctx, 32000, s, &out);
+  EXPECT_EQ(out.loopLength, 1);
+  EXPECT_EQ(out.releaseLoopLength, 1);
+  s.loopLength = 0;
+  RescaleSampleInfo(ctx, 32000, s, &out);
+  EXPECT_EQ(out.loopLength, 0) << "no loop stays none";
+
   // A fresh record has no rate to divide by.
   SampleInfo fresh;
   fresh.length = 77;

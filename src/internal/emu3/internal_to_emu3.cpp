@@ -431,7 +431,8 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
   // The loop ends inside the sample, which its reader refuses otherwise: a
   // loop rescaled a point past the end, or one that ran past it, is cut.
   const std::int32_t loopStart = std::clamp(scaled(s->loopStart), 0, std::max(length, 0));
-  const std::int32_t loopLength = std::clamp(scaled(s->loopLength), 0, std::max(length, 0) - loopStart);
+  const std::int32_t loopLength =
+      std::clamp(RescaleLoopLength(ctx, s->loopLength, s->sampleRate, rate), 0, std::max(length, 0) - loopStart);
   EiiiSample e = NewEiiiSample(ctx);
   e.number = entry.number;
   e.sourceNumber = s->sourceNumber;

@@ -384,6 +384,29 @@ TEST_F(InternalToEmu3Test, LoopPointsComeBackFromTheWrittenBank) {
   }
 }
 
+// A loop lowered to the cluster's rate keeps at least a point on every
+// model: a loop of one point made none, and the held key played once.
+TEST_F(InternalToEmu3Test, ALoopLoweredInRateStillLoops) {
+  struct Case {
+    std::int32_t loopLength, rate, points; // points: the loop's at the cluster's rate
+  };
+  for (const int model : {31, 43, 103})
+    for (const Case& c : {Case{1, 32000, 1}, Case{2, 22050, 1}, Case{300, 22050, 150}, Case{1, 44100, 1}}) {
+      SCOPED_TRACE(::testing::Message() << "model " << model << ", loop " << c.loopLength << " at " << c.rate);
+      bank = *NewInternalBank(ctx);
+      cluster = BankCluster{};
+      Build();
+      bank.samples[0].loopLength = c.loopLength;
+      ClusterSample entry = cluster.samples[0];
+      entry.rate = c.rate;
+      EiiiSample e;
+      std::int32_t size = 0;
+      ASSERT_TRUE(TranslateSampleToEiii(ctx, entry, ClusterWavLookup{}, bank, 0, model, &e, &size).ok());
+      EXPECT_EQ(e.forwardLoop, 1);
+      EXPECT_EQ((e.loopEnd[0] - e.loopStart[0]) / 2, c.points);
+    }
+}
+
 // A model code of no sampler of the family is refused before anything is made.
 TEST_F(InternalToEmu3Test, AModelOfNoSamplerOfTheFamilyIsRefused) {
   Build();

@@ -54,6 +54,8 @@ const std::vector<CiSeed>& CiSeeds() {
   static const std::vector<CiSeed> seeds{
       {107, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerSp12}},
       {102, {kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}},
+      // Its samples play looped in one preset and once in another.
+      {100, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
       // Looped zones that end before their loops do, or keys of two
       // velocity layers: judged as the player plays them.
       {117, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},

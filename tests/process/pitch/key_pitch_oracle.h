@@ -773,12 +773,15 @@ struct PlayedPreset {
 // The layer of points at a rate, the loop those from loopFrom to loopTo
 // (exclusive) when loopTo is above loopFrom.
 // A sample of a few periods before its loop plays its loop: its points
-// there tell nothing of it.
+// there tell nothing of it. A loop holds at least two points. The
+// sine's pitch is taken from `sine` where given (the points with the
+// silent words a sampler keeps around them, whose crossings a sine of a
+// few periods needs).
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
-                     Measures measures = kBoth) {
+                     Measures measures = kBoth, const std::vector<std::int16_t>* sine = nullptr) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
-  if (pitch) l.hz = SineHz(points, rate);
+  if (pitch) l.hz = SineHz(sine != nullptr ? *sine : points, rate);
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
@@ -916,10 +919,10 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
 // Every preset of an Emulator III, IIIX or ESI bank file: the preset table
 // of the model; per preset its key map, voicegroups (primary and secondary
 // voice) and 48-byte voices with their original key, fine tuning (1/64
-// semitone) and non-transpose bit; the sample parameter blocks with the left
+// semitone), non-transpose and loop-off bits; the sample parameter blocks with the left
 // channel's start, end (its last point), loop (its first point and the one
 // after it, two bytes further with the loop-end flag), loop flag and rate and its 16-bit
-// points.
+// points between the silent guard words.
 // With `reach`, an Emulator III key plays no faster or slower than the
 // sampler's playback rates allow.
 inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth, bool reach = false) {
@@ -932,18 +935,24 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
   const std::size_t table = three ? 0x6C : 0x17CA, entries = three ? 100 : 256;
   const std::size_t samples = three ? 0x204 : 0x1BD2;
   const std::size_t area = 76 + Le(file, 0x30, 4);
-  std::map<std::uint32_t, Layer> soundOf;
-  const auto sample = [&](std::uint32_t number) {
-    if (soundOf.contains(number)) return soundOf[number];
+  // By sample and whether the voice lets it loop.
+  std::map<std::pair<std::uint32_t, bool>, Layer> soundOf;
+  const auto sample = [&](std::uint32_t number, bool loopOn) {
+    if (soundOf.contains({number, loopOn})) return soundOf[{number, loopOn}];
     const std::size_t block = area + Le(file, samples + 4 * (number - 1), 4) - 0x400000;
     const std::uint32_t start = Le(file, block + 20, 4), end = Le(file, block + 28, 4);
-    std::vector<std::int16_t> points;
-    for (std::uint32_t at = start; at <= end && block + at + 1 < file.size(); at += 2)
-      points.push_back(static_cast<std::int16_t>(Le(file, block + at, 2)));
+    // The channel's sound lies between its silent guard words, two before
+    // and two after (the last its end word).
+    std::vector<std::int16_t> stored, points;
+    for (std::uint32_t at = start; at <= end && block + at + 1 < file.size(); at += 2) {
+      stored.push_back(static_cast<std::int16_t>(Le(file, block + at, 2)));
+      if (at >= start + 4 && at + 4 <= end) points.push_back(stored.back());
+    }
     const int flags = file[block + 58];
-    const std::int64_t from = (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2;
-    const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2;
-    return soundOf[number] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, (flags & 1) != 0 ? from : -1, to, measures);
+    const std::int64_t from = std::max<std::int64_t>(0, (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2 - 2);
+    const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2 - 2;
+    // A loop of one point plays as none, as the SoundFont player plays it.
+    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, &stored);
   };
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint32_t here = Le(file, table + 4 * i, 4), next = Le(file, table + 4 * i + 4, 4);
@@ -976,7 +985,8 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
           const double rate = Le(file, block + 52, 4) & 0xFFFF;
           if (rate > 0) factor = std::clamp(factor, 4885.0 / rate, 121940.0 / rate);
         }
-        Layer l = Moved(sample(n), factor);
+        // Bit 5 of the voice's last byte turns its sample's loop off.
+        Layer l = Moved(sample(n, (file[voice + 47] & 0x20) == 0), factor);
         // The envelope's codes as the family's times (attack and decay
         // through the map of the sampler's times), its level and velocity
         // to level in percent.
