@@ -35,6 +35,12 @@ struct BenchCase {
   // Where set, judges the runs against the case's goals after its line
   // (given the ratio); a case that misses one makes the bench end with 1.
   std::function<CaseVerdict(double ratio)> verdict = {};
+  // Where set, the case and its baseline each run in a process of their own,
+  // forked once their inputs are made, still in turn run by run: neither
+  // pays for the heap the other leaves (glibc merges the small blocks one
+  // library freed at the other's next large request, and a library's unload
+  // frees tens of thousands).
+  bool apart = false;
 };
 
 using CaseMaker = void (*)(std::vector<BenchCase>&);

@@ -7,7 +7,9 @@
 // the baseline and one of the case alternate until the time is up and each
 // has run at least 5 times; the ratio is the median of the per-pair ratios
 // (case time over the time of the baseline run just before it), so load on
-// the machine that changes slowly between runs cancels out. The baseline case
+// the machine that changes slowly between runs cancels out. A case marked
+// `apart` and its baseline run so each in a process of its own, forked from
+// the bench once a run of each has made their inputs. The baseline case
 // prints its own line from a block of runs of its own. A case that times a
 // part of its run (the rest readies the next run) counts that part's time.
 // "peak MB" is the most heap memory one run of the case held beyond what was
@@ -31,6 +33,7 @@
 
 #include <malloc.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/program_wiring.h"
@@ -193,6 +196,111 @@ PairedTiming PairedSeconds(const BenchCase& c, const BenchCase& baseline, double
   return timing;
 }
 
+// A case run in a process of its own: forked from the bench with the inputs
+// the bench made, it runs the case when asked through a pipe and answers with
+// the run's seconds and heap peak, or with its check. It ends with _exit, so
+// the bench's statics (its temporary drives) are left to the bench. The heap
+// is counted in its warm-up run alone, whose peak each timed run reports: a
+// library's own allocations (FluidSynth's, in C) pass by the count, so the
+// timed runs leave it out on both sides.
+class CaseProcess {
+public:
+  explicit CaseProcess(const BenchCase& c) {
+    int ask[2], answer[2];
+    if (::pipe(ask) != 0 || ::pipe(answer) != 0) std::abort();
+    std::fflush(nullptr);
+    pid_ = ::fork();
+    if (pid_ < 0) std::abort();
+    if (pid_ == 0) {
+      ::close(ask[1]);
+      ::close(answer[0]);
+      Serve(c, ask[0], answer[1]);
+    }
+    ::close(ask[0]);
+    ::close(answer[1]);
+    ask_ = ask[1];
+    answer_ = answer[0];
+  }
+  CaseProcess(const CaseProcess&) = delete;
+  CaseProcess& operator=(const CaseProcess&) = delete;
+  ~CaseProcess() {
+    Ask('q');
+    ::close(ask_);
+    ::close(answer_);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  void WarmUp() { Ask('w'), Read<char>(); }
+  double TimedRun(std::size_t& peak) {
+    Ask('r');
+    const double t = Read<double>();
+    peak = std::max(peak, Read<std::size_t>());
+    return t;
+  }
+  bool Check() { return Ask('c'), Read<char>() != 0; }
+
+private:
+  [[noreturn]] static void Serve(const BenchCase& c, int ask, int answer) {
+    char op = 0;
+    std::size_t peak = 0;
+    while (::read(ask, &op, 1) == 1 && op != 'q') {
+      if (op == 'w') {
+        (void)::TimedRun(c, peak);
+        g_counting = false;
+        Write(answer, char{1});
+      } else if (op == 'r') {
+        std::size_t uncounted = 0;
+        Write(answer, ::TimedRun(c, uncounted));
+        Write(answer, peak);
+      } else {
+        Write(answer, static_cast<char>(!c.check || c.check()));
+      }
+    }
+    ::_exit(0);
+  }
+  template <typename T> static void Write(int fd, T value) {
+    if (::write(fd, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) ::_exit(1);
+  }
+  void Ask(char op) {
+    if (::write(ask_, &op, 1) != 1) std::abort();
+  }
+  template <typename T> T Read() {
+    T value{};
+    if (::read(answer_, &value, sizeof value) != static_cast<ssize_t>(sizeof value)) std::abort();
+    return value;
+  }
+  pid_t pid_ = -1;
+  int ask_ = -1, answer_ = -1;
+};
+
+// PairedSeconds with the case and its baseline each in a process of its own;
+// `checked`: the case's output, checked in its process.
+PairedTiming PairedApartSeconds(const BenchCase& c, const BenchCase& baseline, double seconds, bool& checked) {
+  // One run of each here makes the inputs both processes share (files,
+  // loaders), so neither process makes what outlives it.
+  baseline.run();
+  c.run();
+  CaseProcess base(baseline), own(c);
+  base.WarmUp();
+  own.WarmUp();
+  std::vector<double> times, ratios;
+  std::size_t peak = 0, baselinePeak = 0;
+  const Clock::time_point stop = After(seconds);
+  while (times.size() < 5 || Clock::now() < stop) {
+    const double b = base.TimedRun(baselinePeak);
+    const double t = own.TimedRun(peak);
+    times.push_back(t);
+    if (b > 0) ratios.push_back(t / b);
+  }
+  checked = own.Check();
+  PairedTiming timing;
+  timing.seconds = Median(times);
+  timing.ratio = ratios.empty() ? 0 : Median(ratios);
+  timing.runs = times.size();
+  timing.peakBytes = peak;
+  return timing;
+}
+
 // Seconds per byte of a plain memory copy, over a buffer larger than the caches.
 double CopySecondsPerByte() {
   constexpr std::size_t kBytes = 64u << 20;
@@ -258,7 +366,12 @@ int main(int argc, char** argv) {
       if (base == cases.end()) {
         t = MedianSeconds(c, seconds, &runs, &peak);
       } else {
-        const PairedTiming timing = PairedSeconds(c, *base, seconds);
+        bool checked = true;
+        const PairedTiming timing = c.apart ? PairedApartSeconds(c, *base, seconds, checked) : PairedSeconds(c, *base, seconds);
+        if (!checked) {
+          std::printf("%-44s wrong output\n", c.name.c_str());
+          return 1;
+        }
         t = timing.seconds;
         ratio = timing.ratio;
         runs = timing.runs;

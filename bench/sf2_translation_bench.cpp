@@ -257,6 +257,7 @@ FluidLoader& FluidWithoutData() {
 bool Installed(const char* path) { return std::ifstream(path, std::ios::binary).good(); }
 
 void AddTranslationCases(std::vector<BenchCase>& cases) {
+  const std::size_t first = cases.size();
   cases.push_back({"sf2 to internal, 500 samples", 500u * 2000u, [] { Translate(Inputs().half); },
                    [] { return !Inputs().out.voices.empty(); }, ""});
   cases.push_back({"sf2 to internal, 1000 samples", 1000u * 2000u, [] { Translate(Inputs().full); },
@@ -325,6 +326,11 @@ void AddTranslationCases(std::vector<BenchCase>& cases) {
                    [] { Translate(Gm().ctx, Gm().four, Gm().out); },
                    [] { return Gm().out.voices.size() == 4 * kGmVoices; },
                    "sf2 to internal, 2820 zones, short samples"});
+  // A translation timed against a FluidSynth load runs apart from it: the
+  // unload frees the whole bank's blocks, which the translation's first
+  // large request would merge when both share one heap.
+  for (std::size_t i = first; i < cases.size(); ++i)
+    cases[i].apart = cases[i].baseline.rfind("fluidsynth", 0) == 0;
 }
 
 const qorv::bench::Registrar kSf2Translation(AddTranslationCases);

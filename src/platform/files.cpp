@@ -189,6 +189,8 @@ public:
   bool identityKnown = false;
   dev_t device = 0;
   ino_t inode = 0;
+  // What the appends of its ranges to held files found of it (AppendFileRange).
+  host::SourceStatus appendedFrom;
 
   ~FileObject() override {
     ReleaseShare(ticket); // before the close: the entry may still take its key from the descriptor
@@ -730,7 +732,8 @@ BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::ui
   if (to == nullptr || from == nullptr) return FALSE;
   if (!to->canWrite || !from->canRead) return FailWith(ERROR_ACCESS_DENIED);
   if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) ||
-      !host::AppendSourceBytes(to->fd, from->fd, static_cast<off_t>(offset), static_cast<std::size_t>(count)))
+      !host::AppendSourceBytes(to->fd, from->fd, static_cast<off_t>(offset), static_cast<std::size_t>(count),
+                               &from->appendedFrom))
     return FailWith(ERROR_NOT_SUPPORTED);
   return TRUE;
 }
@@ -746,6 +749,7 @@ BOOL SetEndOfFile(HANDLE file) {
   if (f->keeper != nullptr && !f->keeper->Keep(f->fd, static_cast<std::uint64_t>(pos), nullptr))
     return FailWith(ERROR_WRITE_FAULT);
   const int cut = host::Ftruncate(f->fd, static_cast<off_t>(pos));
+  f->appendedFrom = {}; // its next append looks at its size again
   const int error = errno;
   if (f->keeper != nullptr) f->keeper->Touch();
   if (cut != 0) return FailWithErrno(error);

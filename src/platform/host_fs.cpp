@@ -634,11 +634,21 @@ bool HeldRoomLeft() {
   return t.heldBytes < kHeldBytesLimit;
 }
 
-bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count) {
+bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count, SourceStatus* known) {
   if (!IsMemoryDescriptor(fd) || IsMemoryDescriptor(source) || offset < 0) return false;
-  struct stat st{};
-  if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) < static_cast<std::uint64_t>(offset) + count)
-    return false;
+  const std::uint64_t end = static_cast<std::uint64_t>(offset) + count;
+  // A run's samples come from one source, range by range: its status is
+  // looked at again only for a range past the size seen (it may have grown).
+  SourceStatus seen;
+  if (known != nullptr && known->known && static_cast<std::uint64_t>(known->size) >= end) {
+    seen = *known;
+  } else {
+    struct stat st{};
+    if (::fstat(source, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    seen = {true, st.st_dev, st.st_ino, st.st_size};
+    if (known != nullptr) *known = seen;
+    if (static_cast<std::uint64_t>(st.st_size) < end) return false;
+  }
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   MemoryOpenFile* f = FindMemoryOpen(t, fd);
@@ -651,13 +661,13 @@ bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count) {
   std::shared_ptr<HostSource> kept;
   std::erase_if(t.sources, [](const std::weak_ptr<HostSource>& w) { return w.expired(); });
   for (const std::weak_ptr<HostSource>& w : t.sources)
-    if (std::shared_ptr<HostSource> s = w.lock(); s->device == st.st_dev && s->inode == st.st_ino) kept = s;
+    if (std::shared_ptr<HostSource> s = w.lock(); s->device == seen.device && s->inode == seen.inode) kept = s;
   if (kept == nullptr) {
     kept = std::make_shared<HostSource>();
     kept->fd = ::fcntl(source, F_DUPFD_CLOEXEC, 0);
     if (kept->fd < 0) return false;
-    kept->device = st.st_dev;
-    kept->inode = st.st_ino;
+    kept->device = seen.device;
+    kept->inode = seen.inode;
     t.sources.push_back(kept);
   }
   SourcedBytes* last = n.sourced.empty() ? nullptr : &n.sourced.back();

@@ -58,7 +58,17 @@ bool HeldRoomLeft();
 // made of a run's source costs neither memory nor a copy. The source must
 // not change while the file is held. False, with nothing done, where `fd`
 // is no such held file or `source` no host file that holds the bytes.
-bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count);
+// `known`, when given, is what an earlier append found of the same open
+// source (its caller keeps the descriptor open between them): a range
+// within the size it saw needs no new look at the source. A source cut
+// since fails its reads (EIO), as it would with a new look.
+struct SourceStatus {
+  bool known = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+};
+bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count, SourceStatus* known = nullptr);
 
 int Lstat(const char* path, struct stat* st);
 int Stat(const char* path, struct stat* st);

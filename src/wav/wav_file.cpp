@@ -12,6 +12,7 @@
 #include "media/medium.h"
 #include "platform/files.h"
 #include "prefs/preference_tables.h"
+#include "wav/frame_interleave.h"
 #include "wav/wav_output.h"
 
 namespace qorv {
@@ -33,18 +34,6 @@ int CountUsedLoops(const WavLoopTable* loops) {
     for (const WavLoop& loop : kind)
       if (loop.used == 1) ++n;
   return n;
-}
-
-// Puts n samples of each channel side by side; a fixed size (not 0) lets the
-// copies be plain moves.
-template <std::size_t FixedSize>
-void InterleaveSamples(const std::uint8_t* left, const std::uint8_t* right, std::uint32_t n, std::size_t size,
-                       std::uint8_t* out) {
-  if constexpr (FixedSize != 0) size = FixedSize;
-  for (std::uint32_t f = 0; f < n; ++f, left += size, right += size, out += 2 * size) {
-    std::memcpy(out, left, size);
-    std::memcpy(out + size, right, size);
-  }
 }
 
 const WavWriteSteps kWriterSteps{1059, kProblemOpening, 1060, kProblemWriting, 1061, kProblemWriting, 2045,
@@ -168,8 +157,7 @@ ResultRecord WriteWavFile(CallContext& ctx, WavFileRecord& record, std::span<con
         r = out.WriteData(left.data() + off, static_cast<std::size_t>(n) * bytesPerSample);
         continue;
       }
-      if (bytesPerSample == 2) InterleaveSamples<2>(left.data() + off, right.data() + off, n, 2, block.data());
-      else InterleaveSamples<0>(left.data() + off, right.data() + off, n, bytesPerSample, block.data());
+      InterleaveChannels(left.data() + off, right.data() + off, n, bytesPerSample, block.data());
       r = out.WriteData(block.data(), static_cast<std::size_t>(n) * frameSize);
     }
   }

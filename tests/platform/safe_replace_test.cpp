@@ -572,6 +572,53 @@ TEST_F(SafeReplaceTest, AHeldFileTakesRangesOfASourceWhereTheyLie) {
   EXPECT_EQ(ReadByPath(kScratch), "(none)");
 }
 
+// The ranges of one source handle, taken one after another: a source that
+// grew since its last range gives its new bytes, one cut through its handle
+// gives no range past its new end, and one cut by another writer leaves a
+// held file that fails to read rather than one of other bytes.
+TEST_F(SafeReplaceTest, AHeldFileTakesRangesOfASourceThatChangesSize) {
+  const char* kScratch = "T:\\data\\S_1.WAV";
+  ASSERT_TRUE(drive_->WriteHostFile("data/BANK.SF2", "0123456789"));
+  const HANDLE source = CreateFileA("T:\\data\\BANK.SF2", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(source, INVALID_HANDLE_VALUE);
+  // Bytes written into the source through a handle of their own.
+  const auto writeAt = [](LONG at, const std::string& bytes) {
+    const HANDLE h = CreateFileA("T:\\data\\BANK.SF2", GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+    if (h == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = SetFilePointer(h, at, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+                    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+                    written == bytes.size();
+    return CloseHandle(h) && ok;
+  };
+  {
+    FileReplacement scratch;
+    ASSERT_TRUE(scratch.OpenScratch(kScratch, true));
+    ASSERT_TRUE(scratch.TakeRangeOf(source, 0, 4));
+    ASSERT_TRUE(writeAt(10, "abcdef")) << "the source grows through another handle";
+    ASSERT_TRUE(scratch.TakeRangeOf(source, 12, 4)) << "bytes past the size its first range saw";
+    ASSERT_NE(SetFilePointer(source, 6, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    ASSERT_TRUE(SetEndOfFile(source));
+    EXPECT_FALSE(scratch.TakeRangeOf(source, 5, 3)) << "past the end its own handle cut it to";
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    ASSERT_TRUE(scratch.TakeRangeOf(source, 4, 2));
+    ASSERT_TRUE(scratch.Commit(nullptr));
+  }
+  // The bytes of the second range went with the cut: the held file can not be read whole.
+  const HANDLE held = CreateFileA(kScratch, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  char bytes[10] = {};
+  DWORD read = 0;
+  EXPECT_FALSE(ReadFile(held, bytes, 10, &read, nullptr)) << "read as " << std::string(bytes, read);
+  ASSERT_TRUE(CloseHandle(held));
+  ASSERT_TRUE(writeAt(6, "6789abcdef"));
+  EXPECT_EQ(ReadByPath(kScratch), "0123cdef45") << "the source as it stands again";
+  ASSERT_TRUE(CloseHandle(source));
+  ASSERT_TRUE(DeleteFileA(kScratch));
+}
+
 // Contents whole in a file of the run's own become the new file linked
 // beside the target: the target changes only at the commit, the old name
 // can go without the new file, an abandoned one leaves the target and the

@@ -75,7 +75,7 @@ std::int32_t EmaxSustainHeld(std::int32_t sustain) {
   return kEmaxSustainLadder[static_cast<std::size_t>(EnvelopeStep(kEmaxSustainLadder, sustain, false) - 1)];
 }
 
-ResultRecord ConvertEnvelopeToEmax(CallContext&, InternalVoice voice, int index, BankVoice* out) {
+ResultRecord ConvertEnvelopeToEmax(CallContext&, const InternalVoice& voice, int index, BankVoice* out) {
   const int base = index == 0 ? 0 : 5;
   E(out, base + 0) = EnvelopeStep(kEmaxAttackLadder, I(voice, base + 0), false);
   E(out, base + 1) = EnvelopeStep(kEmaxHoldLadder, I(voice, base + 1), false);
@@ -85,7 +85,7 @@ ResultRecord ConvertEnvelopeToEmax(CallContext&, InternalVoice voice, int index,
   return InitResultRecord();
 }
 
-ResultRecord ConvertLfoToEmax(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertLfoToEmax(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const std::int32_t period = I(voice, 15);
   if (period <= 50)
     E(out, 10) = 120;
@@ -99,20 +99,20 @@ ResultRecord ConvertLfoToEmax(CallContext&, InternalVoice voice, BankVoice* out)
   return InitResultRecord();
 }
 
-ResultRecord ConvertFilterCutoffToEmax(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertFilterCutoffToEmax(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const std::int32_t hz = I(voice, 19);
   E(out, 35) = hz <= 16 ? 0 : hz >= 20000 ? 120 : NearestStep(kEmaxCutoffLadder, 0, hz);
   E(out, 36) = std::clamp<std::int32_t>(I(voice, 20), 0, 99);
   return InitResultRecord();
 }
 
-ResultRecord ConvertFilterTrackingToEmax(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertFilterTrackingToEmax(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const std::int32_t t = I(voice, 34);
   E(out, 40) = t <= 0 ? 0 : t >= 187 ? 15 : NearestStep(kEmaxTrackingLadder, 0, t);
   return InitResultRecord();
 }
 
-ResultRecord ConvertDelayAndLevelToEmax(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertDelayAndLevelToEmax(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const std::int32_t ms = I(voice, 27);
   E(out, 42) = ms <= 0 ? 0 : ms >= 7670 ? 63 : NearestStep(kEmaxDelayLadder, 0, ms);
   E(out, 43) = EmaxAttenuationHeld(voice);

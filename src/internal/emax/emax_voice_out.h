@@ -39,11 +39,11 @@ std::int32_t EmaxVelocityCurveHeld(std::int32_t curve);
 std::int32_t EmaxSustainHeld(std::int32_t sustain);
 
 // Index 0 the VCA envelope (Emax 0-4), any other the VCF envelope (5-9).
-ResultRecord ConvertEnvelopeToEmax(CallContext& ctx, InternalVoice voice, int index, BankVoice* out);
-ResultRecord ConvertLfoToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
-ResultRecord ConvertFilterCutoffToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
-ResultRecord ConvertFilterTrackingToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
-ResultRecord ConvertDelayAndLevelToEmax(CallContext& ctx, InternalVoice voice, BankVoice* out);
+ResultRecord ConvertEnvelopeToEmax(CallContext& ctx, const InternalVoice& voice, int index, BankVoice* out);
+ResultRecord ConvertLfoToEmax(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
+ResultRecord ConvertFilterCutoffToEmax(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
+ResultRecord ConvertFilterTrackingToEmax(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
+ResultRecord ConvertDelayAndLevelToEmax(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
 
 // The whole voice; *clampFlag becomes 0 when the tuning had to be held to
 // the Emax's range so far (kHeldTuningCents or more) that the voice plays

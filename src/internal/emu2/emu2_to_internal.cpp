@@ -232,7 +232,11 @@ ResultRecord TranslateEiiVoice(CallContext& ctx, const BankVoice& voice, const B
       std::string path;
       for (const InternalSample& s : internal)
         if (s.number == sampleNumber) path = s.wavPath;
-      r = GetEiiVoiceSampleCut(ctx, bank, voice.sample, sampleNumber, main->start, main->end, path, &out->ownSample);
+      // A range shorter than the sampler's minimum is cut like any other:
+      // the voice plays it.
+      BankSample cut = voice.sample;
+      if (cut.status == kStatusShort) cut.status = kStatusValid;
+      r = GetEiiVoiceSampleCut(ctx, bank, cut, sampleNumber, main->start, main->end, path, &out->ownSample);
       if (!r.ok()) return r;
     }
   }

@@ -85,7 +85,7 @@ int NearestEiiTableIndex(const std::int32_t* table, std::size_t count, std::int3
   return value < table[0] ? 0 : static_cast<int>(count) - 1;
 }
 
-ResultRecord ConvertEiiEnvelope(CallContext&, InternalVoice voice, BankVoice* out, int envelope) {
+ResultRecord ConvertEiiEnvelope(CallContext&, const InternalVoice& voice, BankVoice* out, int envelope) {
   const auto& q = voice.parameters;
   auto& v = out->params;
   const std::size_t b = envelope == 0 ? 0 : 5;
@@ -111,7 +111,7 @@ ResultRecord ConvertEiiEnvelope(CallContext&, InternalVoice voice, BankVoice* ou
   return InitResultRecord();
 }
 
-ResultRecord ConvertEiiLfo(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertEiiLfo(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const auto& q = voice.parameters;
   auto& v = out->params;
   const std::int32_t rate = q[15];
@@ -134,7 +134,7 @@ ResultRecord ConvertEiiLfo(CallContext&, InternalVoice voice, BankVoice* out) {
   return InitResultRecord();
 }
 
-ResultRecord ConvertEiiVoiceSmallValues(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertEiiVoiceSmallValues(CallContext&, const InternalVoice& voice, BankVoice* out) {
   for (std::size_t i = 0; i < 3; ++i) {
     const std::int32_t q = voice.parameters[21 + i];
     out->params[13 + i] = q <= 0 ? 0 : q >= 50 ? 15 : Nearest(kSmallValueTable, q);
@@ -142,14 +142,14 @@ ResultRecord ConvertEiiVoiceSmallValues(CallContext&, InternalVoice voice, BankV
   return InitResultRecord();
 }
 
-ResultRecord ConvertEiiFilterCutoff(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertEiiFilterCutoff(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const std::int32_t q = voice.parameters[19];
   out->params[35] = q <= 16 ? 0 : q >= 20000 ? 120 : Nearest(kCutoffTable, q);
   out->params[36] = std::min(voice.parameters[20], 99);
   return InitResultRecord();
 }
 
-ResultRecord ConvertEiiSignedAmount(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertEiiSignedAmount(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const std::int32_t q = voice.parameters[31];
   const std::int32_t a = std::abs(q);
   const std::int32_t index = a == 0 ? 0 : a >= 100 ? 50 : Nearest(kSignedAmountTable, a);
@@ -157,7 +157,7 @@ ResultRecord ConvertEiiSignedAmount(CallContext&, InternalVoice voice, BankVoice
   return InitResultRecord();
 }
 
-ResultRecord ConvertEiiKeyTracking(CallContext&, InternalVoice voice, BankVoice* out) {
+ResultRecord ConvertEiiKeyTracking(CallContext&, const InternalVoice& voice, BankVoice* out) {
   const std::int32_t q = voice.parameters[34];
   out->params[40] = q <= 0 ? 0 : q >= 187 ? 15 : Nearest(kKeyTrackingTable, q);
   return InitResultRecord();

@@ -30,12 +30,12 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
                                   BankSample* out, std::int64_t* size, const ItemsByNumber* places = nullptr);
 
 // Envelope 0 the first (internal 0..4), 1 the second (5..9).
-ResultRecord ConvertEiiEnvelope(CallContext& ctx, InternalVoice voice, BankVoice* out, int envelope);
-ResultRecord ConvertEiiLfo(CallContext& ctx, InternalVoice voice, BankVoice* out);
-ResultRecord ConvertEiiVoiceSmallValues(CallContext& ctx, InternalVoice voice, BankVoice* out);
-ResultRecord ConvertEiiFilterCutoff(CallContext& ctx, InternalVoice voice, BankVoice* out);
-ResultRecord ConvertEiiSignedAmount(CallContext& ctx, InternalVoice voice, BankVoice* out);
-ResultRecord ConvertEiiKeyTracking(CallContext& ctx, InternalVoice voice, BankVoice* out);
+ResultRecord ConvertEiiEnvelope(CallContext& ctx, const InternalVoice& voice, BankVoice* out, int envelope);
+ResultRecord ConvertEiiLfo(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
+ResultRecord ConvertEiiVoiceSmallValues(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
+ResultRecord ConvertEiiFilterCutoff(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
+ResultRecord ConvertEiiSignedAmount(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
+ResultRecord ConvertEiiKeyTracking(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
 // The Emulator II tuning of an internal voice; *kept becomes 0 when it had to
 // be held to -50..48.
 std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept);

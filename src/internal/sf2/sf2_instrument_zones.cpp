@@ -303,8 +303,10 @@ void ZoneBuild::SetSampleOffsets() {
 
 // Loop mode, root key, tuning, level, key tracking.
 void ZoneBuild::SetPitchAndLevel() {
-  // An empty loop cannot be played: the zone plays the sample through.
-  w_.Set(kSf2OpSampleModes, eff_.loopOn == 0 || eff_.loopLength <= 0 ? 0 : (eff_.releaseLoopOn != 0 ? 1 : 3));
+  // An empty loop cannot be played, and one of a single point holds no
+  // sound (the samplers' and the players' loops take 2 points at least):
+  // the zone plays the sample through.
+  w_.Set(kSf2OpSampleModes, eff_.loopOn == 0 || eff_.loopLength < 2 ? 0 : (eff_.releaseLoopOn != 0 ? 1 : 3));
   w_.Set(kSf2OpOverridingRootKey, std::clamp(slot_[1] + 21, 0, 127));
   const std::int32_t tuning = Par(pv_, kTuning);
   w_.Set(kSf2OpCoarseTune, std::clamp(tuning / 100, -120, 120));

@@ -106,6 +106,9 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     Length(s) = scaled.length + 5;
     RegionLength(s) = fromFileStart(*whole) + lead + tail;
   }
+  // A sound of fewer points than the SP-12's shortest loop plays once: its
+  // loop would take in the words before it, which the SP-12 does not play.
+  if (kind == 1 && LoopOn(s) == 1 && scaled.length < 3) LoopOn(s) = 0;
   if (kind == 1 && LoopOn(s) == 1) {
     std::int32_t loopStart = scaled.start + scaled.loopStart + lead;
     std::int32_t loopLength = scaled.loopLength;

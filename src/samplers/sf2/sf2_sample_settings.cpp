@@ -208,11 +208,19 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     const std::int64_t n = generic.length;
     std::int64_t first = s.start, length = s.length;
     std::int64_t loop[2][2] = {{s.loopStart, s.loopLength}, {s.releaseLoopStart, s.releaseLoopLength}};
-    if (startOffset > 0) {
-      first = startOffset;
-      length -= startOffset;
-      loop[0][0] -= startOffset;
-      loop[1][0] -= startOffset;
+    // A looped zone that starts inside its loop, or past it within the
+    // sample's points, plays from the loop's start: its held loop is the
+    // sample's whole loop, where a loop cut at (or moved to) the zone's
+    // start would play at another pitch.
+    std::int64_t begin = startOffset;
+    const std::int64_t heldFrom = std::max<std::int64_t>(0, s.loopStart + loopStartOffset);
+    const std::int64_t heldTo = s.loopStart + s.loopLength + loopEndOffset;
+    if ((modes == 1 || modes == 3) && begin > heldFrom && heldTo > heldFrom && begin < n) begin = heldFrom;
+    if (begin > 0) {
+      first = begin;
+      length -= begin;
+      loop[0][0] -= begin;
+      loop[1][0] -= begin;
     }
     if (endOffset < 0) length += endOffset;
     for (auto& l : loop) {
@@ -228,6 +236,10 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     if (first + length >= n) length = n - first;
     if (length < 0) length = 0;
     for (auto& l : loop) {
+      // A loop that begins before the points keeps its end where it
+      // reaches into them: the points from the first loop, and the loop's
+      // pitch stays. One wholly before them moves to their start.
+      if (l[0] < 0 && l[0] + l[1] > 0) l[1] += l[0];
       if (l[0] < 0) l[0] = 0;
       if (l[0] > length - 1) l[0] = length - 1;
       if (l[0] + l[1] >= length) l[1] = length - l[0];

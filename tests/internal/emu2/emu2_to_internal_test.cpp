@@ -18,8 +18,8 @@ using namespace testing;
 class EmuIIToInternalTest : public WavTest {
 protected:
   // The bank written as a bank file and read as the process reads it.
-  BankRecord Load(const EiiTestBank& model) {
-    std::vector<std::uint8_t> bytes = model.Build();
+  BankRecord Load(const EiiTestBank& model) { return Load(model.Build()); }
+  BankRecord Load(std::vector<std::uint8_t> bytes) {
     bytes.pop_back(); // a bank file holds 485887 bytes
     EXPECT_TRUE(drive_->WriteHostFile("QORV/Images/SOUNDS.EII", std::string(bytes.begin(), bytes.end())));
     LocationRecord l;
@@ -199,6 +199,40 @@ TEST_F(EmuIIToInternalTest, AVoiceShorterThanTheMinimumStaysValid) {
   ASSERT_FALSE(internal.presets.empty());
   EXPECT_EQ(internal.presets[0].preset->status, kItemValid);
   EXPECT_LT(internal.status, kItemUnused);
+}
+
+// A voice whose own range of its sample is shorter than the Emulator II's
+// shortest sample plays that range: its cut of the main sample's points is
+// its own range less the sample's 2 leading points, and not nothing.
+TEST_F(EmuIIToInternalTest, AShortOwnRangeOfASampleIsCutFromTheMainSample) {
+  EiiTestBank model;
+  model.samples = {{32}, {1000}};
+  EiiTestVoice hit{1, 0, "HIT", false};
+  hit.loopStart = 3, hit.loopLength = 2;
+  model.voices = {hit, EiiTestVoice{2, 1, "LONG"}};
+  model.presets = {{1, "KIT", {EiiTestRun{30, 1, 0}, EiiTestRun{31, 2, 0}}}};
+  struct Case {
+    std::int32_t from, points; // the voice's own range, from the sample's first point
+    std::int32_t start, length; // its cut, in the main sample's WAV points
+  };
+  for (const Case& c : {Case{0, 6, 0, 4}, Case{10, 6, 8, 6}, Case{0, 30, 0, 28}}) {
+    std::vector<std::uint8_t> bytes = model.Build();
+    const std::size_t voice = static_cast<std::size_t>(model.VoiceOffset(0));
+    EiiTestBank::Address3(bytes, voice + 211, model.SampleStart(0) + c.from);
+    EiiTestBank::Count3(bytes, voice + 214, c.points);
+    BankRecord bank = Load(bytes);
+    InternalBank internal;
+    WavRecordList list;
+    std::int32_t count = -1;
+    ASSERT_TRUE(Translate(bank, internal, list, count).ok());
+    ASSERT_EQ(internal.voices.size(), 2u);
+    const InternalVoice& v = internal.voices[0];
+    EXPECT_EQ(v.status, kItemValid) << c.points;
+    EXPECT_EQ(v.parameters[kVoiceOwnSampleUsed], 1) << c.points;
+    EXPECT_EQ(v.ownSample.status, kItemValid) << c.points;
+    EXPECT_EQ(v.ownSample.start, c.start) << c.points;
+    EXPECT_EQ(v.ownSample.length, c.length) << c.points;
+  }
 }
 
 TEST_F(EmuIIToInternalTest, AFailedWriteLeavesTheTemporaryFolderAsItWas) {

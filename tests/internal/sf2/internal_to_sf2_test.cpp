@@ -472,6 +472,40 @@ TEST_F(InternalToSf2Test, ASampleLoopedOneWayHasTheLoopInItsHeader) {
   }
 }
 
+// A loop of a single point holds no sound: the zone plays its points
+// through, as the sampler does; a loop of 2 points loops.
+TEST_F(InternalToSf2Test, ALoopOfOnePointIsPlayedThrough) {
+  struct Case {
+    std::int32_t loopLength;
+    bool looped;
+  };
+  for (const Case& c : {Case{1, false}, Case{2, true}, Case{0, false}, Case{600, true}}) {
+    SCOPED_TRACE(c.loopLength);
+    BankBuilder b(ctx);
+    b.bank.name = "LOOPS";
+    InternalSample& sample = b.Sample(0, 1, 3000, 27778);
+    InternalVoice& voice = b.Voice(0, 0);
+    voice.parameters[kVoiceOwnSampleUsed] = 1;
+    voice.ownSample = sample;
+    voice.ownSample.loopStart = 2000;
+    voice.ownSample.loopLength = c.loopLength;
+    voice.ownSample.loopOn = 1;
+    InternalPreset& p = b.Preset(0, {{0, -1}});
+    p.name = "L";
+    MapKeys(p, 10, 19, 0);
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    const ResultRecord r = TranslateInternalBankToSf2(ctx, 0, b.bank, sf2, Naming(), {});
+    ASSERT_TRUE(r.ok()) << r.text;
+    int zones = 0;
+    for (const Sf2Zone& z : sf2.instrumentZones) {
+      if (z.isGlobal == 1) continue;
+      ++zones;
+      EXPECT_EQ(Played(ctx, sf2, z, kSf2OpSampleModes) != 0, c.looped);
+    }
+    EXPECT_EQ(zones, 1);
+  }
+}
+
 // A velocity switch splits the key area's layers at the preset's switch
 // point; the upper layer takes the velocities from the point on.
 TEST_F(InternalToSf2Test, AVelocitySwitchSplitsTheLayersAtTheSwitchPoint) {

@@ -149,6 +149,38 @@ TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
   }
 }
 
+// A sound of fewer points than the SP-12's three-word loop: a loop there
+// would take in the words before the sound, which it does not play (a
+// buzz of silent words and the sound's point), so the sound plays once;
+// one of three points loops on all three.
+TEST_F(Sp12BankRecordsTest, ASoundTooShortForItsLoopPlaysOnce) {
+  const struct {
+    int points, loopStart, loopLength;
+    int wantOn, wantStart, wantLength;
+  } cases[] = {
+      {1, 0, 1, 0, 0, 2},
+      {2, 1, 1, 0, 0, 2},
+      {2, 0, 2, 0, 0, 2},
+      {3, 2, 1, 1, 5, 3},
+  };
+  for (const auto& c : cases) {
+    BankBuilder b(ctx);
+    b.Sample(0, 1, c.points, 26040);
+    SampleInfo region = b.bank.samples[0];
+    region.loopOn = 1;
+    region.loopStart = c.loopStart;
+    region.loopLength = c.loopLength;
+    BankSample own;
+    const std::string name = "TICK";
+    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
+    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
+    EXPECT_EQ(Length(own), c.points + 5);
+    EXPECT_EQ(LoopOn(own), c.wantOn) << c.points << " points";
+    EXPECT_EQ(own.loopStart, c.wantStart) << c.points << " points";
+    EXPECT_EQ(own.loopLength, c.wantLength) << c.points << " points";
+  }
+}
+
 TEST_F(Sp12BankRecordsTest, ThePresetLaysTheThirtyTwoSoundsOnKeysFifteenUp) {
   InternalPreset preset;
   preset.name = "MY KIT";

@@ -53,9 +53,20 @@ struct CiSeed {
 const std::vector<CiSeed>& CiSeeds() {
   static const std::vector<CiSeed> seeds{
       {107, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorI, kSamplerSp12}},
-      {102, {kSamplerEmulatorI, kSamplerSp12}},
+      {102, {kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorI, kSamplerSp12}},
+      // Looped zones that end before their loops do, or keys of two
+      // velocity layers: judged as the player plays them.
+      {117, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      {127, {kSamplerEmaxII, kSamplerEmulatorII}},
+      // Its kit holds a voice of a 6-point range of its sample.
+      {138, {kSamplerEmulatorII}},
       // Its kit held a sample of no frame at the SP-12's rate.
       {173, {kSamplerSp12}},
+      // A loop moved past its sample's end, and a kit sample of a few points.
+      {204, {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Short sounds loudest at their ends (the Emax-I's guard words after
+      // them) and a sound of one point looped on it (the SP-12's loop).
+      {182, {kSamplerEmaxI, kSamplerSp12}},
   };
   return seeds;
 }

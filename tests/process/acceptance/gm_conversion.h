@@ -127,7 +127,7 @@ inline std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Targ
 
 // The sound of a key: how long its longest layer sounds while held, and its
 // level at each of the judged velocities (the sides of a stereo pair as one
-// voice of their mean power).
+// voice of their mean power; two zones of one side are two voices of it).
 struct KeySound {
   double seconds = 0;
   std::array<double, 2> level{po::kSilent, po::kSilent};
@@ -137,19 +137,26 @@ struct Voice {
   double seconds;
   std::array<double, 2> level;
   int pair;
+  int side = -1; // the sample of a pair's side it plays; -1 a side of its own
 };
 inline KeySound Combine(const std::vector<Voice>& voices) {
   KeySound out;
   for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
-    std::map<int, std::pair<double, int>> pairs;
+    // By pair, the power of each of its sides.
+    std::map<int, std::map<int, double>> pairs;
     double power = 0;
+    int own = -1;
     for (const Voice& x : voices) {
       if (x.level[v] == po::kSilent) continue;
       const double p = std::pow(10.0, x.level[v] / 10);
       if (x.pair < 0) power += p;
-      else pairs[x.pair].first += p, ++pairs[x.pair].second;
+      else pairs[x.pair][x.side >= 0 ? x.side : --own] += p;
     }
-    for (const auto& [id, sum] : pairs) power += sum.first / sum.second;
+    for (const auto& [id, sides] : pairs) {
+      double sum = 0;
+      for (const auto& [side, p] : sides) sum += p;
+      power += sum / static_cast<double>(sides.size());
+    }
     out.level[v] = power > 0 ? 10 * std::log10(power) : po::kSilent;
   }
   for (const Voice& x : voices)
@@ -158,7 +165,7 @@ inline KeySound Combine(const std::vector<Voice>& voices) {
 }
 inline KeySound SourceSound(const std::vector<po::SourceZone>& zones) {
   std::vector<Voice> voices;
-  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, z.level, z.pairedWith});
+  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, z.level, z.pairedWith, z.sample});
   return Combine(voices);
 }
 inline KeySound TargetSound(const std::vector<po::Layer>& layers) {
@@ -363,11 +370,7 @@ protected:
           }
           double worst = 0;
           for (const po::Layer& l : got) {
-            // The copy's sine of a few points a period, played so high that
-            // the target's points hold it in fewer than 2.5 points a period,
-            // lies at the top of what the target's rate holds or above it:
-            // its zero crossings tell no pitch.
-            if (std::all_of(want.begin(), want.end(), [&](const po::SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) continue;
+            if (po::SineTellsNoPitch(l, want)) continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;
           }
@@ -503,6 +506,7 @@ struct Note {
   double seconds;
   std::array<double, 2> level;
   int pair;
+  int side = -1; // as a Voice's
 };
 inline std::vector<Note> TargetNotes(const std::vector<po::Layer>& layers) {
   std::vector<Note> notes;
@@ -525,7 +529,7 @@ inline std::array<std::vector<Note>, 128> ReadBackNotes(const po::Sf2Records& f,
       }
       const double rate = f.samples[static_cast<std::size_t>(z.sample)].rate;
       const po::Layer heard = po::Moved(po::SoundOf(points, rate, z.loopFrom, z.loopTo, static_cast<po::Measures>(0)), std::pow(2.0, z.cents / 1200.0));
-      keys[k].push_back({heard, z.seconds, z.level, z.pairedWith});
+      keys[k].push_back({heard, z.seconds, z.level, z.pairedWith, z.sample});
     }
   return keys;
 }
@@ -619,8 +623,8 @@ inline int CompareKeys(const std::string& name, const std::array<std::vector<po:
                       n.seconds, n.level[0], n.level[1], n.pair);
     }
     std::vector<Voice> w, g;
-    for (const Note& n : want) w.push_back({std::min(n.seconds, kHeld), n.level, n.pair});
-    for (const Note& n : got) g.push_back({std::min(n.seconds, kHeld), n.level, n.pair});
+    for (const Note& n : want) w.push_back({std::min(n.seconds, kHeld), n.level, n.pair, n.side});
+    for (const Note& n : got) g.push_back({std::min(n.seconds, kHeld), n.level, n.pair, n.side});
     const KeySound from = Combine(w), to = Combine(g);
     // The words a sampler keeps around a sample's sound are not heard.
     double guard = 0;
@@ -822,9 +826,13 @@ protected:
     for (const std::string& f : apptest::FilesUnder(drive.hostRoot()))
       if (apptest::Extension(f) == "SF2") {
         const std::string bytes = drive.ReadHostFile(f);
-        // QORV_READBACK_KEEP=folder keeps the read-backs there, to be heard.
-        if (const char* keep = std::getenv("QORV_READBACK_KEEP"))
+        // QORV_READBACK_KEEP=folder keeps the read-backs there, to be heard,
+        // with the bank files they were read from.
+        if (const char* keep = std::getenv("QORV_READBACK_KEEP")) {
           std::ofstream(Format("%s/%s_%d.sf2", keep, Letters(t.name).c_str(), ++kept_), std::ios::binary) << bytes;
+          std::ofstream(Format("%s/%s_%d.%s", keep, Letters(t.name).c_str(), kept_, t.extension), std::ios::binary)
+              .write(reinterpret_cast<const char*>(bank.data()), static_cast<std::streamsize>(bank.size()));
+        }
         return po::Bytes(bytes.begin(), bytes.end());
       }
     std::string seen;

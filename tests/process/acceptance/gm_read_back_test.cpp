@@ -75,11 +75,14 @@ std::vector<ReadBackCase> ReadBackCases() {
   // Short loops at rates the Emax keeps at lower ones, and at 44.1 kHz.
   static const std::string loopRates = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/loop_rates.sf2";
   static const std::string shortLoops = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/short_loops.sf2";
+  // A short sound loudest at its end, and one looped on one point.
+  static const std::string cutHits = std::string(QORV_SOURCE_DIR) + "/tests/fixtures/sf2/cut_hits.sf2";
   std::vector<ReadBackCase> cases;
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kTimGm, {}, t});
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kFluidGm, fluid, t});
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({loopRates.c_str(), {}, t});
   for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({shortLoops.c_str(), {}, t});
+  for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({cutHits.c_str(), {}, t});
   // QORV_READBACK_WHOLE=1 adds the whole of FluidR3_GM (some 40 s here).
   if (std::getenv("QORV_READBACK_WHOLE") != nullptr)
     for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kFluidGm, {}, t});
@@ -92,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmReadBack, ::testing::ValuesIn(ReadB
                            const std::string bank = path.find("Fluid") != std::string::npos ? "FluidR3"
                                                     : path.find("TimGM") != std::string::npos ? "TimGM6mb"
                                                     : path.find("loop_rates") != std::string::npos ? "LoopRates"
+                                                    : path.find("cut_hits") != std::string::npos   ? "CutHits"
                                                                                                    : "ShortLoops";
                            return bank + (info.param.bank == std::string(kFluidGm) && info.param.presets.empty() ? "Whole" : "") + Letters(Targets()[info.param.target].name);
                          });

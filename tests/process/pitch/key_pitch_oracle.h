@@ -481,6 +481,57 @@ inline double EnvelopeSeconds(double delay, double attack, double hold, double d
   return delay + attack + hold + 0.6 * decay;
 }
 
+// The points a player sounds of a zone while its key is held (in the smpl
+// chunk, from first, before last): its start and end kept within its
+// sample's points, in order, none where they meet; its loop kept within
+// the sample's points too, and none of fewer than 2 points. A loop plays on
+// from the start wherever the zone's end lies, and a start at or past the
+// loop's end plays the loop alone.
+struct PlayedPoints {
+  std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
+  bool looped = false;
+  // Their loudness: the points from the start to the loop's end and the
+  // loop on after them (a copy of the loop after those that start past its
+  // start), or the points from the start to the end.
+  Loudness Sounded(const Bytes& file, std::size_t pointsAt, std::size_t pointsEnd, double rate) const {
+    std::vector<std::int16_t> points;
+    const auto take = [&](std::int64_t from, std::int64_t to) {
+      for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i) {
+        const std::size_t at = pointsAt + 2 * static_cast<std::size_t>(i);
+        if (at + 1 >= pointsEnd) break;
+        points.push_back(static_cast<std::int16_t>(Le(file, at, 2)));
+      }
+    };
+    if (!looped) {
+      take(first, last);
+      return LoudnessOf(points.data(), points.size(), rate);
+    }
+    if (first < loopTo) take(first, loopTo);
+    if (first >= loopTo || first > loopFrom) {
+      const auto from = static_cast<std::int64_t>(points.size());
+      take(loopFrom, loopTo);
+      return LoudnessOf(points.data(), points.size(), rate, from, static_cast<std::int64_t>(points.size()));
+    }
+    return LoudnessOf(points.data(), points.size(), rate, loopFrom - first, loopTo - first);
+  }
+};
+inline PlayedPoints PlayedOf(std::int64_t sampleStart, std::int64_t sampleEnd, std::int64_t first, std::int64_t last,
+                             std::int64_t loopFrom, std::int64_t loopTo, bool looped) {
+  PlayedPoints p;
+  if (sampleEnd <= sampleStart) return p;
+  // The player counts a zone's end as its last point.
+  std::int64_t a = std::clamp(first, sampleStart, sampleEnd - 1), b = std::clamp(last - 1, sampleStart, sampleEnd - 1);
+  if (a > b) std::swap(a, b);
+  if (a == b) return p;
+  p.first = a, p.last = b + 1;
+  if (!looped) return p;
+  std::int64_t from = std::clamp(loopFrom, sampleStart, sampleEnd), to = std::clamp(loopTo, sampleStart, sampleEnd);
+  if (from > to) std::swap(from, to);
+  if (to < from + 2) return p;
+  p.looped = true, p.loopFrom = from, p.loopTo = to;
+  return p;
+}
+
 // One zone a key plays: its pitch, that of its loop when the zone loops
 // (0 otherwise), and what gives them; how long it sounds while the key is
 // held, and its level at each of kVelocities (kSilent where its velocity
@@ -498,6 +549,8 @@ struct SourceZone {
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
   // Its scale tuning (cents a key) and its keys.
   int scale = 100, low = 0, high = 127;
+  // The periods of the copy's sine in the points it plays.
+  double periods = 0;
 };
 
 // The pitch in Hz of points played at a rate as a loop: the rising zero
@@ -578,9 +631,12 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       bool shortBody = false, loopUnknown = false;
       if ((value(g, kOpModes, 0) & 1) != 0 && (measures & kPitch) != 0) {
         const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
-        const std::int64_t from = static_cast<std::int64_t>(x.loopStart - x.start) + offset(2, 45);
+        // A loop moved past its sample's points plays only the sample's:
+        // the points after its end are the format's guard words.
+        const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(x.loopStart) - x.start + offset(2, 45));
         shortBody = static_cast<double>(from) / period < 4;
-        const std::int64_t to = static_cast<std::int64_t>(x.loopEnd - x.start) + offset(3, 50);
+        const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(x.end) - x.start,
+                                                       static_cast<std::int64_t>(x.loopEnd) - x.start + offset(3, 50));
         // A loop of whole periods of the sine rises through zero once a
         // period, wherever it starts.
         const double periods = static_cast<double>(to - from) / period;
@@ -599,23 +655,21 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const double attenuation = std::clamp(sum(kOpAttenuation, 0), 0, 1440);
       const double sustainDb = std::clamp(sum(kOpSustain, 0), 0, 1440) / 10.0;
       const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
-      const double points = static_cast<double>(x.end) - x.start + offset(1, 12) - offset(0, 4);
       const bool looped = (value(g, kOpModes, 0) & 1) != 0;
-      // A zone that moves its points' start, end or loop plays those points.
-      const Loudness* loudness = &(looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
-      Loudness moved;
       const std::int64_t first = static_cast<std::int64_t>(x.start) + offset(0, 4), last = static_cast<std::int64_t>(x.end) + offset(1, 12);
-      const std::int64_t loopFrom = static_cast<std::int64_t>(x.loopStart) + offset(2, 45) - first;
-      const std::int64_t loopTo = static_cast<std::int64_t>(x.loopEnd) + offset(3, 50) - first;
-      if ((measures & kSound) != 0 && file != nullptr &&
-          (offset(0, 4) != 0 || offset(1, 12) != 0 || (looped && (offset(2, 45) != 0 || offset(3, 50) != 0)))) {
-        std::vector<std::int16_t> own;
-        for (std::int64_t i = std::max<std::int64_t>(first, 0); i < last; ++i) {
-          const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
-          if (at + 1 >= f.pointsEnd) break;
-          own.push_back(static_cast<std::int16_t>(Le(*file, at, 2)));
-        }
-        moved = LoudnessOf(own.data(), own.size(), x.rate, looped ? loopFrom : -1, looped ? loopTo : -1);
+      const std::int64_t loopFrom = std::max<std::int64_t>(x.start, static_cast<std::int64_t>(x.loopStart) + offset(2, 45)) - first;
+      const std::int64_t loopTo = std::min<std::int64_t>(x.end, static_cast<std::int64_t>(x.loopEnd) + offset(3, 50)) - first;
+      // What the player sounds of those points: a zone that moves its
+      // points' start, end or loop, or whose loop lies outside its sample,
+      // plays them as the player keeps them within the sample.
+      const PlayedPoints heard = PlayedOf(x.start, x.end, first, last, loopFrom + first, loopTo + first, looped);
+      const double points = static_cast<double>(heard.last - heard.first);
+      const Loudness* loudness = &(heard.looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
+      Loudness moved;
+      const bool own = heard.first == x.start && heard.last == x.end &&
+                       (!heard.looped || (heard.loopFrom == x.loopStart && heard.loopTo == x.loopEnd));
+      if ((measures & kSound) != 0 && file != nullptr && !own) {
+        moved = heard.Sounded(*file, f.pointsAt, f.pointsEnd, x.rate);
         loudness = &moved;
       }
       std::vector<ModulatorRecord> mods = Over(Over(DefaultLevelModulators(), globalMods),
@@ -632,7 +686,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         const auto seconds = [&](int op, int keyOp) { return std::pow(2.0, (sum(op, -12000) + sum(keyOp, 0) * (60 - k)) / 1200.0); };
         const double envelope = EnvelopeSeconds(seconds(kOpDelay, -1), seconds(kOpAttack, -1), seconds(kOpHold, kOpKeyToHold),
                                                 seconds(kOpDecay, kOpKeyToDecay), sustainDb);
-        zone.seconds = looped ? envelope : std::min(envelope, points / x.rate / move);
+        zone.seconds = heard.looped ? envelope : std::min(envelope, points / x.rate / move);
         for (std::size_t v = 0; v < kVelocities.size(); ++v) {
           if (kVelocities[v] < velLow || kVelocities[v] > velHigh) continue;
           double total = attenuation;
@@ -642,6 +696,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         zone.pairedWith = paired ? std::min(s, link) : -1;
         zone.scale = ownScale, zone.low = low, zone.high = high;
         zone.first = first, zone.last = last;
+        zone.periods = static_cast<double>(last - std::max<std::int64_t>(first, x.start)) / period;
         if (looped) zone.loopFrom = loopFrom, zone.loopTo = loopTo;
         keys[static_cast<std::size_t>(k)].push_back(zone);
       }
@@ -759,16 +814,34 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     if (soundOf.contains(number)) return soundOf[number];
     const std::size_t entry = kBlock - 32 * number;
     const std::uint32_t start = Le(file, entry + 4, 4), end = Le(file, entry + 8, 4), code = file[entry + 29] & 15u;
+    const std::size_t unit = emaxI ? 1 : 2;
+    const auto word = [&](std::uint32_t i) { return Le(file, kBlock + unit * static_cast<std::size_t>(i), static_cast<int>(unit)); };
+    // The sampler keeps words around a sound that it does not play: two
+    // before it, and after it the zero words of its end, at most 40 (2 in
+    // a sample too short for them), never into a loop. Where the points
+    // are delta codes a zero word holds the last point, not silence.
+    const std::int64_t length = static_cast<std::int64_t>(end) - start;
+    const std::int64_t loopEnd = std::max({std::int64_t{0}, static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start,
+                                           static_cast<std::int64_t>(Le(file, entry + 24, 4)) - start});
+    const std::int64_t body = emaxI ? 2 : 32;
+    std::int64_t lead = 2, tail = length < lead + 40 + body ? 2 : 40;
+    if (length >= lead + tail + body) {
+      if (loopEnd <= length) tail = std::min(tail, length - loopEnd);
+      std::int64_t zeros = 0;
+      while (zeros < tail && word(end - 1 - static_cast<std::uint32_t>(zeros)) == 0) ++zeros;
+      if (zeros < tail) tail = zeros;
+    }
     std::vector<std::int16_t> points;
     std::int32_t previous = 0;
     for (std::uint32_t i = start; i < end && i < 8000000; ++i) {
-      if (emaxI) previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(Le(file, kBlock + i, 1)));
-      else previous = static_cast<std::int16_t>(Le(file, kBlock + 2 * static_cast<std::size_t>(i), 2));
-      points.push_back(static_cast<std::int16_t>(previous));
+      if (emaxI) previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(word(i)));
+      else previous = static_cast<std::int16_t>(word(i));
+      if (static_cast<std::int64_t>(i - start) >= lead && static_cast<std::int64_t>(i - start) < length - tail)
+        points.push_back(static_cast<std::int16_t>(previous));
     }
     const bool looped = (file[entry + 28] & 1) != 0;
-    const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start;
-    const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start;
+    const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
+    const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
     return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures);
   };
   std::vector<std::size_t> addresses{428};
@@ -952,8 +1025,9 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
 // Every preset of an Emulator II bank file: the preset address table; per
 // preset its key runs over the 61 keys (keys 15 to 75), each layer's voice
 // and root, played 16 + (key - root) steps clamped to 4..28 (16 at fixed
-// pitch) from the sample's own pitch; the voice's tuning code, its sample's
-// start and length, loop flag, loop start and length; the sample's 8-bit
+// pitch) from the sample's own pitch, and the run's velocity switch or fade
+// between its two voices; the voice's tuning code, the start and length of
+// its range of its sample, loop flag, loop start and length; the sample's 8-bit
 // delta codes at 27,778 Hz.
 inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measures = kBoth) {
   std::vector<PlayedPreset> out;
@@ -973,16 +1047,21 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
     const std::size_t voice = static_cast<std::size_t>(256 * (page - 150));
     const int code = byte(voice + 26);
     const int cents = code <= 0x1F ? kUp[static_cast<std::size_t>(code)] : code >= 0xE0 ? kDown[static_cast<std::size_t>(0xFF - code)] : 0;
-    const int start = address(voice + 199), length = count(voice + 202);
+    // The voice plays its own range of its sample (but where bit 1 of its
+    // flags says it has none), its points decoded from the sample's first,
+    // and its loop where the loop's address lies.
+    const int sampleStart = address(voice + 199);
+    const bool whole = (byte(voice + 198) & 2) != 0;
+    const int start = whole ? sampleStart : address(voice + 211), length = count(voice + (whole ? 202 : 214));
     const bool looped = (byte(voice + 198) & 4) != 0;
     const int loopFrom = looped ? address(voice + 205) - start : -1, loopTo = loopFrom + count(voice + 208);
     const std::tuple<int, int, int, int> key{start, length, loopFrom, loopTo};
     if (!soundOf.contains(key)) {
       std::vector<std::int16_t> points;
       std::int32_t previous = 0;
-      for (int i = 0; i < length; ++i) {
-        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(start + i))));
-        points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
+      for (int at = std::min(sampleStart, start); at < start + length; ++at) {
+        previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(at))));
+        if (at >= start) points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
       soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures);
     }
@@ -1054,12 +1133,19 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
         root[layer] = voice[layer] == 0 ? first : first - (byte(field + 1) - 16);
         field += 3;
       }
+      // A velocity switch or fade (modes 1 and 2) between two voices at
+      // 64: the secondary above it where the option puts it on top.
+      const bool split = (flags & 3) != 0 && voice[0] != 0 && voice[1] != 0;
       for (int k = first; k < first + runKeys && k < 61; ++k)
         for (int layer = 0; layer < 2; ++layer) {
           if (voice[layer] == 0) continue;
           const bool fixed = (flags & (layer == 0 ? 32 : 64)) != 0;
           const int offset = fixed ? 16 : std::clamp(16 + k - root[layer], 4, 28);
-          const Layer sound = voiceSound(voice[layer]);
+          Layer sound = voiceSound(voice[layer]);
+          if (split) {
+            const bool upper = (layer == 1) == ((flags & 16) != 0);
+            sound.velocityLow = upper ? 64 : 0, sound.velocityHigh = upper ? 127 : 63;
+          }
           if (sound.pointsSeconds > 0) p.keys[static_cast<std::size_t>(k) + 15].push_back(Moved(sound, std::pow(2.0, (offset - 16) / 12.0)));
         }
       first += runKeys;
@@ -1198,6 +1284,21 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
     if (std::abs(c) < std::abs(best)) best = c;
   }
   return best;
+}
+
+// Whether the copy's sine tells nothing of a layer's pitch against the
+// key's zones: the layer's points hold it in fewer than 2.5 points a period
+// (it lies at the top of what the target's rate holds, or above it); or the
+// layer's points show no pitch at all, being too few to hold two periods
+// and a half of it (a voice's short range of its sample), or every zone
+// playing fewer than three periods of it.
+inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want) {
+  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) return true;
+  if (l.hz > 0) return false;
+  if (std::all_of(want.begin(), want.end(),
+                  [&](const SourceZone& z) { return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor; }))
+    return true;
+  return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }
 
 // Whether a key's layers play off the source's zones by more than `cents`:

@@ -49,6 +49,22 @@ TEST_F(SampleSettings, ZoneOffsetsMoveTheSamplePoints) {
       {{{kSf2OpEndOffset, -600}, {kSf2OpSampleModes, 1}}, 1000, 0, 500, 200, 300, kItemValid, 1},
       {{{kSf2OpEndOffset, -850}, {kSf2OpSampleModes, 3}}, 1000, 0, 500, 200, 300, kItemValid, 1},
       {{{kSf2OpEndOffset, -600}}, 1000, 0, 400, 200, 200, kItemValid, 1},
+      // A looped zone that starts inside its loop plays the loop whole,
+      // from the loop's start: the loop cut at the zone's start played
+      // at another pitch. One that does not loop starts where it says.
+      {{{kSf2OpStartOffset, 300}, {kSf2OpSampleModes, 1}}, 1000, 200, 800, 0, 300, kItemValid, 1},
+      {{{kSf2OpStartOffset, 300}, {kSf2OpSampleModes, 3}}, 1000, 200, 800, 0, 300, kItemValid, 1},
+      {{{kSf2OpStartOffset, 300}, {kSf2OpStartLoopOffset, -150}, {kSf2OpSampleModes, 1}}, 1000, 50, 950, 0, 450, kItemValid, 1},
+      {{{kSf2OpStartOffset, 300}, {kSf2OpStartLoopOffset, 150}, {kSf2OpSampleModes, 1}}, 1000, 300, 700, 50, 150, kItemValid, 1},
+      {{{kSf2OpStartOffset, 300}}, 1000, 300, 700, 0, 200, kItemValid, 1},
+      // A loop moved to begin before the sample's points keeps its end.
+      {{{kSf2OpStartLoopOffset, -250}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 500, kItemValid, 1},
+      {{{kSf2OpStartLoopOffset, -250}, {kSf2OpEndLoopOffset, -100}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 400, kItemValid, 1},
+      // A looped zone that starts past its loop plays from the loop's start
+      // too; where it does not loop, a loop that ends before the zone's
+      // start moves to it, as it lay.
+      {{{kSf2OpStartOffset, 600}, {kSf2OpSampleModes, 1}}, 1000, 200, 800, 0, 300, kItemValid, 1},
+      {{{kSf2OpStartOffset, 600}}, 1000, 600, 400, 0, 300, kItemValid, 1},
   };
   for (const Case& c : cases) {
     BankBuilder bb;

@@ -1,0 +1,113 @@
+// SoundFont zones that play few points, start inside or past their
+// sample's loop (the held loop is the sample's whole loop), or move their
+// loop to begin before the sample's points, converted through the screens
+// to every target: each key of the bank files plays the zone's
+// pitch, and its held loop the zone's loop's, or the report names the key
+// for its pitch, as the bank files' bytes give them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+struct PlayedZone {
+  const char* name;
+  std::uint32_t points, loopStart, loopEnd, rate;
+  int start, mode; // the zone's start offset and sample modes
+  int loopStartOffset = 0;
+};
+struct PointsCase {
+  PlayedZone zone;
+  std::size_t target;
+};
+void PrintTo(const PointsCase& c, std::ostream* out) { *out << c.zone.name << " to " << Targets()[c.target].name; }
+
+// A sample of noise (the judgement plays a copy of sines of it) in one
+// zone over keys 48-72, root 60.
+po::Bytes ZoneFont(CallContext& ctx, const PlayedZone& c) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("LOOPED", c.points, static_cast<int>(c.loopStart), static_cast<int>(c.loopEnd));
+  b.bank.samples[static_cast<std::size_t>(s)].rate = c.rate;
+  b.Instrument("LOOPED");
+  std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, 48, 72}, {kSf2OpStartOffset, c.start}};
+  if (c.loopStartOffset != 0) gens.push_back({kSf2OpStartLoopOffset, c.loopStartOffset});
+  gens.insert(gens.end(), {{kSf2OpSampleModes, c.mode}, {kSf2OpSampleId, s}});
+  b.InstrumentZone(gens);
+  b.Preset("LOOPED", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto noise = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = static_cast<std::uint8_t>((first + k) * 37 % 251);
+    return InitResultRecord();
+  };
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), noise, image).ok());
+  const po::Sf2Records records = po::ReadSf2Records(image, po::kPitch);
+  EXPECT_TRUE(records.ok);
+  return po::SineCopy(records, {"LOOPED"});
+}
+
+class ZonePoints : public GmAcceptanceTest, public ::testing::WithParamInterface<PointsCase> {};
+
+TEST_P(ZonePoints, HeldLoopsPlayTheSourcesLoop) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes font = ZoneFont(app.ctx, GetParam().zone);
+  const Converted made = Convert(font, t);
+  std::map<int, po::Bytes> banks;
+  for (const auto& [bank, file] : made.files) {
+    const std::string text = drive.ReadHostFile(file);
+    banks[bank] = po::Bytes(text.begin(), text.end());
+  }
+  const std::vector<KeyOff> loops = LoopsOff(t, made, banks, font);
+  EXPECT_TRUE(loops.empty()) << t.name << ": held loops off and not named\n" << Describe(loops) << made.reportText;
+}
+
+TEST_P(ZonePoints, EveryKeyOffInPitchIsNamed) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes font = ZoneFont(app.ctx, GetParam().zone);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
+}
+
+std::vector<PointsCase> PointsCases() {
+  // A whole-sample loop of a short wave, and a loop inside a longer sample,
+  // each entered past its start; a zone that starts past its loop; a loop
+  // moved to begin before its sample's points; samples of fewer points
+  // than a period or two of the sine the judgement plays.
+  const std::vector<PlayedZone> zones{
+      {"ThreePoints", 3, 0, 0, 16000, 0, 0},
+      {"SevenPoints", 7, 0, 0, 32000, 0, 0},
+      {"StartInsideAWholeLoop", 380, 0, 380, 44100, 91, 1},
+      {"StartInsideALaterLoop", 6000, 1200, 4800, 22050, 3000, 3},
+      {"StartPastTheLoop", 140, 0, 80, 11025, 90, 1},
+      {"LoopMovedBeforeTheSample", 143, 0, 85, 48000, 0, 1, -3},
+  };
+  std::vector<PointsCase> cases;
+  for (const PlayedZone& z : zones)
+    for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({z, t});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ZonePoints, ::testing::ValuesIn(PointsCases()),
+                         [](const ::testing::TestParamInfo<PointsCase>& info) {
+                           return std::string(info.param.zone.name) + Letters(Targets()[info.param.target].name);
+                         });
+
+} // namespace
+} // namespace qorv

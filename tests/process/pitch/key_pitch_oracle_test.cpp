@@ -1,0 +1,115 @@
+// The pitch oracle's own model of a SoundFont zone, where the judgements of
+// the conversions rest on it: a zone's loop holds only its sample's points,
+// and the copy's sine judges a key's pitch wherever its points can show it.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "process/pitch/key_pitch_oracle.h"
+#include "samplers/sf2/sf2_generator_rules.h"
+#include "samplers/sf2/sf2_test_bank.h"
+#include "samplers/sf2/sf2_writer.h"
+
+namespace qorv {
+namespace {
+
+namespace po = pitchoracle;
+
+// A bank of one sample of `points` looped from `loopStart` to `loopEnd`, in
+// one zone of the generators, read back as the oracle reads it.
+po::Sf2Records OneZone(CallContext& ctx, std::uint32_t points, int loopStart, int loopEnd, std::vector<sf2test::Gen> gens,
+                       po::Bytes* bytes) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("S", points, loopStart, loopEnd);
+  b.Instrument("I");
+  gens.push_back({kSf2OpSampleId, s});
+  b.InstrumentZone(gens);
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto silence = [](const Sf2Sample&, std::uint64_t, std::span<std::uint8_t> out) {
+    for (std::uint8_t& v : out) v = 0;
+    return InitResultRecord();
+  };
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), silence, *bytes).ok());
+  return po::ReadSf2Records(*bytes, po::kBoth);
+}
+
+TEST(KeyPitchOracle, AZoneLoopHoldsOnlyItsSamplesPoints) {
+  struct Case {
+    const char* name;
+    std::vector<sf2test::Gen> gens;
+    std::int64_t loopFrom, loopTo;
+  };
+  // A sample of 400 points looped over its last 300; the zone's start moved
+  // by 20 where a case says so. The points after a sample's end are the
+  // format's guard words, before its start another sample's.
+  const std::vector<Case> cases{
+      {"AsItIs", {}, 100, 400},
+      {"EndMovedIn", {{kSf2OpEndLoopOffset, -4}}, 100, 396},
+      {"EndMovedPastTheEnd", {{kSf2OpEndLoopOffset, 4}}, 100, 400},
+      {"StartMovedOut", {{kSf2OpStartLoopOffset, 4}}, 104, 400},
+      {"StartMovedIn", {{kSf2OpStartLoopOffset, -4}}, 96, 400},
+      {"StartMovedBeforeTheSample", {{kSf2OpStartLoopOffset, -104}}, 0, 400},
+      {"ZoneStartMoved", {{kSf2OpStartOffset, 20}, {kSf2OpEndLoopOffset, 4}}, 80, 380},
+  };
+  for (const Case& c : cases) {
+    CallContext ctx;
+    po::Bytes bytes;
+    std::vector<sf2test::Gen> gens = c.gens;
+    gens.push_back({kSf2OpSampleModes, 1});
+    const po::Sf2Records f = OneZone(ctx, 400, 100, 400, gens, &bytes);
+    ASSERT_TRUE(f.ok) << c.name;
+    const auto keys = po::SourceKeys(f, 0, po::kBoth, &bytes);
+    ASSERT_EQ(keys[60].size(), 1u) << c.name;
+    EXPECT_EQ(keys[60][0].loopFrom, c.loopFrom) << c.name;
+    EXPECT_EQ(keys[60][0].loopTo, c.loopTo) << c.name;
+  }
+}
+
+// The loop the sine copy of such a zone plays is whole periods of its sine,
+// as the sample's own loop is.
+TEST(KeyPitchOracle, ASineCopysLoopMovedPastItsEndKeepsItsPitch) {
+  CallContext ctx;
+  po::Bytes bytes;
+  const po::Sf2Records f = OneZone(ctx, 400, 100, 400, {{kSf2OpEndLoopOffset, 4}, {kSf2OpSampleModes, 1}}, &bytes);
+  ASSERT_TRUE(f.ok);
+  const po::Bytes copy = po::SineCopy(f, {"P"});
+  const po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+  ASSERT_TRUE(sines.ok);
+  const po::SourceZone z = po::SourceKeys(sines, 0, po::kPitch, &copy)[60].at(0);
+  EXPECT_FALSE(z.loopUnknown);
+  EXPECT_NEAR(z.loopHz, z.hz, 1e-6);
+}
+
+// A key whose points show no pitch is off, unless the source's zones play
+// too few periods of the sine to show one either.
+TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
+  struct Case {
+    const char* name;
+    double layerHz, periods;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"SilentOnALongZone", 0, 40, false},
+      {"SilentOnThreePeriods", 0, 3, false},
+      {"SilentOnTwoPeriods", 0, 2, true},
+      {"SoundingOnTwoPeriods", 440, 2, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.hz = c.layerHz;
+    l.rate = 44100;
+    l.points = 4000; // some 40 periods of the sine at the zone's pitch
+    po::SourceZone z;
+    z.hz = 440;
+    z.periods = c.periods;
+    EXPECT_EQ(po::SineTellsNoPitch(l, {z}), c.tellsNothing) << c.name;
+    // Where the sine judges, a layer of no pitch is off.
+    if (!c.tellsNothing && c.layerHz <= 0) EXPECT_GT(std::abs(po::CentsOff(l, {z})), 20) << c.name;
+  }
+}
+
+} // namespace
+} // namespace qorv
