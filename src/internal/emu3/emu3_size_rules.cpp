@@ -176,10 +176,12 @@ std::int32_t AskedCentibels(const InternalVoice& voice) {
 std::int32_t EiiiLevelHeld(CallContext& ctx, const InternalVoice& voice) {
   const std::int32_t asked = AskedCentibels(voice);
   const auto off = [&](std::int32_t level) { return std::abs(10 * EiiiLevelToAttenuation(ctx, level) - asked); };
-  // The scale's own level where no other lies nearer.
-  std::int32_t best = EiiiAttenuationToLevel(ctx, voice.parameters[25]);
+  // The scale's own level where no other lies nearer; of levels that play
+  // alike, the one nearest to it (87-90 % all play 4 dB, 90 % holds 4.0).
+  const std::int32_t own = EiiiAttenuationToLevel(ctx, voice.parameters[25]);
+  std::int32_t best = own;
   for (std::int32_t level = 0; level <= 100; ++level)
-    if (off(level) < off(best)) best = level;
+    if (off(level) < off(best) || (off(level) == off(best) && std::abs(level - own) < std::abs(best - own))) best = level;
   return best;
 }
 

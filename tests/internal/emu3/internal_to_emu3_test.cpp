@@ -483,6 +483,8 @@ TEST_F(InternalToEmu3Test, AnAttenuationTakesTheLevelThatPlaysNearestToIt) {
       {54, -1, 19, 53, 24},  // whole dB: 53 lies 1 away, 57 lies 3
       {55, 555, 18, 57, 23}, // 57 dB lies nearer than 53
       {37, 379, 28, 38, 36}, // 29 % plays 37 dB, 0.9 away
+      // 87-90 % all play 4 dB: 90 %, the one the scale's own 92 % lies nearest, holds 4.0 dB, not 4.9
+      {3, 38, 90, 4, 114},
       {50, 547, 20, 50, 25}, // centibels of another attenuation are not its
       {50, 500, 20, 50, 25},  {90, 905, 5, 90, 6}, {0, 0, 100, 0, 127}, {96, 960, 0, 96, 0},
   };
