@@ -555,16 +555,22 @@ private:
     if (!r.ok()) return r;
     (void)reachAt_.Find(LayerKey(l), reaches_.size());
     Reach& made = reaches_.emplace_back(Reach{.layer = l});
-    if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
-      made.low = range.amount, made.high = range.amount2;
-    made.attenuation = table.Entry(ctx, kSf2OpInitialAttenuation).amount;
-    made.delay = table.Entry(ctx, kSf2OpDelayVolEnv).amount;
-    made.attack = table.Entry(ctx, kSf2OpAttackVolEnv).amount;
-    made.hold = table.Entry(ctx, kSf2OpHoldVolEnv).amount;
-    made.decay = table.Entry(ctx, kSf2OpDecayVolEnv).amount;
-    made.keyToHold = table.Entry(ctx, kSf2OpKeynumToVolEnvHold).amount;
-    made.keyToDecay = table.Entry(ctx, kSf2OpKeynumToVolEnvDecay).amount;
-    made.sustain = table.Entry(ctx, kSf2OpSustainVolEnv).amount;
+    // The nine entries in one pass: a reach is read for thousands of zones.
+    static constexpr std::array<int, 9> kOps{kSf2OpVelRange,     kSf2OpInitialAttenuation, kSf2OpDelayVolEnv,
+                                             kSf2OpAttackVolEnv, kSf2OpHoldVolEnv,         kSf2OpDecayVolEnv,
+                                             kSf2OpKeynumToVolEnvHold, kSf2OpKeynumToVolEnvDecay,
+                                             kSf2OpSustainVolEnv};
+    std::array<Sf2Generator, kOps.size()> e;
+    table.Entries(ctx, kOps, e);
+    if (e[0].status == kSf2Valid) made.low = e[0].amount, made.high = e[0].amount2;
+    made.attenuation = e[1].amount;
+    made.delay = e[2].amount;
+    made.attack = e[3].amount;
+    made.hold = e[4].amount;
+    made.decay = e[5].amount;
+    made.keyToHold = e[6].amount;
+    made.keyToDecay = e[7].amount;
+    made.sustain = e[8].amount;
     *out = &made;
     return r;
   }
