@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -29,8 +30,10 @@ namespace {
 // Room for a copy's WAV header and loops beside its points.
 constexpr std::uint64_t kWavHeaderRoom = 4096;
 
-// The pitch a loop cut to whole points may lose without a rate of its own.
-constexpr double kLoopCutCents = 1.0;
+// The pitch a loop cut to whole points may lose without a rate of its own:
+// a key the reports take as in tune. Resampled at another ratio the points
+// sound otherwise in level, which is only worth a loop that plays off.
+constexpr double kLoopCutCents = 20.0;
 
 // A rate moved by octaves.
 std::int32_t OctaveRate(std::int32_t rate, int octaves) {
@@ -43,26 +46,29 @@ std::int32_t OctaveRate(std::int32_t rate, int octaves) {
 // points at the sample's rate a loop plays off (85 points an octave up hold
 // 42.5 at the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
 // than two points there stays as the sample's rate cuts it, and so does one
-// that the cut moves by less than a cent (the sample's rate is kept then).
-std::int32_t WrittenRate(CallContext& ctx, const InternalSample& s, std::int32_t declared, const SamplerTypeInfo& info) {
-  const std::int32_t own = s.sampleRate;
-  if (s.loopOn != 1 || s.loopLength < 2 || declared <= 0) return own;
-  const double exact = static_cast<double>(s.loopLength) * own / declared;
-  const std::int32_t cut = RescaleLoopLength(ctx, s.loopLength, declared, own);
+// that the cut moves by no more than kLoopCutCents.
+// The loop is the voice's (`loop`, its own where it keeps one at the
+// sample's rate, else the sample's).
+std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& loop, std::int32_t declared,
+                         const SamplerTypeInfo& info) {
+  if (loop.loopOn != 1 || loop.loopLength < 2 || declared <= 0) return own;
+  const std::int32_t length = loop.loopLength;
+  const double exact = static_cast<double>(length) * own / declared;
+  const std::int32_t cut = RescaleLoopLength(ctx, length, declared, own);
   if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents) return own;
   std::int32_t best = own;
   for (const double whole : {std::floor(exact), std::ceil(exact)}) {
     if (whole < 2) continue;
-    const double rate = std::ceil(static_cast<double>(declared) * whole / s.loopLength);
+    const double rate = std::ceil(static_cast<double>(declared) * whole / length);
     if (rate < info.MinSampleRate || rate > info.MaxSampleRate) continue;
     const auto taken = static_cast<std::int32_t>(rate);
-    if (RescaleLoopLength(ctx, s.loopLength, declared, taken) != static_cast<std::int32_t>(whole)) continue;
+    if (RescaleLoopLength(ctx, length, declared, taken) != static_cast<std::int32_t>(whole)) continue;
     if (best == own || std::abs(taken - own) < std::abs(best - own)) best = taken;
   }
   return best;
 }
 
-// The copies made so far, by sample and octaves, the samples' places and
+// The copies made so far, by sample, octaves and rate, the samples' places and
 // what naming new files needs.
 struct CopyMaker {
   CopyMaker(CallContext& ctx, const InternalBank& bank, const WavRecordList& wavList) : names(ctx, wavList) {
@@ -74,16 +80,15 @@ struct CopyMaker {
   WavCopyNames names;
   std::int32_t nextSample = 0;
   std::unordered_map<std::int32_t, std::size_t> places;
-  std::map<std::pair<std::int32_t, int>, std::int32_t> copies;
+  std::map<std::tuple<std::int32_t, int, std::int32_t>, std::int32_t> copies;
 };
 
-// The copy of the sample octaves away, made once: its number, -1 when its
-// file could not be made (failure then holds why).
+// The copy of the sample octaves away for a voice that plays `loop`, made
+// once per rate it is written at: its number, -1 when its file could not
+// be made (failure then holds why).
 std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, const SamplerTypeInfo& info,
-                    CopyMaker& maker, std::size_t place, int octaves, ResultRecord& failure) {
+                    CopyMaker& maker, std::size_t place, int octaves, const SampleInfo& loop, ResultRecord& failure) {
   const InternalSample s = bank.samples[place];
-  const auto known = maker.copies.find({s.number, octaves});
-  if (known != maker.copies.end()) return known->second;
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
   const bool resample = rate < info.MinSampleRate || rate > info.MaxSampleRate;
@@ -91,7 +96,9 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // resampled to no point plays nothing, and one resampled octaves down
   // may take more points than a WAV file holds: the voice keeps its sample.
   if (rate < 1) return -1;
-  const std::int32_t written = resample ? WrittenRate(ctx, s, rate, info) : rate;
+  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info) : rate;
+  const auto known = maker.copies.find({s.number, octaves, written});
+  if (known != maker.copies.end()) return known->second;
   if (resample) {
     const std::int64_t points = PlannedOctaveCopy(ctx, s, octaves, true, written).length;
     const std::uint64_t bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(points, 0)) *
@@ -108,7 +115,7 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   maker.places.emplace(copy.number, bank.samples.size());
   bank.samples.push_back(copy);
   ++bank.sampleCount;
-  maker.copies[{s.number, octaves}] = copy.number;
+  maker.copies[{s.number, octaves, written}] = copy.number;
   return copy.number;
 }
 
@@ -194,7 +201,8 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     // A voice's own cut is carried into the copy only when it lies in the sample's file.
     if (HasOwnSample(v) && v.ownSample.wavPath != s.wavPath) continue;
     ResultRecord failure = InitResultRecord();
-    const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, failure);
+    const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
+    const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, failure);
     if (!failure.ok()) return failure;
     if (copy == -1) continue;
     InternalVoice& moved = bank.voices[i];

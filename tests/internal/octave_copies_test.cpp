@@ -103,14 +103,15 @@ TEST_F(OctaveCopiesTest, AVoiceTunedOctavesAwayPlaysACopyOfItsSample) {
 // points an octave up are 42.5 at 44.1 kHz, 42 whole at 43,581 Hz), not cut
 // to a whole point at the sample's own rate (a loop of 42 played 21 cents
 // sharp, one of 3 for 3.5 points 267 cents). A loop too short to be whole
-// within the family's rates stays as the own rate cuts it.
+// within the family's rates stays as the own rate cuts it, and so does one
+// the cut moves by no more than 20 cents (801 points an octave up, 2 cents).
 TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
   const struct {
     SamplerType family;
     std::int32_t cents, loop;
     bool kept; // the loop's pitch
   } cases[] = {{kSamplerEsi, 1200, 85, true},         {kSamplerEmulatorIIIX, 1200, 7, true},
-               {kSamplerEmulatorIII, 1200, 801, true}, {kSamplerEsi, 2400, 10, true},
+               {kSamplerEmulatorIII, 1200, 801, false}, {kSamplerEsi, 2400, 10, true},
                {kSamplerEsi, 1200, 3, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Format("%d: %d cents, loop %d", c.family.value(), c.cents, c.loop));
