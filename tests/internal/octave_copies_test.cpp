@@ -141,6 +141,30 @@ TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
   }
 }
 
+// A voice that keeps a loop of its own in its sample's file at its rate
+// (a kit zone's cut) gets a copy whose rate makes that loop whole, not the
+// sample's: the voice's loop of 85 points an octave up holds its pitch
+// where the sample loops 800.
+TEST_F(OctaveCopiesTest, AVoicesOwnLoopKeepsItsPitchOnItsCopy) {
+  InternalBank bank = Source(44100, 1200);
+  InternalVoice& v = bank.voices[0];
+  v.parameters[kVoiceOwnSampleUsed] = 1;
+  v.ownSample = bank.samples[0];
+  v.ownSample.loopStart = 200;
+  v.ownSample.loopLength = 85;
+  std::vector<OctaveCopy> made;
+  ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, kSamplerEsi, &made).ok());
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_EQ(bank.samples.size(), 2u);
+  const InternalSample& copy = bank.samples[1];
+  EXPECT_EQ(VoiceSample(bank.voices[0]), copy.number);
+  EXPECT_EQ(bank.voices[0].ownSample.sampleRate, copy.sampleRate);
+  EXPECT_EQ(bank.voices[0].ownSample.wavPath, copy.wavPath);
+  const double want = 88200.0 / 85;
+  const double got = static_cast<double>(bank.voices[0].ownSample.sampleRate) / bank.voices[0].ownSample.loopLength;
+  EXPECT_NEAR(1200 * std::log2(got / want), 0, 0.5);
+}
+
 // The presets that fitted without the copies and no longer do with them
 // take their voices' copies back; the others keep them.
 TEST_F(OctaveCopiesTest, APresetThatNoLongerFitsGivesItsCopiesBack) {
