@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <map>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -18,6 +19,7 @@
 #include "internal/sample_wav_lists.h"
 #include "internal/stereo_passes.h"
 #include "internal/wav_resample.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
 
@@ -28,12 +30,45 @@ namespace {
 // Room for a copy's WAV header and loops beside its points.
 constexpr std::uint64_t kWavHeaderRoom = 4096;
 
+// The pitch a loop cut to whole points may lose without a rate of its own:
+// a key the reports take as in tune. Resampled at another ratio the points
+// sound otherwise in level, which is only worth a loop that plays off.
+constexpr double kLoopCutCents = 20.0;
+
 // A rate moved by octaves.
 std::int32_t OctaveRate(std::int32_t rate, int octaves) {
   return static_cast<std::int32_t>(std::lround(rate * std::ldexp(1.0, octaves)));
 }
 
-// The copies made so far, by sample and octaves, the samples' places and
+// The rate a copy octaves away is written at where the family does not take
+// its own (the points resampled to it): the sample's rate, moved so that its
+// loop holds whole points there, within the family's rates; cut to whole
+// points at the sample's rate a loop plays off (85 points an octave up hold
+// 42.5 at the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
+// than two points there stays as the sample's rate cuts it, and so does one
+// that the cut moves by no more than kLoopCutCents.
+// The loop is the voice's (`loop`, its own where it keeps one at the
+// sample's rate, else the sample's).
+std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& loop, std::int32_t declared,
+                         const SamplerTypeInfo& info) {
+  if (loop.loopOn != 1 || loop.loopLength < 2 || declared <= 0) return own;
+  const std::int32_t length = loop.loopLength;
+  const double exact = static_cast<double>(length) * own / declared;
+  const std::int32_t cut = RescaleLoopLength(ctx, length, declared, own);
+  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents) return own;
+  std::int32_t best = own;
+  for (const double whole : {std::floor(exact), std::ceil(exact)}) {
+    if (whole < 2) continue;
+    const double rate = std::ceil(static_cast<double>(declared) * whole / length);
+    if (rate < info.MinSampleRate || rate > info.MaxSampleRate) continue;
+    const auto taken = static_cast<std::int32_t>(rate);
+    if (RescaleLoopLength(ctx, length, declared, taken) != static_cast<std::int32_t>(whole)) continue;
+    if (best == own || std::abs(taken - own) < std::abs(best - own)) best = taken;
+  }
+  return best;
+}
+
+// The copies made so far, by sample, octaves and rate, the samples' places and
 // what naming new files needs.
 struct CopyMaker {
   CopyMaker(CallContext& ctx, const InternalBank& bank, const WavRecordList& wavList) : names(ctx, wavList) {
@@ -45,16 +80,15 @@ struct CopyMaker {
   WavCopyNames names;
   std::int32_t nextSample = 0;
   std::unordered_map<std::int32_t, std::size_t> places;
-  std::map<std::pair<std::int32_t, int>, std::int32_t> copies;
+  std::map<std::tuple<std::int32_t, int, std::int32_t>, std::int32_t> copies;
 };
 
-// The copy of the sample octaves away, made once: its number, -1 when its
-// file could not be made (failure then holds why).
+// The copy of the sample octaves away for a voice that plays `loop`, made
+// once per rate it is written at: its number, -1 when its file could not
+// be made (failure then holds why).
 std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, const SamplerTypeInfo& info,
-                    CopyMaker& maker, std::size_t place, int octaves, ResultRecord& failure) {
+                    CopyMaker& maker, std::size_t place, int octaves, const SampleInfo& loop, ResultRecord& failure) {
   const InternalSample s = bank.samples[place];
-  const auto known = maker.copies.find({s.number, octaves});
-  if (known != maker.copies.end()) return known->second;
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
   const bool resample = rate < info.MinSampleRate || rate > info.MaxSampleRate;
@@ -62,24 +96,26 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // resampled to no point plays nothing, and one resampled octaves down
   // may take more points than a WAV file holds: the voice keeps its sample.
   if (rate < 1) return -1;
+  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info) : rate;
+  const auto known = maker.copies.find({s.number, octaves, written});
+  if (known != maker.copies.end()) return known->second;
   if (resample) {
-    const std::int64_t points = PlannedOctaveCopy(ctx, s, octaves, true).length;
+    const std::int64_t points = PlannedOctaveCopy(ctx, s, octaves, true, written).length;
     const std::uint64_t bytes = static_cast<std::uint64_t>(std::max<std::int64_t>(points, 0)) *
                                 static_cast<std::uint64_t>(std::max(s.channels, 1)) * 2;
     if (points < 1 || points >= std::numeric_limits<std::int32_t>::max() || bytes + kWavHeaderRoom > kWavMaxFileSize)
       return -1;
   }
   std::string path;
-  failure = WriteSampleWavAtRate(ctx, s, Format("O%d_%d", octaves + 8, s.number), rate, resample ? s.sampleRate : rate,
-                                 maker.names, wavList, &path);
+  failure = WriteSampleWavAtRate(ctx, s, Format("O%d_%d", octaves + 8, s.number), rate, written, maker.names, wavList, &path);
   if (!failure.ok()) return -1;
-  InternalSample copy = PlannedOctaveCopy(ctx, s, octaves, resample);
+  InternalSample copy = PlannedOctaveCopy(ctx, s, octaves, resample, written);
   copy.number = maker.nextSample++;
   copy.wavPath = path;
   maker.places.emplace(copy.number, bank.samples.size());
   bank.samples.push_back(copy);
   ++bank.sampleCount;
-  maker.copies[{s.number, octaves}] = copy.number;
+  maker.copies[{s.number, octaves, written}] = copy.number;
   return copy.number;
 }
 
@@ -122,7 +158,8 @@ int HeldTuningOctaves(const InternalVoice& voice, const FamilyTuningRange& range
   return std::abs(cents - 1200 * octaves) <= 600 ? octaves : 0;
 }
 
-InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample, int octaves, bool resample) {
+InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample, int octaves, bool resample,
+                                 std::int32_t written) {
   InternalSample taken = sample;
   taken.sampleRate = OctaveRate(sample.sampleRate, octaves);
   if (!resample) {
@@ -135,9 +172,9 @@ InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample,
   }
   // Points taken as recorded at 2^octaves their rate sound that many
   // octaves away: the copy is the sample resampled from there back to its
-  // own rate.
+  // own rate, or to `written`.
   InternalSample copy;
-  RescaleSampleInfo(ctx, sample.sampleRate, taken, &copy);
+  RescaleSampleInfo(ctx, written > 0 ? written : sample.sampleRate, taken, &copy);
   return copy;
 }
 
@@ -164,7 +201,8 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     // A voice's own cut is carried into the copy only when it lies in the sample's file.
     if (HasOwnSample(v) && v.ownSample.wavPath != s.wavPath) continue;
     ResultRecord failure = InitResultRecord();
-    const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, failure);
+    const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
+    const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, failure);
     if (!failure.ok()) return failure;
     if (copy == -1) continue;
     InternalVoice& moved = bank.voices[i];
@@ -178,7 +216,7 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
       if (planned.sampleRate == taken.sampleRate)
         moved.ownSample = taken;
       else
-        RescaleSampleInfo(ctx, moved.ownSample.sampleRate, taken, &moved.ownSample);
+        RescaleSampleInfo(ctx, planned.sampleRate, taken, &moved.ownSample);
       moved.ownSample.wavPath = planned.wavPath;
     }
   }

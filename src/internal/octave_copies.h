@@ -27,8 +27,10 @@ namespace qorv {
 int HeldTuningOctaves(const InternalVoice& voice, const FamilyTuningRange& range);
 
 // The sample's settings as a copy octaves away holds them: at 2^octaves its
-// rate, or with `resample` its points resampled from there to its own rate.
-InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample, int octaves, bool resample);
+// rate, or with `resample` its points resampled from there to its own rate
+// (to `written` Hz where that is given).
+InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample, int octaves, bool resample,
+                                 std::int32_t written = 0);
 
 // The paths taken and the next id of a WAV list, kept as copies are added.
 struct WavCopyNames {

@@ -98,6 +98,73 @@ TEST_F(OctaveCopiesTest, AVoiceTunedOctavesAwayPlaysACopyOfItsSample) {
   }
 }
 
+// A copy resampled back within the family's rates keeps its loop's pitch:
+// its points are written at the rate that makes the loop whole there (85
+// points an octave up are 42.5 at 44.1 kHz, 42 whole at 43,581 Hz), not cut
+// to a whole point at the sample's own rate (a loop of 42 played 21 cents
+// sharp, one of 3 for 3.5 points 267 cents). A loop too short to be whole
+// within the family's rates stays as the own rate cuts it, and so does one
+// the cut moves by no more than 20 cents (801 points an octave up, 2 cents).
+TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
+  const struct {
+    SamplerType family;
+    std::int32_t cents, loop;
+    bool kept; // the loop's pitch
+  } cases[] = {{kSamplerEsi, 1200, 85, true},         {kSamplerEmulatorIIIX, 1200, 7, true},
+               {kSamplerEmulatorIII, 1200, 801, false}, {kSamplerEsi, 2400, 10, true},
+               {kSamplerEsi, 1200, 3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%d: %d cents, loop %d", c.family.value(), c.cents, c.loop));
+    InternalBank bank = Source(44100, c.cents, c.loop);
+    std::vector<OctaveCopy> made;
+    ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, c.family, &made).ok());
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(bank.samples.size(), 2u);
+    const InternalSample& copy = bank.samples[1];
+    EXPECT_EQ(VoiceTuning(bank.voices[0]), 0);
+    EXPECT_LE(copy.sampleRate, 50000);
+    EXPECT_GE(copy.sampleRate, 7000);
+    // The loop's passes a second against the source's loop those octaves up.
+    const double want = 44100.0 * std::pow(2.0, c.cents / 1200.0) / c.loop;
+    const double got = static_cast<double>(copy.sampleRate) / copy.loopLength;
+    if (c.kept) {
+      EXPECT_NEAR(1200 * std::log2(got / want), 0, 0.5);
+    } else {
+      EXPECT_EQ(copy.sampleRate, 44100);
+    }
+    // The points as well: the copy's file holds them at its rate, as long
+    // as the source's at the octaves' rate.
+    const auto [fileRate, frames] = FileRate(copy.wavPath);
+    EXPECT_EQ(fileRate, copy.sampleRate);
+    EXPECT_NEAR(static_cast<double>(frames) / copy.sampleRate, 1000 / (44100.0 * std::pow(2.0, c.cents / 1200.0)), 2.0 / copy.sampleRate);
+    EXPECT_NEAR(copy.length, frames, 1);
+  }
+}
+
+// A voice that keeps a loop of its own in its sample's file at its rate
+// (a kit zone's cut) gets a copy whose rate makes that loop whole, not the
+// sample's: the voice's loop of 85 points an octave up holds its pitch
+// where the sample loops 800.
+TEST_F(OctaveCopiesTest, AVoicesOwnLoopKeepsItsPitchOnItsCopy) {
+  InternalBank bank = Source(44100, 1200);
+  InternalVoice& v = bank.voices[0];
+  v.parameters[kVoiceOwnSampleUsed] = 1;
+  v.ownSample = bank.samples[0];
+  v.ownSample.loopStart = 200;
+  v.ownSample.loopLength = 85;
+  std::vector<OctaveCopy> made;
+  ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, kSamplerEsi, &made).ok());
+  ASSERT_EQ(made.size(), 1u);
+  ASSERT_EQ(bank.samples.size(), 2u);
+  const InternalSample& copy = bank.samples[1];
+  EXPECT_EQ(VoiceSample(bank.voices[0]), copy.number);
+  EXPECT_EQ(bank.voices[0].ownSample.sampleRate, copy.sampleRate);
+  EXPECT_EQ(bank.voices[0].ownSample.wavPath, copy.wavPath);
+  const double want = 88200.0 / 85;
+  const double got = static_cast<double>(bank.voices[0].ownSample.sampleRate) / bank.voices[0].ownSample.loopLength;
+  EXPECT_NEAR(1200 * std::log2(got / want), 0, 0.5);
+}
+
 // The presets that fitted without the copies and no longer do with them
 // take their voices' copies back; the others keep them.
 TEST_F(OctaveCopiesTest, APresetThatNoLongerFitsGivesItsCopiesBack) {

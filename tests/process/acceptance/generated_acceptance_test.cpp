@@ -69,6 +69,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // Short sounds loudest at their ends (the Emax-I's guard words after
       // them) and a sound of one point looped on it (the SP-12's loop).
       {182, {kSamplerEmaxI, kSamplerSp12}},
+      // A loop of 7 points played from a copy an octave up, 3.5 points at
+      // its sample's rate.
+      {196, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }

@@ -1,6 +1,7 @@
 // SoundFont zones that play few points, start inside or past their
 // sample's loop (the held loop is the sample's whole loop), or move their
-// loop to begin before the sample's points, converted through the screens
+// loop to begin before the sample's points, or play far above a root
+// below the keyboard, converted through the screens
 // to every target: each key of the bank files plays the zone's
 // pitch, and its held loop the zone's loop's, or the report names the key
 // for its pitch, as the bank files' bytes give them.
@@ -26,6 +27,7 @@ struct PlayedZone {
   std::uint32_t points, loopStart, loopEnd, rate;
   int start, mode; // the zone's start offset and sample modes
   int loopStartOffset = 0;
+  int root = -1; // the zone's root key where it gives one
 };
 struct PointsCase {
   PlayedZone zone;
@@ -42,6 +44,7 @@ po::Bytes ZoneFont(CallContext& ctx, const PlayedZone& c) {
   b.Instrument("LOOPED");
   std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, 48, 72}, {kSf2OpStartOffset, c.start}};
   if (c.loopStartOffset != 0) gens.push_back({kSf2OpStartLoopOffset, c.loopStartOffset});
+  if (c.root >= 0) gens.push_back({kSf2OpOverridingRootKey, c.root});
   gens.insert(gens.end(), {{kSf2OpSampleModes, c.mode}, {kSf2OpSampleId, s}});
   b.InstrumentZone(gens);
   b.Preset("LOOPED", 0);
@@ -97,6 +100,9 @@ std::vector<PointsCase> PointsCases() {
       {"StartInsideALaterLoop", 6000, 1200, 4800, 22050, 3000, 3},
       {"StartPastTheLoop", 140, 0, 80, 11025, 90, 1},
       {"LoopMovedBeforeTheSample", 143, 0, 85, 48000, 0, 1, -3},
+      // Played octaves above a root below the keyboard, from a copy those
+      // octaves up whose loop of 85 points is 42.5 at the sample's rate.
+      {"RootBelowTheKeyboard", 400, 100, 185, 44100, 0, 1, 0, 9},
   };
   std::vector<PointsCase> cases;
   for (const PlayedZone& z : zones)
