@@ -131,6 +131,41 @@ TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyTuningNoteStandsUnderTh
   }
 }
 
+// A voice whose attenuation no level of the Emulator III family plays
+// within 1.5 dB of (the levels of 10-20 % lie 3 or 4 dB apart) is named in
+// the level note with the keys that play it; one that a level holds is not.
+TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyNamesTheAttenuationsNoLevelHolds) {
+  const std::string level = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  const struct {
+    std::int32_t decibels, centibels; // parameter 25; -1: none
+    bool named;
+  } cases[] = {{54, 547, true},  // 53 dB, 1.7 away
+               {55, 555, false}, // 57 dB, 1.5 away
+               {55, -1, true},   // 53 or 57 dB, 2 away
+               {56, 560, false}, {20, 205, false}, {90, 900, false}};
+  for (const auto target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Format("%d dB, %d cB, target %d", c.decibels, c.centibels, static_cast<int>(target)));
+      InternalBank bank = Internal("SF");
+      AddPreset(bank, 7, "STRINGS", kItemValid);
+      InternalPreset& p = *bank.presets.back().preset;
+      InternalVoicegroup g;
+      g.number = 2;
+      g.priVoice = 0;
+      p.voicegroups.push_back(g);
+      for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+      AddVoice(bank, 7, 0, "V", kItemValid);
+      bank.voices.back().parameters[25] = c.decibels;
+      bank.voices.back().attenuationCentibels = c.centibels;
+      const std::vector<EiiiBank> targets{Eiii(4)};
+      const auto texts = Lines([&](EventObject& l) {
+        return WriteEiiiTranslationReport(ctx, l, bank, targets, {.targetType = target, .sourceCode = 7});
+      });
+      EXPECT_EQ(HasLine(texts, level), c.named);
+      EXPECT_EQ(HasLine(texts, "      P007 STRINGS (D#2-->F#3): attenuation"), c.named);
+    }
+}
+
 TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigins) {
   InternalBank bank = Internal("SRC");
   AddVoice(bank, -1, 120, "LOOP", 1);

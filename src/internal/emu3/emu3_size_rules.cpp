@@ -1,6 +1,7 @@
 #include "internal/emu3/emu3_size_rules.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -160,6 +161,32 @@ ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, s
 std::int32_t EiiiLevelToAttenuation(CallContext& ctx, std::int32_t level) { return LevelToAttenuation(ctx, level, 96); }
 std::int32_t EiiiAttenuationToLevel(CallContext& ctx, std::int32_t attenuation) {
   return AttenuationToLevel(ctx, attenuation, 96);
+}
+
+namespace {
+
+// The attenuation asked for, in centibels.
+std::int32_t AskedCentibels(const InternalVoice& voice) {
+  const std::int32_t db = voice.parameters[25], cb = voice.attenuationCentibels;
+  return CentibelsStandFor(cb, db) ? cb : 10 * std::clamp<std::int32_t>(db, 0, 96);
+}
+
+} // namespace
+
+std::int32_t EiiiLevelHeld(CallContext& ctx, const InternalVoice& voice) {
+  const std::int32_t asked = AskedCentibels(voice);
+  const auto off = [&](std::int32_t level) { return std::abs(10 * EiiiLevelToAttenuation(ctx, level) - asked); };
+  // The scale's own level where no other lies nearer; of levels that play
+  // alike, the one nearest to it (87-90 % all play 4 dB, 90 % holds 4.0).
+  const std::int32_t own = EiiiAttenuationToLevel(ctx, voice.parameters[25]);
+  std::int32_t best = own;
+  for (std::int32_t level = 0; level <= 100; ++level)
+    if (off(level) < off(best) || (off(level) == off(best) && std::abs(level - own) < std::abs(best - own))) best = level;
+  return best;
+}
+
+EiiiAttenuation EiiiAttenuationHeld(CallContext& ctx, const InternalVoice& voice) {
+  return {AskedCentibels(voice) / 10.0, static_cast<double>(EiiiLevelToAttenuation(ctx, EiiiLevelHeld(ctx, voice)))};
 }
 
 } // namespace qorv

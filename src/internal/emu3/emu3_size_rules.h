@@ -54,4 +54,17 @@ ResultRecord ComputeEiiiPresetSize(CallContext& ctx, const InternalBank& bank, s
 std::int32_t EiiiLevelToAttenuation(CallContext& ctx, std::int32_t level);
 std::int32_t EiiiAttenuationToLevel(CallContext& ctx, std::int32_t attenuation);
 
+// The level, in percent, a voice's attenuation (parameter 25, or its
+// centibels where they stand for it) takes: of the levels the family plays,
+// the one whose whole dB lie nearest. The scale's own way back truncates the
+// percent too, and at 10-20 % a percent is 3.5 dB: 54.7 dB became 57.
+std::int32_t EiiiLevelHeld(CallContext& ctx, const InternalVoice& voice);
+// The attenuation in dB the voice asks for (in centibels where they stand
+// for it) and the one its held level plays at.
+struct EiiiAttenuation {
+  double asked = 0;
+  double played = 0;
+};
+EiiiAttenuation EiiiAttenuationHeld(CallContext& ctx, const InternalVoice& voice);
+
 } // namespace qorv

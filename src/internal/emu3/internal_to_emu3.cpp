@@ -67,7 +67,7 @@ ResultRecord TranslateVoiceToEiii(CallContext& ctx, InternalVoice voice, const I
                                        : (type == kSamplerEsi ? info.SubmixChannels : 0);
 
   // The level converter works on the sampler's scale.
-  voice.parameters[25] = EiiiAttenuationToLevel(ctx, voice.parameters[25]);
+  voice.parameters[25] = EiiiLevelHeld(ctx, voice);
   const char L = 'L';
   for (int e = 0; e < 3 && r.ok(); ++e) r = ConvertEnvelope(ctx, voice, &v, {}, L, e, code);
   if (r.ok()) r = ConvertLfo(ctx, voice, &v, {}, L, code);

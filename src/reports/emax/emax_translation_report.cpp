@@ -95,9 +95,13 @@ std::string EmaxSampleLine(CallContext& ctx, const ReportFrame& frame, int targe
 // held note is heard, within 40 dB of its peak.
 std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice& v) {
   std::vector<std::string> why;
-  // Whole decibels, of a source's that may lie up to one higher.
+  // The source's centibels where they stand for it, else whole decibels,
+  // of a source's that may lie up to one higher.
   constexpr int kAttenuation = 25;
-  if (v.parameters[kAttenuation] + 1 - kEmaxAttenuationMost > 1.5) why.push_back("attenuation");
+  const double asked = CentibelsStandFor(v.attenuationCentibels, v.parameters[kAttenuation])
+                           ? v.attenuationCentibels / 10.0
+                           : v.parameters[kAttenuation] + 1;
+  if (asked - kEmaxAttenuationMost > kLevelNamedDb) why.push_back("attenuation");
   const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
   if (std::abs(TopVelocityLevelDb(ctx, velocity) - TopVelocityLevelDb(ctx, EmaxVelocityToLevelHeld(velocity))) >=
       kLevelNamedDb)

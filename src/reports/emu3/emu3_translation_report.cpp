@@ -12,7 +12,9 @@
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "reports/resampled_copy_loss.h"
+#include "reports/sample_rate_loss.h"
 #include "samplers/emu3/emu3_transposition_check.h"
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
@@ -74,6 +76,17 @@ std::string EiiiSampleLine(CallContext& ctx, const ReportFrame& frame, const Eii
   });
 }
 
+// The family's levels of 10-20 % lie 3 or 4 dB apart: a voice whose
+// attenuation no level plays within 1.5 dB of plays at another level than
+// in the source.
+VoiceLevelReason EiiiAttenuationReason(CallContext& ctx) {
+  return [&ctx](const InternalVoice& v) -> std::vector<std::string> {
+    const EiiiAttenuation held = EiiiAttenuationHeld(ctx, v);
+    if (std::abs(held.played - held.asked) <= kLevelNamedDb) return {};
+    return {"attenuation"};
+  };
+}
+
 } // namespace
 
 ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -110,7 +123,7 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      ResampledCopyReason(ctx, bank));
+      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank)));
 }
 
 } // namespace qorv

@@ -2,15 +2,18 @@
 #include "internal/emu3/internal_to_emu3.h"
 #include "internal/emu3/emu3_translation.h"
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_types.h"
+#include "internal/emu3/emu3_size_rules.h"
 #include "internal/item_lookup.h"
 #include "process/copy_function_requests.h"
 #include "process/target_affiliation.h"
@@ -20,6 +23,7 @@
 #include "samplers/emu3/emu3_bank_header.h"
 #include "samplers/emu3/emu3_bank_loading.h"
 #include "samplers/emu3/emu3_sample_info.h"
+#include "samplers/emu3/emu3_value_converters.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
 
@@ -462,6 +466,43 @@ TEST_F(InternalToEmu3Test, VoiceSlotsChannelsAndOutputs) {
   InternalVoice stray = bank.voices[3];
   stray.number = 77;
   EXPECT_EQ(TranslateVoiceToEiii(ctx, stray, p, 8, p.voicegroups, bank.samples, 31, &v, &tuning).code, 763);
+}
+
+// A voice's attenuation takes the level whose whole dB the family plays
+// nearest to it, from its centibels where they stand for it: truncated to
+// whole dB and then to a percent, 54.7 dB became 18 %, played at 57 dB.
+TEST_F(InternalToEmu3Test, AnAttenuationTakesTheLevelThatPlaysNearestToIt) {
+  Build();
+  InternalPreset& p = *bank.presets[0].preset;
+  p.voicegroups = {Group(0, 4, -1)};
+  const struct {
+    std::int32_t decibels, centibels; // parameter 25; -1: none
+    std::int32_t level, played, code;  // percent, its dB, byte 40
+  } cases[] = {
+      {54, 547, 19, 53, 24}, // 57 dB lies 2.3 away, 53 dB 1.7
+      {54, -1, 19, 53, 24},  // whole dB: 53 lies 1 away, 57 lies 3
+      {55, 555, 18, 57, 23}, // 57 dB lies nearer than 53
+      {37, 379, 28, 38, 36}, // 29 % plays 37 dB, 0.9 away
+      // 87-90 % all play 4 dB: 90 %, the one the scale's own 92 % lies nearest, holds 4.0 dB, not 4.9
+      {3, 38, 90, 4, 114},
+      {50, 547, 20, 50, 25}, // centibels of another attenuation are not its
+      {50, 500, 20, 50, 25},  {90, 905, 5, 90, 6}, {0, 0, 100, 0, 127}, {96, 960, 0, 96, 0},
+  };
+  for (const int model : {31, 43, 103})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Format("model %d, %d dB, %d cB", model, c.decibels, c.centibels));
+      InternalVoice voice = bank.voices[1];
+      voice.parameters[25] = c.decibels;
+      voice.attenuationCentibels = c.centibels;
+      EiiiVoice v;
+      int tuning = 1;
+      ASSERT_TRUE(TranslateVoiceToEiii(ctx, voice, p, 8, p.voicegroups, bank.samples, model, &v, &tuning).ok());
+      EXPECT_EQ(v.vcaLevel, c.level);
+      EXPECT_EQ(EiiiLevelToAttenuation(ctx, v.vcaLevel), c.played);
+      std::array<std::uint8_t, 9> out{};
+      ASSERT_TRUE(ConvertLevelTuningDelayPan(ctx, voice, &v, out, 'P', 3, nullptr).ok());
+      EXPECT_EQ(out[0], c.code);
+    }
 }
 
 TEST_F(InternalToEmu3Test, PresetSettings) {

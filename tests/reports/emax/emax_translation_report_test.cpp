@@ -139,6 +139,35 @@ TEST_F(EmaxTranslationReportTest, PresetsTheEmaxCannotPlayAtTheirLevelAreNamedWi
   }
 }
 
+// The Emax holds 46 dB of attenuation at most: a voice that asks for more
+// than 1.5 dB beyond it is named, from its centibels where they stand for
+// it (47.4 dB plays 1.4 dB louder), else from its whole dB, which may lie
+// up to one lower than the source's.
+TEST_F(EmaxTranslationReportTest, AttenuationsBeyondTheEmaxsAreNamedByHowFarTheyLie) {
+  Prefs() = Preferences{};
+  const struct {
+    std::int32_t decibels, centibels; // parameter 25; -1: none
+    bool named;
+  } cases[] = {{47, 474, false}, {47, 479, true}, {48, 480, true}, {46, 469, false}, {47, -1, true}, {46, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%d dB, %d cB", c.decibels, c.centibels));
+    InternalBank bank = Internal("B");
+    AddPreset(bank, 7, "STRINGS", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 2;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+    AddVoice(bank, 7, 0, "V", kItemValid);
+    bank.voices.back().parameters[25] = c.decibels;
+    bank.voices.back().attenuationCentibels = c.centibels;
+    const Run run = Report(bank, {TransposedBank(kSamplerCodeEmaxII, 22050)}, {.targetType = kSamplerEmaxII, .sourceCode = 1});
+    ASSERT_TRUE(run.result.ok()) << run.result.text;
+    EXPECT_EQ(HasLine(run.texts, "      P007 STRINGS (D#2-->F#3): attenuation"), c.named);
+  }
+}
+
 TEST_F(EmaxTranslationReportTest, AFailingTranspositionCheckEndsTheReportWithTheLinesSoFar) {
   BankRecord bank = TransposedBank(kSamplerCodeEmaxI, 44100);
   bank.presets[0].voiceGroups[0].values[5] = 9; // no such voice
