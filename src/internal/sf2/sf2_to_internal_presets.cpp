@@ -555,16 +555,22 @@ private:
     if (!r.ok()) return r;
     (void)reachAt_.Find(LayerKey(l), reaches_.size());
     Reach& made = reaches_.emplace_back(Reach{.layer = l});
-    if (const Sf2Generator range = table.Entry(ctx, kSf2OpVelRange); range.status == kSf2Valid)
-      made.low = range.amount, made.high = range.amount2;
-    made.attenuation = table.Entry(ctx, kSf2OpInitialAttenuation).amount;
-    made.delay = table.Entry(ctx, kSf2OpDelayVolEnv).amount;
-    made.attack = table.Entry(ctx, kSf2OpAttackVolEnv).amount;
-    made.hold = table.Entry(ctx, kSf2OpHoldVolEnv).amount;
-    made.decay = table.Entry(ctx, kSf2OpDecayVolEnv).amount;
-    made.keyToHold = table.Entry(ctx, kSf2OpKeynumToVolEnvHold).amount;
-    made.keyToDecay = table.Entry(ctx, kSf2OpKeynumToVolEnvDecay).amount;
-    made.sustain = table.Entry(ctx, kSf2OpSustainVolEnv).amount;
+    // The nine entries in one pass: a reach is read for thousands of zones.
+    static constexpr std::array<int, 9> kOps{kSf2OpVelRange,     kSf2OpInitialAttenuation, kSf2OpDelayVolEnv,
+                                             kSf2OpAttackVolEnv, kSf2OpHoldVolEnv,         kSf2OpDecayVolEnv,
+                                             kSf2OpKeynumToVolEnvHold, kSf2OpKeynumToVolEnvDecay,
+                                             kSf2OpSustainVolEnv};
+    std::array<Sf2Generator, kOps.size()> e;
+    table.Entries(ctx, kOps, e);
+    if (e[0].status == kSf2Valid) made.low = e[0].amount, made.high = e[0].amount2;
+    made.attenuation = e[1].amount;
+    made.delay = e[2].amount;
+    made.attack = e[3].amount;
+    made.hold = e[4].amount;
+    made.decay = e[5].amount;
+    made.keyToHold = e[6].amount;
+    made.keyToDecay = e[7].amount;
+    made.sustain = e[8].amount;
     *out = &made;
     return r;
   }
@@ -602,6 +608,7 @@ private:
                            int count, const std::vector<std::int32_t>& lost, std::vector<Sf2KeyLayerMaps::Folded>& folded) {
     folded.clear();
     ResultRecord r = InitResultRecord();
+    std::array<const Reach*, 2> keptReach{}; // the chosen zones', found once
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Facts* f = nullptr;
@@ -613,8 +620,9 @@ private:
         if (!(r = FactsOf(ctx, c, true, &k)).ok()) return r;
         if (f->sample != k->sample && f->sample != k->partner) continue;
         const Reach* mine = nullptr;
-        const Reach* theirs = nullptr;
-        if (!(r = ReachOf(ctx, met[at], &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
+        const Reach*& theirs = keptReach[static_cast<std::size_t>(slot)];
+        if (!(r = ReachOf(ctx, met[at], &mine)).ok() || (theirs == nullptr && !(r = ReachOf(ctx, c, &theirs)).ok()))
+          return r;
         if (mine->low >= theirs->low && mine->high <= theirs->high) break; // its own velocities
         const std::pair<double, double> mineDecay = DecayOf(*mine, key), theirDecay = DecayOf(*theirs, key);
         double end = std::min(Played(*f, key), Played(*k, key));
@@ -640,16 +648,19 @@ private:
     ResultRecord r = FactsOf(ctx, l, false, &f);
     if (r.ok()) r = FactsOf(ctx, c, false, &k);
     if (!r.ok()) return r;
-    return PlaysApart(ctx, l, c, *f, *k, apart);
+    const Reach* theirs = nullptr;
+    return PlaysApart(ctx, l, c, *f, *k, theirs, apart);
   }
-  // The same with both zones' facts at hand.
-  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, const Facts& f, const Facts& k, bool* apart) {
+  // The same with both zones' facts at hand, and the reach of `c` where
+  // `theirs` holds it (else found into it): a chosen zone is weighed
+  // against every other zone of the key.
+  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, const Facts& f, const Facts& k,
+                          const Reach*& theirs, bool* apart) {
     *apart = false;
     ResultRecord r = InitResultRecord();
     if (f.sample != k.sample && f.sample != k.partner) return r;
     const Reach* mine = nullptr;
-    const Reach* theirs = nullptr;
-    if (!(r = ReachOf(ctx, l, &mine)).ok() || !(r = ReachOf(ctx, c, &theirs)).ok()) return r;
+    if (!(r = ReachOf(ctx, l, &mine)).ok() || (theirs == nullptr && !(r = ReachOf(ctx, c, &theirs)).ok())) return r;
     *apart = (mine->high < theirs->low || theirs->high < mine->low) && std::abs(mine->attenuation - theirs->attenuation) < 15;
     return r;
   }
@@ -665,6 +676,7 @@ private:
     ResultRecord r = InitResultRecord();
     // The chosen zones' facts are known already (their choice read them).
     std::array<const Facts*, 2> kept{};
+    std::array<const Reach*, 2> keptReach{};
     for (int slot = 0; slot < count; ++slot)
       if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], false, &kept[static_cast<std::size_t>(slot)]))
                .ok())
@@ -683,7 +695,7 @@ private:
           played = true;
           continue;
         }
-        if (!(r = PlaysApart(ctx, l, c, *f, k, &played)).ok()) return r;
+        if (!(r = PlaysApart(ctx, l, c, *f, k, keptReach[static_cast<std::size_t>(slot)], &played)).ok()) return r;
       }
       if (!played) lost.push_back(sample);
     }

@@ -785,20 +785,32 @@ std::uint64_t AddingOps(CallContext& ctx, const PartRef& added) {
 // the preset level's added and clamped at the instrument level when that
 // adds. (Worked out in place: a copy read whole after its fields were
 // written one by one stalls.)
-void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
-  PartEntryInto(own, PartBase(ctx, 1), op, t);
+// The bases and defaults it reads, found once for a run of entries.
+struct ResolveBases {
+  const Sf2Generator* own = nullptr; // the instrument level's defaults
+  const Sf2Generator* added = nullptr; // the preset level's
+  std::uint64_t defaultsAdding = 0;
+  explicit ResolveBases(CallContext& ctx)
+      : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {}
+};
+inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added, std::size_t op,
+                           Sf2Generator& t) {
+  PartEntryInto(own, bases.own, op, t);
   if (added.parts == nullptr) return;
   const std::uint64_t bit = std::uint64_t{1} << op;
   if ((added.present & bit) == 0) {
     // The preset level's default, which changes only the entries of a few
     // operators.
-    if ((DefaultsAdding(ctx) & bit) != 0) MergeSf2PresetEntry(t, PartBase(ctx, 0)[op]);
+    if ((bases.defaultsAdding & bit) != 0) MergeSf2PresetEntry(t, bases.added[op]);
   } else if (t.status == kSf2Valid) {
     const std::uint32_t fields = added.parts->entries[added.first + SetBits(added.present & (bit - 1))].fields;
     if (PackedStatus(fields) == kSf2Valid)
       MergeSf2PresetAmounts(Sf2PresetMergeOf(t.op), t.amount, t.amount2, PackedAmount(fields), PackedAmount2(fields));
   }
   ClampEntry(t, 1);
+}
+void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
+  ResolveEntryOn(ResolveBases(ctx), own, added, op, t);
 }
 
 // The whole table so. Adding a part clamps every entry, so an entry the
@@ -1110,6 +1122,19 @@ Sf2Generator Sf2ZoneTableReader::Entry(CallContext& ctx, int op) const {
   }
   ResolveEntry(ctx, own_, added_, static_cast<std::size_t>(op), entry);
   return entry;
+}
+
+void Sf2ZoneTableReader::Entries(CallContext& ctx, std::span<const int> ops, std::span<Sf2Generator> out) const {
+  if (!fromParts_) {
+    for (std::size_t at = 0; at < ops.size() && at < out.size(); ++at) out[at] = Entry(ctx, ops[at]);
+    return;
+  }
+  const ResolveBases bases(ctx);
+  for (std::size_t at = 0; at < ops.size() && at < out.size(); ++at) {
+    const int op = ops[at];
+    out[at] = Sf2Generator{};
+    if (op >= 0 && op < kSf2OperatorCount) ResolveEntryOn(bases, own_, added_, static_cast<std::size_t>(op), out[at]);
+  }
 }
 
 void Sf2PresetPartReader::Open(CallContext& ctx, Sf2BankPass pass, int preset, int instrument, int presetZone) {

@@ -387,6 +387,8 @@ class Sf2ZoneTableReader {
 public:
   ResultRecord Open(CallContext& ctx, Sf2BankPass pass, const Sf2ZoneQuestion& asked);
   Sf2Generator Entry(CallContext& ctx, int op) const;
+  // Entry of each of `ops` into `out`, in one pass over the zone's parts.
+  void Entries(CallContext& ctx, std::span<const int> ops, std::span<Sf2Generator> out) const;
 
 private:
   bool fromParts_ = false;
