@@ -174,17 +174,15 @@ struct PairedTiming {
   std::size_t peakBytes = 0; // of the case's runs only
 };
 
-// The baseline runs first in each pair, so the case's run is the last one and
-// its output is what the check sees.
-PairedTiming PairedSeconds(const BenchCase& c, const BenchCase& baseline, double seconds) {
-  baseline.run(); // warm up
-  c.run();
+// Runs of a baseline and its case in turn, for at least five pairs and
+// `seconds`: the case's median time and the median of its ratios pair by pair.
+template <typename Baseline, typename Case>
+PairedTiming InTurn(double seconds, Baseline&& baseline, Case&& run) {
   std::vector<double> times, ratios;
-  std::size_t peak = 0, baselinePeak = 0;
   const Clock::time_point stop = After(seconds);
   while (times.size() < 5 || Clock::now() < stop) {
-    const double b = TimedRun(baseline, baselinePeak);
-    const double t = TimedRun(c, peak);
+    const double b = baseline();
+    const double t = run();
     times.push_back(t);
     if (b > 0) ratios.push_back(t / b);
   }
@@ -192,6 +190,16 @@ PairedTiming PairedSeconds(const BenchCase& c, const BenchCase& baseline, double
   timing.seconds = Median(times);
   timing.ratio = ratios.empty() ? 0 : Median(ratios);
   timing.runs = times.size();
+  return timing;
+}
+
+// The baseline runs first in each pair, so the case's run is the last one and
+// its output is what the check sees.
+PairedTiming PairedSeconds(const BenchCase& c, const BenchCase& baseline, double seconds) {
+  baseline.run(); // warm up
+  c.run();
+  std::size_t peak = 0, baselinePeak = 0;
+  PairedTiming timing = InTurn(seconds, [&] { return TimedRun(baseline, baselinePeak); }, [&] { return TimedRun(c, peak); });
   timing.peakBytes = peak;
   return timing;
 }
@@ -283,20 +291,9 @@ PairedTiming PairedApartSeconds(const BenchCase& c, const BenchCase& baseline, d
   CaseProcess base(baseline), own(c);
   base.WarmUp();
   own.WarmUp();
-  std::vector<double> times, ratios;
   std::size_t peak = 0, baselinePeak = 0;
-  const Clock::time_point stop = After(seconds);
-  while (times.size() < 5 || Clock::now() < stop) {
-    const double b = base.TimedRun(baselinePeak);
-    const double t = own.TimedRun(peak);
-    times.push_back(t);
-    if (b > 0) ratios.push_back(t / b);
-  }
+  PairedTiming timing = InTurn(seconds, [&] { return base.TimedRun(baselinePeak); }, [&] { return own.TimedRun(peak); });
   checked = own.Check();
-  PairedTiming timing;
-  timing.seconds = Median(times);
-  timing.ratio = ratios.empty() ? 0 : Median(ratios);
-  timing.runs = times.size();
   timing.peakBytes = peak;
   return timing;
 }

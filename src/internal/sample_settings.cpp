@@ -167,4 +167,16 @@ ResultRecord MarkOnlySamplesConverted(CallContext&, InternalBank& bank) {
   return InitResultRecord();
 }
 
+SampleInfo SampleFramesOf(const SampleInfo& sample) {
+  SampleInfo frames;
+  frames.start = sample.start;
+  frames.length = sample.length;
+  frames.loopStart = sample.loopStart;
+  frames.loopLength = sample.loopLength;
+  frames.releaseLoopStart = sample.releaseLoopStart;
+  frames.releaseLoopLength = sample.releaseLoopLength;
+  frames.sampleRate = sample.sampleRate;
+  return frames;
+}
+
 } // namespace qorv

@@ -27,18 +27,8 @@ ResultRecord GetEmaxSampleWords(CallContext& ctx, const SampleInfo& sample, std:
   const int code = TranslateSamplerCode(ctx, samplerType, 1);
   ResultRecord r = FitSampleRate(ctx, &fitted, fitted, static_cast<std::int8_t>(code), 0, 0);
   if (!r.ok()) return r;
-  // The count takes the sample's frames and loops alone: a copy without its
-  // name and paths, which a bank's planning asks of every sample many times.
-  SampleInfo frames;
-  frames.start = sample.start;
-  frames.length = sample.length;
-  frames.loopStart = sample.loopStart;
-  frames.loopLength = sample.loopLength;
-  frames.releaseLoopStart = sample.releaseLoopStart;
-  frames.releaseLoopLength = sample.releaseLoopLength;
-  frames.sampleRate = sample.sampleRate;
   SampleInfo rescaled;
-  RescaleSampleInfo(ctx, static_cast<std::int32_t>(fitted), std::move(frames), &rescaled);
+  RescaleSampleInfo(ctx, static_cast<std::int32_t>(fitted), SampleFramesOf(sample), &rescaled);
   std::int64_t total = rescaled.length;
   if (loopFlag == 1) {
     std::int32_t a = 0, b = 0;

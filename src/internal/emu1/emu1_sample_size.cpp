@@ -20,17 +20,8 @@ ResultRecord ComputeEmuISampleSize(CallContext& ctx, const SampleInfo& sample, i
     if (info.MinSampleRate != -1 && used < info.MinSampleRate) used = info.MinSampleRate;
     if (info.MaxSampleRate != -1 && used > info.MaxSampleRate) used = info.MaxSampleRate;
   }
-  // Only the frame counts are read: a copy of the whole sample would copy its name and paths too.
-  SampleInfo frames;
-  frames.start = sample.start;
-  frames.length = sample.length;
-  frames.loopStart = sample.loopStart;
-  frames.loopLength = sample.loopLength;
-  frames.releaseLoopStart = sample.releaseLoopStart;
-  frames.releaseLoopLength = sample.releaseLoopLength;
-  frames.sampleRate = sample.sampleRate;
   SampleInfo s;
-  RescaleSampleInfo(ctx, used, std::move(frames), &s);
+  RescaleSampleInfo(ctx, used, SampleFramesOf(sample), &s);
   std::int64_t points = std::int64_t{countStart} * s.start + s.length;
   if (margin == 1) {
     int before = 0, after = 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -58,18 +59,7 @@ po::Bytes ScaleTunedFont(CallContext& ctx, const ZoneCase& c) {
   }
   b.Preset("SCALED", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
-  const auto sine = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
-    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
-      const double at = static_cast<double>((first + k) / 2);
-      const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * at / kPeriod))));
-      out[k] = static_cast<std::uint8_t>(v & 0xFF);
-      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
-  std::vector<std::uint8_t> image;
-  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), sine, image).ok());
-  return image;
+  return SineImage(ctx, b, kPeriod);
 }
 
 class ScaleTunedZone : public GmConversionTest, public ::testing::WithParamInterface<ZoneCase> {};
