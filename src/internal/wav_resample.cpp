@@ -502,7 +502,11 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
   }
   if (r.ok() && T > 0 && S > 0) {
     Interpolation state;
-    state.step = static_cast<double>(S) / static_cast<double>(T);
+    // The rates' ratio, not the frame counts': the target's frames are the
+    // source's cut to whole ones, and a step stretched over them would play
+    // a short sound sharp by what the cut took (43 frames at 24,000 Hz made
+    // 39 at 22,050 Hz, +22 cents).
+    state.step = static_cast<double>(source.sampleRate) / static_cast<double>(target.sampleRate);
     state.S = S;
     state.T = T;
     // The block's points, read once for all the frames that ask them.

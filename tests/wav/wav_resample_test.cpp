@@ -61,11 +61,12 @@ TEST_F(WavResampleTest, LongFilesFollowTheAccumulatedPositionAcrossBlocks) {
     WavFileRecord target = Target("X.WAV", c.channels, c.to);
     ASSERT_TRUE(PrepareWavForImport(ctx, Read("LONG.WAV"), target).ok()) << c.to;
     const std::vector<std::int16_t> d = Data("X.WAV");
-    // Linear between the frames around p, p += S / T from 0, the last frame past the end.
+    // Linear between the frames around p, p += the rates' ratio from 0, the
+    // last frame past the end.
     const auto S = static_cast<std::uint32_t>(c.frames);
     const auto T = static_cast<std::uint32_t>(d.size() / c.channels);
     ASSERT_GT(T, 0u);
-    const double step = static_cast<double>(S) / static_cast<double>(T);
+    const double step = static_cast<double>(c.from) / static_cast<double>(c.to);
     double p = 0.0;
     std::uint32_t k = 1;
     std::size_t wrong = 0;
@@ -80,6 +81,40 @@ TEST_F(WavResampleTest, LongFilesFollowTheAccumulatedPositionAcrossBlocks) {
       }
     }
     EXPECT_EQ(wrong, 0u) << c.channels << " channel(s) " << c.from << " to " << c.to;
+  }
+}
+
+// A sine resampled keeps its pitch, however few points it holds: the
+// frames cut to whole ones at the new rate take nothing of the step, so the
+// rising zero crossings of the target lie the rates' ratio apart.
+TEST_F(WavResampleTest, ShortSoundsKeepTheirPitch) {
+  struct Case {
+    int frames;
+    int from, to;
+    double period; // of the source's sine, in its frames
+  };
+  for (const Case c : {Case{43, 24000, 22050, 6}, Case{16, 48000, 44100, 4}, Case{41, 32000, 31250, 7},
+                       Case{25, 44100, 41667, 5}, Case{52, 20000, 15625, 8}, Case{45, 10000, 27778, 9},
+                       Case{2001, 44100, 22050, 20}}) {
+    std::vector<std::int16_t> s;
+    for (int i = 0; i < c.frames; ++i)
+      s.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * i / c.period))));
+    PutPcm("SINE.WAV", 1, c.from, s);
+    WavFileRecord target = Target("X.WAV", 1, c.to);
+    ASSERT_TRUE(PrepareWavForImport(ctx, Read("SINE.WAV"), target).ok());
+    const std::vector<std::int16_t> d = Data("X.WAV");
+    // The first and the last rising crossing the target's points hold.
+    double first = -1, last = -1;
+    int crossings = 0;
+    for (std::size_t i = 1; i < d.size(); ++i) {
+      if (d[i - 1] >= 0 || d[i] < 0) continue;
+      const double at = static_cast<double>(i - 1) + static_cast<double>(-d[i - 1]) / (d[i] - d[i - 1]);
+      if (first < 0) first = at;
+      last = at, ++crossings;
+    }
+    ASSERT_GE(crossings, 2) << c.frames << " frames at " << c.from;
+    const double hz = (crossings - 1) * c.to / (last - first), want = c.from / c.period;
+    EXPECT_NEAR(1200 * std::log2(hz / want), 0, 3) << c.frames << " frames, " << c.from << " to " << c.to << " Hz";
   }
 }
 
