@@ -820,14 +820,18 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     const std::size_t unit = emaxI ? 1 : 2;
     const auto word = [&](std::uint32_t i) { return Le(file, kBlock + unit * static_cast<std::size_t>(i), static_cast<int>(unit)); };
     // The sampler keeps words around a sound that it does not play: two
-    // before it, and after it the zero words of its end, at most 40 (2 in
-    // a sample too short for them), never into a loop. Where the points
-    // are delta codes a zero word holds the last point, not silence.
+    // before it, and after it the zero words of its end, at most 40, never
+    // into a loop. An Emax-I sample too short for them keeps 2; an Emax II
+    // sound keeps its 40 however short, and its points end before them
+    // (zero words read as points would end a sound of a few periods on a
+    // rise through zero that it does not play). Where the points are delta
+    // codes a zero word holds the last point, not silence.
     const std::int64_t length = static_cast<std::int64_t>(end) - start;
     const std::int64_t loopEnd = std::max({std::int64_t{0}, static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start,
                                            static_cast<std::int64_t>(Le(file, entry + 24, 4)) - start});
-    const std::int64_t body = emaxI ? 2 : 32;
-    std::int64_t lead = 2, tail = length < lead + 40 + body ? 2 : 40;
+    const std::int64_t body = 2;
+    std::int64_t lead = 2,
+                 tail = emaxI ? (length < lead + 40 + body ? 2 : 40) : std::clamp<std::int64_t>(length - lead - body, 0, 40);
     if (length >= lead + tail + body) {
       if (loopEnd <= length) tail = std::min(tail, length - loopEnd);
       std::int64_t zeros = 0;

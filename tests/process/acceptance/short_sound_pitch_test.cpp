@@ -1,0 +1,131 @@
+// Sounds of a few periods, at rates the targets store otherwise, converted
+// through the screens to every target: each key plays at its zone's pitch
+// as the bank's bytes give it (the frames cut to whole ones at the new rate
+// take nothing of the pitch), and the judge still hears a short sound that
+// plays off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "process/acceptance/fluid_levels.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// A kit of short samples, one a key from 48 up, each rooted an octave above
+// its key: points and rate.
+struct Short {
+  std::uint32_t points;
+  std::uint32_t rate;
+};
+const std::vector<Short>& Shorts() {
+  static const std::vector<Short> shorts{{16, 48000}, {43, 24000}, {13, 16000}, {30, 32000}, {52, 20000}, {25, 44642}};
+  return shorts;
+}
+
+// The kit as the sine copy the judge hears: every sample a sine of its own
+// period.
+po::Bytes ShortSoundsFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("SHORTS");
+  int key = 48;
+  for (const Short& s : Shorts()) {
+    const int n = b.Sample(Format("S%u_%u", s.points, s.rate), s.points, 0, 0);
+    b.bank.samples[static_cast<std::size_t>(n)].rate = s.rate;
+    b.bank.samples[static_cast<std::size_t>(n)].rootKey = static_cast<std::uint8_t>(key + 12);
+    b.InstrumentZone({{kSf2OpKeyRange, key, key}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, n}});
+    key += 2;
+  }
+  b.Preset("SHORTS", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const po::Bytes file = SineImage(ctx, b, 50);
+  const po::Sf2Records records = po::ReadSf2Records(file, po::kPitch);
+  return po::SineCopy(records, {"SHORTS"});
+}
+
+class ShortSoundPitch : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ShortSoundPitch, EveryKeyPlaysItsZonesPitch) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = ShortSoundsFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  std::string off;
+  // The Emulator I's areas name the keys they play at another zone's pitch.
+  for (const Violation& v : violations)
+    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
+  EXPECT_EQ(off, "") << t.name << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundPitch, ::testing::Range<std::size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+// The Emax II bank of the kit with every voice tuned 45 cents up in its
+// bytes: the judge hears each key it can tell off.
+class ShortSoundOff : public GmConversionTest {};
+
+TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
+  const Target& t = Targets()[1];
+  ASSERT_EQ(t.type, kSamplerEmaxII);
+  const po::Bytes font = ShortSoundsFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  const Converted made = Convert(font, t);
+  ASSERT_EQ(made.files.size(), 1u) << made.reportText;
+  const std::string text = drive.ReadHostFile(made.files.begin()->second);
+  po::Bytes bank(text.begin(), text.end());
+  const auto zones = po::SourceKeys(records, 0, po::kPitch, &font);
+  // The voices of the first preset: its key areas' voices lie after them.
+  constexpr std::size_t kPreset = 428;
+  const std::size_t areas = bank.at(kPreset + 35);
+  std::set<std::size_t> voices;
+  for (std::size_t a = 0; a < areas; ++a)
+    for (std::size_t slot = 2; slot <= 3; ++slot)
+      if (const std::size_t v = bank.at(kPreset + 124 + 4 * a + slot); v != 255) voices.insert(v);
+  ASSERT_FALSE(voices.empty());
+  const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
+    int off = 0, told = 0;
+    for (const po::PlayedPreset& p : po::EmaxPresets(bytes, po::kPitch, true)) {
+      if (p.number != 0) continue;
+      for (int k = 48; k < 48 + 2 * static_cast<int>(Shorts().size()); k += 2)
+        for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
+          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)])) continue;
+          const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
+          ++told;
+          *heard += Format(" key %d: %.1f cents\n", k, cents);
+          if (std::abs(cents) > 20) ++off;
+        }
+    }
+    return std::pair{told, off};
+  };
+  std::string asMade, tuned;
+  const auto [told, off] = judge(bank, &asMade);
+  EXPECT_GE(told, 5) << asMade;
+  EXPECT_EQ(off, 0) << asMade;
+  // The fine tuning, in 3-cent steps: +45 cents where it was below 0,
+  // else -48.
+  for (const std::size_t v : voices) {
+    const std::size_t at = kPreset + 124 + 4 * areas + 32 * v + 4;
+    std::uint32_t word = po::Le(bank, at, 3);
+    const std::uint32_t steps = (word >> 15) & 31;
+    word = (word & ~(31u << 15)) | ((steps >= 16 ? 15u : 16u) << 15);
+    for (int i = 0; i < 3; ++i) bank[at + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(word >> (8 * i));
+  }
+  const auto [toldTuned, offTuned] = judge(bank, &tuned);
+  EXPECT_EQ(toldTuned, told) << tuned;
+  EXPECT_EQ(offTuned, toldTuned) << tuned;
+}
+
+} // namespace
+} // namespace qorv
