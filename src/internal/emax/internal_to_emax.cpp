@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <span>
 
@@ -218,8 +219,12 @@ std::int32_t WholeEmaxLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t
 }
 
 // The most points of a sample that is copied for the voices that play
-// another loop of it than the others.
-constexpr std::int32_t kEmaxLoopCopyMost = 8192;
+// another loop of it than the others: any. Each loop of a sample is a
+// sample of its own in an Emax bank however it is made (the bank keeps a
+// loop with its sample), so the copy costs its file and no memory there;
+// a long sample left shared played its cut loops sharp, unnamed (38 points
+// at 24,000 Hz held 34 at 22,050 Hz, +46 cents).
+constexpr std::int32_t kEmaxLoopCopyMost = std::numeric_limits<std::int32_t>::max();
 
 } // namespace
 

@@ -1,0 +1,62 @@
+// One long sample whose zones loop it otherwise (one as the sample gives
+// its loop, one with the loop's start moved), at a rate the Emax stores at
+// another: each zone's held loop plays its own pitch on the Emax-I and the
+// Emax II, as the bank's bytes give it, however long the sample.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "process/acceptance/fluid_levels.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// A sample of `points` at 24,000 Hz looped over its last 38 points; keys
+// 40-59 play that loop, keys 60-79 one 4 points longer.
+po::Bytes SharedLoopFont(CallContext& ctx, std::uint32_t points) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("LONG", points, static_cast<int>(points) - 38, static_cast<int>(points));
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 24000;
+  b.bank.samples[static_cast<std::size_t>(s)].rootKey = 60;
+  b.Instrument("LOOPS");
+  b.InstrumentZone({{kSf2OpKeyRange, 40, 59}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 79}, {kSf2OpStartLoopOffset, -4}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("LOOPS", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 19);
+}
+
+struct SharedLoopCase {
+  std::size_t target;
+  std::uint32_t points;
+};
+void PrintTo(const SharedLoopCase& c, std::ostream* os) { *os << Targets()[c.target].name << ", " << c.points << " points"; }
+class SharedSampleLoop : public GmReadBackTest, public ::testing::WithParamInterface<SharedLoopCase> {};
+
+TEST_P(SharedSampleLoop, EachZonesHeldLoopKeepsItsPitch) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes font = SharedLoopFont(app.ctx, GetParam().points);
+  const Converted made = Convert(font, t);
+  std::map<int, po::Bytes> banks;
+  for (const auto& [bank, file] : made.files) {
+    const std::string text = drive.ReadHostFile(file);
+    banks[bank] = po::Bytes(text.begin(), text.end());
+  }
+  ASSERT_FALSE(banks.empty());
+  EXPECT_EQ(Describe(LoopsOff(t, made, banks, font)), "") << t.name << "\n" << made.reportText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Emax, SharedSampleLoop,
+                         ::testing::Values(SharedLoopCase{0, 2000}, SharedLoopCase{0, 20000}, SharedLoopCase{1, 2000},
+                                           SharedLoopCase{1, 20000}),
+                         [](const ::testing::TestParamInfo<SharedLoopCase>& info) {
+                           return Letters(Targets()[info.param.target].name) + std::to_string(info.param.points);
+                         });
+
+} // namespace
+} // namespace qorv
