@@ -619,14 +619,10 @@ std::shared_ptr<const std::vector<std::int16_t>> LaidPoints(RateLossRead& read, 
   return read.laid;
 }
 
-// The step between the positions of the points made of a file of `frames`
-// frames at fromRate: that of the resampling a target makes of the file,
-// from its frames to as many as the rate takes (cut to whole frames), so
-// that the points heard lie where the target's do.
-double RateLossStep(CallContext& ctx, std::uint32_t frames, std::int32_t fromRate, std::int32_t toRate) {
-  const std::int32_t made = RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::uint32_t>(frames, 0x7FFFFFFF)), fromRate, toRate);
-  return made > 0 && toRate != fromRate ? static_cast<double>(frames) / made : static_cast<double>(fromRate) / toRate;
-}
+// The step between the positions of the points made of a file at
+// fromRate: that of the resampling a target makes of the file, the rates'
+// ratio, so that the points heard lie where the target's do.
+double RateLossStep(std::int32_t fromRate, std::int32_t toRate) { return static_cast<double>(fromRate) / toRate; }
 
 // The frames an item hears of the n it reads, [first, end): heardCount from
 // heardFrom (0: to the end); a loudest window lies among them.
@@ -704,7 +700,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->item = &item;
   lane->channels = channels;
   lane->n = n;
-  lane->step = RateLossStep(ctx, frames, item.fromRate, toRate);
+  lane->step = RateLossStep(item.fromRate, toRate);
   lane->shared = LaidPoints(read, n);
   lane->base = lane->shared->data();
   lane->stride = n + 1;
