@@ -465,13 +465,21 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   MakeCutPresetNamesDistinct(bank, 12);
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   const int emaxII = req.memoryOption == 0 ? 0 : 1;
-  if (r.ok())
-    r = KeepLoopPitches(ctx, bank, wavList, kEmaxLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
+  const auto keepLoopPitches = [&] {
+    return KeepLoopPitches(ctx, bank, wavList, kEmaxLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
       return WholeEmaxLoopRate(ctx, loop, s.sampleRate, req.maxRate, emaxII);
     });
+  };
+  const SamplerType family = req.memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII;
+  if (r.ok()) r = keepLoopPitches();
   // Whole semitones beyond the fine tuning play through the original keys.
-  if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, req.memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII, nullptr);
+  if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, family, nullptr);
   if (r.ok()) r = PlayEmaxOctavesOnCopies(ctx, bank, req, wavList);
+  // A copy octaves away keeps its loop whole at its own rate, which the bank
+  // may store at another: cut again there it played off (366 points at
+  // 24,000 Hz two octaves up held 91, and 83 at 22,050 Hz, +22 cents).
+  if (r.ok()) r = keepLoopPitches();
+  if (r.ok()) r = MoveTuningToOriginalKeys(ctx, bank, family, nullptr);
   if (r.ok()) r = MaterialiseSamplesAsWav(ctx, bank, req.materialiseSetting, 0, wavList);
   if (r.ok()) r = SplitVoicesByLayerSettings(ctx, bank, 0);
   if (r.ok()) r = MarkMissingSamples(ctx, bank);

@@ -1,7 +1,9 @@
-// One long sample whose zones loop it otherwise (one as the sample gives
-// its loop, one with the loop's start moved), at a rate the Emax stores at
-// another: each zone's held loop plays its own pitch on the Emax-I and the
-// Emax II, as the bank's bytes give it, however long the sample.
+// Loops at a rate the Emax stores at another, cut to whole points there:
+// one long sample whose zones loop it otherwise (one as the sample gives
+// its loop, one with the loop's start moved), and a short one tuned two
+// octaves up (played from a copy those octaves away). Each zone's held loop
+// plays its own pitch on the Emax-I and the Emax II, as the bank's bytes
+// give it, however long the sample.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -31,16 +33,30 @@ po::Bytes SharedLoopFont(CallContext& ctx, std::uint32_t points) {
   return SineImage(ctx, b, 19);
 }
 
+// A sample of 367 points at 24,000 Hz looped over its first 366, tuned
+// two octaves up on keys 35-55 from root 35.
+po::Bytes OctavesUpFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("SHORT", 367, 0, 366);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 24000;
+  b.bank.samples[static_cast<std::size_t>(s)].rootKey = 35;
+  b.Instrument("UP");
+  b.InstrumentZone({{kSf2OpKeyRange, 35, 55}, {kSf2OpCoarseTune, 24}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("UP", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 61);
+}
+
 struct SharedLoopCase {
   std::size_t target;
-  std::uint32_t points;
+  std::uint32_t points; // of the shared sample; 0: the octaves up
 };
-void PrintTo(const SharedLoopCase& c, std::ostream* os) { *os << Targets()[c.target].name << ", " << c.points << " points"; }
+void PrintTo(const SharedLoopCase& c, std::ostream* os) { *os << Targets()[c.target].name << ", " << (c.points > 0 ? std::to_string(c.points) + " points" : std::string("octaves up")); }
 class SharedSampleLoop : public GmReadBackTest, public ::testing::WithParamInterface<SharedLoopCase> {};
 
 TEST_P(SharedSampleLoop, EachZonesHeldLoopKeepsItsPitch) {
   const Target& t = Targets()[GetParam().target];
-  const po::Bytes font = SharedLoopFont(app.ctx, GetParam().points);
+  const po::Bytes font = GetParam().points > 0 ? SharedLoopFont(app.ctx, GetParam().points) : OctavesUpFont(app.ctx);
   const Converted made = Convert(font, t);
   std::map<int, po::Bytes> banks;
   for (const auto& [bank, file] : made.files) {
@@ -52,10 +68,11 @@ TEST_P(SharedSampleLoop, EachZonesHeldLoopKeepsItsPitch) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Emax, SharedSampleLoop,
-                         ::testing::Values(SharedLoopCase{0, 2000}, SharedLoopCase{0, 20000}, SharedLoopCase{1, 2000},
-                                           SharedLoopCase{1, 20000}),
+                         ::testing::Values(SharedLoopCase{0, 2000}, SharedLoopCase{0, 20000}, SharedLoopCase{0, 0},
+                                           SharedLoopCase{1, 2000}, SharedLoopCase{1, 20000}, SharedLoopCase{1, 0}),
                          [](const ::testing::TestParamInfo<SharedLoopCase>& info) {
-                           return Letters(Targets()[info.param.target].name) + std::to_string(info.param.points);
+                           return Letters(Targets()[info.param.target].name) +
+                                  (info.param.points > 0 ? std::to_string(info.param.points) : std::string("OctavesUp"));
                          });
 
 } // namespace
