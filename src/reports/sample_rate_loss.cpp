@@ -85,13 +85,14 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& [path, first, count, from, loopStart, loopLength, attackFrames] = keys[i];
     const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
-                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove};
+                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
+                                .heardOnce = loopLength <= 0};
     items.push_back(whole), keyOf.push_back(i);
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
     const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
     if (window > 0 && played > window) {
       WavRateLossItem attack = whole;
-      attack.heardCount = played, attack.loudestWindow = window;
+      attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
       items.push_back(attack), keyOf.push_back(i);
     }
     // Both are heard among the whole's points: the last heard is made

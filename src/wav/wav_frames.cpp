@@ -646,6 +646,13 @@ std::pair<double, double> HeardPositions(CallContext& ctx, std::size_t h0, std::
   return {(first - 0.5) * step, (last - 0.5) * step};
 }
 
+// The loss of a sound heard once and shorter than 50 ms at its rate: its
+// level is its power over those 50 ms, so the points made count against the
+// frames heard by the time they last.
+bool HeardShort(const WavRateLossItem& item, std::size_t heard) {
+  return item.heardOnce && static_cast<double>(heard) < item.fromRate / 20.0;
+}
+
 // Reads an item's points and their power; false where nothing is left to
 // resample (the item holds its result already). The lane's buffer and
 // `read` are kept from the item before, so that their pages are not
@@ -755,7 +762,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   // The positions' rounding moves the count of points made by less than one.
   lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(heard) / lane->step) + 2);
   lane->madeAll = static_cast<double>(channels) * (std::ceil(static_cast<double>(n) / lane->step) + 2);
-  if (item.namedAbove > 0) {
+  if (item.namedAbove > 0 && !HeardShort(item, heard)) {
     // A sum of squares only grows, and the measure makes at most madeMost
     // points: once a sum passes the mean power it may fall to, times
     // madeMost, its figure stays below namedAbove, by a margin far wider
@@ -791,8 +798,12 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   }
   const double after = lane.after / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   const double held = lane.held / static_cast<double>(std::max<std::size_t>(lane.made, 1));
-  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after);
-  if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held);
+  const double lasting =
+      HeardShort(item, lane.heard) && lane.made > 0
+          ? (static_cast<double>(lane.heard) / item.fromRate) / (static_cast<double>(lane.made / lane.channels) / toRate)
+          : 1.0;
+  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
+  if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held * lasting);
 }
 
 // The rounds of resampling a call of StepRateLossLanes makes for all its

@@ -93,6 +93,10 @@ struct WavRateLossItem {
   std::int32_t heardFrom = 0;
   std::int32_t heardCount = 0;
   std::int32_t loudestWindow = 0;
+  // A sound played once: where it lasts less than the 50 ms its level is
+  // heard over, the frames its end loses at the target's rate (cut to whole
+  // ones there) take their share of that level too.
+  bool heardOnce = false;
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),

@@ -258,6 +258,41 @@ TEST_F(WavFramesTest, ALoopIsHeardAtThePointsTheResamplingMakes) {
   }
 }
 
+// A sound played once and shorter than the 50 ms its level is heard over
+// loses the frames its end loses at the target's rate with their share of
+// that level: its figure is its power over the time, as the points the
+// resampling makes of it hold it. Loudest at its end, it loses most.
+TEST_F(WavFramesTest, AShortSoundPlayedOnceLosesTheFramesCutOffItsEnd) {
+  struct Case {
+    std::vector<std::int16_t> points;
+    std::int32_t from, to;
+  };
+  const std::vector<Case> cases{{{100, -300, 900, -2700, 8100, -24000, 30000}, 32000, 31250},
+                                {{2000, -2000, 4000, -4000, 8000, -8000, 16000, -16000, 30000}, 24000, 22050},
+                                {{5000, -5000, 5000, -5000, 5000, -5000, 5000, -5000}, 44100, 41667}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.from);
+    PutPcm("S.WAV", 1, c.from, c.points);
+    WavFileRecord target = Record("M.WAV", -1);
+    target.channels = 1, target.sampleRate = c.to;
+    ASSERT_TRUE(PrepareWavForImport(ctx, Read("S.WAV"), target).ok());
+    const Bytes made = Get("M.WAV");
+    double before = 0, after = 0;
+    for (const std::int16_t p : c.points) before += static_cast<double>(p) * p;
+    for (std::size_t i = target.dataStart; i + 1 <= target.dataEnd; i += 2) {
+      const double point = static_cast<std::int16_t>(made[i] | (made[i + 1] << 8));
+      after += point * point;
+    }
+    // Their power over the same 50 ms, at their own rates.
+    const double expected = 10 * std::log10((before / c.from) / (after / c.to));
+    WavRateLossItem once{.path = Path("S.WAV"), .first = 0, .count = 0, .fromRate = c.from, .decibels = 0,
+                         .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 1.5, .heardOnce = true};
+    GetWavRateLosses(ctx, std::span(&once, 1), c.to, false);
+    ASSERT_TRUE(once.result.ok());
+    EXPECT_NEAR(once.decibels, expected, 0.01);
+  }
+}
+
 // Measured side by side, each item keeps the figures it has alone, whatever
 // the lengths, channels and failures of the others beside it.
 TEST_F(WavFramesTest, RateLossesSideBySideAsAlone) {
