@@ -24,20 +24,24 @@ namespace {
 struct Short {
   std::uint32_t points;
   std::uint32_t rate;
+  int loopStart = 0, loopEnd = 0; // not played: the copy's sine takes whole periods of it
 };
-const std::vector<Short>& Shorts() {
-  static const std::vector<Short> shorts{{16, 48000}, {43, 24000}, {13, 16000}, {30, 32000}, {52, 20000}, {25, 44642}};
+// With `ending`, a sound whose last points are the rise of its sine's
+// fourth period, which the Emax reader hears among the words after it.
+std::vector<Short> Shorts(bool ending = false) {
+  std::vector<Short> shorts{{16, 48000}, {43, 24000}, {13, 16000}, {30, 32000}, {52, 20000}, {25, 44642}};
+  if (ending) shorts.push_back({13, 44100, 1, 12});
   return shorts;
 }
 
 // The kit as the sine copy the judge hears: every sample a sine of its own
 // period.
-po::Bytes ShortSoundsFont(CallContext& ctx) {
+po::Bytes ShortSoundsFont(CallContext& ctx, bool ending = false) {
   sf2test::BankBuilder b;
   b.Instrument("SHORTS");
   int key = 48;
-  for (const Short& s : Shorts()) {
-    const int n = b.Sample(Format("S%u_%u", s.points, s.rate), s.points, 0, 0);
+  for (const Short& s : Shorts(ending)) {
+    const int n = b.Sample(Format("S%u_%u", s.points, s.rate), s.points, s.loopStart, s.loopEnd);
     b.bank.samples[static_cast<std::size_t>(n)].rate = s.rate;
     b.bank.samples[static_cast<std::size_t>(n)].rootKey = static_cast<std::uint8_t>(key + 12);
     b.InstrumentZone({{kSf2OpKeyRange, key, key}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, n}});
@@ -78,7 +82,7 @@ class ShortSoundOff : public GmConversionTest {};
 TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
   const Target& t = Targets()[1];
   ASSERT_EQ(t.type, kSamplerEmaxII);
-  const po::Bytes font = ShortSoundsFont(app.ctx);
+  const po::Bytes font = ShortSoundsFont(app.ctx, true);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
   ASSERT_TRUE(records.ok);
   const Converted made = Convert(font, t);
@@ -98,7 +102,7 @@ TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
     int off = 0, told = 0;
     for (const po::PlayedPreset& p : po::EmaxPresets(bytes, po::kPitch, true)) {
       if (p.number != 0) continue;
-      for (int k = 48; k < 48 + 2 * static_cast<int>(Shorts().size()); k += 2)
+      for (int k = 48; k < 48 + 2 * static_cast<int>(Shorts(true).size()); k += 2)
         for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
           if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)])) continue;
           const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
@@ -111,7 +115,7 @@ TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
   };
   std::string asMade, tuned;
   const auto [told, off] = judge(bank, &asMade);
-  EXPECT_GE(told, 5) << asMade;
+  EXPECT_GE(told, 6) << asMade;
   EXPECT_EQ(off, 0) << asMade;
   // The fine tuning, in 3-cent steps: +45 cents where it was below 0,
   // else -48.

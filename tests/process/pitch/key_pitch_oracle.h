@@ -708,10 +708,13 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
 // The pitch in Hz of a sine's points at a rate, from the spacing of its
 // rising zero crossings in the first 60% of the points, where no loop
 // copied behind the sample's end breaks the sine; 0 without two of them.
-inline double SineHz(const std::vector<std::int16_t>& points, double rate) {
+// Only crossings onto the first `heard` points count: the silent words
+// after a sound are no rise of its sine.
+inline double SineHz(const std::vector<std::int16_t>& points, double rate,
+                     std::size_t heard = std::numeric_limits<std::size_t>::max()) {
   double first = -1, last = -1;
   int crossings = 0;
-  for (std::size_t i = 1; i < points.size(); ++i) {
+  for (std::size_t i = 1; i < std::min(points.size(), heard); ++i) {
     const int a = points[i - 1], b = points[i];
     if (a >= 0 || b < 0) continue;
     if (crossings >= 2 && 10 * i > 6 * points.size()) break;
@@ -778,10 +781,11 @@ struct PlayedPreset {
 // silent words a sampler keeps around them, whose crossings a sine of a
 // few periods needs).
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
-                     Measures measures = kBoth, const std::vector<std::int16_t>* sine = nullptr) {
+                     Measures measures = kBoth, const std::vector<std::int16_t>* sine = nullptr,
+                     std::size_t sineHeard = std::numeric_limits<std::size_t>::max()) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
-  if (pitch) l.hz = SineHz(sine != nullptr ? *sine : points, rate);
+  if (pitch) l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard);
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
@@ -838,18 +842,23 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
       while (zeros < tail && word(end - 1 - static_cast<std::uint32_t>(zeros)) == 0) ++zeros;
       if (zeros < tail) tail = zeros;
     }
-    std::vector<std::int16_t> points;
+    // The sine's crossings are sought among the words after the sound too
+    // (a sound of a few periods holds too few for the first 60% of them),
+    // but only onto its own points.
+    std::vector<std::int16_t> points, sine;
     std::int32_t previous = 0;
     for (std::uint32_t i = start; i < end && i < 8000000; ++i) {
       if (emaxI) previous = DecodeDeltaByte128(0, previous, static_cast<std::uint8_t>(word(i)));
       else previous = static_cast<std::int16_t>(word(i));
-      if (static_cast<std::int64_t>(i - start) >= lead && static_cast<std::int64_t>(i - start) < length - tail)
-        points.push_back(static_cast<std::int16_t>(previous));
+      if (static_cast<std::int64_t>(i - start) < lead) continue;
+      sine.push_back(static_cast<std::int16_t>(previous));
+      if (static_cast<std::int64_t>(i - start) < length - tail) points.push_back(static_cast<std::int16_t>(previous));
     }
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
-    return soundOf[number] = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures);
+    return soundOf[number] =
+               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, points.size());
   };
   std::vector<std::size_t> addresses{428};
   for (std::size_t i = 1; i <= 100; ++i) addresses.push_back(Le(file, 2 * i, 2) & 0x7FFF);
