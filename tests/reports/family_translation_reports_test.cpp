@@ -166,6 +166,41 @@ TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyNamesTheAttenuationsNoL
     }
 }
 
+// A voice whose attenuation no SP-12 volume plays within 1.5 dB of (the
+// low volumes lie 6 to 8 dB apart) is named in the level note with the
+// keys that play it; one that a volume holds is not.
+TEST_F(FamilyTranslationReportsTest, TheSp12NamesTheAttenuationsNoVolumeHolds) {
+  const std::string level = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  const struct {
+    std::int32_t decibels, centibels; // parameter 25; -1: none
+    bool named;
+  } cases[] = {{0, 0, false},   {2, 20, false},  // 3 dB, 1 away
+               {39, 391, true},                   // 42 dB, 2.9 away
+               {24, 245, true},                   // 22 or 27 dB, 2.5 away
+               {25, -1, true},                    // the first volume not above it: 22 dB
+               {46, 465, false},                  // 48 dB, 1.5 away
+               {60, 600, true},                   // 48 dB at most
+               {17, 175, false}, {13, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%d dB, %d cB", c.decibels, c.centibels));
+    InternalBank bank = Internal("SF");
+    AddPreset(bank, 7, "STRINGS", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 2;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+    AddVoice(bank, 7, 0, "V", kItemValid);
+    bank.voices.back().parameters[25] = c.decibels;
+    bank.voices.back().attenuationCentibels = c.centibels;
+    BankPointerList targets{Target(0, "T", 9)};
+    const auto texts = Lines([&](EventObject& l) { return ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 7}, {}); });
+    EXPECT_EQ(HasLine(texts, level), c.named);
+    EXPECT_EQ(HasLine(texts, "      P007 STRINGS (D#2-->F#3): volume"), c.named);
+  }
+}
+
 TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigins) {
   InternalBank bank = Internal("SRC");
   AddVoice(bank, -1, 120, "LOOP", 1);

@@ -17,6 +17,7 @@
 #include "catalogue/text_utils.h"
 #include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "internal/bank_fields.h"
+#include "internal/sp12/sp12_sounds_from_keys.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
 #include "samplers/sp12/sp12_sample_refs.h"
@@ -220,6 +221,16 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
                   "(*) Loop problem: sample will play till the end once before loop starts !");
 }
 
+// "volume" for a voice whose attenuation no SP-12 volume plays within the
+// named step of: the low volumes lie 6 to 8 dB apart.
+VoiceLevelReason Sp12VolumeReason(CallContext& ctx) {
+  return [&ctx](const InternalVoice& v) -> std::vector<std::string> {
+    const Sp12Volume held = Sp12VolumeOf(ctx, v);
+    if (std::abs(held.played - held.asked) <= kLevelNamedDb) return {};
+    return {"volume"};
+  };
+}
+
 // Why an SP-12 sound ends its note before two thirds of the source's, where
 // it does: the SP-12 plays a note for its decay time at most, a decayed
 // sound its own, a tuned one the bank's; the source's lasts while its
@@ -311,7 +322,8 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddSp12ShortNoteNote(ctx, frame, bank, targets);
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
-               BothLevelReasons(FixedLevelTopVelocityReason(ctx), SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+               BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12VolumeReason(ctx)),
+                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
   AddVelocityNote(ctx, frame, bank,
                   [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
