@@ -561,6 +561,53 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIINamesThePresetsThatPlayAChorusCop
 // as loud high frequencies do: a preset whose points lose their level only
 // so is named there alone.
 class RateLossReportTest : public WavTest {};
+// The SP-12 holds its points as 12-bit words, steps of 16: a quiet sample's
+// points round to a few of them and play louder or quieter than they are. A
+// preset whose sample's level moves so by more than 1.5 dB is named with its
+// keys; a loud one, and a quiet one of whole steps, are not.
+TEST_F(RateLossReportTest, TheSp12NamesThePresetsWhoseSamplesItsWordsPlayAtAnotherLevel) {
+  Prefs() = Preferences{};
+  const struct {
+    const char* file;
+    double amplitude;
+    bool steps; // every point a whole step of 16
+    bool named;
+  } cases[] = {{"QUIET.WAV", 9, false, true}, {"LOUD.WAV", 20000, false, false}, {"STEPS.WAV", 48, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < 2604; ++i) {
+      const double v = c.amplitude * std::sin(2 * M_PI * 500.0 * i / 26040);
+      points.push_back(static_cast<std::int16_t>(c.steps ? 16 * std::lround(v / 16) : std::lround(v)));
+    }
+    PutPcm(c.file, 1, 26040, points);
+    InternalBank bank = ReportTest::Internal("SF");
+    ReportTest::AddPreset(bank, 7, "FLUTE", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 7;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 7;
+    ReportTest::AddVoice(bank, 7, 0, "V", kItemValid);
+    ReportTest::AddSample(bank, 7, "FLUTE", kItemValid);
+    InternalSample& s = bank.samples.back();
+    s.wavPath = Path(c.file), s.sampleRate = 26040, s.length = 2604, s.channels = 1;
+    bank.voices.back().parameters[kVoiceSampleNumber] = s.number;
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = 0;
+    BankPointerList targets{ReportTest::Target(0, "T", 9)};
+    int depth = 0;
+    TemporaryScreen lines(ctx, &depth, kLineContainerType);
+    const ResultRecord r = ShowSp12TranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7}, {});
+    ASSERT_TRUE(r.ok()) << r.text;
+    const std::vector<std::string> texts = ReportTexts(*lines);
+    EXPECT_EQ(HasLine(texts, "      P007 FLUTE (D#2-->F#3): 12-bit points"), c.named);
+    if (!c.named) {
+      EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("FLUTE (") != std::string::npos; }));
+    }
+  }
+}
+
 TEST_F(RateLossReportTest, TargetsOfOneRateNameThePresetsWhoseSamplesLoseTheirLevelToIt) {
   Prefs() = Preferences{};
   for (const auto& [file, hz, rate] : {std::tuple{"HIGH.WAV", 12000.0, 44100}, std::tuple{"LOW.WAV", 1000.0, 44100},
