@@ -1,12 +1,10 @@
 #include "internal/sp12/sp12_sounds_from_keys.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "base/format.h"
 #include "catalogue/natural_keys.h"
-#include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "catalogue/text_utils.h"
@@ -21,7 +19,6 @@
 #include "samplers/sp12/sp12_records.h"
 #include "samplers/sp12/sp12_sounds.h"
 #include "settings/preferences.h"
-#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -32,21 +29,6 @@ constexpr int kSourceWav = 2;
 
 bool IsLoopedVoice(const InternalVoice& voice, const InternalSample& sample) {
   return (HasOwnSample(voice) ? voice.ownSample.loopOn : sample.loopOn) == 1;
-}
-
-// Cents from which a sound's key plays off the source's pitch. The SP-12's
-// semitones are exact: what it plays is known, so no margin is kept below
-// the 20 cents from which a key sounds out of tune.
-constexpr double kSp12OffCents = 20;
-
-// How far a sample's loop plays from its own pitch, in cents, held in whole
-// words at the SP-12's rate (at least three); 0 for a sample that does not
-// loop.
-double Sp12LoopCents(CallContext& ctx, const SampleInfo& s) {
-  if (s.loopOn != 1 || s.loopLength <= 0 || s.sampleRate <= 0) return 0;
-  const std::int32_t rate = GetSp12RateOfCode(ctx, 0);
-  const std::int32_t words = std::max(RescaleLoopLength(ctx, s.loopLength, s.sampleRate, rate), 3);
-  return 1200 * std::log2(static_cast<double>(s.loopLength) * rate / (static_cast<double>(s.sampleRate) * words));
 }
 
 // Tuned (0) or decayed (1) by the source and the rules of the preferences.
@@ -183,11 +165,7 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
                                         : 0;
     const std::int32_t wanted = 100 * transposed + VoiceTuning(voice);
     const std::int32_t played = decayed == 0 ? 100 * (tuning - 16) : 0;
-    s.params[kSp12SlotPitchOff] =
-        std::abs(played - wanted + Sp12LoopCents(ctx, HasOwnSample(voice) ? voice.ownSample : sample)) >= kSp12OffCents ||
-                voice.keyScaledPitch != 0
-            ? 1
-            : 0;
+    s.params[kSp12SlotPitchOff] = std::abs(wanted - played) >= kHeldTuningCents || voice.keyScaledPitch != 0 ? 1 : 0;
   }
 
   std::array<std::int32_t, 32> times{};

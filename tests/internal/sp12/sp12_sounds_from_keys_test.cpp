@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "base/format.h"
-
 #include <vector>
 
 #include "app/process_state.h"
@@ -164,44 +162,8 @@ TEST_F(Sp12SoundsFromKeysTest, TuningDecayAndVolumeOfOneVoice) {
   }
 }
 
-// A sound is marked where its key plays 20 cents or more from the source's
-// pitch, as the SP-12 plays it: its tuning in semitones, and its loop held
-// in whole words at the SP-12's rate (a loop of 7 points at twice the rate
-// takes 3 or 4 words, far off; one of 8 takes 4, in tune).
-TEST_F(Sp12SoundsFromKeysTest, TheTuningMarkCountsTheLoopsWholeWords) {
-  const struct {
-    int cents, loopLength, rate, off;
-  } cases[] = {{17, 0, 26040, 0}, {-19, 0, 26040, 0}, {20, 0, 26040, 1}, {25, 0, 26040, 1},
-               {17, 8, 52080, 0}, {17, 7, 52080, 1}, {0, 7, 52080, 1}};
-  Prefs().DecaySource = 0;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(Format("%d cents, loop of %d at %d", c.cents, c.loopLength, c.rate));
-    InternalSample sample;
-    sample.number = 0;
-    sample.status = kItemValid;
-    sample.sampleRate = c.rate;
-    sample.length = 4000;
-    sample.loopOn = c.loopLength > 0 ? 1 : 0;
-    sample.loopStart = 1000;
-    sample.loopLength = c.loopLength;
-    InternalVoice voice;
-    (void)InitVoice(ctx, 0, &voice);
-    VoiceSample(voice) = 0;
-    voice.parameters[26] = c.cents;
-    InternalVoicegroup g;
-    g.priVoice = 0;
-    g.priSlot[1] = 30;
-    Sp12VoiceConversion how;
-    how.key = 30;
-    std::array<std::int32_t, 8> counts{};
-    BankVoice sound;
-    ASSERT_TRUE(ConvertVoiceToSp12Sound(ctx, how, voice, g, sample, &sound, nullptr, nullptr, counts).ok());
-    EXPECT_EQ(sound.params[kSp12SlotPitchOff], c.off);
-  }
-}
-
 // A tuning the SP-12's semitones round by a few cents plays in tune and
-// leaves the preset's tunings exact; one rounded 20 cents or more does not.
+// leaves the preset's tunings exact; one rounded 16 cents or more does not.
 TEST_F(Sp12SoundsFromKeysTest, OnlyATuningThatPlaysOffIsNotExact) {
   for (const auto& [cents, exact] : {std::pair{0, 1}, {105, 1}, {-110, 1}, {130, 0}, {150, 0}, {-125, 0}}) {
     InternalBank bank = Keys(15, {0});
