@@ -844,7 +844,8 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     }
     // The sine's crossings are sought among the words after the sound too
     // (a sound of a few periods holds too few for the first 60% of them),
-    // but only onto its own points.
+    // but only onto its own points before the silent words that end it
+    // (the writer may keep more than 40 where a loop ends near the end).
     std::vector<std::int16_t> points, sine;
     std::int32_t previous = 0;
     for (std::uint32_t i = start; i < end && i < 8000000; ++i) {
@@ -854,11 +855,13 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
       sine.push_back(static_cast<std::int16_t>(previous));
       if (static_cast<std::int64_t>(i - start) < length - tail) points.push_back(static_cast<std::int16_t>(previous));
     }
+    std::size_t sounding = points.size();
+    while (sounding > 0 && points[sounding - 1] == 0) --sounding;
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
     return soundOf[number] =
-               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, points.size());
+               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding);
   };
   std::vector<std::size_t> addresses{428};
   for (std::size_t i = 1; i <= 100; ++i) addresses.push_back(Le(file, 2 * i, 2) & 0x7FFF);
