@@ -78,6 +78,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // A loop of 7 points played from a copy an octave up, 3.5 points at
       // its sample's rate.
       {196, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A sound of 41 points resampled to the Emax II's rate, its loop
+      // near its end kept by more than 40 silent words.
+      {171, {kSamplerEmaxII}},
   };
   return seeds;
 }
