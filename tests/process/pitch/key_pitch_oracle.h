@@ -553,13 +553,27 @@ struct SourceZone {
   double periods = 0;
 };
 
-// The pitch in Hz of points played at a rate as a loop: the rising zero
-// crossings of one pass, the last point followed by the first, per pass.
+// The pitch in Hz of points played at a rate as a loop: the rises of one
+// pass, the last point followed by the first, per pass. A rise is a swing
+// from below a tenth of the loop's peak under zero to above it over zero:
+// a wrap that steps back across zero by a point or so (a loop cut to whole
+// points at another rate) is no period of its own.
 inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
-  int crossings = 0;
-  for (std::size_t i = 0; i < loop.size(); ++i)
-    if (loop[(i + loop.size() - 1) % loop.size()] < 0 && loop[i] >= 0) ++crossings;
-  return loop.size() < 2 ? 0 : crossings * rate / static_cast<double>(loop.size());
+  if (loop.size() < 2) return 0;
+  int peak = 0;
+  for (const std::int16_t v : loop) peak = std::max(peak, std::abs(static_cast<int>(v)));
+  const double swing = peak / 10.0;
+  // A first pass leaves the swing where the loop's end leaves it for the next.
+  int side = 0, rises = 0;
+  for (int pass = 0; pass < 2; ++pass)
+    for (const std::int16_t v : loop) {
+      if (v <= -swing && v < 0) side = -1;
+      else if (v >= swing && v > 0) {
+        if (side == -1 && pass == 1) ++rises;
+        side = 1;
+      }
+    }
+  return rises * rate / static_cast<double>(loop.size());
 }
 
 // What each MIDI key of a preset of a sine copy plays, at any velocity: for

@@ -3,6 +3,7 @@
 // and the copy's sine judges a key's pitch wherever its points can show it.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -134,6 +135,24 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
     const po::Layer l = looping(c.layerHz);
     EXPECT_EQ(std::abs(po::CentsOff(l, {unknown, other})) > 20, c.off) << c.name;
     EXPECT_EQ(po::KeyPlaysOff({l}, {unknown, other}, 20), c.off) << c.name;
+  }
+}
+
+// A loop's pitch is its sine's periods a pass: a wrap that steps back
+// across zero by part of a point (its loop cut to whole points at another
+// rate) adds none, and a loop of another count of periods plays off.
+TEST(KeyPitchOracle, ALoopsWrapBackAcrossZeroIsNoPeriod) {
+  struct Case {
+    const char* name;
+    double periods, phase; // of the sine over the loop's 188 points; its first point's phase, in points
+    int heard;             // periods a pass
+  };
+  const std::vector<Case> cases{{"Whole", 5, 0.5, 5}, {"WrapsBackAcrossZero", 5.04, -0.3, 5}, {"SixPeriods", 6, 0.5, 6}};
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> loop;
+    for (int i = 0; i < 188; ++i)
+      loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * c.periods * (i + c.phase) / 188))));
+    EXPECT_NEAR(po::LoopHz(loop, 188), c.heard, 1e-9) << c.name;
   }
 }
 
