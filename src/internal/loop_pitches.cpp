@@ -47,10 +47,18 @@ ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList
     if (const auto playing = voicesOf.find(s.number); playing != voicesOf.end())
       for (const std::size_t v : playing->second)
         if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
+    // Voices that do not loop play the points at any rate their tuning
+    // makes up for: they go with the one loop the others play.
+    if (const auto once = loops.find(0); once != loops.end() && loops.size() == 2 && loops.rbegin()->first > 0) {
+      std::vector<std::size_t>& looping = loops.rbegin()->second;
+      looping.insert(looping.end(), once->second.begin(), once->second.end());
+      std::sort(looping.begin(), looping.end());
+      loops.erase(once);
+    }
     // Voices of one loop take the sample as it is; others a copy of their own.
     const bool inPlace = loops.size() == 1;
     for (const auto& [loop, voices] : loops) {
-      const std::int32_t declared = loop > 0 ? choose(s, loop) : 0;
+      const std::int32_t declared = loop >= 0 ? choose(s, loop) : 0;
       if (declared <= 0 || declared == s.sampleRate || (!inPlace && s.length > copyMost)) continue;
       std::string path;
       ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);

@@ -17,7 +17,8 @@
 namespace qorv {
 
 // The rate to declare a sample's points at for the voices that play a loop
-// of `loop` points of it (0: the sample stays as it is).
+// of `loop` points of it, or (`loop` 0) that play it once (0: the sample
+// stays as it is).
 using LoopRateChoice = std::function<std::int32_t(const InternalSample& sample, std::int32_t loop)>;
 
 // Every valid sample whose voices' loop `choose` gives a rate for is

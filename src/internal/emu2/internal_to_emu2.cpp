@@ -262,6 +262,23 @@ std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sam
   return declared;
 }
 
+// The rate to declare the points of a sample played once at so that they
+// resample to whole points at `rate`: the resampling spreads a sample's
+// points over the whole points its length comes to there, and a sample of
+// a few dozen (a copy octaves up) cut to them plays up to 30 cents sharp.
+// 0 when the cut costs a few cents at most.
+std::int32_t WholeLengthRate(CallContext& ctx, const InternalSample& s, std::int32_t rate) {
+  // The file's points are the sample's where it starts at the first.
+  if (s.start != 0 || s.length < 1) return 0;
+  const double exact = static_cast<double>(s.length) * rate / s.sampleRate;
+  const std::int32_t cut = RescaleBySampleRate(ctx, s.length, s.sampleRate, rate);
+  if (cut < 1 || std::abs(1200 * std::log2(exact / cut)) < 2) return 0;
+  const auto whole = std::max<std::int64_t>(1, std::llround(exact));
+  auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(s.length) * rate / whole);
+  while (declared > 1 && RescaleBySampleRate(ctx, s.length, declared, rate) < whole) --declared;
+  return declared;
+}
+
 // The most points of a sample that is copied for the voices that play
 // another loop of it than the others.
 constexpr std::int32_t kEiiLoopCopyMost = 8192;
@@ -277,7 +294,8 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
   if (info.MaxSampleRate != -1) rate = std::min(rate, info.MaxSampleRate);
   if (rate <= 0) return InitResultRecord();
   return KeepLoopPitches(ctx, bank, wavList, kEiiLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
-    return s.sampleRate == rate ? 0 : WholeLoopRate(ctx, loop, s.sampleRate, rate);
+    if (s.sampleRate == rate) return 0;
+    return loop == 0 ? WholeLengthRate(ctx, s, rate) : WholeLoopRate(ctx, loop, s.sampleRate, rate);
   });
 }
 
