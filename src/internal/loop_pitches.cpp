@@ -11,6 +11,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_status.h"
 #include "internal/octave_copies.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -28,7 +29,7 @@ std::int32_t VoiceLoop(const InternalVoice& v, const InternalSample& s) {
 } // namespace
 
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
-                             const LoopRateChoice& choose) {
+                             std::int32_t storedRate, const LoopRateChoice& choose) {
   WavCopyNames names(ctx, wavList);
   std::int32_t nextSample = 0;
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
@@ -57,9 +58,11 @@ ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList
     }
     // Voices of one loop take the sample as it is; others a copy of their own.
     const bool inPlace = loops.size() == 1;
+    // A copy octaves up holds few of its points at the bank's rate.
+    const std::int32_t stored = storedRate > 0 ? RescaleBySampleRate(ctx, s.length, s.sampleRate, storedRate) : s.length;
     for (const auto& [loop, voices] : loops) {
       const std::int32_t declared = loop >= 0 ? choose(s, loop) : 0;
-      if (declared <= 0 || declared == s.sampleRate || (!inPlace && s.length > copyMost)) continue;
+      if (declared <= 0 || declared == s.sampleRate || (!inPlace && stored > copyMost)) continue;
       std::string path;
       ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);
       if (!r.ok()) return r;

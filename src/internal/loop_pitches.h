@@ -24,8 +24,9 @@ using LoopRateChoice = std::function<std::int32_t(const InternalSample& sample, 
 // Every valid sample whose voices' loop `choose` gives a rate for is
 // declared at that rate: in place where all its voices play one loop, else
 // as a copy for the voices of each loop (samples of more than copyMost
-// points are left then). The copies' WAV files join wavList.
+// points at `storedRate`, the rate the bank keeps them at, or at their own
+// where that is 0, are left then). The copies' WAV files join wavList.
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
-                             const LoopRateChoice& choose);
+                             std::int32_t storedRate, const LoopRateChoice& choose);
 
 } // namespace qorv

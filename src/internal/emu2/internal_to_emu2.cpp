@@ -279,8 +279,8 @@ std::int32_t WholeLengthRate(CallContext& ctx, const InternalSample& s, std::int
   return declared;
 }
 
-// The most points of a sample that is copied for the voices that play
-// another loop of it than the others.
+// The most points at the bank's rate of a sample that is copied for the
+// voices that play another loop of it than the others.
 constexpr std::int32_t kEiiLoopCopyMost = 8192;
 
 } // namespace
@@ -293,7 +293,7 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
   if (info.MinSampleRate != -1) rate = std::max(rate, info.MinSampleRate);
   if (info.MaxSampleRate != -1) rate = std::min(rate, info.MaxSampleRate);
   if (rate <= 0) return InitResultRecord();
-  return KeepLoopPitches(ctx, bank, wavList, kEiiLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
+  return KeepLoopPitches(ctx, bank, wavList, kEiiLoopCopyMost, rate, [&](const InternalSample& s, std::int32_t loop) {
     if (s.sampleRate == rate) return 0;
     return loop == 0 ? WholeLengthRate(ctx, s, rate) : WholeLoopRate(ctx, loop, s.sampleRate, rate);
   });

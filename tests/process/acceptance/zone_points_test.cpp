@@ -28,7 +28,9 @@ struct PlayedZone {
   int start, mode; // the zone's start offset and sample modes
   int loopStartOffset = 0;
   int root = -1; // the zone's root key where it gives one
-  bool alsoOnce = false; // a second zone plays the sample once on keys 73-84
+  // A second zone of the sample on keys 73-84: its sample modes (-1 none)
+  // and loop start offset.
+  int secondMode = -1, secondLoopStartOffset = 0;
 };
 struct PointsCase {
   PlayedZone zone;
@@ -37,7 +39,7 @@ struct PointsCase {
 void PrintTo(const PointsCase& c, std::ostream* out) { *out << c.zone.name << " to " << Targets()[c.target].name; }
 
 // A sample of noise (the judgement plays a copy of sines of it) in one
-// zone over keys 48-72, root 60 (and in another that plays it once).
+// zone over keys 48-72, root 60 (and in another over keys 73-84).
 po::Bytes ZoneFont(CallContext& ctx, const PlayedZone& c) {
   sf2test::BankBuilder b;
   const int s = b.Sample("LOOPED", c.points, static_cast<int>(c.loopStart), static_cast<int>(c.loopEnd));
@@ -48,7 +50,9 @@ po::Bytes ZoneFont(CallContext& ctx, const PlayedZone& c) {
   if (c.root >= 0) gens.push_back({kSf2OpOverridingRootKey, c.root});
   gens.insert(gens.end(), {{kSf2OpSampleModes, c.mode}, {kSf2OpSampleId, s}});
   b.InstrumentZone(gens);
-  if (c.alsoOnce) b.InstrumentZone({{kSf2OpKeyRange, 73, 84}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+  if (c.secondMode >= 0)
+    b.InstrumentZone({{kSf2OpKeyRange, 73, 84}, {kSf2OpStartLoopOffset, c.secondLoopStartOffset},
+                      {kSf2OpSampleModes, c.secondMode}, {kSf2OpSampleId, s}});
   b.Preset("LOOPED", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
   const auto noise = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
@@ -109,8 +113,9 @@ std::vector<PointsCase> PointsCases() {
       // to 99.8 and 49.9 at 27,778 Hz: cut to whole points they play sharp.
       {"FewPointsFarAboveTheRoot", 690, 0, 0, 48000, 0, 0, 0, 32},
       // A loop of 73 points, 45.98 at 27,778 Hz, of a long sample that
-      // another zone plays once.
-      {"LoopOfASamplePlayedOnceToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, true},
+      // another zone plays once, or loops one point later.
+      {"LoopOfASamplePlayedOnceToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 0},
+      {"LoopOfASampleLoopedOtherwiseToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 1, 1},
   };
   std::vector<PointsCase> cases;
   for (const PlayedZone& z : zones)
