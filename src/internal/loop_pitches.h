@@ -25,7 +25,9 @@ using LoopRateChoice = std::function<std::int32_t(const InternalSample& sample, 
 // declared at that rate: in place where all its voices play one loop, else
 // as a copy for the voices of each loop (samples of more than copyMost
 // points at `storedRate`, the rate the bank keeps them at, or at their own
-// where that is 0, are left then). The copies' WAV files join wavList.
+// where that is 0, are declared then, given that rate, at the one of their
+// loops' rates that plays the furthest loop nearest its pitch there). The
+// copies' WAV files join wavList.
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
                              std::int32_t storedRate, const LoopRateChoice& choose);
 

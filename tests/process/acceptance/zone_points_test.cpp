@@ -116,6 +116,8 @@ std::vector<PointsCase> PointsCases() {
       // another zone plays once, or loops one point later.
       {"LoopOfASamplePlayedOnceToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 0},
       {"LoopOfASampleLoopedOtherwiseToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 1, 1},
+      // So, of a sample too long to copy at 27,778 Hz.
+      {"LoopOfALongSampleLoopedOtherwiseToo", 20000, 2000, 2073, 44100, 0, 1, 0, -1, 1, 1},
   };
   std::vector<PointsCase> cases;
   for (const PlayedZone& z : zones)
