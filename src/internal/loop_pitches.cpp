@@ -26,13 +26,6 @@ std::int32_t VoiceLoop(const InternalVoice& v, const InternalSample& s) {
   return v.ownSample.loopOn == 1 ? v.ownSample.loopLength : 0;
 }
 
-// How far a loop of so many points declared at `rate` plays from its
-// pitch once cut to whole points at the bank's rate, in cents.
-double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate) {
-  const double exact = static_cast<double>(loop) * storedRate / rate;
-  return std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, rate, storedRate))));
-}
-
 // Of the rates each loop asks for, the one that plays the furthest of the
 // loops nearest its pitch at the bank's rate; 0 where none plays it nearer
 // than the sample's own rate does.
@@ -56,6 +49,11 @@ std::int32_t CommonLoopRate(CallContext& ctx, const InternalSample& s,
 }
 
 } // namespace
+
+double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate) {
+  const double exact = static_cast<double>(loop) * storedRate / rate;
+  return std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, rate, storedRate))));
+}
 
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
                              std::int32_t storedRate, const LoopRateChoice& choose) {

@@ -31,6 +31,7 @@ struct PlayedZone {
   // A second zone of the sample on keys 73-84: its sample modes (-1 none)
   // and loop start offset.
   int secondMode = -1, secondLoopStartOffset = 0;
+  const char* onlyTo = nullptr; // the one target judged, where not all are
 };
 struct PointsCase {
   PlayedZone zone;
@@ -118,10 +119,15 @@ std::vector<PointsCase> PointsCases() {
       {"LoopOfASampleLoopedOtherwiseToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 1, 1},
       // So, of a sample too long to copy at 27,778 Hz.
       {"LoopOfALongSampleLoopedOtherwiseToo", 20000, 2000, 2073, 44100, 0, 1, 0, -1, 1, 1},
+      // Loops of 15 and 19 points at 24 kHz, 17.4 and 22.0 at 27,778 Hz:
+      // no rate makes both whole. (The Emax family plays the first 101
+      // cents sharp, unnamed, as yet.)
+      {"LoopsOfALongSampleThatNoRateKeepsWhole", 20000, 2000, 2015, 24000, 0, 1, 0, -1, 1, -4, "Emulator II"},
   };
   std::vector<PointsCase> cases;
   for (const PlayedZone& z : zones)
-    for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({z, t});
+    for (std::size_t t = 0; t < Targets().size(); ++t)
+      if (z.onlyTo == nullptr || std::string(z.onlyTo) == Targets()[t].name) cases.push_back({z, t});
   return cases;
 }
 
