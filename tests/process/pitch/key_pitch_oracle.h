@@ -1298,12 +1298,16 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
 
 // Whether the copy's sine tells nothing of a layer's pitch against the
 // key's zones: the layer's points hold it in fewer than 2.5 points a period
-// (it lies at the top of what the target's rate holds, or above it); or the
+// (it lies at the top of what the target's rate holds, or above it: so do
+// the key's zones, or one of them and the sine the layer plays); or the
 // layer's points show no pitch at all, being too few to hold two periods
 // and a half of it (a voice's short range of its sample), or every zone
 // playing fewer than three periods of it.
 inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want) {
-  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) return true;
+  const auto above = [&](double hz) { return hz * 2.5 > l.rate * l.factor; };
+  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); })) return true;
+  if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
+    return true;
   if (l.hz > 0) return false;
   if (std::all_of(want.begin(), want.end(),
                   [&](const SourceZone& z) { return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor; }))

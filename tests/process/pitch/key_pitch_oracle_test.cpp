@@ -111,5 +111,39 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
   }
 }
 
+// A layer whose sine lies in fewer than 2.5 points a period of what it
+// plays, on a key of a zone at such a pitch, may play that zone's and tells
+// nothing; one of a pitch the target's rate holds is judged, and so is a
+// layer at such a pitch on a key of none.
+TEST(KeyPitchOracle, ALayerAboveWhatItsRateHoldsTellsNothingOnlyBesideAZoneThere) {
+  struct Case {
+    const char* name;
+    double layerHz;
+    std::vector<double> zonesHz;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"AboveBesideAZoneAbove", 15832, {19326, 3850}, true},
+      {"AnOctaveUpBesideAZoneAbove", 7700, {19326, 3850}, false},
+      {"AboveWithNoZoneAbove", 15832, {5000, 3850}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.hz = c.layerHz;
+    l.rate = 27778;
+    l.factor = 1.2687;
+    l.points = 4000;
+    std::vector<po::SourceZone> zones;
+    for (const double hz : c.zonesHz) {
+      po::SourceZone z;
+      z.hz = hz;
+      z.periods = 40;
+      zones.push_back(z);
+    }
+    EXPECT_EQ(po::SineTellsNoPitch(l, zones), c.tellsNothing) << c.name;
+    if (!c.tellsNothing) EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
+  }
+}
+
 } // namespace
 } // namespace qorv
