@@ -1299,7 +1299,8 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
 // Whether the copy's sine tells nothing of a layer's pitch against the
 // key's zones: the layer's points hold it in fewer than 2.5 points a period
 // (it lies at the top of what the target's rate holds, or above it: so do
-// the key's zones, or one of them and the sine the layer plays); or the
+// the key's zones, or one of them and the sine the layer plays, or the zone
+// nearest the layer's pitch, whose sine the layer plays folded down); or the
 // layer's points show no pitch at all, being too few to hold two periods
 // and a half of it (a voice's short range of its sample), or every zone
 // playing fewer than three periods of it.
@@ -1308,6 +1309,10 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
   if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); })) return true;
   if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
     return true;
+  const auto nearest = std::min_element(want.begin(), want.end(), [&](const SourceZone& a, const SourceZone& b) {
+    return std::abs(CentsOff(l, {a})) < std::abs(CentsOff(l, {b}));
+  });
+  if (nearest != want.end() && above(nearest->hz)) return true;
   if (l.hz > 0) return false;
   if (std::all_of(want.begin(), want.end(),
                   [&](const SourceZone& z) { return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor; }))

@@ -113,25 +113,29 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
 
 // A layer whose sine lies in fewer than 2.5 points a period of what it
 // plays, on a key of a zone at such a pitch, may play that zone's and tells
-// nothing; one of a pitch the target's rate holds is judged, and so is a
-// layer at such a pitch on a key of none.
+// nothing, as does one nearest such a zone (the sine it plays of it is
+// another, folded down); one of a pitch the target's rate holds nearest a
+// zone it holds is judged, and so is a layer at such a pitch on a key of
+// none.
 TEST(KeyPitchOracle, ALayerAboveWhatItsRateHoldsTellsNothingOnlyBesideAZoneThere) {
   struct Case {
     const char* name;
-    double layerHz;
+    double layerHz, factor;
     std::vector<double> zonesHz;
     bool tellsNothing;
   };
   const std::vector<Case> cases{
-      {"AboveBesideAZoneAbove", 15832, {19326, 3850}, true},
-      {"AnOctaveUpBesideAZoneAbove", 7700, {19326, 3850}, false},
-      {"AboveWithNoZoneAbove", 15832, {5000, 3850}, false},
+      {"AboveBesideAZoneAbove", 15832, 1.2687, {19326, 3850}, true},
+      {"AnOctaveUpBesideAZoneAbove", 7700, 1.2687, {19326, 3850}, false},
+      {"AboveWithNoZoneAbove", 15832, 1.2687, {5000, 3850}, false},
+      {"FoldedDownNearestAZoneAbove", 15129, 1.6339, {30094, 767}, true},
+      {"NearestAZoneHeld", 12000, 1.6339, {30094, 9000}, false},
   };
   for (const Case& c : cases) {
     po::Layer l;
     l.hz = c.layerHz;
     l.rate = 27778;
-    l.factor = 1.2687;
+    l.factor = c.factor;
     l.points = 4000;
     std::vector<po::SourceZone> zones;
     for (const double hz : c.zonesHz) {
