@@ -113,6 +113,9 @@ std::vector<PointsCase> PointsCases() {
       // Played once, octaves above its root, from copies whose points come
       // to 99.8 and 49.9 at 27,778 Hz: cut to whole points they play sharp.
       {"FewPointsFarAboveTheRoot", 690, 0, 0, 48000, 0, 0, 0, 32},
+      // So, looped: the copy's loop whole at 27,778 Hz leaves its points
+      // before it cut to whole points there too.
+      {"FewPointsLoopedFarAboveTheRoot", 926, 304, 926, 48000, 0, 1, 0, 32},
       // A loop of 73 points, 45.98 at 27,778 Hz, of a long sample that
       // another zone plays once, or loops one point later.
       {"LoopOfASamplePlayedOnceToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 0},
