@@ -270,10 +270,11 @@ std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sam
   // length comes to: a sample of a few dozen there (a copy octaves up) plays
   // those before its loop sharp. Of the rates that keep the loop within a
   // few cents of whole points, the one that keeps both nearest.
-  if (length > 0) {
+  if (length > 0 && off(length, declared) >= 2) {
+    const double lowest = declared * std::exp2(-kWholeLoopCents / 1200);
     std::int32_t best = declared;
-    for (std::int32_t at = declared - 16; at > 16 && off(loop, at) < kWholeLoopCents; at -= 16)
-      if (worst(at) < worst(best)) best = at;
+    for (std::int32_t at = declared - 16; at > 16 && at >= lowest; at -= 16)
+      if (off(loop, at) < kWholeLoopCents && worst(at) < worst(best)) best = at;
     declared = best;
   }
   return declared;
