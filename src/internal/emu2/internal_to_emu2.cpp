@@ -143,7 +143,7 @@ ResultRecord EiiSampleTotal(CallContext& ctx, const std::vector<const InternalSa
 constexpr int kEiiReach = 12;
 // The cents a loop made whole may keep from whole points for the sample's
 // other points to come nearer theirs.
-constexpr double kWholeLoopCents = 5;
+constexpr double kWholeLoopCents = 10;
 // The fine tuning a voice holds, in cents.
 constexpr std::int32_t kEiiLowestTuning = -50;
 constexpr std::int32_t kEiiHighestTuning = 48;
