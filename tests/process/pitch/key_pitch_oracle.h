@@ -1320,6 +1320,24 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }
 
+// Whether layer `at` of a key of as many layers as zones (three at most)
+// plays a zone whose sine lies above what the layer's rate holds, the
+// layers paired with the zones as they play nearest them in all: its sine,
+// folded down, may lie nearer another zone that another layer plays.
+inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
+  if (got.size() != want.size() || got.size() < 2 || got.size() > 3 || at >= got.size()) return false;
+  std::vector<std::size_t> order(want.size()), best;
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  double nearest = 1e300;
+  do {
+    double total = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) total += std::min(std::abs(CentsOff(got[i], {want[order[i]]})), 1e6);
+    if (total < nearest) nearest = total, best = order;
+  } while (std::next_permutation(order.begin(), order.end()));
+  const Layer& l = got[at];
+  return want[best[at]].hz * 2.5 > l.rate * l.factor;
+}
+
 // Whether a key's layers play off the source's zones by more than `cents`:
 // a layer further off every zone, or, on a key of as many layers as zones, a
 // zone at a pitch none of them plays (a layer moved onto another zone's

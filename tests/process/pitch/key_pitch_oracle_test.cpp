@@ -149,5 +149,34 @@ TEST(KeyPitchOracle, ALayerAboveWhatItsRateHoldsTellsNothingOnlyBesideAZoneThere
   }
 }
 
+// Layers paired with a key's zones as they play nearest them in all: the
+// one paired with a zone above what its rate holds tells nothing, though
+// its sine, folded down, lies nearer the other zone; the other is judged.
+TEST(KeyPitchOracle, ALayerPairedWithAZoneAboveItsRateTellsNothing) {
+  const auto layer = [](double hz, double factor) {
+    po::Layer l;
+    l.hz = l.loopHz = hz;
+    l.rate = 27778;
+    l.factor = factor;
+    l.points = 4000;
+    return l;
+  };
+  const auto zone = [](double hz) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz;
+    z.periods = 40;
+    return z;
+  };
+  const std::vector<po::SourceZone> zones{zone(10577), zone(19381)};
+  const std::vector<po::Layer> got{layer(10620, 1.2016), layer(11776, 1.1212)};
+  EXPECT_FALSE(po::PairedWithZoneAbove(got, zones, 0));
+  EXPECT_TRUE(po::PairedWithZoneAbove(got, zones, 1));
+  EXPECT_FALSE(po::SineTellsNoPitch(got[1], zones));
+  // Zones the rates hold: both layers are judged, the second 186 cents off.
+  const std::vector<po::SourceZone> held{zone(10577), zone(9000)};
+  EXPECT_FALSE(po::PairedWithZoneAbove(got, held, 1));
+  EXPECT_GT(std::abs(po::CentsOff(got[1], held)), 20);
+}
+
 } // namespace
 } // namespace qorv
