@@ -144,6 +144,8 @@ constexpr int kEiiReach = 12;
 // The cents a loop made whole may keep from whole points for the sample's
 // other points to come nearer theirs.
 constexpr double kWholeLoopCents = 10;
+// The fewest points at the bank's rate whose length is kept whole.
+constexpr std::int32_t kWholeLengthLeast = 8;
 // The fine tuning a voice holds, in cents.
 constexpr std::int32_t kEiiLowestTuning = -50;
 constexpr std::int32_t kEiiHighestTuning = 48;
@@ -284,13 +286,14 @@ std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sam
 // resample to whole points at `rate`: the resampling spreads a sample's
 // points over the whole points its length comes to there, and a sample of
 // a few dozen (a copy octaves up) cut to them plays up to 30 cents sharp.
-// 0 when the cut costs a few cents at most.
+// 0 when the cut costs a few cents at most, or leaves too few points to
+// hold a pitch that another rate would keep.
 std::int32_t WholeLengthRate(CallContext& ctx, const InternalSample& s, std::int32_t rate) {
   // The file's points are the sample's where it starts at the first.
   if (s.start != 0 || s.length < 1) return 0;
   const double exact = static_cast<double>(s.length) * rate / s.sampleRate;
   const std::int32_t cut = RescaleBySampleRate(ctx, s.length, s.sampleRate, rate);
-  if (cut < 1 || std::abs(1200 * std::log2(exact / cut)) < 2) return 0;
+  if (cut < kWholeLengthLeast || std::abs(1200 * std::log2(exact / cut)) < 2) return 0;
   const auto whole = std::max<std::int64_t>(1, std::llround(exact));
   auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(s.length) * rate / whole);
   while (declared > 1 && RescaleBySampleRate(ctx, s.length, declared, rate) < whole) --declared;
