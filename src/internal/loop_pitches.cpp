@@ -50,11 +50,6 @@ std::int32_t CommonLoopRate(CallContext& ctx, const InternalSample& s,
 
 } // namespace
 
-double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate) {
-  const double exact = static_cast<double>(loop) * storedRate / rate;
-  return std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, rate, storedRate))));
-}
-
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
                              std::int32_t storedRate, const LoopRateChoice& choose) {
   WavCopyNames names(ctx, wavList);

@@ -16,14 +16,6 @@
 
 namespace qorv {
 
-// The pitch a loop cut to whole points at a bank's rate may lose: a key the
-// reports take as in tune.
-inline constexpr double kLoopCutCents = 20.0;
-
-// How far a loop of `loop` points declared at `rate` plays from its pitch
-// once cut to whole points at `storedRate`, in cents.
-double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate);
-
 // The rate to declare a sample's points at for the voices that play a loop
 // of `loop` points of it, or (`loop` 0) that play it once (0: the sample
 // stays as it is).

@@ -15,7 +15,6 @@
 #include "internal/bank_fields.h"
 #include "internal/family_tuning_ranges.h"
 #include "internal/key_area_rules.h"
-#include "internal/loop_pitches.h"
 #include "internal/sample_settings.h"
 #include "internal/sample_wav_lists.h"
 #include "internal/stereo_passes.h"
@@ -118,6 +117,11 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
 }
 
 } // namespace
+
+double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate) {
+  const double exact = static_cast<double>(loop) * storedRate / rate;
+  return std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, rate, storedRate))));
+}
 
 WavCopyNames::WavCopyNames(CallContext& ctx, const WavRecordList& wavList) : taken(TakenWavPaths(ctx, wavList)) {
   for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);

@@ -10,7 +10,7 @@
 #include "internal/emu2/emu2_number_set.h"
 #include "internal/key_area_rules.h"
 #include "internal/item_lookup.h"
-#include "internal/loop_pitches.h"
+#include "internal/octave_copies.h"
 #include "internal/preset_controls.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
