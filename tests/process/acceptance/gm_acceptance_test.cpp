@@ -228,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"octave_noise.sf2", 5, Fault::kLevel127, true},
                                            Crafted{"octave_noise.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"octave_noise.sf2", 1, Fault::kLevel127, true},
-                                           Crafted{"coded_steps.sf2", 2, Fault::kLevel127, true}),
+                                           Crafted{"coded_steps.sf2", 2, Fault::kLevel127, true},
+                                           // The Emulator I's samples take any attenuation.
+                                           Crafted{"deep_attenuations.sf2", 6, Fault::kLevel127, false}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            return Letters(std::string(info.param.font) + Targets()[info.param.target].name);
                          });
