@@ -379,6 +379,25 @@ TEST_P(GmAmplifiedLevels, AmplifiedKeysAreNamed) {
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmAmplifiedLevels, ::testing::Range<std::size_t>(0, Targets().size()),
                          TargetCaseName);
 
+// A sample played alone on some keys and under another layer on others,
+// converted to every target: every key off is named; on the Emulator I,
+// whose sound plays one voice over the keys of an area (the layered keys'
+// on the others too), the amplification that raises that voice's sample is
+// named on all of them.
+class GmStandInLevels : public GmCraftedPresets {};
+
+TEST_P(GmStandInLevels, KeysAStandInVoicePlaysAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  std::string report, described;
+  const std::set<std::string> off = PresetsOffBy("stand_in.sf2", Fault::kLevel127, &report, &described);
+  if (t.type != kSamplerEmulatorI) return;
+  EXPECT_EQ(off, (std::set<std::string>{"Split Pad", "Plain Pad"})) << described;
+  EXPECT_NE(report.find("P000 Split Pad (C1-->C5): amplification"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmStandInLevels, ::testing::Range<std::size_t>(0, Targets().size()),
+                         TargetCaseName);
+
 // A held note and a short one converted to every target: every key that
 // ends its note before two thirds of the source's is named; on the SP-12,
 // which plays a note for its decay time at most, the held one ends so, with
