@@ -3,6 +3,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
+#include "internal/marking_passes.h"
 #include "internal/voice_layers.h"
 
 namespace qorv {
@@ -20,13 +21,14 @@ bool IsUsableVoice(CallContext& ctx, const InternalBank& bank, std::int32_t voic
 }
 
 // The keys of the preset that play the voicegroup lose the voice left out:
-// noted with its sample, for the report.
+// noted with its sample, for the report. So is a voice whose sample is too
+// large to hold, while the other voice plays its keys: the sample's line
+// names it, the keys that lose it only this note.
 void NoteLeftOutVoice(CallContext& ctx, const InternalBank& bank, InternalPreset& preset, const InternalVoicegroup& g,
                       std::int32_t voiceNumber) {
-  if (!IsUsableVoice(ctx, bank, voiceNumber)) return;
-  const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+  const InternalVoice* v = voiceNumber == -1 ? nullptr : FindVoice(ctx, bank, voiceNumber, -1, -1);
   const InternalSample* s = v != nullptr ? FindSample(ctx, bank, VoiceSample(*v)) : nullptr;
-  if (s == nullptr) return;
+  if (s == nullptr || (!IsUsableVoice(ctx, bank, voiceNumber) && s->status != kItemSampleTooLarge)) return;
   for (std::size_t key = 0; key < preset.keyMap.size(); ++key)
     if (preset.keyMap[key] == g.number)
       preset.leftOutLayers.push_back({.key = static_cast<std::int32_t>(key), .sampleSource = s->sourceNumber});

@@ -398,6 +398,25 @@ TEST_P(GmStandInLevels, KeysAStandInVoicePlaysAreNamed) {
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmStandInLevels, ::testing::Range<std::size_t>(0, Targets().size()),
                          TargetCaseName);
 
+// Velocity layers of which one is too large for an Emulator I sound,
+// converted to every target: every key off is named; the Emulator I plays
+// the other layer, and the report names the keys for the one it left out.
+class GmOversizedLayers : public GmCraftedPresets {};
+
+TEST_P(GmOversizedLayers, KeysThatLostALayerAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  std::string report, described;
+  (void)PresetsOffBy("oversized_layer.sf2", Fault::kLevel127, &report, &described);
+  if (t.type != kSamplerEmulatorI) return;
+  const std::size_t note = report.find("play fewer samples than in the source");
+  ASSERT_NE(note, std::string::npos) << report;
+  EXPECT_NE(report.find("P000 Big Pad", note), std::string::npos) << report;
+  EXPECT_NE(report.find("left out of P000 Big Pad on C1-->C5"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmOversizedLayers, ::testing::Range<std::size_t>(0, Targets().size()),
+                         TargetCaseName);
+
 // A held note and a short one converted to every target: every key that
 // ends its note before two thirds of the source's is named; on the SP-12,
 // which plays a note for its decay time at most, the held one ends so, with
