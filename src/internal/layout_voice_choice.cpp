@@ -20,15 +20,15 @@ bool IsUsableVoice(CallContext& ctx, const InternalBank& bank, std::int32_t voic
   return s != nullptr && (s->status == kItemValid || s->status == kVoiceChosen);
 }
 
-// The keys of the preset that play the voicegroup lose the voice left out:
-// noted with its sample, for the report. So is a voice whose sample is too
-// large to hold, while the other voice plays its keys: the sample's line
-// names it, the keys that lose it only this note.
+// The keys of the preset that play the voicegroup lose the voice left out
+// (or whose sample is too large for the target): noted with its sample, for
+// the report.
 void NoteLeftOutVoice(CallContext& ctx, const InternalBank& bank, InternalPreset& preset, const InternalVoicegroup& g,
                       std::int32_t voiceNumber) {
   const InternalVoice* v = voiceNumber == -1 ? nullptr : FindVoice(ctx, bank, voiceNumber, -1, -1);
+  if (!IsUsableVoice(ctx, bank, voiceNumber) && (v == nullptr || v->status != kItemSampleTooLarge)) return;
   const InternalSample* s = v != nullptr ? FindSample(ctx, bank, VoiceSample(*v)) : nullptr;
-  if (s == nullptr || (!IsUsableVoice(ctx, bank, voiceNumber) && s->status != kItemSampleTooLarge)) return;
+  if (s == nullptr) return;
   for (std::size_t key = 0; key < preset.keyMap.size(); ++key)
     if (preset.keyMap[key] == g.number)
       preset.leftOutLayers.push_back({.key = static_cast<std::int32_t>(key), .sampleSource = s->sourceNumber});
