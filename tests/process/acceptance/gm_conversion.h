@@ -340,7 +340,10 @@ protected:
           // A key of zones whose samples hold fewer than 2 points sounds
           // nothing in the player: a target layer of such a sample's few
           // points (and the words a sampler keeps around them) clicks there.
-          if (std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return z.tiny; }))
+          // The Emulator I's fixed key areas reach over keys the source
+          // leaves silent with the sound beside them, a sample of its own.
+          if (t.type != kSamplerEmulatorI &&
+              std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return z.tiny; }))
             for (const po::Layer& l : got)
               if (l.points <= kTinyLayerPoints) {
                 out.push_back({s, k, Fault::kExtra, static_cast<double>(l.points), 0, false});

@@ -551,9 +551,8 @@ struct SourceZone {
   int scale = 100, low = 0, high = 127;
   // The periods of the copy's sine in the points it plays.
   double periods = 0;
-  // It plays fewer than 2 points, of a sample that holds no more or as its
-  // offsets leave them: the player sounds nothing of it, looped or not (no
-  // length, no level).
+  // Its sample holds fewer than 2 points: the player starts no voice for
+  // it, looped or not, and it sounds nothing (no length, no level).
   bool tiny = false;
 };
 
@@ -702,7 +701,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         zone.first = first, zone.last = last;
         zone.periods = static_cast<double>(last - std::max<std::int64_t>(first, x.start)) / period;
         if (looped) zone.loopFrom = loopFrom, zone.loopTo = loopTo;
-        if (x.end < x.start + 2 || heard.last < heard.first + 2) {
+        if (x.end < x.start + 2) {
           zone.tiny = true;
           zone.seconds = 0;
           zone.level.fill(kSilent);
