@@ -32,7 +32,6 @@
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_lookups.h"
-#include "samplers/sf2/sf2_units.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 #include "settings/preferences.h"
 
@@ -272,49 +271,15 @@ struct KeySet {
     return Ones(words[0] & range.words[0]) + Ones(words[1] & range.words[1]);
   }
 };
-// Whether an instrument zone or its instrument's global zone holds a
-// generator of the zone's start or end: most hold none.
-bool MovesItsPoints(const Sf2Bank& bank, std::int32_t instrument, std::int32_t zone) {
-  const auto moves = [&](const Sf2Zone* z) {
-    if (z == nullptr || z->firstGenerator < 0) return false;
-    for (std::int32_t g = z->firstGenerator; g < z->firstGenerator + z->generatorCount; ++g) {
-      if (g >= static_cast<std::int32_t>(bank.instrumentGenerators.size())) return false;
-      const std::int32_t op = bank.instrumentGenerators[static_cast<std::size_t>(g)].op;
-      if (op == kSf2OpStartOffset || op == kSf2OpEndOffset || op == kSf2OpStartCoarseOffset || op == kSf2OpEndCoarseOffset)
-        return true;
-    }
-    return false;
-  };
-  const Sf2Instrument* inst = FindSf2RecordByNumber(bank.instruments, instrument);
-  const Sf2Zone* global = inst != nullptr && inst->hasGlobalZone == 1 ? FindSf2RecordByNumber(bank.instrumentZones, inst->firstZone) : nullptr;
-  return moves(FindSf2RecordByNumber(bank.instrumentZones, zone)) || (global != nullptr && global->isGlobal == 1 && moves(global));
-}
-
-// The sample of a zone that sounds nothing, -1 for any other zone: one
-// that plays fewer than 2 points, of a sample that holds no more or as its
-// start and end offsets leave them (a player keeps them within the sample,
-// none where they meet). A SoundFont player sounds nothing of it, looped or
-// not, where a sampler plays its point as a click: it is no layer of its
-// keys but left out there, the rest of its preset kept.
-std::int32_t SilentZoneSample(CallContext& ctx, Sf2BankPass pass, std::int32_t preset, std::int32_t instrument,
-                              std::int32_t zone) {
+// The sample of a zone that sounds nothing, -1 for any other zone: a
+// sample of fewer than 2 points, which a SoundFont player does not play,
+// looped or not, where a sampler plays its point as a click. Such a zone is
+// no layer of its keys; it is left out there, the rest of its preset kept.
+std::int32_t SilentZoneSample(const Sf2Bank& bank, std::int32_t zone) {
   ResultRecord r = InitResultRecord();
-  const Sf2Sample* s = FindSf2ZoneSample(pass.bank, zone, r);
+  const Sf2Sample* s = FindSf2ZoneSample(bank, zone, r);
   if (s == nullptr || (s->status != kSf2Valid && s->status != kSf2SampleEmpty) || s->romFlag == 1) return -1;
-  const std::int64_t points = static_cast<std::int64_t>(s->end) - s->start;
-  if (points < 2) return s->number;
-  if (!MovesItsPoints(pass.bank, instrument, zone)) return -1;
-  Sf2ZoneTableReader table;
-  if (!table.Open(ctx, pass, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1}).ok())
-    return -1;
-  static constexpr std::array<int, 4> kOps{kSf2OpStartOffset, kSf2OpStartCoarseOffset, kSf2OpEndOffset,
-                                           kSf2OpEndCoarseOffset};
-  std::array<Sf2Generator, 4> e;
-  table.Entries(ctx, kOps, e);
-  const auto amount = [](const Sf2Generator& g) { return std::int64_t{Sf2InstrumentAmountInUnits(g)}; };
-  const std::int64_t first = amount(e[0]) + 32768 * amount(e[1]), last = points + amount(e[2]) + 32768 * amount(e[3]);
-  return std::clamp<std::int64_t>(first, 0, points - 1) == std::clamp<std::int64_t>(last - 1, 0, points - 1) ? s->number
-                                                                                                             : -1;
+  return static_cast<std::int64_t>(s->end) - s->start < 2 ? s->number : -1;
 }
 // A left-out sample on a key, once.
 void LeaveOut(std::vector<std::int32_t>& leftOut, std::int32_t sample) {
@@ -379,7 +344,7 @@ bool MakeWalkInstrument(CallContext& ctx, Sf2BankPass pass, std::int32_t preset,
   keys.firstSilent = static_cast<std::uint32_t>(walk.silent.size());
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
-    if (const std::int32_t sample = SilentZoneSample(ctx, pass, preset, keys.number, own[at].number); sample != -1) {
+    if (const std::int32_t sample = SilentZoneSample(bank, own[at].number); sample != -1) {
       walk.silent.push_back({sample, mine[at].first, mine[at].second});
       continue;
     }
@@ -1123,7 +1088,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
       z.made = true;
       for (std::size_t at = 0; at < z.zones.size(); ++at) {
         z.byNumber.push_back({z.zones[at].number, at});
-        z.silent.push_back(SilentZoneSample(ctx, pairs.Pass(), preset.number, instrument, z.zones[at].number));
+        z.silent.push_back(SilentZoneSample(bank, z.zones[at].number));
       }
       std::sort(z.byNumber.begin(), z.byNumber.end());
       const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };

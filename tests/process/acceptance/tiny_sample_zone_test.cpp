@@ -24,16 +24,13 @@ namespace qorv {
 namespace {
 
 struct TinyCase {
-  std::uint32_t points; // the tiny zone plays
+  std::uint32_t points; // of the tiny sample
   bool looped;
   std::size_t target;
-  bool cut = false; // the last points of a long sample, by the zone's start offset
 };
 std::string CaseName(const TinyCase& c) {
-  return Format("%uPoints%s%s", c.points, c.cut ? "CutFromALongSample" : "", c.looped ? "Looped" : "Once") +
-         Letters(Targets()[c.target].name);
+  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + Letters(Targets()[c.target].name);
 }
-constexpr std::uint32_t kLongPoints = 2000;
 void PrintTo(const TinyCase& c, std::ostream* out) { *out << CaseName(c); }
 
 // The keys of the sine beside the tiny zone, and the tiny zone's.
@@ -47,13 +44,9 @@ constexpr std::uint32_t kSinePoints = 2000, kSineAtLeast = 200;
 po::Bytes TinyFont(CallContext& ctx, const TinyCase& c) {
   sf2test::BankBuilder b;
   const int sine = b.Sample("SINE", kSinePoints, 100, 1900);
-  const std::uint32_t length = c.cut ? kLongPoints : c.points;
-  const int tiny = b.Sample("TINY", length, static_cast<int>(length - c.points), static_cast<int>(length));
-  const int modes = c.looped ? 1 : 0;
-  const std::vector<sf2test::Gen> tinyZone{{kSf2OpKeyRange, kTinyLow, kTinyHigh},
-                                           {kSf2OpStartOffset, static_cast<int>(length - c.points)},
-                                           {kSf2OpSampleModes, modes},
-                                           {kSf2OpSampleId, tiny}};
+  const int tiny = b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
+  const std::vector<sf2test::Gen> tinyZone{
+      {kSf2OpKeyRange, kTinyLow, kTinyHigh}, {kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}};
   b.Instrument("WITH");
   b.InstrumentZone({{kSf2OpKeyRange, kSineLow, kSineHigh}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}});
   b.InstrumentZone(tinyZone);
@@ -116,8 +109,8 @@ TEST_P(TinySampleZone, IsLeftOutAndNamedTheRestKept) {
   }
   if (!sounds) {
     // Nothing of the tiny sample sounds anywhere: its keys play no layer
-    // but the sine's (a target whose key areas reach over them), never a
-    // few points or the long sample's even points.
+    // but the sine's (a target whose key areas reach over them), never its
+    // few points or their even level.
     const auto sine = [](const po::Layer& l) {
       return l.points >= kSineAtLeast && std::adjacent_find(l.head.begin(), l.head.end(), std::not_equal_to<>()) != l.head.end();
     };
@@ -159,8 +152,7 @@ std::vector<TinyCase> TinyCases(std::uint32_t most) {
   std::vector<TinyCase> cases;
   for (std::uint32_t points = 0; points <= most; ++points)
     for (const bool looped : {false, true})
-      for (std::size_t t = 0; t < Targets().size(); ++t)
-        for (const bool cut : {false, true}) cases.push_back({points, looped, t, cut});
+      for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({points, looped, t});
   return cases;
 }
 
