@@ -16,7 +16,6 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,8 +80,8 @@ public:
     *lone = false;
     const std::uint64_t id = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(mine.instrument)) << 32) |
                              static_cast<std::uint32_t>(mine.zone);
-    if (const auto known = lone_.find(id); known != lone_.end()) {
-      *lone = known->second;
+    if (const LoneSlot* known = FindLone(id); known != nullptr) {
+      *lone = known->lone;
       return InitResultRecord();
     }
     ResultRecord r = InitResultRecord();
@@ -111,7 +110,7 @@ public:
         }
       }
     }
-    lone_.emplace(id, *lone);
+    AddLone(id, *lone);
     return r;
   }
 
@@ -150,11 +149,43 @@ private:
     slots_[at] = {id, answer, true};
     ++count_;
   }
+  // The zones' answers of Lone by instrument and zone, in the same way: a
+  // preset's voices ask for nearly every zone once, and a node each cost
+  // more than the answer.
+  struct LoneSlot {
+    std::uint64_t id = 0;
+    bool used = false, lone = false;
+  };
+  std::size_t LoneSlotOf(std::uint64_t id) const {
+    return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15u) >> 32) & (lone_.size() - 1);
+  }
+  const LoneSlot* FindLone(std::uint64_t id) const {
+    if (lone_.empty()) return nullptr;
+    for (std::size_t at = LoneSlotOf(id);; at = (at + 1) & (lone_.size() - 1)) {
+      const LoneSlot& s = lone_[at];
+      if (!s.used) return nullptr;
+      if (s.id == id) return &s;
+    }
+  }
+  void AddLone(std::uint64_t id, bool lone) {
+    if (2 * (loneCount_ + 1) > lone_.size()) {
+      std::vector<LoneSlot> old = std::move(lone_);
+      lone_.assign(std::max<std::size_t>(64, 2 * old.size()), LoneSlot{});
+      loneCount_ = 0;
+      for (const LoneSlot& s : old)
+        if (s.used) AddLone(s.id, s.lone);
+    }
+    std::size_t at = LoneSlotOf(id);
+    while (lone_[at].used) at = (at + 1) & (lone_.size() - 1);
+    lone_[at] = {id, true, lone};
+    ++loneCount_;
+  }
   Sf2BankPass pass_;
   std::int32_t preset_;
   std::vector<Known> slots_;
   std::size_t count_ = 0;
-  std::unordered_map<std::uint64_t, bool> lone_; // by instrument and zone
+  std::vector<LoneSlot> lone_; // by instrument and zone
+  std::size_t loneCount_ = 0;
 };
 
 ResultRecord LayerStatus(CallContext& ctx, StereoPairs& pairs, const Layer& a, const Layer& b, std::int32_t* status) {
