@@ -553,8 +553,11 @@ private:
                .ok())
         return r;
       const Sf2Sample* s = FindSf2RecordByNumber(bank_.samples, f.sample);
-      const std::int32_t modes = table.Entry(ctx, kSf2OpSampleModes).amount;
-      const std::int32_t root = table.Entry(ctx, kSf2OpOverridingRootKey).amount;
+      static constexpr std::array<int, 2> kOps{kSf2OpSampleModes, kSf2OpOverridingRootKey};
+      std::array<Sf2Generator, kOps.size()> e;
+      table.Entries(ctx, kOps, e);
+      const std::int32_t modes = e[0].amount;
+      const std::int32_t root = e[1].amount;
       f.looped = (modes & 1) != 0 && s != nullptr && s->loopEnd > s->loopStart;
       f.seconds = s != nullptr && s->rate > 0 ? static_cast<double>(s->end - s->start) / s->rate : 0;
       f.root = root != -1 ? root : s != nullptr && s->rootKey != 255 ? s->rootKey : 60;
@@ -1494,11 +1497,15 @@ struct LayerFacts {
                                  .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
-    fixedPitch = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
-    if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {
+    // The four entries in one pass: every voice's layer is read.
+    static constexpr std::array<int, 4> kOps{56, kSf2OpOverridingRootKey, kSf2OpSampleId, kSf2OpExclusiveClass};
+    std::array<Sf2Generator, kOps.size()> e;
+    table.Entries(ctx, kOps, e);
+    fixedPitch = e[0].amount < 50 ? 1 : 0;
+    if (const Sf2Generator& rootKey = e[1]; rootKey.amount != -1) {
       root = rootKey.amount;
     } else {
-      const Sf2Generator id = table.Entry(ctx, kSf2OpSampleId);
+      const Sf2Generator& id = e[2];
       const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
       if (s == nullptr)
         return MakeResult(893, 'F',
@@ -1507,7 +1514,7 @@ struct LayerFacts {
       root = s->rootKey;
     }
     root = Sf2RootOnKeyboard(root, nullptr);
-    exclusiveClass = table.Entry(ctx, kSf2OpExclusiveClass).amount;
+    exclusiveClass = e[3].amount;
     return r;
   }
 };
