@@ -715,7 +715,9 @@ bool PresetPart(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instru
 // cannot answer.
 bool AddedPart(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instrument,
                int presetZone, PartRef& added) {
-  Sf2GeneratorMemo::LastAdded& last = memo.lastAdded;
+  const auto h = (static_cast<std::uint32_t>(preset) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(instrument) * 0x85EBCA77u) ^
+                 (static_cast<std::uint32_t>(presetZone) * 0xC2B2AE3Du);
+  Sf2GeneratorMemo::LastAdded& last = memo.lastAdded[(h >> 16) % Sf2GeneratorMemo::kLastAddedPlaces];
   const std::array<int, 3> asked{preset, instrument, presetZone};
   // Word by word: the array's own comparison calls memcmp, on every question.
   if (last.asked[0] == preset && last.asked[1] == instrument && last.asked[2] == presetZone) {

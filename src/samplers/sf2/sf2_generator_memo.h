@@ -219,14 +219,17 @@ public:
   ZoneParts presetZoneParts;
   // By preset: what it adds where no zone of it links to the instrument.
   ZoneParts presetGlobalParts;
-  // The last question's preset-level part, by preset, instrument and preset
-  // zone asked for: the questions of a walk over an instrument's zones ask
-  // for one in a row. (A made part never moves.)
+  // The recent questions' preset-level parts, by preset, instrument and
+  // preset zone asked for, each in the place its question hashes to: the
+  // questions of a walk over an instrument's zones ask for one in a row, and
+  // a preset's keys go from one of its few preset zones to another and back.
+  // (A made part never moves.)
   struct LastAdded {
     std::array<int, 3> asked{-3, -3, -3};
     PartRef added;
   };
-  LastAdded lastAdded;
+  static constexpr std::size_t kLastAddedPlaces = 16;
+  std::array<LastAdded, kLastAddedPlaces> lastAdded;
   // The table of the global zone numbered partGlobalZone (-1: none yet), for
   // the parts of its instrument's zones.
   // The tables ViewSf2ZoneGenerators hands out in place of the caller's
