@@ -9,7 +9,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
@@ -588,7 +587,7 @@ private:
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
     (void)reachAt_.Find(LayerKey(l), reaches_.size());
-    Reach& made = reaches_.emplace_back(Reach{.layer = l});
+    Reach& made = reaches_.push_back(Reach{.layer = l});
     // The nine entries in one pass: a reach is read for thousands of zones.
     static constexpr std::array<int, 9> kOps{kSf2OpVelRange,     kSf2OpInitialAttenuation, kSf2OpDelayVolEnv,
                                              kSf2OpAttackVolEnv, kSf2OpHoldVolEnv,         kSf2OpDecayVolEnv,
@@ -882,12 +881,33 @@ private:
     std::size_t count_ = 0;
   };
 
+  // Items kept in blocks that never move, so that one found holds its place
+  // while more are added; found by place with a shift and a mask (a deque's
+  // look-up costs more, and it makes two blocks before its first item).
+  template <class T> class Blocks {
+  public:
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t at) { return (*blocks_[at >> kShift])[at & kMask]; }
+    T& push_back(const T& item) {
+      if ((size_ >> kShift) == blocks_.size()) blocks_.push_back(std::make_unique<std::array<T, kBlock>>());
+      T& put = (*blocks_[size_ >> kShift])[size_ & kMask];
+      put = item;
+      ++size_;
+      return put;
+    }
+
+  private:
+    static constexpr std::size_t kShift = 6, kBlock = std::size_t{1} << kShift, kMask = kBlock - 1;
+    std::vector<std::unique_ptr<std::array<T, kBlock>>> blocks_;
+    std::size_t size_ = 0;
+  };
+
   const Sf2Bank& bank_;
   std::int32_t preset_;
   StereoPairs& pairs_;
-  std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
+  Blocks<Facts> known_; // of the zones met
   Places knownAt_; // places in known_ by instrument and zone
-  std::deque<Reach> reaches_; // each kept in its place as more are added
+  Blocks<Reach> reaches_;
   Places reachAt_; // places in reaches_ by layer
 };
 
