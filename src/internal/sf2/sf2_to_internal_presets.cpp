@@ -85,7 +85,7 @@ public:
     }
     ResultRecord r = InitResultRecord();
     const Sf2Bank& bank = pass_.bank;
-    const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
+    const Sf2Sample* sample = FindSf2ZoneSample(pass_, mine.zone, r);
     if (sample == nullptr) return r;
     const Sf2Sample* partner = sample->sampleType == 2 || sample->sampleType == 3
                                    ? FindSf2RecordByNumber(bank.samples, sample->link)
@@ -99,7 +99,7 @@ public:
       for (const Sf2Zone& z : zones) {
         if (z.number == mine.zone || z.isGlobal != 0) continue;
         ResultRecord none = InitResultRecord();
-        const Sf2Sample* other = FindSf2ZoneSample(bank, z.number, none);
+        const Sf2Sample* other = FindSf2ZoneSample(pass_, z.number, none);
         if (other == nullptr || other->number != partner->number) continue;
         int both = 0;
         if (!(r = Check(ctx, mine.instrument, mine.zone, mine.instrument, z.number, &both)).ok()) return r;
@@ -528,7 +528,7 @@ private:
     Facts& f = known_[place];
     ResultRecord r = InitResultRecord();
     if (f.sample == -1) {
-      const Sf2Sample* s = FindSf2ZoneSample(bank_, l.zone, r);
+      const Sf2Sample* s = FindSf2ZoneSample(pairs_.Pass(), l.zone, r);
       if (s == nullptr) return r;
       f.sample = s->number;
       const bool side = s->sampleType == 2 || s->sampleType == 3;
@@ -1254,7 +1254,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, Sf2BankPass pass, const Sf2
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, layersAt[at][0], layersAt[at][1], &k)).ok()) return r;
       std::ptrdiff_t& position = runVoice[static_cast<std::size_t>(key - kFirstKey)][static_cast<std::size_t>(layer)];
       if ((position = voiceKeys.Find(k)) != -1) continue;
-      const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
+      const Sf2Sample* sample = FindSf2ZoneSample(pairs.Pass(), mine.zone, r);
       if (sample == nullptr) return r;
       InternalVoice& v = voices.emplace_back(blank);
       v.number = firstVoice + static_cast<std::int32_t>(voices.size() - 1 - base);

@@ -1059,6 +1059,25 @@ const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass
   return r.ok() ? &scratch : nullptr;
 }
 
+const Sf2Sample* FindSf2ZoneSample(Sf2BankPass pass, int zone, ResultRecord& r) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
+  if (memo == nullptr || zone < 0 || static_cast<std::size_t>(zone) >= bank.instrumentZones.size())
+    return FindSf2ZoneSample(bank, zone, r);
+  std::vector<std::int32_t>& known = memo->zoneSamples;
+  if (known.empty()) known.assign(bank.instrumentZones.size(), Sf2GeneratorMemo::kZoneSampleUnknown);
+  std::int32_t& place = known[static_cast<std::size_t>(zone)];
+  if (place >= 0) {
+    r = InitResultRecord();
+    return &bank.samples[static_cast<std::size_t>(place)];
+  }
+  // A failure is found again, for its record.
+  if (place == -1) return FindSf2ZoneSample(bank, zone, r);
+  const Sf2Sample* s = FindSf2ZoneSample(bank, zone, r);
+  place = s != nullptr ? static_cast<std::int32_t>(s - bank.samples.data()) : -1;
+  return s;
+}
+
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, Sf2BankPass pass, Sf2Generator& entry,
                                      int op, const Sf2ZoneQuestion& asked, char form) {
   const Sf2Bank& bank = pass.bank;
