@@ -1068,7 +1068,8 @@ const Sf2Sample* FindSf2ZoneSample(Sf2BankPass pass, int zone, ResultRecord& r) 
   if (known.empty()) known.assign(bank.instrumentZones.size(), Sf2GeneratorMemo::kZoneSampleUnknown);
   std::int32_t& place = known[static_cast<std::size_t>(zone)];
   if (place >= 0) {
-    r = InitResultRecord();
+    // A record already clean is left as it is: most callers hand one.
+    if (r.code != 0 || r.severity != ' ' || !r.text.empty()) r = InitResultRecord();
     return &bank.samples[static_cast<std::size_t>(place)];
   }
   // A failure is found again, for its record.
