@@ -645,12 +645,12 @@ private:
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[at], true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, met[at], true, &f); !q.ok()) return q;
       if (std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
       for (int slot = 0; slot < count; ++slot) {
         const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
         const Facts* k = nullptr;
-        if (!(r = FactsOf(ctx, c, true, &k)).ok()) return r;
+        if (ResultRecord q = FactsOf(ctx, c, true, &k); !q.ok()) return q;
         if (f->sample != k->sample && f->sample != k->partner) continue;
         const Reach* mine = nullptr;
         const Reach*& theirs = keptReach[static_cast<std::size_t>(slot)];
@@ -718,7 +718,7 @@ private:
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Layer& l = met[at];
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, l, false, &f); !q.ok()) return q;
       const std::int32_t sample = f->sample;
       bool played = false;
       for (int slot = 0; slot < count && !played; ++slot) {
@@ -728,7 +728,7 @@ private:
           played = true;
           continue;
         }
-        if (!(r = PlaysApart(ctx, l, c, *f, k, keptReach[static_cast<std::size_t>(slot)], &played)).ok()) return r;
+        if (ResultRecord q = PlaysApart(ctx, l, c, *f, k, keptReach[static_cast<std::size_t>(slot)], &played); !q.ok()) return q;
       }
       if (!played) lost.push_back(sample);
     }
@@ -769,16 +769,16 @@ private:
     ResultRecord r = InitResultRecord();
     for (int slot = 0; slot < count; ++slot) {
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], true, &f); !q.ok()) return q;
       looped = looped || f->looped;
       longest = std::max(longest, Played(*f, key));
     }
     if (looped) return r;
     for (const Layer& l : met) {
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, l, false, &f); !q.ok()) return q;
       if (!std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
-      if (!(r = FactsOf(ctx, l, true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, l, true, &f); !q.ok()) return q;
       if (f->looped || Played(*f, key) > longest) {
         *shorter = true;
         return r;
@@ -795,7 +795,7 @@ private:
     ResultRecord r = InitResultRecord();
     for (std::size_t at = 0; at < met.size(); ++at) {
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[at], true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, met[at], true, &f); !q.ok()) return q;
       order.push_back({f, at});
     }
     std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
