@@ -795,8 +795,9 @@ struct ResolveBases {
   explicit ResolveBases(CallContext& ctx)
       : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {}
 };
-inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added, std::size_t op,
-                           Sf2Generator& t) {
+// (Inlined into each caller's loop: a call per entry cost a tenth of its work.)
+[[gnu::always_inline]] inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added,
+                                                  std::size_t op, Sf2Generator& t) {
   PartEntryInto(own, bases.own, op, t);
   if (added.parts == nullptr) return;
   const std::uint64_t bit = std::uint64_t{1} << op;
