@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -210,9 +211,15 @@ std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std:
 // Why a voice of the internal bank plays on the target at another level
 // than in the source, each reason in a few words; none where it does not.
 using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVoice&)>;
-// The presets, with their keys and the reasons, that play such a voice,
-// where any.
-void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason);
+// Why the target plays keys of a preset at another level, by key (the
+// preset's key index), where it plays them with a voice of other keys: a
+// family whose key area plays one voice over keys the source plays with
+// others.
+using PresetKeyLevelReasons = std::function<std::map<int, std::vector<std::string>>(const InternalPreset&)>;
+// The presets, with their keys and the reasons, that play such a voice (or
+// such keys), where any.
+void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
+                  const PresetKeyLevelReasons& keyReasons = nullptr);
 
 // A level differs by this many dB or more where a note names it.
 inline constexpr double kLevelNamedDb = 1.5;
@@ -256,6 +263,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms,
                                           const VoiceLevelReason& levelReason = nullptr,
-                                          const VoiceVelocityReason& velocityReason = nullptr);
+                                          const VoiceVelocityReason& velocityReason = nullptr,
+                                          const PresetKeyLevelReasons& keyLevelReasons = nullptr);
 
 } // namespace qorv
