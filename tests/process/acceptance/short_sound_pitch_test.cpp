@@ -72,9 +72,7 @@ TEST_P(ShortSoundPitch, EveryKeyPlaysItsZonesPitch) {
   EXPECT_EQ(off, "") << t.name << "\n" << report;
 }
 
-// The Emulator II is left out: it plays the 52 points at 20,000 Hz 74 cents
-// sharp, a fault of its own still open.
-INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundPitch, ::testing::Values<std::size_t>(0, 1, 3, 4, 5, 6, 7),
+INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundPitch, ::testing::Range<std::size_t>(0, 8),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 // The Emax II bank of the kit with every voice tuned 45 cents up in its
