@@ -144,8 +144,6 @@ constexpr int kEiiReach = 12;
 // The cents a loop made whole may keep from whole points for the sample's
 // other points to come nearer theirs.
 constexpr double kWholeLoopCents = 10;
-// The fewest points at the bank's rate whose length is kept whole.
-constexpr std::int32_t kWholeLengthLeast = 8;
 // The fine tuning a voice holds, in cents.
 constexpr std::int32_t kEiiLowestTuning = -50;
 constexpr std::int32_t kEiiHighestTuning = 48;
@@ -282,24 +280,6 @@ std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sam
   return declared;
 }
 
-// The rate to declare the points of a sample played once at so that they
-// resample to whole points at `rate`: the resampling spreads a sample's
-// points over the whole points its length comes to there, and a sample of
-// a few dozen (a copy octaves up) cut to them plays up to 30 cents sharp.
-// 0 when the cut costs a few cents at most, or leaves too few points to
-// hold a pitch that another rate would keep.
-std::int32_t WholeLengthRate(CallContext& ctx, const InternalSample& s, std::int32_t rate) {
-  // The file's points are the sample's where it starts at the first.
-  if (s.start != 0 || s.length < 1) return 0;
-  const double exact = static_cast<double>(s.length) * rate / s.sampleRate;
-  const std::int32_t cut = RescaleBySampleRate(ctx, s.length, s.sampleRate, rate);
-  if (cut < kWholeLengthLeast || std::abs(1200 * std::log2(exact / cut)) < 2) return 0;
-  const auto whole = std::max<std::int64_t>(1, std::llround(exact));
-  auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(s.length) * rate / whole);
-  while (declared > 1 && RescaleBySampleRate(ctx, s.length, declared, rate) < whole) --declared;
-  return declared;
-}
-
 // The most points at the bank's rate of a sample that is copied for the
 // voices that play another loop of it than the others.
 constexpr std::int32_t kEiiLoopCopyMost = 8192;
@@ -315,8 +295,13 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
   if (info.MaxSampleRate != -1) rate = std::min(rate, info.MaxSampleRate);
   if (rate <= 0) return InitResultRecord();
   return KeepLoopPitches(ctx, bank, wavList, kEiiLoopCopyMost, rate, [&](const InternalSample& s, std::int32_t loop) {
-    if (s.sampleRate == rate) return 0;
-    return loop == 0 ? WholeLengthRate(ctx, s, rate) : WholeLoopRate(ctx, loop, s.sampleRate, rate, s.start == 0 ? s.length : 0);
+    // A sample played once keeps its pitch at any length: the resampling
+    // steps by the rates' ratio, whatever whole points its length is cut to
+    // (declared at another rate its voice's tuning, in steps of a cent or
+    // two, would carry the difference, and the fewer points of a copy near
+    // half the bank's rate played 74 cents sharp).
+    if (s.sampleRate == rate || loop == 0) return 0;
+    return WholeLoopRate(ctx, loop, s.sampleRate, rate, s.start == 0 ? s.length : 0);
   });
 }
 
