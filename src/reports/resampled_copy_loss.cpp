@@ -16,8 +16,6 @@
 
 namespace qorv {
 
-namespace {
-
 // The mean power of frames first..first + count - 1 of a 16-bit file about
 // their mean (what they hold at 0 Hz, which no resampling changes, is not
 // heard), its channels together; false where it cannot be read or holds
@@ -49,7 +47,6 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
   return true;
 }
 
-} // namespace
 
 // A voice that plays a copy of its sample octaves away whose points the
 // conversion resampled (the family's rates do not reach the one that keeps

@@ -2,11 +2,19 @@
 // interpolation that made the copy's points loses the sample's highs.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "base/call_context.h"
 #include "records/internal_bank.h"
 #include "reports/translation_report_frame.h"
 
 namespace qorv {
+
+// The mean power of frames first..first + count - 1 of a 16-bit WAV file
+// about their mean, its channels together; false where it cannot be read
+// or holds none of them.
+bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power);
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy
