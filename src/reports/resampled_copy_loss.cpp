@@ -53,9 +53,10 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
 // them: a root far above the keyboard asks for a copy octaves down), where
 // the copy's points sound more than 1.5 dB quieter than the sample's: the
 // interpolation that made them loses the sample's highs. The copy keeps the
-// sample's source number, its rate and 2^octaves times or a 2^octaves-th
-// of its points; the sample itself may be left out of the banks, no preset
-// playing it any more.
+// sample's source number, and its points last 2^octaves times or a
+// 2^octaves-th as long (at the sample's rate, or at the one that holds its
+// loop in whole points); the sample itself may be left out of the banks, no
+// preset playing it any more.
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank) {
   // Each number's sample and each source number's samples, found once at the
   // first voice rather than by a walk of the bank's samples for each number.
@@ -84,9 +85,13 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank)
       if (copy != nullptr && copy->length > 0)
         for (const InternalSample* each : state->ofSource[copy->sourceNumber]) {
           const InternalSample& s = *each;
-          if (s.number == number || s.length <= 0 || s.wavPath == copy->wavPath || s.sampleRate != copy->sampleRate)
+          if (s.number == number || s.length <= 0 || s.wavPath == copy->wavPath || s.sampleRate <= 0 ||
+              copy->sampleRate <= 0)
             continue;
-          const double octaves = std::log2(static_cast<double>(copy->length) / s.length);
+          // By how long their points last: a copy whose loop holds whole
+          // points only at another rate is written at that rate.
+          const double octaves = std::log2(static_cast<double>(copy->length) / copy->sampleRate /
+                                           (static_cast<double>(s.length) / s.sampleRate));
           // Copies are numbered after the samples they are made of.
           if (std::abs(octaves) >= 0.99 && std::abs(octaves - std::round(octaves)) < 0.01 &&
               (original == nullptr || s.number < original->number))
