@@ -44,7 +44,7 @@ KeyAreaVelocities VelocitiesSwitchedAt64(CallContext& ctx) {
   };
 }
 
-VoiceVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played) {
+KeyAreaVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played) {
   struct Known {
     std::unordered_map<std::int32_t, const InternalVoice*> voices;
     std::unordered_map<std::int32_t, const InternalSample*> samples;
@@ -54,12 +54,7 @@ VoiceVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank
   auto known = std::make_shared<Known>();
   // A voice's level at the top velocity, as a power; its attenuation alone
   // where its points cannot be read.
-  const auto powerOf = [&ctx, &bank, known](const InternalVoice& v) {
-    if (!known->made) {
-      for (const InternalSample& s : bank.samples)
-        if (s.status == kItemValid) known->samples.insert_or_assign(s.number, &s);
-      known->made = true;
-    }
+  const auto powerOf = [&ctx, known](const InternalVoice& v) {
     double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
                                                                             : v.parameters[25];
     const auto at = known->samples.find(VoiceSample(v));
@@ -81,41 +76,35 @@ VoiceVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank
     }
     return power * std::pow(10.0, -db / 10);
   };
-  return [&bank, known, played, powerOf](const InternalVoice& voice, const InternalPreset& p) -> VelocitySet {
+  return [&bank, known, played, powerOf](const InternalVoicegroup& g, const InternalPreset& p) -> VelocitySet {
     VelocitySet off;
-    if (voice.sourceVelocityLow < 0 || !played) return off;
-    if (known->voices.empty())
+    if (!played || g.priVoice == -1 || g.secVoice == -1) return off;
+    if (!known->made) {
       for (const InternalVoice& v : bank.voices)
         if (v.status == kItemValid) known->voices.emplace(v.number, &v);
-    for (const InternalVoicegroup& g : p.voicegroups) {
-      if (g.status != kItemValid || g.priVoice == -1 || g.secVoice == -1) continue;
-      if (g.priVoice != voice.number && g.secVoice != voice.number) continue;
-      const auto a = known->voices.find(g.priVoice), b = known->voices.find(g.secVoice);
-      if (a == known->voices.end() || b == known->voices.end()) continue;
-      const InternalVoice& pri = *a->second;
-      const InternalVoice& sec = *b->second;
-      if (pri.sourceVelocityLow < 0 || sec.sourceVelocityLow < 0) continue;
-      VelocitySet toPri, toSec;
-      if (!played(p, g, &toPri, &toSec)) continue;
-      const VelocitySet fromPri = Between(pri.sourceVelocityLow, pri.sourceVelocityHigh);
-      const VelocitySet fromSec = Between(sec.sourceVelocityLow, sec.sourceVelocityHigh);
-      if (fromPri == toPri && fromSec == toSec) continue;
-      const double priPower = powerOf(pri), secPower = powerOf(sec);
-      for (std::size_t v = 1; v < 128; ++v) {
-        const double from = (fromPri.test(v) ? priPower : 0) + (fromSec.test(v) ? secPower : 0);
-        const double to = (toPri.test(v) ? priPower : 0) + (toSec.test(v) ? secPower : 0);
-        if (from <= 0) continue;
-        if (to <= 0 || std::abs(10 * std::log10(to / from)) >= kLevelNamedDb) off.set(v);
-      }
+      for (const InternalSample& s : bank.samples)
+        if (s.status == kItemValid) known->samples.insert_or_assign(s.number, &s);
+      known->made = true;
+    }
+    const auto a = known->voices.find(g.priVoice), b = known->voices.find(g.secVoice);
+    if (a == known->voices.end() || b == known->voices.end()) return off;
+    const InternalVoice& pri = *a->second;
+    const InternalVoice& sec = *b->second;
+    if (pri.sourceVelocityLow < 0 || sec.sourceVelocityLow < 0) return off;
+    VelocitySet toPri, toSec;
+    if (!played(p, g, &toPri, &toSec)) return off;
+    const VelocitySet fromPri = Between(pri.sourceVelocityLow, pri.sourceVelocityHigh);
+    const VelocitySet fromSec = Between(sec.sourceVelocityLow, sec.sourceVelocityHigh);
+    if (fromPri == toPri && fromSec == toSec) return off;
+    const double priPower = powerOf(pri), secPower = powerOf(sec);
+    for (std::size_t v = 1; v < 128; ++v) {
+      const double from = (fromPri.test(v) ? priPower : 0) + (fromSec.test(v) ? secPower : 0);
+      const double to = (toPri.test(v) ? priPower : 0) + (toSec.test(v) ? secPower : 0);
+      if (from <= 0) continue;
+      if (to <= 0 || std::abs(10 * std::log10(to / from)) >= kLevelNamedDb) off.set(v);
     }
     return off;
   };
-}
-
-VoiceVelocityReason BothVelocityReasons(VoiceVelocityReason first, VoiceVelocityReason second) {
-  if (!first) return second;
-  if (!second) return first;
-  return [first, second](const InternalVoice& v, const InternalPreset& p) { return first(v, p) | second(v, p); };
 }
 
 } // namespace qorv

@@ -33,9 +33,6 @@ KeyAreaVelocities VelocitiesSwitchedAt64(CallContext& ctx);
 // source's level there, as the family's velocities play its voices: the
 // other layer's level, both at once, or neither. Each voice's level is its
 // sample's mean power and its attenuation; each sample is measured once.
-VoiceVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played);
-
-// Both reasons' velocities; either may be empty.
-VoiceVelocityReason BothVelocityReasons(VoiceVelocityReason first, VoiceVelocityReason second);
+KeyAreaVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played);
 
 } // namespace qorv

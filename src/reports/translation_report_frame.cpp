@@ -624,8 +624,9 @@ double TopVelocityLevelDb(CallContext& ctx, double percent) {
   return VelocityToLevelDb(ctx, percent, 0).At(127);
 }
 
-void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason) {
-  if (!reason) return;
+void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason,
+                     const KeyAreaVelocityReason& areaReason) {
+  if (!reason && !areaReason) return;
   // The first valid voice of a number is the one a slot names. A key area
   // the Emulator I's fitting left out still sounds its keys, through the
   // area beside it: they follow the velocity as their own voice does in the
@@ -640,13 +641,13 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const InternalPreset& p = *node.preset;
-    std::unordered_map<std::int32_t, VelocitySet> ofVoice;
+    std::unordered_map<std::int32_t, VelocitySet> ofVoice, ofArea;
     const auto voiceOff = [&](std::int32_t number) {
       if (number == -1) return VelocitySet{};
       const auto known = ofVoice.find(number);
       if (known != ofVoice.end()) return known->second;
       const auto v = voices.find(number);
-      const VelocitySet off = v != voices.end() ? reason(*v->second, p) : VelocitySet{};
+      const VelocitySet off = v != voices.end() && reason ? reason(*v->second, p) : VelocitySet{};
       ofVoice.emplace(number, off);
       return off;
     };
@@ -657,7 +658,9 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
       const auto g = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
                                   [&](const InternalVoicegroup& x) { return x.number == number && sounds(x.status); });
       if (g == p.voicegroups.end()) continue;
-      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice);
+      std::unordered_map<std::int32_t, VelocitySet>::const_iterator area = ofArea.find(number);
+      if (area == ofArea.end()) area = ofArea.emplace(number, areaReason ? areaReason(*g, p) : VelocitySet{}).first;
+      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice) | area->second;
       if (off.none()) continue;
       auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == off; });
       if (at == runs.end()) at = runs.insert(runs.end(), {off, {}});
@@ -686,7 +689,8 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms,
                                           const VoiceLevelReason& levelReason,
-                                          const VoiceVelocityReason& velocityReason) {
+                                          const VoiceVelocityReason& velocityReason,
+                                          const KeyAreaVelocityReason& areaReason) {
   ReportFrame frame;
   ResultRecord r =
       OpenReportFrame(ctx, lines, SamplerType{request.targetType}, request.sourceCode, request.halvesSwapped, &frame);
@@ -706,7 +710,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
   AddLevelNote(ctx, frame, bank, levelReason);
-  AddVelocityNote(ctx, frame, bank, velocityReason);
+  AddVelocityNote(ctx, frame, bank, velocityReason, areaReason);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const TargetBankView& target : banks) {

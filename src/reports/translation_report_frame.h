@@ -243,19 +243,27 @@ double TopVelocityLevelDb(CallContext& ctx, double percent);
 // the source, for its velocity to level; none where it follows the velocity
 // alike.
 using VoiceVelocityReason = std::function<VelocitySet(const InternalVoice&, const InternalPreset&)>;
-// The presets with the keys that play such a voice, each run of keys with
-// the velocities it plays off at, where any.
-void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason);
+// The velocities at which a key area of the preset plays on the target
+// kLevelNamedDb or more from the source's level there, for which of its
+// voices it plays at each velocity; none where it plays them as the source's
+// zones do.
+using KeyAreaVelocityReason = std::function<VelocitySet(const InternalVoicegroup&, const InternalPreset&)>;
+// The presets with the keys that play such a voice or key area, each run of
+// keys with the velocities it plays off at, where any.
+void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason,
+                     const KeyAreaVelocityReason& areaReason = nullptr);
 
 // The whole report of a family with a list of generated banks. `verdict` is
 // the stereo verdict's line, or empty for none; `levelReason`, where the
 // family gives one, names the voices it cannot play at their level, and
-// `velocityReason` those whose level follows the velocity otherwise.
+// `velocityReason` those whose level follows the velocity otherwise
+// (`areaReason` the key areas that play other voices at a velocity).
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms,
                                           const VoiceLevelReason& levelReason = nullptr,
-                                          const VoiceVelocityReason& velocityReason = nullptr);
+                                          const VoiceVelocityReason& velocityReason = nullptr,
+                                          const KeyAreaVelocityReason& areaReason = nullptr);
 
 } // namespace qorv

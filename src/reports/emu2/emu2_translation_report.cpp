@@ -161,7 +161,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       // The Emulator II holds its points as 8-bit delta codes.
-      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), EiiPointsLossReason(ctx, bank)),
+      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), EiiPointsLossReason(ctx, bank)), nullptr,
       LayerSwitchReason(ctx, bank, VelocitiesSwitchedAt64(ctx)));
 }
 

@@ -3,7 +3,7 @@
 // the screens to every target: at the velocities between the two switches a
 // key plays the other layer, 20 dB away, and the report names those keys at
 // those velocities; a key whose layers switch where the target's do is
-// not named.
+// not named, nor one that plays a layer alone where the source does.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,7 +20,8 @@ namespace {
 
 // Presets of one instrument each on keys 36-96: the lower layer a sine at
 // full level, the upper one 20 dB down, split at 100/101, at 110/111 and
-// (where the targets switch) at 63/64.
+// (where the targets switch) at 63/64; and one of the two layers at 100/101
+// on keys 36-60 whose lower layer goes on alone to key 96.
 po::Bytes SwitchedFont(CallContext& ctx) {
   sf2test::BankBuilder b;
   const int soft = b.Sample("LOWER", 8000, 1000, 7000), loud = b.Sample("UPPER", 8000, 1000, 7000);
@@ -34,8 +35,17 @@ po::Bytes SwitchedFont(CallContext& ctx) {
                       {kSf2OpSampleModes, 1},
                       {kSf2OpSampleId, loud}});
   }
-  for (std::size_t i = 0; i < splits.size(); ++i) {
-    b.Preset(Format("SPLIT%d", splits[i]), static_cast<int>(i));
+  // The lower layer alone above key 60: those keys play it as the source
+  // does at every velocity it has.
+  b.Instrument("PART");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 0, 100}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, soft}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 60},
+                    {kSf2OpVelRange, 101, 127},
+                    {kSf2OpInitialAttenuation, 200},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, loud}});
+  for (std::size_t i = 0; i <= splits.size(); ++i) {
+    b.Preset(i < splits.size() ? Format("SPLIT%d", splits[i]) : std::string("PART"), static_cast<int>(i));
     b.PresetZone({{kSf2OpInstrument, static_cast<int>(i)}});
   }
   return SineImage(ctx, b, 40);
@@ -51,7 +61,7 @@ TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
   std::set<int> judged;
   std::string report;
   const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 3u);
+  EXPECT_EQ(judged.size(), 4u);
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
   std::string inTune;
   for (const NamedInTune& n : namedInTune_)
