@@ -2,7 +2,10 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
+#include <string>
+#include <utility>
 #include <unordered_map>
 
 #include "internal/bank_fields.h"
@@ -44,67 +47,101 @@ KeyAreaVelocities VelocitiesSwitchedAt64(CallContext& ctx) {
   };
 }
 
-KeyAreaVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played) {
-  struct Known {
-    std::unordered_map<std::int32_t, const InternalVoice*> voices;
-    std::unordered_map<std::int32_t, const InternalSample*> samples;
-    std::unordered_map<std::string, double> power; // of each file and range
-    bool made = false;
-  };
-  auto known = std::make_shared<Known>();
+namespace {
+
+// What a key area plays off: at the top velocity, and the velocities at
+// which it plays further from its level there than the source.
+struct AreaOff {
+  bool top = false;
+  VelocitySet velocities;
+};
+
+struct LayerLevels {
+  LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played)
+      : ctx(ctx), bank(bank), played(std::move(played)) {}
+
   // A voice's level at the top velocity, as a power; its attenuation alone
   // where its points cannot be read.
-  const auto powerOf = [&ctx, known](const InternalVoice& v) {
-    double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
-                                                                            : v.parameters[25];
-    const auto at = known->samples.find(VoiceSample(v));
+  double PowerOf(const InternalVoice& v) {
+    const double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
+                                                                                  : v.parameters[25];
+    const auto at = samples.find(VoiceSample(v));
     const SampleInfo* s = HasOwnSample(v) && !v.ownSample.wavPath.empty() ? &v.ownSample
-                          : at != known->samples.end()                     ? at->second
+                          : at != samples.end()                            ? at->second
                                                                            : nullptr;
     double power = 1;
     if (s != nullptr) {
-      // A held loop's points after it are not heard.
-      const std::int32_t heard =
-          s->loopOn == 1 && s->loopLength > 0 ? std::min(s->length, s->loopStart + s->loopLength) : s->length;
-      const std::string key = s->wavPath + "|" + std::to_string(s->start) + "|" + std::to_string(heard);
-      auto found = known->power.find(key);
-      if (found == known->power.end()) {
+      const std::string key = s->wavPath + "|" + std::to_string(s->start) + "|" + std::to_string(s->length) + "|" +
+                              std::to_string(s->loopOn == 1 ? s->loopStart : -1) + "|" + std::to_string(s->loopLength);
+      auto found = powers.find(key);
+      if (found == powers.end()) {
         double p = 0;
-        found = known->power.emplace(key, WavMeanPower(ctx, s->wavPath, s->start, heard, &p) ? p : kUnknownPower).first;
+        found = powers.emplace(key, WavLoudestPower(ctx, s->wavPath, *s, &p) ? p : kUnknownPower).first;
       }
       if (found->second >= 0) power = found->second;
     }
     return power * std::pow(10.0, -db / 10);
-  };
-  return [&bank, known, played, powerOf](const InternalVoicegroup& g, const InternalPreset& p) -> VelocitySet {
-    VelocitySet off;
+  }
+
+  AreaOff Of(const InternalVoicegroup& g, const InternalPreset& p) {
+    AreaOff off;
     if (!played || g.priVoice == -1 || g.secVoice == -1) return off;
-    if (!known->made) {
+    const auto done = known.find({&p, g.number});
+    if (done != known.end()) return done->second;
+    AreaOff& out = known[{&p, g.number}];
+    if (!made) {
       for (const InternalVoice& v : bank.voices)
-        if (v.status == kItemValid) known->voices.emplace(v.number, &v);
+        if (v.status == kItemValid) voices.emplace(v.number, &v);
       for (const InternalSample& s : bank.samples)
-        if (s.status == kItemValid) known->samples.insert_or_assign(s.number, &s);
-      known->made = true;
+        if (s.status == kItemValid) samples.insert_or_assign(s.number, &s);
+      made = true;
     }
-    const auto a = known->voices.find(g.priVoice), b = known->voices.find(g.secVoice);
-    if (a == known->voices.end() || b == known->voices.end()) return off;
+    const auto a = voices.find(g.priVoice), b = voices.find(g.secVoice);
+    if (a == voices.end() || b == voices.end()) return out;
     const InternalVoice& pri = *a->second;
     const InternalVoice& sec = *b->second;
-    if (pri.sourceVelocityLow < 0 || sec.sourceVelocityLow < 0) return off;
+    if (pri.sourceVelocityLow < 0 || sec.sourceVelocityLow < 0) return out;
     VelocitySet toPri, toSec;
-    if (!played(p, g, &toPri, &toSec)) return off;
+    if (!played(p, g, &toPri, &toSec)) return out;
     const VelocitySet fromPri = Between(pri.sourceVelocityLow, pri.sourceVelocityHigh);
     const VelocitySet fromSec = Between(sec.sourceVelocityLow, sec.sourceVelocityHigh);
-    if (fromPri == toPri && fromSec == toSec) return off;
-    const double priPower = powerOf(pri), secPower = powerOf(sec);
-    for (std::size_t v = 1; v < 128; ++v) {
-      const double from = (fromPri.test(v) ? priPower : 0) + (fromSec.test(v) ? secPower : 0);
-      const double to = (toPri.test(v) ? priPower : 0) + (toSec.test(v) ? secPower : 0);
-      if (from <= 0) continue;
-      if (to <= 0 || std::abs(10 * std::log10(to / from)) >= kLevelNamedDb) off.set(v);
+    if (fromPri == toPri && fromSec == toSec) return out;
+    const double priPower = PowerOf(pri), secPower = PowerOf(sec);
+    const auto level = [&](const VelocitySet& a1, const VelocitySet& b1, std::size_t v) {
+      return (a1.test(v) ? priPower : 0) + (b1.test(v) ? secPower : 0);
+    };
+    // How far the area plays from the source at a velocity, in dB.
+    const auto apart = [&](std::size_t v) { return 10 * std::log10(level(toPri, toSec, v) / level(fromPri, fromSec, v)); };
+    const double fromTop = level(fromPri, fromSec, 127), toTop = level(toPri, toSec, 127);
+    if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(127)) >= kLevelNamedDb;
+    const double top = fromTop > 0 && toTop > 0 ? apart(127) : 0;
+    for (std::size_t v = 1; v < 127; ++v) {
+      if (level(fromPri, fromSec, v) <= 0) continue;
+      if (level(toPri, toSec, v) <= 0 || std::abs(apart(v) - top) >= kLevelNamedDb) out.velocities.set(v);
     }
-    return off;
+    return out;
+  }
+
+  CallContext& ctx;
+  const InternalBank& bank;
+  KeyAreaVelocities played;
+  bool made = false;
+  std::unordered_map<std::int32_t, const InternalVoice*> voices;
+  std::unordered_map<std::int32_t, const InternalSample*> samples;
+  std::unordered_map<std::string, double> powers; // of each file and range
+  std::map<std::pair<const InternalPreset*, std::int32_t>, AreaOff> known;
+};
+
+} // namespace
+
+KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played) {
+  auto levels = std::make_shared<LayerLevels>(ctx, bank, std::move(played));
+  KeyAreaReasons out;
+  out.level = [levels](const InternalVoicegroup& g, const InternalPreset& p) {
+    return levels->Of(g, p).top ? std::string("velocity layers") : std::string();
   };
+  out.velocity = [levels](const InternalVoicegroup& g, const InternalPreset& p) { return levels->Of(g, p).velocities; };
+  return out;
 }
 
 } // namespace qorv

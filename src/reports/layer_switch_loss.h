@@ -28,11 +28,14 @@ void SwitchedVelocities(const InternalVoicegroup& g, std::int32_t level, Velocit
 // voices at every velocity where it does neither.
 KeyAreaVelocities VelocitiesSwitchedAt64(CallContext& ctx);
 
-// The velocities at which a key area of two voices whose SoundFont zones
-// play at their own velocities sounds kLevelNamedDb or more from the
-// source's level there, as the family's velocities play its voices: the
-// other layer's level, both at once, or neither. Each voice's level is its
-// sample's mean power and its attenuation; each sample is measured once.
-KeyAreaVelocityReason LayerSwitchReason(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played);
+// Key areas of two voices whose SoundFont zones play at their own
+// velocities, as the family's velocities play their voices (the other
+// layer, both at once, or neither): "velocity layers" in the level note
+// where the area plays kLevelNamedDb or more from the source's level at the
+// top velocity (or nothing there), and in the velocity note the velocities
+// at which it plays kLevelNamedDb or more further from that level than the
+// source. Each voice's level is the power of its sample's loudest 50 ms and
+// its attenuation; each sample is measured once.
+KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played);
 
 } // namespace qorv

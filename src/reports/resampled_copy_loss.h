@@ -16,6 +16,12 @@ namespace qorv {
 // or holds none of them.
 bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power);
 
+// The mean power of the loudest 50 ms of a sample's points in its WAV file
+// (a sound shorter than that heard as 50 ms of it; a held loop's points
+// after it not heard, and the loop heard on alone), its channels' mean;
+// false where they cannot be read.
+bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power);
+
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy
 // sounds more than 1.5 dB quieter than the sample; each copy is measured

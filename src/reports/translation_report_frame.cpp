@@ -505,15 +505,16 @@ std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std:
                 NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
 }
 
-void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason) {
-  if (!reason) return;
+void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
+                  const KeyAreaLevelReason& areaReason) {
+  if (!reason && !areaReason) return;
   std::unordered_map<std::int32_t, std::vector<std::string>> reasons;
   for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) {
+    if (v.status == kItemValid && reason) {
       std::vector<std::string> why = reason(v);
       if (!why.empty()) reasons.emplace(v.number, std::move(why));
     }
-  if (reasons.empty()) return;
+  if (reasons.empty() && !areaReason) return;
   std::vector<std::string> names;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
@@ -522,6 +523,13 @@ void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank
     std::vector<std::string> why;
     for (const InternalVoicegroup& g : p.voicegroups) {
       if (g.status != kItemValid) continue;
+      if (areaReason) {
+        const std::string part = areaReason(g, p);
+        if (!part.empty()) {
+          groups.insert(g.number);
+          if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
+        }
+      }
       for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
         const auto found = reasons.find(voice);
         if (found == reasons.end()) continue;
@@ -690,7 +698,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
                                           const UntranslatedListForms& forms,
                                           const VoiceLevelReason& levelReason,
                                           const VoiceVelocityReason& velocityReason,
-                                          const KeyAreaVelocityReason& areaReason) {
+                                          const KeyAreaReasons& areaReasons) {
   ReportFrame frame;
   ResultRecord r =
       OpenReportFrame(ctx, lines, SamplerType{request.targetType}, request.sourceCode, request.halvesSwapped, &frame);
@@ -709,8 +717,8 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
   }
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
-  AddLevelNote(ctx, frame, bank, levelReason);
-  AddVelocityNote(ctx, frame, bank, velocityReason, areaReason);
+  AddLevelNote(ctx, frame, bank, levelReason, areaReasons.level);
+  AddVelocityNote(ctx, frame, bank, velocityReason, areaReasons.velocity);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const TargetBankView& target : banks) {

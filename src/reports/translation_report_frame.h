@@ -212,7 +212,12 @@ std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std:
 using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVoice&)>;
 // The presets, with their keys and the reasons, that play such a voice,
 // where any.
-void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason);
+// Why a key area of the preset plays at another level than in the source,
+// for which of its voices it plays at the top velocity; empty where it
+// plays them as the source's zones do.
+using KeyAreaLevelReason = std::function<std::string(const InternalVoicegroup&, const InternalPreset&)>;
+void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
+                  const KeyAreaLevelReason& areaReason = nullptr);
 
 // A level differs by this many dB or more where a note names it.
 inline constexpr double kLevelNamedDb = 1.5;
@@ -248,6 +253,12 @@ using VoiceVelocityReason = std::function<VelocitySet(const InternalVoice&, cons
 // voices it plays at each velocity; none where it plays them as the source's
 // zones do.
 using KeyAreaVelocityReason = std::function<VelocitySet(const InternalVoicegroup&, const InternalPreset&)>;
+// The reasons of a family's key areas, for the level note and the velocity
+// note.
+struct KeyAreaReasons {
+  KeyAreaLevelReason level;
+  KeyAreaVelocityReason velocity;
+};
 // The presets with the keys that play such a voice or key area, each run of
 // keys with the velocities it plays off at, where any.
 void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason,
@@ -257,13 +268,14 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
 // the stereo verdict's line, or empty for none; `levelReason`, where the
 // family gives one, names the voices it cannot play at their level, and
 // `velocityReason` those whose level follows the velocity otherwise
-// (`areaReason` the key areas that play other voices at a velocity).
+// (`areaReasons` the key areas that play other voices than the source's
+// zones at a velocity).
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms,
                                           const VoiceLevelReason& levelReason = nullptr,
                                           const VoiceVelocityReason& velocityReason = nullptr,
-                                          const KeyAreaVelocityReason& areaReason = nullptr);
+                                          const KeyAreaReasons& areaReasons = {});
 
 } // namespace qorv

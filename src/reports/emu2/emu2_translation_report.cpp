@@ -162,7 +162,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .collectItems = nullptr},
       // The Emulator II holds its points as 8-bit delta codes.
       BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), EiiPointsLossReason(ctx, bank)), nullptr,
-      LayerSwitchReason(ctx, bank, VelocitiesSwitchedAt64(ctx)));
+      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx)));
 }
 
 } // namespace qorv

@@ -146,7 +146,7 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank)), nullptr,
-      LayerSwitchReason(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value())));
+      LayerSwitchReasons(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value())));
 }
 
 } // namespace qorv
