@@ -3,6 +3,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_edit.h"
 #include "internal/item_lookup.h"
+#include "internal/marking_passes.h"
 #include "internal/voice_layers.h"
 
 namespace qorv {
@@ -19,12 +20,13 @@ bool IsUsableVoice(CallContext& ctx, const InternalBank& bank, std::int32_t voic
   return s != nullptr && (s->status == kItemValid || s->status == kVoiceChosen);
 }
 
-// The keys of the preset that play the voicegroup lose the voice left out:
-// noted with its sample, for the report.
+// The keys of the preset that play the voicegroup lose the voice left out
+// (or whose sample is too large for the target): noted with its sample, for
+// the report.
 void NoteLeftOutVoice(CallContext& ctx, const InternalBank& bank, InternalPreset& preset, const InternalVoicegroup& g,
                       std::int32_t voiceNumber) {
-  if (!IsUsableVoice(ctx, bank, voiceNumber)) return;
-  const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
+  const InternalVoice* v = voiceNumber == -1 ? nullptr : FindVoice(ctx, bank, voiceNumber, -1, -1);
+  if (!IsUsableVoice(ctx, bank, voiceNumber) && (v == nullptr || v->status != kItemSampleTooLarge)) return;
   const InternalSample* s = v != nullptr ? FindSample(ctx, bank, VoiceSample(*v)) : nullptr;
   if (s == nullptr) return;
   for (std::size_t key = 0; key < preset.keyMap.size(); ++key)

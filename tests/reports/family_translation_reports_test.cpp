@@ -166,6 +166,41 @@ TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyNamesTheAttenuationsNoL
     }
 }
 
+// A voice whose attenuation no SP-12 volume plays within 1.5 dB of (the
+// low volumes lie 6 to 8 dB apart) is named in the level note with the
+// keys that play it; one that a volume holds is not.
+TEST_F(FamilyTranslationReportsTest, TheSp12NamesTheAttenuationsNoVolumeHolds) {
+  const std::string level = "    These keys play at another level than in the source, by 1.5 dB or more,";
+  const struct {
+    std::int32_t decibels, centibels; // parameter 25; -1: none
+    bool named;
+  } cases[] = {{0, 0, false},   {2, 20, false},  // 3 dB, 1 away
+               {39, 391, true},                   // 42 dB, 2.9 away
+               {24, 245, true},                   // 22 or 27 dB, 2.5 away
+               {25, -1, true},                    // the first volume not above it: 22 dB
+               {46, 465, false},                  // 48 dB, 1.5 away
+               {60, 600, true},                   // 48 dB at most
+               {17, 175, false}, {13, -1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%d dB, %d cB", c.decibels, c.centibels));
+    InternalBank bank = Internal("SF");
+    AddPreset(bank, 7, "STRINGS", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 2;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+    AddVoice(bank, 7, 0, "V", kItemValid);
+    bank.voices.back().parameters[25] = c.decibels;
+    bank.voices.back().attenuationCentibels = c.centibels;
+    BankPointerList targets{Target(0, "T", 9)};
+    const auto texts = Lines([&](EventObject& l) { return ShowSp12TranslationReport(ctx, l, bank, targets, {.sourceCode = 7}, {}); });
+    EXPECT_EQ(HasLine(texts, level), c.named);
+    EXPECT_EQ(HasLine(texts, "      P007 STRINGS (D#2-->F#3): volume"), c.named);
+  }
+}
+
 TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigins) {
   InternalBank bank = Internal("SRC");
   AddVoice(bank, -1, 120, "LOOP", 1);
@@ -526,6 +561,53 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIINamesThePresetsThatPlayAChorusCop
 // as loud high frequencies do: a preset whose points lose their level only
 // so is named there alone.
 class RateLossReportTest : public WavTest {};
+// The SP-12 holds its points as 12-bit words, steps of 16: a quiet sample's
+// points round to a few of them and play louder or quieter than they are. A
+// preset whose sample's level moves so by more than 1.5 dB is named with its
+// keys; a loud one, and a quiet one of whole steps, are not.
+TEST_F(RateLossReportTest, TheSp12NamesThePresetsWhoseSamplesItsWordsPlayAtAnotherLevel) {
+  Prefs() = Preferences{};
+  const struct {
+    const char* file;
+    double amplitude;
+    bool steps; // every point a whole step of 16
+    bool named;
+  } cases[] = {{"QUIET.WAV", 9, false, true}, {"LOUD.WAV", 20000, false, false}, {"STEPS.WAV", 48, true, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < 2604; ++i) {
+      const double v = c.amplitude * std::sin(2 * M_PI * 500.0 * i / 26040);
+      points.push_back(static_cast<std::int16_t>(c.steps ? 16 * std::lround(v / 16) : std::lround(v)));
+    }
+    PutPcm(c.file, 1, 26040, points);
+    InternalBank bank = ReportTest::Internal("SF");
+    ReportTest::AddPreset(bank, 7, "FLUTE", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 7;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 7;
+    ReportTest::AddVoice(bank, 7, 0, "V", kItemValid);
+    ReportTest::AddSample(bank, 7, "FLUTE", kItemValid);
+    InternalSample& s = bank.samples.back();
+    s.wavPath = Path(c.file), s.sampleRate = 26040, s.length = 2604, s.channels = 1;
+    bank.voices.back().parameters[kVoiceSampleNumber] = s.number;
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = 0;
+    BankPointerList targets{ReportTest::Target(0, "T", 9)};
+    int depth = 0;
+    TemporaryScreen lines(ctx, &depth, kLineContainerType);
+    const ResultRecord r = ShowSp12TranslationReport(ctx, *lines, bank, targets, {.sourceCode = 7}, {});
+    ASSERT_TRUE(r.ok()) << r.text;
+    const std::vector<std::string> texts = ReportTexts(*lines);
+    EXPECT_EQ(HasLine(texts, "      P007 FLUTE (D#2-->F#3): 12-bit points"), c.named);
+    if (!c.named) {
+      EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("FLUTE (") != std::string::npos; }));
+    }
+  }
+}
+
 TEST_F(RateLossReportTest, TargetsOfOneRateNameThePresetsWhoseSamplesLoseTheirLevelToIt) {
   Prefs() = Preferences{};
   for (const auto& [file, hz, rate] : {std::tuple{"HIGH.WAV", 12000.0, 44100}, std::tuple{"LOW.WAV", 1000.0, 44100},

@@ -179,6 +179,9 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
   rec.sourceRefs = {info.number, info.sourceNumber, stereo ? part : 0};
   rec.start = position;
   rec.end = position + static_cast<std::uint32_t>(std::max(0, info.length));
+  // A player counts a sample's end as its last point and so sounds nothing
+  // of a sample of one point: a silent point after it lets its point be heard.
+  if (info.length == 1) ++rec.end, rec.trailingZeros = 1;
   // Only a loop that lies inside the sample is written; an empty loop, or
   // one beyond the sample's end, leaves the whole sample as its loop points.
   const std::int64_t loopEnd = static_cast<std::int64_t>(info.loopStart) + info.loopLength;

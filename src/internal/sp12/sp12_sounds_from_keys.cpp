@@ -83,6 +83,28 @@ std::int32_t ChooseSp12DefaultDecay(const Sp12ConversionOptions& options, const 
 
 } // namespace
 
+Sp12Volume Sp12VolumeOf(CallContext& ctx, const InternalVoice& voice) {
+  std::array<std::int32_t, 16> volumes{};
+  GetSp12VolumeTable(ctx, &volumes);
+  Sp12Volume out;
+  for (int i = 0; i < 16; ++i)
+    if (volumes[static_cast<std::size_t>(i)] <= voice.parameters[25]) {
+      out.volume = i;
+      break;
+    }
+  out.asked = voice.parameters[25];
+  // A level the source sets finer than whole dB takes the nearest volume.
+  if (const std::int32_t cb = voice.attenuationCentibels; CentibelsStandFor(cb, voice.parameters[25])) {
+    out.asked = cb / 10.0;
+    for (int i = 0; i < 16; ++i)
+      if (std::abs(10 * volumes[static_cast<std::size_t>(i)] - cb) <
+          std::abs(10 * volumes[static_cast<std::size_t>(out.volume)] - cb))
+        out.volume = i;
+  }
+  out.played = volumes[static_cast<std::size_t>(out.volume)];
+  return out;
+}
+
 ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion& how, const InternalVoice& voice,
                                      const InternalVoicegroup& voicegroup, const InternalSample& sample,
                                      BankVoice* sound, int* tuningRounded, std::int32_t* tunedDecay,
@@ -163,21 +185,7 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
   s.params[kSp12SlotDecay] = decayed == 1 ? (how.sourceKind == kSourceBank ? index : 16) : 0;
   if (tunedDecay != nullptr) *tunedDecay = decayed == 0 ? index : -1;
 
-  std::array<std::int32_t, 16> volumes{};
-  GetSp12VolumeTable(ctx, &volumes);
-  int volume = 15;
-  for (int i = 0; i < 16; ++i)
-    if (volumes[static_cast<std::size_t>(i)] <= voice.parameters[25]) {
-      volume = i;
-      break;
-    }
-  // A level the source sets finer than whole dB takes the nearest volume.
-  if (const std::int32_t cb = voice.attenuationCentibels; CentibelsStandFor(cb, voice.parameters[25]))
-    for (int i = 0; i < 16; ++i)
-      if (std::abs(10 * volumes[static_cast<std::size_t>(i)] - cb) <
-          std::abs(10 * volumes[static_cast<std::size_t>(volume)] - cb))
-        volume = i;
-  s.params[kSp12SlotVolume] = volume;
+  s.params[kSp12SlotVolume] = Sp12VolumeOf(ctx, voice).volume;
 
   std::int32_t low = 1, high = 8;
   ConvertRangeScale(ctx, 1, how.rangeScale, 8, side[2], side[3], &low, &high);

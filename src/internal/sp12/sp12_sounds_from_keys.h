@@ -41,6 +41,15 @@ struct Sp12PresetSounds {
   std::int32_t selectedSound = 0;
 };
 
+// The SP-12 volume a voice's attenuation takes: the first whose attenuation
+// does not exceed the voice's, or the nearest where the source sets it finer
+// than whole dB; with the attenuations in dB the voice asks for and plays.
+struct Sp12Volume {
+  int volume = 15;
+  double asked = 0, played = 0;
+};
+Sp12Volume Sp12VolumeOf(CallContext& ctx, const InternalVoice& voice);
+
 // channelCounts: the sounds so far of this preset on each output channel.
 ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion& how, const InternalVoice& voice,
                                      const InternalVoicegroup& voicegroup, const InternalSample& sample,

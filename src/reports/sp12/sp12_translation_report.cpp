@@ -4,12 +4,15 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
+#include <tuple>
 #include <string>
 #include <utility>
 #include <vector>
 #include <unordered_map>
 
 #include "bank/parameter_encodings.h"
+#include "bank/sample_codecs.h"
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sample_rates.h"
@@ -17,11 +20,14 @@
 #include "catalogue/text_utils.h"
 #include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "internal/bank_fields.h"
+#include "internal/sp12/sp12_sounds_from_keys.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
 #include "samplers/sp12/sp12_sample_refs.h"
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_records.h"
+#include "wav/wav_file.h"
+#include "wav/wav_frames.h"
 
 namespace qorv {
 
@@ -220,6 +226,74 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
                   "(*) Loop problem: sample will play till the end once before loop starts !");
 }
 
+// How many dB louder (negative: quieter) the SP-12's 12-bit words play a
+// sample's points than they are: the most of its whole, its loudest 50 ms
+// and its loop; 0 where they cannot be read. The words round each point to
+// a step of 16, so that a quiet sample's points take a few steps only.
+double Sp12WordsChangeDb(CallContext& ctx, const SampleInfo& s) {
+  if (s.length <= 0 || s.start < 0 || s.sampleRate <= 0 || s.wavPath.empty()) return 0;
+  WavFileRecord file = NewWavRecord(ctx);
+  file.path = s.wavPath;
+  if (!ReadWavFile(ctx, 1, file).ok() || file.bitsPerSample != 16 || file.channels != 1) return 0;
+  std::vector<std::uint8_t> bytes(2 * static_cast<std::size_t>(s.length));
+  if (!ReadWavFrames(ctx, nullptr, nullptr, file, 1, 2 * s.start, 2 * s.start + 2 * s.length - 1, -1, bytes).ok()) return 0;
+  std::vector<double> own(bytes.size() / 2 + 1, 0), held(own.size(), 0); // running sums of the squares
+  for (std::size_t i = 0; i + 1 < own.size(); ++i) {
+    const auto u = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    const double point = static_cast<std::int16_t>(u);
+    const double word = (static_cast<double>(ToSp12Word(static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8))) - 2048) * 16;
+    own[i + 1] = own[i] + point * point;
+    held[i + 1] = held[i] + word * word;
+  }
+  const auto change = [&](std::size_t from, std::size_t to) {
+    if (own[to] - own[from] <= 0) return 0.0;
+    if (held[to] - held[from] <= 0) return -96.0;
+    return 10 * std::log10((held[to] - held[from]) / (own[to] - own[from]));
+  };
+  const std::size_t n = own.size() - 1;
+  double most = change(0, n);
+  const auto keep = [&](double c) { if (std::abs(c) > std::abs(most)) most = c; };
+  // The loudest 50 ms of the points as they are, and of their words.
+  const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(s.sampleRate / 20), 1, n);
+  std::size_t loudest = 0, loudestHeld = 0;
+  for (std::size_t at = 0; at + window <= n; ++at) {
+    if (own[at + window] - own[at] > own[loudest + window] - own[loudest]) loudest = at;
+    if (held[at + window] - held[at] > held[loudestHeld + window] - held[loudestHeld]) loudestHeld = at;
+  }
+  if (own[loudest + window] - own[loudest] > 0)
+    keep(held[loudestHeld + window] - held[loudestHeld] <= 0
+             ? -96.0
+             : 10 * std::log10((held[loudestHeld + window] - held[loudestHeld]) / (own[loudest + window] - own[loudest])));
+  if (s.loopOn == 1 && s.loopLength > 1 && s.loopStart >= 0 && static_cast<std::size_t>(s.loopStart + s.loopLength) <= n)
+    keep(change(static_cast<std::size_t>(s.loopStart), static_cast<std::size_t>(s.loopStart + s.loopLength)));
+  return most;
+}
+
+// "12-bit points" for a voice whose sample's points the SP-12's 12-bit
+// words play at another level, with the volume's step, by more than the
+// named step; "volume" for one whose attenuation no volume plays within it
+// (the low volumes lie 6 to 8 dB apart).
+VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
+  auto measured = std::make_shared<std::map<std::tuple<std::string, std::int32_t, std::int32_t>, double>>();
+  return [&ctx, &bank, measured](const InternalVoice& v) -> std::vector<std::string> {
+    const Sp12Volume held = Sp12VolumeOf(ctx, v);
+    const double volume = held.asked - held.played; // dB louder
+    std::vector<std::string> why;
+    if (std::abs(volume) > kLevelNamedDb) why.push_back("volume");
+    const SampleInfo* sample = HasOwnSample(v) ? &v.ownSample : nullptr;
+    if (sample == nullptr)
+      for (const InternalSample& each : bank.samples)
+        if (each.number == VoiceSample(v) && each.status == kItemValid) sample = &each;
+    if (sample == nullptr) return why;
+    const auto key = std::tuple{sample->wavPath, sample->start, sample->length};
+    auto found = measured->find(key);
+    if (found == measured->end()) found = measured->emplace(key, Sp12WordsChangeDb(ctx, *sample)).first;
+    const double words = found->second;
+    if (std::abs(words) >= 0.1 && std::abs(words + volume) > kLevelNamedDb) why.push_back("12-bit points");
+    return why;
+  };
+}
+
 // Why an SP-12 sound ends its note before two thirds of the source's, where
 // it does: the SP-12 plays a note for its decay time at most, a decayed
 // sound its own, a tuned one the bank's; the source's lasts while its
@@ -311,7 +385,8 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddSp12ShortNoteNote(ctx, frame, bank, targets);
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
-               BothLevelReasons(FixedLevelTopVelocityReason(ctx), SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+               BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12LevelReason(ctx, bank)),
+                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
   AddVelocityNote(ctx, frame, bank,
                   [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));

@@ -88,6 +88,34 @@ TEST_F(Emu1Conversion, LayerModesChooseTheVoice) {
   EXPECT_EQ(secOnly.presets[0].preset->voicegroups[0].status, kItemValid);
 }
 
+// The keys of a voicegroup whose second voice is left out play fewer layers
+// than the source: noted with that voice's sample for the report, whether
+// the layer rule leaves it out or its sample is too large for the target
+// (the Emulator I and the SP-12 choose so); a voice of no points to play is
+// no layer of the source's sound.
+TEST_F(Emu1Conversion, TheKeysOfALayerLeftOutAreNoted) {
+  const struct {
+    const char* name;
+    std::int32_t secStatus; // of the second voice and its sample
+    bool noted;
+  } cases[] = {{"usable", kItemValid, true}, {"too large", kItemSampleTooLarge, true}, {"no points", kItemInvalid, false}};
+  for (const auto& c : cases) {
+    InternalBank bank = TwoSounds();
+    bank.samples[1].status = bank.voices[1].status = c.secStatus;
+    ASSERT_TRUE(ChooseEmuIVoices(ctx, bank, 0, 0).ok()) << c.name;
+    const InternalPreset& p = *bank.presets[0].preset;
+    std::vector<std::int32_t> keys;
+    for (const LeftOutLayer& l : p.leftOutLayers) {
+      EXPECT_EQ(l.sampleSource, bank.samples[1].sourceNumber) << c.name;
+      keys.push_back(l.key);
+    }
+    std::vector<std::int32_t> want;
+    if (c.noted)
+      for (std::int32_t k = 15; k <= 38; ++k) want.push_back(k);
+    EXPECT_EQ(keys, want) << c.name;
+  }
+}
+
 TEST_F(Emu1Conversion, StereoModeOneKeepsBothVoicesOfAPair) {
   InternalBank bank = TwoSounds();
   bank.presets[0].preset->voicegroups[0].voiceMode = 1;

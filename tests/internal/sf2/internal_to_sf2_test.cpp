@@ -12,6 +12,7 @@
 #include "internal/bank_builder.h"
 #include "internal/emax/emax_to_internal.h"
 #include "platform/testing/faults.h"
+#include "process/pitch/key_pitch_oracle.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
@@ -249,6 +250,44 @@ TEST_F(InternalToSf2Test, TheFileFromTheBankWavsEqualsTheFileFromCopiesOfTheirRa
     EXPECT_TRUE(direct == fromCopies) << c.name;
     // The right channel is not the left one: the test tells them apart.
     EXPECT_NE(sf2.samples[1].sourceRefs[2], sf2.samples[2].sourceRefs[2]) << c.name;
+  }
+}
+
+// A SoundFont player sounds nothing of a sample of one point (it counts
+// the end as the last point played): such a sample is written with a silent
+// point after it, so that its point is heard as the bank plays it. Longer
+// samples keep their points.
+TEST_F(InternalToSf2Test, ASampleOfOnePointIsHeard) {
+  namespace po = pitchoracle;
+  for (const std::int32_t length : {1, 2, 600}) {
+    SCOPED_TRACE(length);
+    InternalBank internal;
+    WavRecordList bankWavs;
+    ASSERT_TRUE(ToInternal(TwoSampleBank(), internal, bankWavs).ok());
+    internal.samples[0].length = length;
+    Sf2Bank sf2 = NewSf2Bank(ctx);
+    ASSERT_TRUE(TranslateEmuBankToSf2(ctx, kSamplerEmulatorIII, internal, Naming(), sf2, bankWavs, {}).ok());
+    ASSERT_TRUE(WriteSf2BankFile(ctx, internal, sf2, bankWavs, {}).ok());
+    const std::string text = drive_->ReadHostFile("QORV/Images/" + sf2.header.location.name);
+    const po::Bytes bytes(text.begin(), text.end());
+    const po::Sf2Records f = po::ReadSf2Records(bytes, po::kSound);
+    ASSERT_TRUE(f.ok);
+    ASSERT_FALSE(f.samples.empty());
+    const po::Sf2Records::Sample& x = f.samples[0];
+    // Its points as the bank's WAV file holds them, then the silent one.
+    std::string host = "QORV/" + internal.samples[0].wavPath.substr(8);
+    std::replace(host.begin(), host.end(), '\\', '/');
+    const std::vector<std::int16_t> own = WavPoints(drive_->ReadHostFile(host));
+    const auto first = static_cast<std::size_t>(internal.samples[0].start);
+    ASSERT_GE(own.size(), first + static_cast<std::size_t>(length));
+    std::vector<std::int16_t> want(own.begin() + static_cast<std::ptrdiff_t>(first), own.begin() + static_cast<std::ptrdiff_t>(first) + length);
+    if (length == 1) want.push_back(0);
+    std::vector<std::int16_t> got;
+    for (std::uint32_t i = x.start; i < x.end; ++i) got.push_back(static_cast<std::int16_t>(po::Le(bytes, f.pointsAt + 2 * i, 2)));
+    EXPECT_EQ(got, want);
+    const po::PlayedPoints heard = po::PlayedOf(x.start, x.end, x.start, x.end, x.loopStart, x.loopEnd, false);
+    EXPECT_EQ(heard.last - heard.first, static_cast<std::int64_t>(want.size()));
+    DeleteAll(bankWavs);
   }
 }
 

@@ -58,7 +58,9 @@ const std::vector<CiSeed>& CiSeeds() {
       {100, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
       // Looped zones that end before their loops do, or keys of two
       // velocity layers: judged as the player plays them.
-      {117, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // And an SP-12 sound that plays one zone's loop on every key of two
+      // zones, the other's loop of no whole periods.
+      {117, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerSp12}},
       {127, {kSamplerEmaxII, kSamplerEmulatorII}},
       // Its kit holds a voice of a 6-point range of its sample.
       {138, {kSamplerEmulatorII}},
@@ -69,6 +71,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // Short sounds loudest at their ends (the Emax-I's guard words after
       // them) and a sound of one point looped on it (the SP-12's loop).
       {182, {kSamplerEmaxI, kSamplerSp12}},
+      // SP-12 sounds of one point (read back with a silent point after it),
+      // and quiet kit sounds its 12-bit words play louder.
+      {112, {kSamplerSp12}},
+      {193, {kSamplerSp12}},
       // A loop of 7 points played from a copy an octave up, 3.5 points at
       // its sample's rate.
       {196, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},

@@ -645,8 +645,9 @@ inline int CompareKeys(const std::string& name, const std::array<std::vector<po:
 // order: a preset of the bank each (by its number); the Emulator I's two
 // sounds as one keyboard (the lower on its keys, the upper above); the
 // SP-12's sounds each on the key of the read-back whose points are the
-// sound's (but the words the SP-12 keeps before a sound), the sounds in the
-// order of their numbers from the lowest key up.
+// sound's (but the words the SP-12 keeps before a sound, and the silent
+// point after a sound of one point), the sounds in the order of their
+// numbers from the lowest key up.
 struct BankKeys {
   std::string name;
   std::array<std::vector<po::Layer>, 88> keys;
@@ -684,8 +685,12 @@ inline std::vector<BankKeys> HeldBy(CallContext& ctx, const Target& t, const po:
       for (; next < sounds.size(); ++next) {
         const po::Layer& sound = sounds[next];
         bool same = false;
-        for (std::size_t lead = 0; lead + head.size() <= sound.head.size() && !same && !head.empty(); ++lead)
-          same = std::equal(head.begin(), head.end(), sound.head.begin() + static_cast<std::ptrdiff_t>(lead));
+        for (std::size_t lead = 0; lead < sound.head.size() && !same && !head.empty(); ++lead) {
+          const std::size_t both = std::min(head.size(), sound.head.size() - lead);
+          same = (both == head.size() || sound.points == static_cast<std::int64_t>(lead + both)) &&
+                 std::equal(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(both), sound.head.begin() + static_cast<std::ptrdiff_t>(lead)) &&
+                 std::all_of(head.begin() + static_cast<std::ptrdiff_t>(both), head.end(), [](std::int16_t v) { return v == 0; });
+        }
         if (same) {
           po::Layer l = sound;
           if (Prefs().VelocityToVolume == 1) l.velocityPercent = kSp12VelocityToLevel, l.velocityCurve = 1;

@@ -1276,9 +1276,10 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
 }
 
 // How far a layer plays from the nearest zone of the key, in cents: its
-// loop against the zone's (or the zone's points where it does not loop) and
-// its points against the zone's where both hold more than a few periods
-// before their loops, the further of the two.
+// loop against the zone's (or the zone's points where it does not loop, or
+// where its loop holds no whole periods) and its points against the zone's
+// where both hold more than a few periods before their loops, the further
+// of the two.
 inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   double best = 1e9;
   for (const SourceZone& z : want) {
@@ -1290,6 +1291,10 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
       if (std::abs(loop) > std::abs(c)) c = loop;
     } else if (!z.loopUnknown && (l.shortBody || z.shortBody)) {
       c = 1200 * std::log2(l.hz / (z.loopHz > 0 ? z.loopHz : z.hz));
+    } else if (l.shortBody && !z.shortBody && z.hz > 0) {
+      // A loop of no whole periods after many of them: the zone's points
+      // still tell its pitch.
+      c = 1200 * std::log2(l.hz / z.hz);
     }
     if (std::abs(c) < std::abs(best)) best = c;
   }

@@ -111,5 +111,31 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
   }
 }
 
+// A zone whose loop holds no whole periods of the sine still shows its
+// pitch by its points: a layer that plays a loop at another pitch is off
+// it, as it is off a key's other zone (a key the SP-12 plays with the sound
+// of one of its two zones, held at that zone's root).
+TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
+  po::SourceZone unknown;
+  unknown.hz = 8.6, unknown.loopUnknown = true, unknown.periods = 40;
+  po::SourceZone other;
+  other.hz = other.loopHz = 49.29, other.shortBody = true;
+  const auto looping = [](double hz) {
+    po::Layer l;
+    l.hz = l.loopHz = hz, l.shortBody = true, l.rate = 26040, l.points = 1030, l.loopPoints = 964;
+    return l;
+  };
+  const struct {
+    const char* name;
+    double layerHz;
+    bool off;
+  } cases[] = {{"ThreeOctavesAboveBoth", 297.14, true}, {"AtTheUnknownLoopsPoints", 8.6, false}, {"AtTheOtherZone", 49.29, false}};
+  for (const auto& c : cases) {
+    const po::Layer l = looping(c.layerHz);
+    EXPECT_EQ(std::abs(po::CentsOff(l, {unknown, other})) > 20, c.off) << c.name;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {unknown, other}, 20), c.off) << c.name;
+  }
+}
+
 } // namespace
 } // namespace qorv
