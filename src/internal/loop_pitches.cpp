@@ -11,6 +11,7 @@
 #include "internal/bank_fields.h"
 #include "internal/item_status.h"
 #include "internal/octave_copies.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -25,10 +26,32 @@ std::int32_t VoiceLoop(const InternalVoice& v, const InternalSample& s) {
   return v.ownSample.loopOn == 1 ? v.ownSample.loopLength : 0;
 }
 
+// Of the rates each loop asks for, the one that plays the furthest of the
+// loops nearest its pitch at the bank's rate; 0 where none plays it nearer
+// than the sample's own rate does.
+std::int32_t CommonLoopRate(CallContext& ctx, const InternalSample& s,
+                            const std::map<std::int32_t, std::vector<std::size_t>>& loops, std::int32_t storedRate,
+                            const LoopRateChoice& choose) {
+  const auto worst = [&](std::int32_t rate) {
+    double most = 0;
+    for (const auto& [loop, voices] : loops)
+      if (loop > 0) most = std::max(most, LoopCutCents(ctx, loop, rate, storedRate));
+    return most;
+  };
+  std::int32_t best = 0;
+  double nearest = worst(s.sampleRate);
+  for (const auto& [loop, voices] : loops) {
+    const std::int32_t rate = loop > 0 ? choose(s, loop) : 0;
+    if (rate <= 0 || rate == s.sampleRate) continue;
+    if (const double off = worst(rate); off < nearest) nearest = off, best = rate;
+  }
+  return best;
+}
+
 } // namespace
 
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
-                             const LoopRateChoice& choose) {
+                             std::int32_t storedRate, const LoopRateChoice& choose) {
   WavCopyNames names(ctx, wavList);
   std::int32_t nextSample = 0;
   for (const InternalSample& s : bank.samples) nextSample = std::max(nextSample, s.number + 1);
@@ -47,11 +70,32 @@ ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList
     if (const auto playing = voicesOf.find(s.number); playing != voicesOf.end())
       for (const std::size_t v : playing->second)
         if (VoiceSample(bank.voices[v]) == s.number) loops[VoiceLoop(bank.voices[v], s)].push_back(v);
+    // Voices that do not loop play the points at any rate their tuning
+    // makes up for: they go with the one loop the others play.
+    if (const auto once = loops.find(0); once != loops.end() && loops.size() == 2 && loops.rbegin()->first > 0) {
+      std::vector<std::size_t>& looping = loops.rbegin()->second;
+      looping.insert(looping.end(), once->second.begin(), once->second.end());
+      std::sort(looping.begin(), looping.end());
+      loops.erase(once);
+    }
+    // A copy octaves up holds few of its points at the bank's rate.
+    const std::int32_t stored = storedRate > 0 ? RescaleBySampleRate(ctx, s.length, s.sampleRate, storedRate) : s.length;
+    // Voices of loops of a sample too large to copy share the rate that
+    // plays them all nearest their pitch.
+    std::int32_t common = 0;
+    if (loops.size() > 1 && stored > copyMost && storedRate > 0 && loops.begin()->first >= 0 &&
+        (common = CommonLoopRate(ctx, s, loops, storedRate, choose)) > 0) {
+      std::vector<std::size_t> all;
+      for (const auto& [loop, voices] : loops) all.insert(all.end(), voices.begin(), voices.end());
+      std::sort(all.begin(), all.end());
+      const std::int32_t first = loops.begin()->first;
+      loops = {{first, all}};
+    }
     // Voices of one loop take the sample as it is; others a copy of their own.
     const bool inPlace = loops.size() == 1;
     for (const auto& [loop, voices] : loops) {
-      const std::int32_t declared = loop > 0 ? choose(s, loop) : 0;
-      if (declared <= 0 || declared == s.sampleRate || (!inPlace && s.length > copyMost)) continue;
+      const std::int32_t declared = common > 0 ? common : loop >= 0 ? choose(s, loop) : 0;
+      if (declared <= 0 || declared == s.sampleRate || (!inPlace && stored > copyMost)) continue;
       std::string path;
       ResultRecord r = WriteSampleWavAtRate(ctx, s, Format("L%d_%d", s.number, loop), declared, declared, names, wavList, &path);
       if (!r.ok()) return r;

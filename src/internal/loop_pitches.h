@@ -17,14 +17,18 @@
 namespace qorv {
 
 // The rate to declare a sample's points at for the voices that play a loop
-// of `loop` points of it (0: the sample stays as it is).
+// of `loop` points of it, or (`loop` 0) that play it once (0: the sample
+// stays as it is).
 using LoopRateChoice = std::function<std::int32_t(const InternalSample& sample, std::int32_t loop)>;
 
 // Every valid sample whose voices' loop `choose` gives a rate for is
 // declared at that rate: in place where all its voices play one loop, else
 // as a copy for the voices of each loop (samples of more than copyMost
-// points are left then). The copies' WAV files join wavList.
+// points at `storedRate`, the rate the bank keeps them at, or at their own
+// where that is 0, are declared then, given that rate, at the one of their
+// loops' rates that plays the furthest loop nearest its pitch there). The
+// copies' WAV files join wavList.
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
-                             const LoopRateChoice& choose);
+                             std::int32_t storedRate, const LoopRateChoice& choose);
 
 } // namespace qorv

@@ -30,11 +30,6 @@ namespace {
 // Room for a copy's WAV header and loops beside its points.
 constexpr std::uint64_t kWavHeaderRoom = 4096;
 
-// The pitch a loop cut to whole points may lose without a rate of its own:
-// a key the reports take as in tune. Resampled at another ratio the points
-// sound otherwise in level, which is only worth a loop that plays off.
-constexpr double kLoopCutCents = 20.0;
-
 // A rate moved by octaves.
 std::int32_t OctaveRate(std::int32_t rate, int octaves) {
   return static_cast<std::int32_t>(std::lround(rate * std::ldexp(1.0, octaves)));
@@ -46,7 +41,9 @@ std::int32_t OctaveRate(std::int32_t rate, int octaves) {
 // points at the sample's rate a loop plays off (85 points an octave up hold
 // 42.5 at the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
 // than two points there stays as the sample's rate cuts it, and so does one
-// that the cut moves by no more than kLoopCutCents.
+// that the cut moves by no more than kLoopCutCents: resampled at another
+// ratio the points sound otherwise in level, which is only worth a loop
+// that plays off.
 // The loop is the voice's (`loop`, its own where it keeps one at the
 // sample's rate, else the sample's).
 std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& loop, std::int32_t declared,
@@ -120,6 +117,11 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
 }
 
 } // namespace
+
+double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate) {
+  const double exact = static_cast<double>(loop) * storedRate / rate;
+  return std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, rate, storedRate))));
+}
 
 WavCopyNames::WavCopyNames(CallContext& ctx, const WavRecordList& wavList) : taken(TakenWavPaths(ctx, wavList)) {
   for (const WavFileRecord& w : wavList) nextId = std::max(nextId, w.id + 1);

@@ -21,6 +21,14 @@
 
 namespace qorv {
 
+// The pitch a loop cut to whole points at a bank's rate may lose: a key the
+// reports take as in tune.
+inline constexpr double kLoopCutCents = 20.0;
+
+// How far a loop of `loop` points declared at `rate` plays from its pitch
+// once cut to whole points at `storedRate`, in cents.
+double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate);
+
 // The whole octaves a voice's tuning lies beyond the range whose rest (at
 // most half an octave) a copy of its sample those octaves away leaves; 0
 // when the tuning lies within kHeldTuningCents of the range.

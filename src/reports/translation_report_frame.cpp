@@ -506,15 +506,15 @@ std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std:
 }
 
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
-                  const KeyAreaLevelReason& areaReason) {
-  if (!reason && !areaReason) return;
+                  const PresetKeyLevelReasons& keyReasons, const KeyAreaLevelReason& areaReason) {
+  if (!reason && !keyReasons && !areaReason) return;
   std::unordered_map<std::int32_t, std::vector<std::string>> reasons;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && reason) {
       std::vector<std::string> why = reason(v);
       if (!why.empty()) reasons.emplace(v.number, std::move(why));
     }
-  if (reasons.empty() && !areaReason) return;
+  if (reasons.empty() && !keyReasons && !areaReason) return;
   std::vector<std::string> names;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
@@ -539,6 +539,22 @@ void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank
       }
     }
     std::string line = PresetKeysText(ctx, p, groups);
+    if (keyReasons) {
+      const std::map<int, std::vector<std::string>> byKey = keyReasons(p);
+      for (const auto& [key, parts] : byKey)
+        for (const std::string& part : parts)
+          if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
+      // The keys of both, first to last.
+      int first = -1, last = -1;
+      for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
+        if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0 || byKey.contains(key)) {
+          if (first == -1) first = key;
+          last = key;
+        }
+      line = first == -1 ? std::string()
+                         : Format("P%03d %s (%s-->%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
+                                  NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+    }
     if (line.empty()) continue;
     line += ':';
     for (std::size_t i = 0; i < why.size(); ++i) line += (i == 0 ? " " : ", ") + why[i];
@@ -717,7 +733,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
   }
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
-  AddLevelNote(ctx, frame, bank, levelReason, areaReasons.level);
+  AddLevelNote(ctx, frame, bank, levelReason, areaReasons.keyLevel, areaReasons.level);
   AddVelocityNote(ctx, frame, bank, velocityReason, areaReasons.velocity);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");

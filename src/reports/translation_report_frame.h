@@ -10,6 +10,7 @@
 #include <bitset>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -210,14 +211,19 @@ std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std:
 // Why a voice of the internal bank plays on the target at another level
 // than in the source, each reason in a few words; none where it does not.
 using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVoice&)>;
-// The presets, with their keys and the reasons, that play such a voice,
-// where any.
+// Why the target plays keys of a preset at another level, by key (the
+// preset's key index), where it plays them with a voice of other keys: a
+// family whose key area plays one voice over keys the source plays with
+// others.
+using PresetKeyLevelReasons = std::function<std::map<int, std::vector<std::string>>(const InternalPreset&)>;
 // Why a key area of the preset plays at another level than in the source,
 // for which of its voices it plays at the top velocity; empty where it
 // plays them as the source's zones do.
 using KeyAreaLevelReason = std::function<std::string(const InternalVoicegroup&, const InternalPreset&)>;
+// The presets, with their keys and the reasons, that play such a voice (or
+// such keys, or such a key area), where any.
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
-                  const KeyAreaLevelReason& areaReason = nullptr);
+                  const PresetKeyLevelReasons& keyReasons = nullptr, const KeyAreaLevelReason& areaReason = nullptr);
 
 // A level differs by this many dB or more where a note names it.
 inline constexpr double kLevelNamedDb = 1.5;
@@ -258,6 +264,7 @@ using KeyAreaVelocityReason = std::function<VelocitySet(const InternalVoicegroup
 struct KeyAreaReasons {
   KeyAreaLevelReason level;
   KeyAreaVelocityReason velocity;
+  PresetKeyLevelReasons keyLevel; // the level note's keys of a preset, by key
 };
 // The presets with the keys that play such a voice or key area, each run of
 // keys with the velocities it plays off at, where any.
@@ -269,7 +276,8 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
 // family gives one, names the voices it cannot play at their level, and
 // `velocityReason` those whose level follows the velocity otherwise
 // (`areaReasons` the key areas that play other voices than the source's
-// zones at a velocity).
+// zones at a velocity, and the keys a family plays with a voice of other
+// keys).
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,

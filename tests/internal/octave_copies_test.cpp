@@ -202,6 +202,32 @@ TEST_F(OctaveCopiesTest, TheEmulatorIIKeepsALoopsPitchInWholePoints) {
   EXPECT_EQ(VoiceTuning(whole.voices[0]), 0);
 }
 
+// A copy octaves up of a short looped sample, its points declared at
+// 384 kHz: its 926 points would hold 66.96 at the Emulator II's rate, cut
+// to 66 (25 cents sharp) while its loop of 622 is made whole. The rate it
+// is declared at keeps both its loop and its points within a few cents of
+// whole points there, and its voice carries the difference.
+TEST_F(OctaveCopiesTest, TheEmulatorIIKeepsAShortLoopedSamplesPointsWholeWithItsLoop) {
+  std::vector<std::int16_t> frames(926);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    frames[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 0.1));
+  PutPcm("SHORT.WAV", 1, 384000, frames);
+  BankBuilder b(ctx);
+  InternalSample& sample = b.Sample(0, 1, 926, 384000, Path("SHORT.WAV"));
+  sample.loopOn = 1;
+  sample.loopStart = 304;
+  sample.loopLength = 622;
+  b.Voice(0, 0);
+  b.Preset(0, {{0, -1}}).keyMap.fill(0);
+  InternalBank bank = b.bank;
+  ASSERT_TRUE(KeepEiiLoopPitches(ctx, bank, wavs_, 27778).ok());
+  const InternalSample& s = bank.samples[0];
+  const auto cut = [&](double points) { return 1200 * std::log2(points / std::trunc(points)); };
+  EXPECT_LT(cut(622.0 * 27778 / s.sampleRate), 5) << s.sampleRate;
+  EXPECT_LT(cut(926.0 * 27778 / s.sampleRate), 10) << s.sampleRate;
+  EXPECT_NEAR(VoiceTuning(bank.voices[0]), 1200 * std::log2(384000.0 / s.sampleRate), 0.5);
+}
+
 // A failing read, write, flush, close or rename at any of the passes'
 // calls fails the pass; the files made so far are in the list for their
 // owner to delete, and nothing else is left.

@@ -461,7 +461,7 @@ ResultRecord TranslateInternalToEmax(CallContext& ctx, InternalBank& bank, const
   ResultRecord r = MarkVoicesWithoutSamples(ctx, bank);
   const int emaxII = req.memoryOption == 0 ? 0 : 1;
   if (r.ok())
-    r = KeepLoopPitches(ctx, bank, wavList, kEmaxLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
+    r = KeepLoopPitches(ctx, bank, wavList, kEmaxLoopCopyMost, 0, [&](const InternalSample& s, std::int32_t loop) {
       return WholeEmaxLoopRate(ctx, loop, s.sampleRate, req.maxRate, emaxII);
     });
   // Whole semitones beyond the fine tuning play through the original keys.

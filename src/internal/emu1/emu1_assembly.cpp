@@ -34,6 +34,10 @@ namespace qorv {
 
 namespace {
 
+// The deepest attenuation a voice's samples take: a SoundFont's own; the
+// points of a full-scale sample under it are all code 0, silence.
+constexpr long kEmuIDeepestCentibels = 1440;
+
 constexpr std::array<std::int32_t, 8> kCutoffs{800, 2300, 5000, 9000, 14500, 18200, 19300, 20000};
 
 std::int32_t P(const InternalVoice& v, int i) { return v.parameters[static_cast<std::size_t>(i)]; }
@@ -41,24 +45,26 @@ std::int32_t P(const InternalVoice& v, int i) { return v.parameters[static_cast<
 // The level a voice is heard at, which the samples take: its attenuation
 // (in centibels where the source gives them finer than whole dB) and, under
 // an envelope that reaches its sustain at once, halfway between its peak
-// and its sustain, both below that attenuation.
+// and its sustain, both below that attenuation. The samples take it as an
+// exact factor: whole percentages of it stood 6 dB apart at 2% and ended
+// at 1% (40 dB), so a voice attenuated by 35.1 dB played 4.9 dB quiet and
+// one of 47 dB 7 dB loud. The whole decibels agree with the centibels, as
+// the writer takes the centibels only where they do.
 struct EmuIVoiceLevel {
   int decibels = 0;
   int centibels = 0;
 };
-EmuIVoiceLevel EmuILevelOf(CallContext& ctx, const InternalVoice& v) {
+EmuIVoiceLevel EmuILevelOf(CallContext&, const InternalVoice& v) {
   const std::int32_t db = P(v, kVoiceAttenuation), cb = v.attenuationCentibels;
   const bool fine = CentibelsStandFor(cb, db);
-  std::int64_t percent = static_cast<std::int64_t>(DecibelsToPercent(ctx, db)) * 1000;
-  double gain = std::pow(10.0, -(fine ? cb : 10 * db) / 200.0);
+  double gain = std::pow(10.0, -(fine ? cb : 10 * std::max(db, 0)) / 200.0);
   if (std::int64_t{P(v, kVoiceAmpAttack)} + P(v, kVoiceAmpHold) + P(v, kVoiceAmpDecay) < 50) {
     const std::int32_t held = P(v, kVoiceAmpSustain), sustain = held < 0 ? 100000 : std::min(held, 100000);
-    percent = percent * (100000 + sustain) / 200000;
     gain *= (100000.0 + sustain) / 200000.0;
   }
   EmuIVoiceLevel out;
-  out.decibels = PercentToDecibels(ctx, static_cast<int>(percent / 1000));
-  out.centibels = static_cast<int>(std::clamp<long>(std::lround(-200.0 * std::log10(gain)), 0, 400));
+  out.centibels = static_cast<int>(std::clamp<long>(std::lround(-200.0 * std::log10(gain)), 0, kEmuIDeepestCentibels));
+  out.decibels = out.centibels / 10;
   return out;
 }
 

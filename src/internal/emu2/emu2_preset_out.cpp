@@ -4,11 +4,13 @@
 #include <map>
 
 #include "base/format.h"
+#include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/emu2_number_set.h"
 #include "internal/key_area_rules.h"
 #include "internal/item_lookup.h"
+#include "internal/octave_copies.h"
 #include "internal/preset_controls.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
@@ -178,6 +180,16 @@ EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoice
       found.voices[static_cast<std::size_t>(at)] = &v, --left;
   }
   return found;
+}
+
+// Whether the loop a voice plays, cut to whole points at the Emulator II's
+// rate, plays further from its pitch than a key is taken in tune: a sample
+// whose voices play loops of several lengths takes the rate of one of them.
+bool EiiLoopCutOff(CallContext& ctx, const InternalBank& bank, const InternalVoice& v, const ItemsByNumber* places) {
+  const InternalSample* s = places != nullptr ? places->Sample(bank, VoiceSample(v)) : FindSample(ctx, bank, VoiceSample(v));
+  const SampleInfo* loop = HasOwnSample(v) ? &v.ownSample : s;
+  if (loop == nullptr || loop->loopOn != 1 || loop->loopLength < 2 || loop->sampleRate <= 0) return false;
+  return LoopCutCents(ctx, loop->loopLength, loop->sampleRate, GetEiiRate(ctx, 0)) > kLoopCutCents;
 }
 
 // Whether the bank holds voices of the number and none of them can be
@@ -357,15 +369,17 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   }
   // A voice tuned further than the Emulator II holds, with no original key
   // left to carry the rest, plays off on its keys, and so does one whose
-  // pitch follows its keys by another step than a semitone: such a group is
-  // marked as one whose keys do not play at their pitch.
+  // pitch follows its keys by another step than a semitone or whose loop
+  // the bank's rate cuts: such a group is marked as one whose keys do not
+  // play at their pitch.
   const EiiGroupVoices voices = GroupVoices(bank, groups, places);
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
       // Cents lost to the fine tuning's reach.
       const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
-      if (v != nullptr && (std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents || v->keyScaledPitch != 0))
+      if (v != nullptr && (std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents || v->keyScaledPitch != 0 ||
+                           EiiLoopCutOff(ctx, bank, *v, places)))
         g.values[2] = kEiiTransposedMark;
     }
   e.keyMap = map;

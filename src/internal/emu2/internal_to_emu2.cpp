@@ -141,6 +141,11 @@ ResultRecord EiiSampleTotal(CallContext& ctx, const std::vector<const InternalSa
 }
 
 constexpr int kEiiReach = 12;
+// The cents a loop made whole may keep from whole points for the sample's
+// other points to come nearer theirs.
+constexpr double kWholeLoopCents = 10;
+// The fewest points at the bank's rate whose length is kept whole.
+constexpr std::int32_t kWholeLengthLeast = 8;
 // The fine tuning a voice holds, in cents.
 constexpr std::int32_t kEiiLowestTuning = -50;
 constexpr std::int32_t kEiiHighestTuning = 48;
@@ -250,20 +255,53 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
 
 // The rate to declare a sample's points at so that a loop of so many points
 // at its rate resamples to whole points at `rate`, a multiple of 16 so that
-// the copies octaves away keep whole rates too; 0 when the loop plays
-// within a few cents of its pitch as it is.
-std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sampleRate, std::int32_t rate) {
+// the copies octaves away keep whole rates too; 0 when the loop (and the
+// sample's `length` points, where given) plays within a few cents of its
+// pitch as it is.
+std::int32_t WholeLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t sampleRate, std::int32_t rate,
+                           std::int32_t length = 0) {
   if (loop < 2) return 0;
+  const auto off = [&](std::int32_t points, std::int32_t at) { return LoopCutCents(ctx, points, at, rate); };
+  const auto worst = [&](std::int32_t at) { return std::max(off(loop, at), length > 0 ? off(length, at) : 0.0); };
+  if (worst(sampleRate) < 2) return 0;
   const double exact = static_cast<double>(loop) * rate / sampleRate;
-  if (std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, sampleRate, rate))))  < 2) return 0;
   const auto whole = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(exact)));
   auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(loop) * rate / whole) / 16 * 16;
   while (declared > 16 && RescaleBySampleRate(ctx, loop, declared, rate) < whole) declared -= 16;
+  // The resampling spreads all the points over the whole points their
+  // length comes to: a sample of a few dozen there (a copy octaves up) plays
+  // those before its loop sharp. Of the rates that keep the loop within a
+  // few cents of whole points, the one that keeps both nearest.
+  if (length > 0 && off(length, declared) >= 2) {
+    const double lowest = declared * std::exp2(-kWholeLoopCents / 1200);
+    std::int32_t best = declared;
+    for (std::int32_t at = declared - 16; at > 16 && at >= lowest; at -= 16)
+      if (off(loop, at) < kWholeLoopCents && worst(at) < worst(best)) best = at;
+    declared = best;
+  }
   return declared;
 }
 
-// The most points of a sample that is copied for the voices that play
-// another loop of it than the others.
+// The rate to declare the points of a sample played once at so that they
+// resample to whole points at `rate`: the resampling spreads a sample's
+// points over the whole points its length comes to there, and a sample of
+// a few dozen (a copy octaves up) cut to them plays up to 30 cents sharp.
+// 0 when the cut costs a few cents at most, or leaves too few points to
+// hold a pitch that another rate would keep.
+std::int32_t WholeLengthRate(CallContext& ctx, const InternalSample& s, std::int32_t rate) {
+  // The file's points are the sample's where it starts at the first.
+  if (s.start != 0 || s.length < 1) return 0;
+  const double exact = static_cast<double>(s.length) * rate / s.sampleRate;
+  const std::int32_t cut = RescaleBySampleRate(ctx, s.length, s.sampleRate, rate);
+  if (cut < kWholeLengthLeast || std::abs(1200 * std::log2(exact / cut)) < 2) return 0;
+  const auto whole = std::max<std::int64_t>(1, std::llround(exact));
+  auto declared = static_cast<std::int32_t>(static_cast<std::int64_t>(s.length) * rate / whole);
+  while (declared > 1 && RescaleBySampleRate(ctx, s.length, declared, rate) < whole) --declared;
+  return declared;
+}
+
+// The most points at the bank's rate of a sample that is copied for the
+// voices that play another loop of it than the others.
 constexpr std::int32_t kEiiLoopCopyMost = 8192;
 
 } // namespace
@@ -276,8 +314,9 @@ ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordL
   if (info.MinSampleRate != -1) rate = std::max(rate, info.MinSampleRate);
   if (info.MaxSampleRate != -1) rate = std::min(rate, info.MaxSampleRate);
   if (rate <= 0) return InitResultRecord();
-  return KeepLoopPitches(ctx, bank, wavList, kEiiLoopCopyMost, [&](const InternalSample& s, std::int32_t loop) {
-    return s.sampleRate == rate ? 0 : WholeLoopRate(ctx, loop, s.sampleRate, rate);
+  return KeepLoopPitches(ctx, bank, wavList, kEiiLoopCopyMost, rate, [&](const InternalSample& s, std::int32_t loop) {
+    if (s.sampleRate == rate) return 0;
+    return loop == 0 ? WholeLengthRate(ctx, s, rate) : WholeLoopRate(ctx, loop, s.sampleRate, rate, s.start == 0 ? s.length : 0);
   });
 }
 

@@ -66,7 +66,9 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
 // plays sharp. Such a sample is replaced by a copy of its points declared at
 // the rate that makes the loop the nearest whole number of points, whose
 // voices carry the difference in their tuning, so that the loop and the rest
-// of the sample keep their pitch. The copies join the WAV list.
+// of the sample keep their pitch. A sample played only once of a few dozen
+// points there is declared so for its whole length. The copies join the WAV
+// list.
 ResultRecord KeepEiiLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t rate);
 
 // 502 on presets whose distinct samples need more than 484599 points.

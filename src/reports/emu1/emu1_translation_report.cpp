@@ -158,6 +158,49 @@ VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
   };
 }
 
+// By key of a preset, the reasons of the voice the banks play it with
+// (`played`): a sound's area plays one voice on all its keys, where the
+// source may play others of the same sound on some (which is no key
+// assignment problem), at the level that voice's sample holds. Keys the
+// source leaves silent are not named.
+PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
+                                           VoiceLevelReason played) {
+  auto byIds = std::make_shared<std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*>>();
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) byIds->emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  return [&ctx, &targets, byIds, played = std::move(played)](const InternalPreset& p) {
+    std::map<int, std::vector<std::string>> out;
+    for (const BankRecord& target : targets)
+      for (const BankPreset& sound : target.presets) {
+        std::int32_t alternate = -1, index = -1;
+        SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+        if (alternate != p.sourceNumber || index < 0) continue;
+        const int offset = index == 1 ? kEmuIUpperShift : 0;
+        int top = 0;
+        for (const BankVoiceGroup& area : sound.voiceGroups) top = std::max(top, area.values[kEmuIAreaHighKey]);
+        for (const BankVoiceGroup& area : sound.voiceGroups) {
+          const std::int32_t voice = area.values[kEmuIAreaVoice];
+          if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) continue;
+          const BankVoice& bv = sound.voices[static_cast<std::size_t>(voice)];
+          const auto stand = byIds->find({bv.auxNumber1, bv.auxNumber2});
+          if (stand == byIds->end()) continue;
+          const std::vector<std::string> why = played(*stand->second);
+          if (why.empty()) continue;
+          // The upper sound's last area plays the keyboard's top key too.
+          const int high = area.values[kEmuIAreaHighKey] + (index == 1 && area.values[kEmuIAreaHighKey] == top ? 1 : 0);
+          for (int k = area.values[kEmuIAreaLowKey]; k <= high; ++k) {
+            const int key = k + offset;
+            if (key < 0 || key >= kPresetKeyCount || p.keyMap[static_cast<std::size_t>(key)] == -1) continue;
+            std::vector<std::string>& into = out[key];
+            for (const std::string& part : why)
+              if (std::find(into.begin(), into.end(), part) == into.end()) into.push_back(part);
+          }
+        }
+      }
+    return out;
+  };
+}
+
 // "8-bit points" (or "sample rate") for a voice whose sample loses the
 // level named where a note is heard loudest, as the Emulator I holds it: its
 // points taken to the rate its sound's transposition plays them at (from
@@ -234,14 +277,16 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     views.push_back(std::move(view));
   }
   const int sourceCode = request.sourceCode;
+  // The levels the banks' samples hold.
+  const VoiceLevelReason held = BothLevelReasons(EmuIAmplificationReason(targets), EmuIPointsLossReason(ctx, bank, targets));
   return WriteFramedTranslationReport(
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
-      BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), EmuIAmplificationReason(targets)),
-                       EmuIPointsLossReason(ctx, bank, targets)),
-      [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
+      BothLevelReasons(FixedLevelTopVelocityReason(ctx), held),
+      [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); },
+      KeyAreaReasons{.keyLevel = EmuIPlayedKeyReasons(ctx, bank, targets, held)});
 }
 
 } // namespace qorv

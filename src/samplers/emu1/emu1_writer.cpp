@@ -231,10 +231,13 @@ ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, I
 ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> banks) {
   const auto& tables = PrefTables();
   for (BankRecord& bank : banks) {
+    // A slot's sample, its gain in thousandths and the share of its level
+    // its attenuation keeps, exact: thousandths of it stood 5 dB apart at
+    // 60 dB.
     struct Slot {
       int sample = -1;
-      int attenuation = 0;
       int gain = 0;
+      double kept = 1;
     };
     std::array<std::array<Slot, 6>, 2> slots{};
     for (std::size_t s = 0; s < 2 && s < bank.presets.size(); ++s) {
@@ -244,9 +247,7 @@ ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> bank
         Slot& slot = slots[s][v++];
         slot.sample = voice.params[kEmuIVoiceSample] == kEmuINone ? -1 : voice.params[kEmuIVoiceSample];
         const int db = voice.params[kEmuIVoiceAttenuation], cb = voice.params[kEmuIVoiceAttenuationCb];
-        slot.attenuation = std::abs(cb - 10 * db) <= 10
-                               ? 1000 - static_cast<int>(std::lround(1000 * std::pow(10.0, -cb / 200.0)))
-                               : 1000 - 10 * DecibelsToPercent(ctx, db);
+        slot.kept = std::abs(cb - 10 * db) <= 10 ? std::pow(10.0, -cb / 200.0) : DecibelsToPercent(ctx, db) / 100.0;
       }
     }
     const int level = tables.AmplificationLevel[kEmuISamplerType];
@@ -287,10 +288,10 @@ ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> bank
         const Slot& slot = slots[s][v];
         if (s < bank.presets.size() && v < bank.presets[s].voices.size())
           bank.presets[s].voices[v].params[kEmuIVoiceGain] = slot.gain;
-        if (slot.sample < 0 || (slot.attenuation == 0 && slot.gain == 0)) continue;
+        if (slot.sample < 0 || (slot.kept == 1 && slot.gain == 0)) continue;
         const BankSample* sample = FindSampleByNumber(bank.samples, slot.sample);
         if (sample == nullptr) return MakeResult(1300, 'F', Format("Sample %d not found in Emu-I bank.", slot.sample));
-        const double factor = (1.0 - slot.attenuation / 1000.0) * (1.0 + slot.gain / 1000.0);
+        const double factor = slot.kept * (1.0 + slot.gain / 1000.0);
         ResultRecord r = AmplifyWavFile(ctx, sample->sourceText, factor);
         if (!r.ok()) return r;
       }

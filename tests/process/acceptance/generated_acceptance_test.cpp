@@ -76,8 +76,9 @@ const std::vector<CiSeed>& CiSeeds() {
       {112, {kSamplerSp12}},
       {193, {kSamplerSp12}},
       // A loop of 7 points played from a copy an octave up, 3.5 points at
-      // its sample's rate.
-      {196, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // its sample's rate; and copies octaves up of a sample its zones loop
+      // otherwise, whose loops the Emulator II's rate cut.
+      {196, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerEmulatorII}},
   };
   return seeds;
 }

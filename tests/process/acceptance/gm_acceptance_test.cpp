@@ -228,7 +228,9 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, CraftedEmax,
                                            Crafted{"octave_noise.sf2", 5, Fault::kLevel127, true},
                                            Crafted{"octave_noise.sf2", 0, Fault::kLevel127, true},
                                            Crafted{"octave_noise.sf2", 1, Fault::kLevel127, true},
-                                           Crafted{"coded_steps.sf2", 2, Fault::kLevel127, true}),
+                                           Crafted{"coded_steps.sf2", 2, Fault::kLevel127, true},
+                                           // The Emulator I's samples take any attenuation.
+                                           Crafted{"deep_attenuations.sf2", 6, Fault::kLevel127, false}),
                          [](const ::testing::TestParamInfo<Crafted>& info) {
                            return Letters(std::string(info.param.font) + Targets()[info.param.target].name);
                          });
@@ -375,6 +377,44 @@ TEST_P(GmAmplifiedLevels, AmplifiedKeysAreNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmAmplifiedLevels, ::testing::Range<std::size_t>(0, Targets().size()),
+                         TargetCaseName);
+
+// A sample played alone on some keys and under another layer on others,
+// converted to every target: every key off is named; on the Emulator I,
+// whose sound plays one voice over the keys of an area (the layered keys'
+// on the others too), the amplification that raises that voice's sample is
+// named on all of them.
+class GmStandInLevels : public GmCraftedPresets {};
+
+TEST_P(GmStandInLevels, KeysAStandInVoicePlaysAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  std::string report, described;
+  const std::set<std::string> off = PresetsOffBy("stand_in.sf2", Fault::kLevel127, &report, &described);
+  if (t.type != kSamplerEmulatorI) return;
+  EXPECT_EQ(off, (std::set<std::string>{"Split Pad", "Plain Pad"})) << described;
+  EXPECT_NE(report.find("P000 Split Pad (C1-->C5): amplification"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmStandInLevels, ::testing::Range<std::size_t>(0, Targets().size()),
+                         TargetCaseName);
+
+// Velocity layers of which one is too large for an Emulator I sound,
+// converted to every target: every key off is named; the Emulator I plays
+// the other layer, and the report names the keys for the one it left out.
+class GmOversizedLayers : public GmCraftedPresets {};
+
+TEST_P(GmOversizedLayers, KeysThatLostALayerAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  std::string report, described;
+  (void)PresetsOffBy("oversized_layer.sf2", Fault::kLevel127, &report, &described);
+  if (t.type != kSamplerEmulatorI) return;
+  const std::size_t note = report.find("play fewer samples than in the source");
+  ASSERT_NE(note, std::string::npos) << report;
+  EXPECT_NE(report.find("P000 Big Pad", note), std::string::npos) << report;
+  EXPECT_NE(report.find("left out of P000 Big Pad on C1-->C5"), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmOversizedLayers, ::testing::Range<std::size_t>(0, Targets().size()),
                          TargetCaseName);
 
 // A held note and a short one converted to every target: every key that

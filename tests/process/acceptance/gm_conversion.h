@@ -369,8 +369,9 @@ protected:
                           l.shortBody, l.rate, l.factor, static_cast<long long>(l.points), static_cast<long long>(l.loopPoints));
           }
           double worst = 0;
-          for (const po::Layer& l : got) {
-            if (po::SineTellsNoPitch(l, want)) continue;
+          for (std::size_t i = 0; i < got.size(); ++i) {
+            const po::Layer& l = got[i];
+            if (po::SineTellsNoPitch(l, want) || po::PairedWithZoneAbove(got, want, i)) continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;
           }

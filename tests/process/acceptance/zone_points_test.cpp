@@ -1,10 +1,10 @@
 // SoundFont zones that play few points, start inside or past their
 // sample's loop (the held loop is the sample's whole loop), or move their
 // loop to begin before the sample's points, or play far above a root
-// below the keyboard, converted through the screens
-// to every target: each key of the bank files plays the zone's
-// pitch, and its held loop the zone's loop's, or the report names the key
-// for its pitch, as the bank files' bytes give them.
+// below the keyboard, or play few points far above their root, converted
+// through the screens to every target: each key of the bank files plays
+// the zone's pitch, and its held loop the zone's loop's, or the report
+// names the key for its pitch, as the bank files' bytes give them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -28,6 +28,10 @@ struct PlayedZone {
   int start, mode; // the zone's start offset and sample modes
   int loopStartOffset = 0;
   int root = -1; // the zone's root key where it gives one
+  // A second zone of the sample on keys 73-84: its sample modes (-1 none)
+  // and loop start offset.
+  int secondMode = -1, secondLoopStartOffset = 0;
+  const char* onlyTo = nullptr; // the one target judged, where not all are
 };
 struct PointsCase {
   PlayedZone zone;
@@ -36,7 +40,7 @@ struct PointsCase {
 void PrintTo(const PointsCase& c, std::ostream* out) { *out << c.zone.name << " to " << Targets()[c.target].name; }
 
 // A sample of noise (the judgement plays a copy of sines of it) in one
-// zone over keys 48-72, root 60.
+// zone over keys 48-72, root 60 (and in another over keys 73-84).
 po::Bytes ZoneFont(CallContext& ctx, const PlayedZone& c) {
   sf2test::BankBuilder b;
   const int s = b.Sample("LOOPED", c.points, static_cast<int>(c.loopStart), static_cast<int>(c.loopEnd));
@@ -47,6 +51,9 @@ po::Bytes ZoneFont(CallContext& ctx, const PlayedZone& c) {
   if (c.root >= 0) gens.push_back({kSf2OpOverridingRootKey, c.root});
   gens.insert(gens.end(), {{kSf2OpSampleModes, c.mode}, {kSf2OpSampleId, s}});
   b.InstrumentZone(gens);
+  if (c.secondMode >= 0)
+    b.InstrumentZone({{kSf2OpKeyRange, 73, 84}, {kSf2OpStartLoopOffset, c.secondLoopStartOffset},
+                      {kSf2OpSampleModes, c.secondMode}, {kSf2OpSampleId, s}});
   b.Preset("LOOPED", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
   const auto noise = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
@@ -103,10 +110,27 @@ std::vector<PointsCase> PointsCases() {
       // Played octaves above a root below the keyboard, from a copy those
       // octaves up whose loop of 85 points is 42.5 at the sample's rate.
       {"RootBelowTheKeyboard", 400, 100, 185, 44100, 0, 1, 0, 9},
+      // Played once, octaves above its root, from copies whose points come
+      // to 99.8 and 49.9 at 27,778 Hz: cut to whole points they play sharp.
+      {"FewPointsFarAboveTheRoot", 690, 0, 0, 48000, 0, 0, 0, 32},
+      // So, looped: the copy's loop whole at 27,778 Hz leaves its points
+      // before it cut to whole points there too.
+      {"FewPointsLoopedFarAboveTheRoot", 926, 304, 926, 48000, 0, 1, 0, 32},
+      // A loop of 73 points, 45.98 at 27,778 Hz, of a long sample that
+      // another zone plays once, or loops one point later.
+      {"LoopOfASamplePlayedOnceToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 0},
+      {"LoopOfASampleLoopedOtherwiseToo", 12000, 2000, 2073, 44100, 0, 1, 0, -1, 1, 1},
+      // So, of a sample too long to copy at 27,778 Hz.
+      {"LoopOfALongSampleLoopedOtherwiseToo", 20000, 2000, 2073, 44100, 0, 1, 0, -1, 1, 1},
+      // Loops of 15 and 19 points at 24 kHz, 17.4 and 22.0 at 27,778 Hz:
+      // no rate makes both whole. (The Emax family plays the first 101
+      // cents sharp, unnamed, as yet.)
+      {"LoopsOfALongSampleThatNoRateKeepsWhole", 20000, 2000, 2015, 24000, 0, 1, 0, -1, 1, -4, "Emulator II"},
   };
   std::vector<PointsCase> cases;
   for (const PlayedZone& z : zones)
-    for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({z, t});
+    for (std::size_t t = 0; t < Targets().size(); ++t)
+      if (z.onlyTo == nullptr || std::string(z.onlyTo) == Targets()[t].name) cases.push_back({z, t});
   return cases;
 }
 

@@ -1303,17 +1303,44 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
 
 // Whether the copy's sine tells nothing of a layer's pitch against the
 // key's zones: the layer's points hold it in fewer than 2.5 points a period
-// (it lies at the top of what the target's rate holds, or above it); or the
+// (it lies at the top of what the target's rate holds, or above it: so do
+// the key's zones, or one of them and the sine the layer plays, or the zone
+// nearest the layer's pitch, whose sine the layer plays folded down); or the
 // layer's points show no pitch at all, being too few to hold two periods
 // and a half of it (a voice's short range of its sample), or every zone
 // playing fewer than three periods of it.
 inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want) {
-  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return z.hz * 2.5 > l.rate * l.factor; })) return true;
+  const auto above = [&](double hz) { return hz * 2.5 > l.rate * l.factor; };
+  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); })) return true;
+  if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
+    return true;
+  const auto nearest = std::min_element(want.begin(), want.end(), [&](const SourceZone& a, const SourceZone& b) {
+    return std::abs(CentsOff(l, {a})) < std::abs(CentsOff(l, {b}));
+  });
+  if (nearest != want.end() && above(nearest->hz)) return true;
   if (l.hz > 0) return false;
   if (std::all_of(want.begin(), want.end(),
                   [&](const SourceZone& z) { return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor; }))
     return true;
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
+}
+
+// Whether layer `at` of a key of as many layers as zones (three at most)
+// plays a zone whose sine lies above what the layer's rate holds, the
+// layers paired with the zones as they play nearest them in all: its sine,
+// folded down, may lie nearer another zone that another layer plays.
+inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
+  if (got.size() != want.size() || got.size() < 2 || got.size() > 3 || at >= got.size()) return false;
+  std::vector<std::size_t> order(want.size()), best;
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  double nearest = 1e300;
+  do {
+    double total = 0;
+    for (std::size_t i = 0; i < got.size(); ++i) total += std::min(std::abs(CentsOff(got[i], {want[order[i]]})), 1e6);
+    if (total < nearest) nearest = total, best = order;
+  } while (std::next_permutation(order.begin(), order.end()));
+  const Layer& l = got[at];
+  return want[best[at]].hz * 2.5 > l.rate * l.factor;
 }
 
 // Whether a key's layers play off the source's zones by more than `cents`:

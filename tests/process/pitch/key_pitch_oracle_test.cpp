@@ -111,6 +111,73 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
   }
 }
 
+// A layer whose sine lies in fewer than 2.5 points a period of what it
+// plays, on a key of a zone at such a pitch, may play that zone's and tells
+// nothing, as does one nearest such a zone (the sine it plays of it is
+// another, folded down); one of a pitch the target's rate holds nearest a
+// zone it holds is judged, and so is a layer at such a pitch on a key of
+// none.
+TEST(KeyPitchOracle, ALayerAboveWhatItsRateHoldsTellsNothingOnlyBesideAZoneThere) {
+  struct Case {
+    const char* name;
+    double layerHz, factor;
+    std::vector<double> zonesHz;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"AboveBesideAZoneAbove", 15832, 1.2687, {19326, 3850}, true},
+      {"AnOctaveUpBesideAZoneAbove", 7700, 1.2687, {19326, 3850}, false},
+      {"AboveWithNoZoneAbove", 15832, 1.2687, {5000, 3850}, false},
+      {"FoldedDownNearestAZoneAbove", 15129, 1.6339, {30094, 767}, true},
+      {"NearestAZoneHeld", 12000, 1.6339, {30094, 9000}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.hz = c.layerHz;
+    l.rate = 27778;
+    l.factor = c.factor;
+    l.points = 4000;
+    std::vector<po::SourceZone> zones;
+    for (const double hz : c.zonesHz) {
+      po::SourceZone z;
+      z.hz = hz;
+      z.periods = 40;
+      zones.push_back(z);
+    }
+    EXPECT_EQ(po::SineTellsNoPitch(l, zones), c.tellsNothing) << c.name;
+    if (!c.tellsNothing) EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
+  }
+}
+
+// Layers paired with a key's zones as they play nearest them in all: the
+// one paired with a zone above what its rate holds tells nothing, though
+// its sine, folded down, lies nearer the other zone; the other is judged.
+TEST(KeyPitchOracle, ALayerPairedWithAZoneAboveItsRateTellsNothing) {
+  const auto layer = [](double hz, double factor) {
+    po::Layer l;
+    l.hz = l.loopHz = hz;
+    l.rate = 27778;
+    l.factor = factor;
+    l.points = 4000;
+    return l;
+  };
+  const auto zone = [](double hz) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz;
+    z.periods = 40;
+    return z;
+  };
+  const std::vector<po::SourceZone> zones{zone(10577), zone(19381)};
+  const std::vector<po::Layer> got{layer(10620, 1.2016), layer(11776, 1.1212)};
+  EXPECT_FALSE(po::PairedWithZoneAbove(got, zones, 0));
+  EXPECT_TRUE(po::PairedWithZoneAbove(got, zones, 1));
+  EXPECT_FALSE(po::SineTellsNoPitch(got[1], zones));
+  // Zones the rates hold: both layers are judged, the second 186 cents off.
+  const std::vector<po::SourceZone> held{zone(10577), zone(9000)};
+  EXPECT_FALSE(po::PairedWithZoneAbove(got, held, 1));
+  EXPECT_GT(std::abs(po::CentsOff(got[1], held)), 20);
+}
+
 // A zone whose loop holds no whole periods of the sine still shows its
 // pitch by its points: a layer that plays a loop at another pitch is off
 // it, as it is off a key's other zone (a key the SP-12 plays with the sound
