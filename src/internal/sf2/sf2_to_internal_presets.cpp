@@ -271,12 +271,33 @@ struct KeySet {
     return Ones(words[0] & range.words[0]) + Ones(words[1] & range.words[1]);
   }
 };
+// The sample of a zone that sounds nothing, -1 for any other zone: a
+// sample of fewer than 2 points, which a SoundFont player does not play,
+// looped or not, where a sampler plays its point as a click. Such a zone is
+// no layer of its keys; it is left out there, the rest of its preset kept.
+std::int32_t SilentZoneSample(const Sf2Bank& bank, std::int32_t zone) {
+  ResultRecord r = InitResultRecord();
+  const Sf2Sample* s = FindSf2ZoneSample(bank, zone, r);
+  if (s == nullptr || (s->status != kSf2Valid && s->status != kSf2SampleEmpty) || s->romFlag == 1) return -1;
+  return static_cast<std::int64_t>(s->end) - s->start < 2 ? s->number : -1;
+}
+// A left-out sample on a key, once.
+void LeaveOut(std::vector<std::int32_t>& leftOut, std::int32_t sample) {
+  if (std::find(leftOut.begin(), leftOut.end(), sample) == leftOut.end()) leftOut.push_back(sample);
+}
+
+// An instrument's local zone that sounds nothing, with its own keys.
+struct SilentWalkZone {
+  std::int32_t sample = -1;
+  int low = -1, high = -1;
+};
 // An instrument of the preset: its holding zones widest first under the
 // preset (equal widths in file order), and the keys its zones hold; both
 // it and its preset zones as runs of the walk's lists.
 struct WalkInstrument {
   std::int32_t number = -1;
   std::uint32_t firstZone = 0, zoneCount = 0; // in the walk's zones
+  std::uint32_t firstSilent = 0, silentCount = 0; // in the walk's silent zones
   KeySet held;
   std::uint32_t firstPresetZone = 0, presetZoneCount = 0; // in the walk's presetZones
   int count = 0; // held keys inside the range of its first preset zone
@@ -286,6 +307,7 @@ struct KeyWalk {
   std::vector<WalkPresetZone> local; // in file order
   std::vector<WalkInstrument> instruments;
   std::vector<WalkZone> zones;
+  std::vector<SilentWalkZone> silent;
   std::vector<std::uint32_t> presetZones; // each instrument's that hold keys, in key order
   Sf2WalkKeyRanges ranges; // room for an instrument's
   std::vector<std::pair<int, WalkZone>> byWidth;
@@ -319,8 +341,13 @@ bool MakeWalkInstrument(CallContext& ctx, Sf2BankPass pass, std::int32_t preset,
   const std::vector<std::pair<int, int>>&mine = read.mine, &under = read.under;
   auto& byWidth = walk.byWidth; // (width under the preset, zone)
   byWidth.clear();
+  keys.firstSilent = static_cast<std::uint32_t>(walk.silent.size());
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
+    if (const std::int32_t sample = SilentZoneSample(bank, own[at].number); sample != -1) {
+      walk.silent.push_back({sample, mine[at].first, mine[at].second});
+      continue;
+    }
     const WalkZone z{own[at].number, mine[at].first, mine[at].second};
     if (z.low < 128 && z.high >= z.low) keys.held.Add(z.low, std::min(z.high, 127));
     byWidth.push_back({under[at].second - under[at].first + 1, z});
@@ -330,6 +357,7 @@ bool MakeWalkInstrument(CallContext& ctx, Sf2BankPass pass, std::int32_t preset,
   for (std::size_t at = 1; at < byWidth.size(); ++at)
     for (std::size_t to = at; to > 0 && byWidth[to].first > byWidth[to - 1].first; --to)
       std::swap(byWidth[to], byWidth[to - 1]);
+  keys.silentCount = static_cast<std::uint32_t>(walk.silent.size()) - keys.firstSilent;
   keys.firstZone = static_cast<std::uint32_t>(walk.zones.size());
   keys.zoneCount = static_cast<std::uint32_t>(byWidth.size());
   for (const auto& [width, z] : byWidth) walk.zones.push_back(z);
@@ -879,6 +907,21 @@ bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
   return true;
 }
 
+// The samples of the zones that sound nothing, left out on the keys their
+// zones hold under the preset's: true.
+bool LeaveOutSilentZones(const KeyWalk& walk, Sf2KeyLayerMaps& m) {
+  for (const WalkInstrument& inst : walk.instruments)
+    for (std::uint32_t p = 0; p < inst.presetZoneCount && inst.silentCount != 0; ++p) {
+      const WalkPresetZone& pz = walk.local[walk.presetZones[inst.firstPresetZone + p]];
+      for (std::uint32_t z = inst.firstSilent; z < inst.firstSilent + inst.silentCount; ++z) {
+        const SilentWalkZone& silent = walk.silent[z];
+        for (int key = std::max(silent.low, pz.low); key <= std::min({silent.high, pz.high, 127}); ++key)
+          LeaveOut(m.leftOut[static_cast<std::size_t>(key)], silent.sample);
+      }
+    }
+  return true;
+}
+
 // The key layers from those ranges, made for the first key of each run of
 // keys where no range starts or ends and copied to the rest of the run:
 // every key of `m` set.
@@ -892,6 +935,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
   walk.local.clear();
   walk.instruments.clear();
   walk.zones.clear();
+  walk.silent.clear();
   walk.presetZones.clear();
   if (!MakeWalkPreset(ctx, pairs.Pass(), preset, walk)) return false;
   const std::vector<WalkPresetZone>& local = walk.local;
@@ -961,7 +1005,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     return true;
   });
   if (!filled) return false;
-  if ((crowded.words[0] | crowded.words[1]) == 0) return FillRuns(starts, m);
+  if ((crowded.words[0] | crowded.words[1]) == 0) return FillRuns(starts, m) && LeaveOutSilentZones(walk, m);
   // The zones of each crowded key, together in the walk's order.
   std::vector<std::pair<std::uint8_t, Layer>>& met = work.met;
   met.clear();
@@ -989,7 +1033,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     const std::span<const Layer> atKey(byKey.data() + firstAt[key], firstAt[key + 1] - firstAt[key]);
     if (!chooser.Fill(ctx, key, atKey, m).ok()) return false;
   }
-  return FillRuns(starts, m);
+  return FillRuns(starts, m) && LeaveOutSilentZones(walk, m);
 }
 
 // The key layers with the stereo tests of the preset's translation, which
@@ -1023,6 +1067,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
     Sf2KeyMapList own; // the key map without a memo
     const Sf2KeyMapList* keys = nullptr;
     Sf2ZoneList zones;
+    std::vector<std::int32_t> silent; // by position: SilentZoneSample
     // (zone number, position in zones), by number: the zones of a key are
     // found from the key's values instead of a walk of every zone.
     std::vector<std::pair<std::int32_t, std::size_t>> byNumber;
@@ -1041,7 +1086,10 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
       if (q.ok()) q = SortSf2ZonesByKeyWidth(ctx, pairs.Pass(), z.zones, preset.number, instrument);
       if (!q.ok()) return q;
       z.made = true;
-      for (std::size_t at = 0; at < z.zones.size(); ++at) z.byNumber.push_back({z.zones[at].number, at});
+      for (std::size_t at = 0; at < z.zones.size(); ++at) {
+        z.byNumber.push_back({z.zones[at].number, at});
+        z.silent.push_back(SilentZoneSample(bank, z.zones[at].number));
+      }
       std::sort(z.byNumber.begin(), z.byNumber.end());
       const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };
       if (!z.byNumber.empty() &&
@@ -1061,8 +1109,10 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   std::vector<std::size_t> holding; // positions of the zones that hold a key
   KeyLayerChooser chooser(bank, preset.number, pairs);
   std::vector<Layer> atKey; // the zones that play the key, in the walk's order
+  std::vector<std::int32_t> silentAtKey; // the samples of those that sound nothing
   for (std::size_t key = 0; key < 128 && key < instruments.size() && key < presetZones.size(); ++key) {
     atKey.clear();
+    silentAtKey.clear();
     for (std::size_t place = 0; place < ordered.size(); ++place) {
       const Sf2Instrument& inst = ordered[place];
       const Sf2KeyMapEntry& at = instruments[key];
@@ -1086,10 +1136,14 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
         }
         std::sort(holding.begin(), holding.end());
         holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
-        for (const std::size_t at : holding) atKey.push_back({inst.number, iz->zones[at].number, pz});
+        for (const std::size_t at : holding) {
+          if (iz->silent[at] != -1) silentAtKey.push_back(iz->silent[at]);
+          else atKey.push_back({inst.number, iz->zones[at].number, pz});
+        }
       }
     }
     if (!atKey.empty() && !(r = chooser.Fill(ctx, key, atKey, m)).ok()) return r;
+    for (const std::int32_t sample : silentAtKey) LeaveOut(m.leftOut[key], sample);
   }
   return r;
 }

@@ -232,13 +232,17 @@ protected:
 using namespace testing;
 
 // What is judged of a key.
-enum class Fault { kPitch, kLength, kLevel127, kLevel100, kSilent };
+enum class Fault { kPitch, kLength, kLevel127, kLevel100, kSilent, kExtra };
+// The most points a target layer of a sample of one point holds: the point
+// and the 42 words a sampler keeps around a sample's sound.
+inline constexpr std::int64_t kTinyLayerPoints = 43;
 inline const char* FaultName(Fault f) {
   switch (f) {
   case Fault::kPitch: return "pitch";
   case Fault::kLength: return "length";
   case Fault::kLevel127: return "level@127";
   case Fault::kLevel100: return "level@100";
+  case Fault::kExtra: return "extra";
   default: return "silent";
   }
 }
@@ -250,6 +254,7 @@ inline int NamedBy(Fault f) {
   case Fault::kPitch: return kNamedPitch;
   case Fault::kLength: return kNamedLength | kNamedLayers | kNamedPitch;
   case Fault::kSilent: return kNamedLayers;
+  case Fault::kExtra: return 0; // a sound where the source plays none: no line excuses it
   case Fault::kLevel100: return kNamedVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
   default: return kNamedTopVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
   }
@@ -331,7 +336,21 @@ protected:
         const auto& want = zones[static_cast<std::size_t>(k)];
         const auto& got = keys[static_cast<std::size_t>(k - 21)];
         const KeySound from = SourceSound(want);
-        if (from.level[0] == po::kSilent && from.level[1] == po::kSilent) continue;
+        if (from.level[0] == po::kSilent && from.level[1] == po::kSilent) {
+          // A key of zones whose samples hold fewer than 2 points sounds
+          // nothing in the player: a target layer of such a sample's few
+          // points (and the words a sampler keeps around them) clicks there.
+          // The Emulator I's fixed key areas reach over keys the source
+          // leaves silent with the sound beside them, a sample of its own.
+          if (t.type != kSamplerEmulatorI &&
+              std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return z.tiny; }))
+            for (const po::Layer& l : got)
+              if (l.points <= kTinyLayerPoints) {
+                out.push_back({s, k, Fault::kExtra, static_cast<double>(l.points), 0, false});
+                break;
+              }
+          continue;
+        }
         if (t.type == kSamplerSp12 && got.empty()) continue; // the SP-12's 32 pads: judged on the keys it took
         // A zone whose pitch follows its keys by another step than a
         // semitone plays on the target at the step handed down to it (one
@@ -522,6 +541,7 @@ inline std::array<std::vector<Note>, 128> ReadBackNotes(const po::Sf2Records& f,
   const auto zones = po::SourceKeys(f, preset, po::kSound, &file);
   for (std::size_t k = 0; k < zones.size(); ++k)
     for (const po::SourceZone& z : zones[k]) {
+      if (z.tiny) continue; // the player sounds nothing of it
       std::vector<std::int16_t> points;
       for (std::int64_t i = std::max<std::int64_t>(z.first, 0); i < z.last; ++i) {
         const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);

@@ -551,6 +551,9 @@ struct SourceZone {
   int scale = 100, low = 0, high = 127;
   // The periods of the copy's sine in the points it plays.
   double periods = 0;
+  // Its sample holds fewer than 2 points: the player starts no voice for
+  // it, looped or not, and it sounds nothing (no length, no level).
+  bool tiny = false;
 };
 
 // The pitch in Hz of points played at a rate as a loop: the rising zero
@@ -698,6 +701,11 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         zone.first = first, zone.last = last;
         zone.periods = static_cast<double>(last - std::max<std::int64_t>(first, x.start)) / period;
         if (looped) zone.loopFrom = loopFrom, zone.loopTo = loopTo;
+        if (x.end < x.start + 2) {
+          zone.tiny = true;
+          zone.seconds = 0;
+          zone.level.fill(kSilent);
+        }
         keys[static_cast<std::size_t>(k)].push_back(zone);
       }
     }

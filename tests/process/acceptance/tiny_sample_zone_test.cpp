@@ -1,0 +1,165 @@
+// SoundFont zones whose samples hold no point or one point, which a
+// SoundFont player sounds nothing of, looped or not, converted through the
+// screens to every target: the zone is left out and named with its preset
+// and keys, and the rest of its preset is kept; a preset of no other zone
+// is named as not translated. A sample of two points sounds, and is kept.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+struct TinyCase {
+  std::uint32_t points; // of the tiny sample
+  bool looped;
+  std::size_t target;
+};
+std::string CaseName(const TinyCase& c) {
+  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + Letters(Targets()[c.target].name);
+}
+void PrintTo(const TinyCase& c, std::ostream* out) { *out << CaseName(c); }
+
+// The keys of the sine beside the tiny zone, and the tiny zone's.
+constexpr int kSineLow = 48, kSineHigh = 59, kTinyLow = 60, kTinyHigh = 64;
+// The points of the sine: any copy of it a target makes holds far more
+// than a tiny sample's.
+constexpr std::uint32_t kSinePoints = 2000, kSineAtLeast = 200;
+
+// Three presets: "WITH" plays a sine on keys 48-59 and the tiny sample on
+// 60-64, "ALONE" the tiny sample alone on 60-64, "PLAIN" the sine on 48-72.
+po::Bytes TinyFont(CallContext& ctx, const TinyCase& c) {
+  sf2test::BankBuilder b;
+  const int sine = b.Sample("SINE", kSinePoints, 100, 1900);
+  const int tiny = b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
+  const std::vector<sf2test::Gen> tinyZone{
+      {kSf2OpKeyRange, kTinyLow, kTinyHigh}, {kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}};
+  b.Instrument("WITH");
+  b.InstrumentZone({{kSf2OpKeyRange, kSineLow, kSineHigh}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}});
+  b.InstrumentZone(tinyZone);
+  b.Instrument("ALONE");
+  b.InstrumentZone(tinyZone);
+  b.Instrument("PLAIN");
+  b.InstrumentZone({{kSf2OpKeyRange, kSineLow, 72}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}});
+  for (int p = 0; p < 3; ++p) {
+    b.Preset(p == 0 ? "WITH" : p == 1 ? "ALONE" : "PLAIN", p);
+    b.PresetZone({{kSf2OpInstrument, p}});
+  }
+  // The tiny sample's points at full swing, so that any sound of them is
+  // heard; the sine of 50 points a period.
+  const auto points = [](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
+    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+      const double at = static_cast<double>((first + k) / 2);
+      const auto v = static_cast<std::uint16_t>(
+          s.name == "TINY" ? std::int16_t{30000} : static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * at / 50))));
+      out[k] = static_cast<std::uint8_t>(v & 0xFF);
+      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return InitResultRecord();
+  };
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+class TinySampleZone : public GmAcceptanceTest, public ::testing::WithParamInterface<TinyCase> {};
+
+TEST_P(TinySampleZone, IsLeftOutAndNamedTheRestKept) {
+  const TinyCase& c = GetParam();
+  const Target& t = Targets()[c.target];
+  const po::Bytes font = TinyFont(app.ctx, c);
+  ASSERT_FALSE(font.empty());
+  const Converted made = Convert(font, t);
+  const ReportNames& names = made.names;
+  const bool sounds = c.points >= 2;
+  // What each source preset plays on the target, key by key.
+  std::map<int, std::array<std::vector<po::Layer>, 88>> played;
+  for (const auto& [bank, file] : made.files) {
+    const std::string text = drive.ReadHostFile(file);
+    const po::Bytes bytes(text.begin(), text.end());
+    for (const auto& [number, keys] : PlayedBy(t, bytes, names, bank, po::kSound)) {
+      const ListedItem* item = names.Item(bank, number);
+      ASSERT_NE(item, nullptr) << file << " preset " << number << "\n" << made.reportText;
+      auto& into = played[item->source];
+      for (std::size_t k = 0; k < 88; ++k)
+        if (into[k].empty()) into[k] = keys[k];
+    }
+  }
+  // The sine's keys of "WITH" and "PLAIN" play the sine's points.
+  for (const int p : {0, 2}) {
+    ASSERT_TRUE(played.contains(p)) << "preset " << p << " is not translated\n" << made.reportText;
+    for (int k = kSineLow; k <= kSineHigh; ++k) {
+      const auto& layers = played[p][static_cast<std::size_t>(k - 21)];
+      EXPECT_EQ(layers.size(), 1u) << "preset " << p << " key " << k << "\n" << made.reportText;
+      for (const po::Layer& l : layers) EXPECT_GE(l.points, kSineAtLeast) << "preset " << p << " key " << k;
+    }
+  }
+  if (!sounds) {
+    // Nothing of the tiny sample sounds anywhere: its keys play no layer
+    // but the sine's (a target whose key areas reach over them), never its
+    // few points or their even level.
+    const auto sine = [](const po::Layer& l) {
+      return l.points >= kSineAtLeast && std::adjacent_find(l.head.begin(), l.head.end(), std::not_equal_to<>()) != l.head.end();
+    };
+    for (const auto& [p, keys] : played)
+      for (int k = kTinyLow; k <= kTinyHigh; ++k)
+        for (const po::Layer& l : keys[static_cast<std::size_t>(k - 21)])
+          EXPECT_TRUE(sine(l)) << "preset " << p << " key " << k << " plays the tiny sample\n" << made.reportText;
+    // "ALONE" is named as not translated; "WITH" for its tiny zone's keys.
+    EXPECT_FALSE(played.contains(1)) << made.reportText;
+    EXPECT_TRUE(names.untranslated.contains(1)) << made.reportText;
+    for (int k = kTinyLow; k <= kTinyHigh; ++k)
+      EXPECT_TRUE(names.Names(0, k, kNamedLayers)) << "key " << k << " of WITH is not named\n" << made.reportText;
+    EXPECT_NE(made.reportText.find("left out of P000 WITH"), std::string::npos) << made.reportText;
+    EXPECT_NE(made.reportText.find("TINY"), std::string::npos) << made.reportText;
+  } else {
+    EXPECT_TRUE(played.contains(1)) << made.reportText;
+    EXPECT_FALSE(names.untranslated.contains(1)) << made.reportText;
+  }
+}
+
+// The keys the source plays play as it does, or the report names them;
+// the tiny zone's keys sound nothing.
+class SilentSampleZone : public TinySampleZone {};
+
+TEST_P(SilentSampleZone, EveryKeyOffIsNamed) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes font = TinyFont(app.ctx, GetParam());
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 3u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
+}
+
+std::vector<TinyCase> TinyCases(std::uint32_t most) {
+  std::vector<TinyCase> cases;
+  for (std::uint32_t points = 0; points <= most; ++points)
+    for (const bool looped : {false, true})
+      for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({points, looped, t});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, TinySampleZone, ::testing::ValuesIn(TinyCases(2)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Zones, SilentSampleZone, ::testing::ValuesIn(TinyCases(1)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+
+} // namespace
+} // namespace qorv
