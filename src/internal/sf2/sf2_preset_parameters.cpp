@@ -240,13 +240,15 @@ ResultRecord AddKeyboardZone(CallContext& ctx, Sf2BankPass pass, int preset, con
   if (voiceModulators != nullptr) voiceModulators->Keep({preset, inst, zone, pz}, kb.lists[list].kept.counted);
   Keyboard::Zone& m = kb.zones.emplace_back();
   m.id = id;
+  // The three entries in one pass: every zone of every preset is read.
+  static constexpr std::array<int, 3> kOps{15, 16, kSf2OpVelRange};
+  std::array<Sf2Generator, kOps.size()> e;
+  table.Entries(ctx, kOps, e);
   for (std::size_t s = 0; s < 2; ++s) {
-    const Sf2Generator send = table.Entry(ctx, s == 0 ? 15 : 16);
-    m.sent[s] = send.number != -1;
-    m.sends[s] = send.amount;
+    m.sent[s] = e[s].number != -1;
+    m.sends[s] = e[s].amount;
   }
-  const Sf2Generator velocities = table.Entry(ctx, kSf2OpVelRange);
-  m.velocities = {velocities.amount, velocities.amount2};
+  m.velocities = {e[2].amount, e[2].amount2};
   m.list = static_cast<std::uint32_t>(list);
   return r;
 }

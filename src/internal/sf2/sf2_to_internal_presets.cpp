@@ -9,14 +9,12 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,13 +79,13 @@ public:
     *lone = false;
     const std::uint64_t id = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(mine.instrument)) << 32) |
                              static_cast<std::uint32_t>(mine.zone);
-    if (const auto known = lone_.find(id); known != lone_.end()) {
-      *lone = known->second;
+    if (const LoneSlot* known = FindLone(id); known != nullptr) {
+      *lone = known->lone;
       return InitResultRecord();
     }
     ResultRecord r = InitResultRecord();
     const Sf2Bank& bank = pass_.bank;
-    const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
+    const Sf2Sample* sample = FindSf2ZoneSample(pass_, mine.zone, r);
     if (sample == nullptr) return r;
     const Sf2Sample* partner = sample->sampleType == 2 || sample->sampleType == 3
                                    ? FindSf2RecordByNumber(bank.samples, sample->link)
@@ -101,7 +99,7 @@ public:
       for (const Sf2Zone& z : zones) {
         if (z.number == mine.zone || z.isGlobal != 0) continue;
         ResultRecord none = InitResultRecord();
-        const Sf2Sample* other = FindSf2ZoneSample(bank, z.number, none);
+        const Sf2Sample* other = FindSf2ZoneSample(pass_, z.number, none);
         if (other == nullptr || other->number != partner->number) continue;
         int both = 0;
         if (!(r = Check(ctx, mine.instrument, mine.zone, mine.instrument, z.number, &both)).ok()) return r;
@@ -111,7 +109,7 @@ public:
         }
       }
     }
-    lone_.emplace(id, *lone);
+    AddLone(id, *lone);
     return r;
   }
 
@@ -150,11 +148,43 @@ private:
     slots_[at] = {id, answer, true};
     ++count_;
   }
+  // The zones' answers of Lone by instrument and zone, in the same way: a
+  // preset's voices ask for nearly every zone once, and a node each cost
+  // more than the answer.
+  struct LoneSlot {
+    std::uint64_t id = 0;
+    bool used = false, lone = false;
+  };
+  std::size_t LoneSlotOf(std::uint64_t id) const {
+    return static_cast<std::size_t>((id * 0x9E3779B97F4A7C15u) >> 32) & (lone_.size() - 1);
+  }
+  const LoneSlot* FindLone(std::uint64_t id) const {
+    if (lone_.empty()) return nullptr;
+    for (std::size_t at = LoneSlotOf(id);; at = (at + 1) & (lone_.size() - 1)) {
+      const LoneSlot& s = lone_[at];
+      if (!s.used) return nullptr;
+      if (s.id == id) return &s;
+    }
+  }
+  void AddLone(std::uint64_t id, bool lone) {
+    if (2 * (loneCount_ + 1) > lone_.size()) {
+      std::vector<LoneSlot> old = std::move(lone_);
+      lone_.assign(std::max<std::size_t>(64, 2 * old.size()), LoneSlot{});
+      loneCount_ = 0;
+      for (const LoneSlot& s : old)
+        if (s.used) AddLone(s.id, s.lone);
+    }
+    std::size_t at = LoneSlotOf(id);
+    while (lone_[at].used) at = (at + 1) & (lone_.size() - 1);
+    lone_[at] = {id, true, lone};
+    ++loneCount_;
+  }
   Sf2BankPass pass_;
   std::int32_t preset_;
   std::vector<Known> slots_;
   std::size_t count_ = 0;
-  std::unordered_map<std::uint64_t, bool> lone_; // by instrument and zone
+  std::vector<LoneSlot> lone_; // by instrument and zone
+  std::size_t loneCount_ = 0;
 };
 
 ResultRecord LayerStatus(CallContext& ctx, StereoPairs& pairs, const Layer& a, const Layer& b, std::int32_t* status) {
@@ -526,7 +556,7 @@ private:
     Facts& f = known_[place];
     ResultRecord r = InitResultRecord();
     if (f.sample == -1) {
-      const Sf2Sample* s = FindSf2ZoneSample(bank_, l.zone, r);
+      const Sf2Sample* s = FindSf2ZoneSample(pairs_.Pass(), l.zone, r);
       if (s == nullptr) return r;
       f.sample = s->number;
       const bool side = s->sampleType == 2 || s->sampleType == 3;
@@ -550,8 +580,11 @@ private:
                .ok())
         return r;
       const Sf2Sample* s = FindSf2RecordByNumber(bank_.samples, f.sample);
-      const std::int32_t modes = table.Entry(ctx, kSf2OpSampleModes).amount;
-      const std::int32_t root = table.Entry(ctx, kSf2OpOverridingRootKey).amount;
+      static constexpr std::array<int, 2> kOps{kSf2OpSampleModes, kSf2OpOverridingRootKey};
+      std::array<Sf2Generator, kOps.size()> e;
+      table.Entries(ctx, kOps, e);
+      const std::int32_t modes = e[0].amount;
+      const std::int32_t root = e[1].amount;
       f.looped = (modes & 1) != 0 && s != nullptr && s->loopEnd > s->loopStart;
       f.seconds = s != nullptr && s->rate > 0 ? static_cast<double>(s->end - s->start) / s->rate : 0;
       f.root = root != -1 ? root : s != nullptr && s->rootKey != 255 ? s->rootKey : 60;
@@ -582,7 +615,7 @@ private:
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
     (void)reachAt_.Find(LayerKey(l), reaches_.size());
-    Reach& made = reaches_.emplace_back(Reach{.layer = l});
+    Reach& made = reaches_.push_back(Reach{.layer = l});
     // The nine entries in one pass: a reach is read for thousands of zones.
     static constexpr std::array<int, 9> kOps{kSf2OpVelRange,     kSf2OpInitialAttenuation, kSf2OpDelayVolEnv,
                                              kSf2OpAttackVolEnv, kSf2OpHoldVolEnv,         kSf2OpDecayVolEnv,
@@ -640,12 +673,12 @@ private:
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[at], true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, met[at], true, &f); !q.ok()) return q;
       if (std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
       for (int slot = 0; slot < count; ++slot) {
         const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
         const Facts* k = nullptr;
-        if (!(r = FactsOf(ctx, c, true, &k)).ok()) return r;
+        if (ResultRecord q = FactsOf(ctx, c, true, &k); !q.ok()) return q;
         if (f->sample != k->sample && f->sample != k->partner) continue;
         const Reach* mine = nullptr;
         const Reach*& theirs = keptReach[static_cast<std::size_t>(slot)];
@@ -713,7 +746,7 @@ private:
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Layer& l = met[at];
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, l, false, &f); !q.ok()) return q;
       const std::int32_t sample = f->sample;
       bool played = false;
       for (int slot = 0; slot < count && !played; ++slot) {
@@ -723,7 +756,7 @@ private:
           played = true;
           continue;
         }
-        if (!(r = PlaysApart(ctx, l, c, *f, k, keptReach[static_cast<std::size_t>(slot)], &played)).ok()) return r;
+        if (ResultRecord q = PlaysApart(ctx, l, c, *f, k, keptReach[static_cast<std::size_t>(slot)], &played); !q.ok()) return q;
       }
       if (!played) lost.push_back(sample);
     }
@@ -764,16 +797,16 @@ private:
     ResultRecord r = InitResultRecord();
     for (int slot = 0; slot < count; ++slot) {
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], true, &f); !q.ok()) return q;
       looped = looped || f->looped;
       longest = std::max(longest, Played(*f, key));
     }
     if (looped) return r;
     for (const Layer& l : met) {
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, l, false, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, l, false, &f); !q.ok()) return q;
       if (!std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
-      if (!(r = FactsOf(ctx, l, true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, l, true, &f); !q.ok()) return q;
       if (f->looped || Played(*f, key) > longest) {
         *shorter = true;
         return r;
@@ -790,7 +823,7 @@ private:
     ResultRecord r = InitResultRecord();
     for (std::size_t at = 0; at < met.size(); ++at) {
       const Facts* f = nullptr;
-      if (!(r = FactsOf(ctx, met[at], true, &f)).ok()) return r;
+      if (ResultRecord q = FactsOf(ctx, met[at], true, &f); !q.ok()) return q;
       order.push_back({f, at});
     }
     std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
@@ -876,12 +909,33 @@ private:
     std::size_t count_ = 0;
   };
 
+  // Items kept in blocks that never move, so that one found holds its place
+  // while more are added; found by place with a shift and a mask (a deque's
+  // look-up costs more, and it makes two blocks before its first item).
+  template <class T> class Blocks {
+  public:
+    std::size_t size() const { return size_; }
+    T& operator[](std::size_t at) { return (*blocks_[at >> kShift])[at & kMask]; }
+    T& push_back(const T& item) {
+      if ((size_ >> kShift) == blocks_.size()) blocks_.push_back(std::make_unique<std::array<T, kBlock>>());
+      T& put = (*blocks_[size_ >> kShift])[size_ & kMask];
+      put = item;
+      ++size_;
+      return put;
+    }
+
+  private:
+    static constexpr std::size_t kShift = 6, kBlock = std::size_t{1} << kShift, kMask = kBlock - 1;
+    std::vector<std::unique_ptr<std::array<T, kBlock>>> blocks_;
+    std::size_t size_ = 0;
+  };
+
   const Sf2Bank& bank_;
   std::int32_t preset_;
   StereoPairs& pairs_;
-  std::deque<Facts> known_; // of the zones met, each kept in its place as more are added
+  Blocks<Facts> known_; // of the zones met
   Places knownAt_; // places in known_ by instrument and zone
-  std::deque<Reach> reaches_; // each kept in its place as more are added
+  Blocks<Reach> reaches_;
   Places reachAt_; // places in reaches_ by layer
 };
 
@@ -1254,7 +1308,7 @@ ResultRecord TranslatePresetBehind(CallContext& ctx, Sf2BankPass pass, const Sf2
       if (!(r = KeyOf(ctx, bank, p, pairs, mine, layersAt[at][0], layersAt[at][1], &k)).ok()) return r;
       std::ptrdiff_t& position = runVoice[static_cast<std::size_t>(key - kFirstKey)][static_cast<std::size_t>(layer)];
       if ((position = voiceKeys.Find(k)) != -1) continue;
-      const Sf2Sample* sample = FindSf2ZoneSample(bank, mine.zone, r);
+      const Sf2Sample* sample = FindSf2ZoneSample(pairs.Pass(), mine.zone, r);
       if (sample == nullptr) return r;
       InternalVoice& v = voices.emplace_back(blank);
       v.number = firstVoice + static_cast<std::int32_t>(voices.size() - 1 - base);
@@ -1517,11 +1571,15 @@ struct LayerFacts {
                                  .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
-    fixedPitch = table.Entry(ctx, 56).amount < 50 ? 1 : 0;
-    if (const Sf2Generator rootKey = table.Entry(ctx, kSf2OpOverridingRootKey); rootKey.amount != -1) {
+    // The four entries in one pass: every voice's layer is read.
+    static constexpr std::array<int, 4> kOps{56, kSf2OpOverridingRootKey, kSf2OpSampleId, kSf2OpExclusiveClass};
+    std::array<Sf2Generator, kOps.size()> e;
+    table.Entries(ctx, kOps, e);
+    fixedPitch = e[0].amount < 50 ? 1 : 0;
+    if (const Sf2Generator& rootKey = e[1]; rootKey.amount != -1) {
       root = rootKey.amount;
     } else {
-      const Sf2Generator id = table.Entry(ctx, kSf2OpSampleId);
+      const Sf2Generator& id = e[2];
       const Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id.amount);
       if (s == nullptr)
         return MakeResult(893, 'F',
@@ -1530,7 +1588,7 @@ struct LayerFacts {
       root = s->rootKey;
     }
     root = Sf2RootOnKeyboard(root, nullptr);
-    exclusiveClass = table.Entry(ctx, kSf2OpExclusiveClass).amount;
+    exclusiveClass = e[3].amount;
     return r;
   }
 };

@@ -402,7 +402,7 @@ ResultRecord FillVoice(CallContext& ctx, Sf2BankPass pass, const InternalPreset&
     const Sf2Sample* partner = Sf2SampleNumbered(ctx, bank.samples, sample.link, r);
     if (partner == nullptr) return r;
     int answer = 0;
-    if (!(r = CheckSf2StereoPair(ctx, sample, *partner, &answer)).ok()) return r;
+    if (ResultRecord q = CheckSf2StereoPair(ctx, sample, *partner, &answer); !q.ok()) return q;
     stereo = answer == 2;
     if (stereo && sample.sampleType != 2) rightChannel = partner->number;
   }
@@ -490,7 +490,7 @@ ResultRecord FillVoice(CallContext& ctx, Sf2BankPass pass, const InternalPreset&
   par[kVoiceSampleNumber] = found->number;
   par[55] = par[56] = par[57] = 1;
   int changed = 0;
-  if (!(r = FillOwnSample(ctx, pass, ref, plain, *found, scratch, voice, changed)).ok()) return r;
+  if (ResultRecord q = FillOwnSample(ctx, pass, ref, plain, *found, scratch, voice, changed); !q.ok()) return q;
   par[kVoiceOwnSampleUsed] = changed;
   par[58] = 1;
   if (voice.ownSample.status != kItemValid) voice.status = kItemInvalid;

@@ -715,7 +715,9 @@ bool PresetPart(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instru
 // cannot answer.
 bool AddedPart(CallContext& ctx, Sf2GeneratorMemo& memo, int preset, int instrument,
                int presetZone, PartRef& added) {
-  Sf2GeneratorMemo::LastAdded& last = memo.lastAdded;
+  const auto h = (static_cast<std::uint32_t>(preset) * 0x9E3779B1u) ^ (static_cast<std::uint32_t>(instrument) * 0x85EBCA77u) ^
+                 (static_cast<std::uint32_t>(presetZone) * 0xC2B2AE3Du);
+  Sf2GeneratorMemo::LastAdded& last = memo.lastAdded[(h >> 16) % Sf2GeneratorMemo::kLastAddedPlaces];
   const std::array<int, 3> asked{preset, instrument, presetZone};
   // Word by word: the array's own comparison calls memcmp, on every question.
   if (last.asked[0] == preset && last.asked[1] == instrument && last.asked[2] == presetZone) {
@@ -793,8 +795,9 @@ struct ResolveBases {
   explicit ResolveBases(CallContext& ctx)
       : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {}
 };
-inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added, std::size_t op,
-                           Sf2Generator& t) {
+// (Inlined into each caller's loop: a call per entry cost a tenth of its work.)
+[[gnu::always_inline]] inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added,
+                                                  std::size_t op, Sf2Generator& t) {
   PartEntryInto(own, bases.own, op, t);
   if (added.parts == nullptr) return;
   const std::uint64_t bit = std::uint64_t{1} << op;
@@ -1055,6 +1058,26 @@ const Sf2GeneratorList* ViewSf2ZoneGenerators(CallContext& ctx, Sf2BankPass pass
   }
   r = CollectSf2ZoneGenerators(ctx, pass, scratch, asked, 'I');
   return r.ok() ? &scratch : nullptr;
+}
+
+const Sf2Sample* FindSf2ZoneSample(Sf2BankPass pass, int zone, ResultRecord& r) {
+  const Sf2Bank& bank = pass.bank;
+  Sf2GeneratorMemo* const memo = pass.memo;
+  if (memo == nullptr || zone < 0 || static_cast<std::size_t>(zone) >= bank.instrumentZones.size())
+    return FindSf2ZoneSample(bank, zone, r);
+  std::vector<std::int32_t>& known = memo->zoneSamples;
+  if (known.empty()) known.assign(bank.instrumentZones.size(), Sf2GeneratorMemo::kZoneSampleUnknown);
+  std::int32_t& place = known[static_cast<std::size_t>(zone)];
+  if (place >= 0) {
+    // A record already clean is left as it is: most callers hand one.
+    if (r.code != 0 || r.severity != ' ' || !r.text.empty()) r = InitResultRecord();
+    return &bank.samples[static_cast<std::size_t>(place)];
+  }
+  // A failure is found again, for its record.
+  if (place == -1) return FindSf2ZoneSample(bank, zone, r);
+  const Sf2Sample* s = FindSf2ZoneSample(bank, zone, r);
+  place = s != nullptr ? static_cast<std::int32_t>(s - bank.samples.data()) : -1;
+  return s;
 }
 
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, Sf2BankPass pass, Sf2Generator& entry,

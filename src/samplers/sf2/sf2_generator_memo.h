@@ -219,14 +219,23 @@ public:
   ZoneParts presetZoneParts;
   // By preset: what it adds where no zone of it links to the instrument.
   ZoneParts presetGlobalParts;
-  // The last question's preset-level part, by preset, instrument and preset
-  // zone asked for: the questions of a walk over an instrument's zones ask
-  // for one in a row. (A made part never moves.)
+  // The recent questions' preset-level parts, by preset, instrument and
+  // preset zone asked for, each in the place its question hashes to: the
+  // questions of a walk over an instrument's zones ask for one in a row, and
+  // a preset's keys go from one of its few preset zones to another and back.
+  // (A made part never moves.)
   struct LastAdded {
     std::array<int, 3> asked{-3, -3, -3};
     PartRef added;
   };
-  LastAdded lastAdded;
+  static constexpr std::size_t kLastAddedPlaces = 16;
+  std::array<LastAdded, kLastAddedPlaces> lastAdded;
+  // The place in the bank's samples of the sample each instrument zone links
+  // to, by zone number (kZoneSampleUnknown: not asked yet; -1: none found),
+  // for FindSf2ZoneSample through a pass: the key layers, stereo tests and
+  // voices ask for each zone's many times.
+  static constexpr std::int32_t kZoneSampleUnknown = -2;
+  std::vector<std::int32_t> zoneSamples;
   // The table of the global zone numbered partGlobalZone (-1: none yet), for
   // the parts of its instrument's zones.
   // The tables ViewSf2ZoneGenerators hands out in place of the caller's
@@ -377,6 +386,9 @@ bool Sf2ReachesThroughOneZone(CallContext& ctx, Sf2BankPass pass, int preset, in
                               int a, int b);
 // One operator's entry of that table; handed a memo, without copying the
 // table.
+// FindSf2ZoneSample (sf2_lookups.h), found once per zone through the pass's
+// memo; failures alike.
+const Sf2Sample* FindSf2ZoneSample(Sf2BankPass pass, int zone, ResultRecord& r);
 ResultRecord CollectSf2ZoneGenerator(CallContext& ctx, Sf2BankPass pass, Sf2Generator& entry,
                                      int op, const Sf2ZoneQuestion& asked, char form);
 // The entries of one question's table (form 'I') for a reader of a few of

@@ -50,7 +50,6 @@ bool EqualStereoSides(const Sf2Sample& a, const Sf2Sample& b) {
 
 ResultRecord CheckSf2StereoZonePair(CallContext& ctx, Sf2BankPass pass, int presetA, int instrumentA, int zoneA,
                                     int presetB, int instrumentB, int zoneB, int* result) {
-  const Sf2Bank& bank = pass.bank;
   int out = 0;
   auto done = [&](ResultRecord r) {
     if (result != nullptr) *result = out;
@@ -58,9 +57,9 @@ ResultRecord CheckSf2StereoZonePair(CallContext& ctx, Sf2BankPass pass, int pres
   };
   if (presetA != presetB || instrumentA != instrumentB) return done(InitResultRecord());
   ResultRecord r = InitResultRecord();
-  const Sf2Sample* a = FindSf2ZoneSample(bank, zoneA, r);
+  const Sf2Sample* a = FindSf2ZoneSample(pass, zoneA, r);
   if (a == nullptr) return done(r);
-  const Sf2Sample* b = FindSf2ZoneSample(bank, zoneB, r);
+  const Sf2Sample* b = FindSf2ZoneSample(pass, zoneB, r);
   if (b == nullptr) return done(r);
   if (!EqualStereoSides(*a, *b)) return done(r);
   out = 1;

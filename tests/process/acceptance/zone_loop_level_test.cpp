@@ -17,7 +17,7 @@ namespace qorv {
 namespace {
 
 // A short sample, so that a zone cut short plays well under 50 ms.
-constexpr int kPoints = 1000, kLoopStart = 100, kLoopEnd = 990, kPeriod = 50;
+constexpr int kLoopedPoints = 1000, kLoopStart = 100, kLoopEnd = 990, kLoopedPeriod = 50;
 
 struct LoopCase {
   const char* name;
@@ -30,7 +30,7 @@ void PrintTo(const LoopCase& c, std::ostream* out) { *out << c.name; }
 // case's zone, 1 the sample looped as it is.
 po::Bytes LoopFont(CallContext& ctx, const LoopCase& c) {
   sf2test::BankBuilder b;
-  const int s = b.Sample("LOOPED", kPoints, kLoopStart, kLoopEnd);
+  const int s = b.Sample("LOOPED", kLoopedPoints, kLoopStart, kLoopEnd);
   b.Instrument("CASE");
   std::vector<sf2test::Gen> gens = c.gens;
   gens.insert(gens.end(), {{kSf2OpSampleModes, c.modes}, {kSf2OpSampleId, s}});
@@ -41,7 +41,7 @@ po::Bytes LoopFont(CallContext& ctx, const LoopCase& c) {
   b.PresetZone({{kSf2OpInstrument, 0}});
   b.Preset("PLAIN", 1);
   b.PresetZone({{kSf2OpInstrument, 1}});
-  return SineImage(ctx, b, kPeriod);
+  return SineImage(ctx, b, kLoopedPeriod);
 }
 
 // The judge's level at velocity 127 of key 60 of the font's preset.

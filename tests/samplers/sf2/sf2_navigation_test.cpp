@@ -623,6 +623,41 @@ TEST_F(Navigation, AZoneLinksThroughItsLaterValidLink) {
   EXPECT_EQ(r.code, 824);
 }
 
+// A zone's sample found through a memo, which keeps it for the next
+// question, is the one found without it, and so is each failure, asked
+// again and again with a clean record or a failed one.
+TEST_F(Navigation, AZoneSampleThroughAMemoIsTheOneWithout) {
+  const int s = b.Sample("S", 100, 10, 90);
+  const int t = b.Sample("T", 100, 10, 90);
+  b.Instrument("I");
+  const int first = b.InstrumentZone({{kSf2OpSampleId, s}});
+  const int later = b.InstrumentZone({{kSf2OpSampleId, s}, {kSf2OpSampleId, t}});
+  const int unlinked = b.InstrumentZone({{kSf2OpPan, 10}});
+  const int missing = b.InstrumentZone({{kSf2OpSampleId, 99}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Finish(ctx);
+  Sf2GeneratorMemo memo(b.bank);
+  for (int round = 0; round < 3; ++round)
+    for (const int zone : {first, later, unlinked, missing, 1000}) {
+      ResultRecord without = InitResultRecord();
+      const Sf2Sample* plain = FindSf2ZoneSample(b.bank, zone, without);
+      ResultRecord through = round == 2 ? MakeResult(1, 'E', "before") : InitResultRecord();
+      EXPECT_EQ(FindSf2ZoneSample(memo.Pass(), zone, through), plain) << "zone " << zone << ", round " << round;
+      EXPECT_EQ(through.code, without.code) << "zone " << zone << ", round " << round;
+      EXPECT_EQ(through.severity, without.severity) << "zone " << zone << ", round " << round;
+      EXPECT_EQ(through.text, without.text) << "zone " << zone << ", round " << round;
+    }
+  ResultRecord r = InitResultRecord();
+  const Sf2Sample* found = FindSf2ZoneSample(memo.Pass(), later, r);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(found->number, t);
+  for (const int zone : {unlinked, missing}) {
+    EXPECT_EQ(FindSf2ZoneSample(memo.Pass(), zone, r), nullptr) << "zone " << zone;
+    EXPECT_FALSE(r.ok()) << "zone " << zone;
+  }
+}
+
 // The clamp of one entry worked out in place is the clamp of a table.
 TEST(Sf2Rules, TheClampBoundsClampAsTheTableClampDoes) {
   for (const int level : {0, 1})
