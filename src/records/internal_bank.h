@@ -154,6 +154,9 @@ struct InternalVoice {
   std::int32_t keyScaledPitch = 0;    // 1: the SoundFont zone's pitch follows its keys by another step than a semitone
   std::int32_t keyFixedPitch = 0;     // 1: the SoundFont zone plays one pitch, its root's, on every key (scale tuning below 50)
   std::int32_t attenuationCentibels = -1; // the SoundFont zone's attenuation (parameter 25 holds it in whole dB); -1 none
+  // The velocities the SoundFont zone plays at; -1 where the source gives
+  // none (a family's voice plays at the velocities its key area gives it).
+  std::int32_t sourceVelocityLow = -1, sourceVelocityHigh = -1;
 
   bool operator==(const InternalVoice&) const = default;
 

@@ -16,12 +16,70 @@
 
 namespace qorv {
 
-namespace {
-
 // The mean power of frames first..first + count - 1 of a 16-bit file about
 // their mean (what they hold at 0 Hz, which no resampling changes, is not
 // heard), its channels together; false where it cannot be read or holds
 // none of them.
+namespace {
+
+// The 16-bit data of a WAV file and its channel count; false where it
+// cannot be read.
+bool WavData(CallContext& ctx, const std::string& path, std::vector<std::uint8_t>* data, int* channels,
+             std::int32_t* rate) {
+  WavFileRecord record = NewWavRecord(ctx);
+  record.id = 1;
+  record.path = path;
+  record.name = GetFileNamePart(ctx, path, nullptr);
+  if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1) return false;
+  const std::uint32_t length = GetWavDataLength(record);
+  if (length == 0 || record.dataEnd < record.dataStart) return false;
+  data->assign(length, 0);
+  if (!ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, *data).ok()) return false;
+  *channels = record.channels;
+  *rate = static_cast<std::int32_t>(record.sampleRate);
+  return true;
+}
+
+} // namespace
+
+bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power) {
+  std::vector<std::uint8_t> data;
+  int channels = 0;
+  std::int32_t rate = 0;
+  if (heard.start < 0 || heard.length <= 0 || !WavData(ctx, path, &data, &channels, &rate)) return false;
+  const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
+                      heard.loopStart + heard.loopLength <= heard.length;
+  const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
+  const std::size_t frame = 2 * static_cast<std::size_t>(channels);
+  const std::size_t first = static_cast<std::size_t>(heard.start);
+  if ((first + count) * frame > data.size()) return false;
+  ByteReader in(data);
+  // The running sums of the frames' power, their channels' mean.
+  std::vector<double> sums(count + 1, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    double p = 0;
+    for (int c = 0; c < channels; ++c) {
+      const double v = in.GetLeI16((first + i) * frame + 2 * static_cast<std::size_t>(c));
+      p += v * v;
+    }
+    sums[i + 1] = sums[i] + p / channels;
+  }
+  const std::int32_t own = heard.sampleRate > 0 ? heard.sampleRate : rate;
+  const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(own / 20), 1, count);
+  double loudest = 0;
+  for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
+    loudest = std::max(loudest, sums[at + window] - sums[at]);
+  loudest = std::max(loudest, sums[count] - sums[count - window]);
+  // A shorter sound is heard as a window of it; a loop plays on alone.
+  loudest /= static_cast<double>(std::max<std::size_t>(window, static_cast<std::size_t>(own / 20)));
+  if (looped) {
+    const std::size_t from = static_cast<std::size_t>(heard.loopStart);
+    loudest = std::max(loudest, (sums[count] - sums[from]) / static_cast<double>(count - from));
+  }
+  *power = loudest;
+  return true;
+}
+
 bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power) {
   WavFileRecord record = NewWavRecord(ctx);
   record.id = 1;
@@ -49,16 +107,16 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
   return true;
 }
 
-} // namespace
 
 // A voice that plays a copy of its sample octaves away whose points the
 // conversion resampled (the family's rates do not reach the one that keeps
 // them: a root far above the keyboard asks for a copy octaves down), where
 // the copy's points sound more than 1.5 dB quieter than the sample's: the
 // interpolation that made them loses the sample's highs. The copy keeps the
-// sample's source number, its rate and 2^octaves times or a 2^octaves-th
-// of its points; the sample itself may be left out of the banks, no preset
-// playing it any more.
+// sample's source number, and its points last 2^octaves times or a
+// 2^octaves-th as long (at the sample's rate, or at the one that holds its
+// loop in whole points); the sample itself may be left out of the banks, no
+// preset playing it any more.
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank) {
   // Each number's sample and each source number's samples, found once at the
   // first voice rather than by a walk of the bank's samples for each number.
@@ -87,9 +145,13 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank)
       if (copy != nullptr && copy->length > 0)
         for (const InternalSample* each : state->ofSource[copy->sourceNumber]) {
           const InternalSample& s = *each;
-          if (s.number == number || s.length <= 0 || s.wavPath == copy->wavPath || s.sampleRate != copy->sampleRate)
+          if (s.number == number || s.length <= 0 || s.wavPath == copy->wavPath || s.sampleRate <= 0 ||
+              copy->sampleRate <= 0)
             continue;
-          const double octaves = std::log2(static_cast<double>(copy->length) / s.length);
+          // By how long their points last: a copy whose loop holds whole
+          // points only at another rate is written at that rate.
+          const double octaves = std::log2(static_cast<double>(copy->length) / copy->sampleRate /
+                                           (static_cast<double>(s.length) / s.sampleRate));
           // Copies are numbered after the samples they are made of.
           if (std::abs(octaves) >= 0.99 && std::abs(octaves - std::round(octaves)) < 0.01 &&
               (original == nullptr || s.number < original->number))

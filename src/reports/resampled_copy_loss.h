@@ -2,11 +2,25 @@
 // interpolation that made the copy's points loses the sample's highs.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "base/call_context.h"
 #include "records/internal_bank.h"
 #include "reports/translation_report_frame.h"
 
 namespace qorv {
+
+// The mean power of frames first..first + count - 1 of a 16-bit WAV file
+// about their mean, its channels together; false where it cannot be read
+// or holds none of them.
+bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power);
+
+// The mean power of the loudest 50 ms of a sample's points in its WAV file
+// (a sound shorter than that heard as 50 ms of it; a held loop's points
+// after it not heard, and the loop heard on alone), its channels' mean;
+// false where they cannot be read.
+bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power);
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy

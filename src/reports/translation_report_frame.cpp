@@ -506,15 +506,15 @@ std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std:
 }
 
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
-                  const PresetKeyLevelReasons& keyReasons) {
-  if (!reason) return;
+                  const PresetKeyLevelReasons& keyReasons, const KeyAreaLevelReason& areaReason) {
+  if (!reason && !keyReasons && !areaReason) return;
   std::unordered_map<std::int32_t, std::vector<std::string>> reasons;
   for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) {
+    if (v.status == kItemValid && reason) {
       std::vector<std::string> why = reason(v);
       if (!why.empty()) reasons.emplace(v.number, std::move(why));
     }
-  if (reasons.empty() && !keyReasons) return;
+  if (reasons.empty() && !keyReasons && !areaReason) return;
   std::vector<std::string> names;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
@@ -523,6 +523,13 @@ void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank
     std::vector<std::string> why;
     for (const InternalVoicegroup& g : p.voicegroups) {
       if (g.status != kItemValid) continue;
+      if (areaReason) {
+        const std::string part = areaReason(g, p);
+        if (!part.empty()) {
+          groups.insert(g.number);
+          if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
+        }
+      }
       for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
         const auto found = reasons.find(voice);
         if (found == reasons.end()) continue;
@@ -641,8 +648,9 @@ double TopVelocityLevelDb(CallContext& ctx, double percent) {
   return VelocityToLevelDb(ctx, percent, 0).At(127);
 }
 
-void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason) {
-  if (!reason) return;
+void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason,
+                     const KeyAreaVelocityReason& areaReason) {
+  if (!reason && !areaReason) return;
   // The first valid voice of a number is the one a slot names. A key area
   // the Emulator I's fitting left out still sounds its keys, through the
   // area beside it: they follow the velocity as their own voice does in the
@@ -657,13 +665,13 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const InternalPreset& p = *node.preset;
-    std::unordered_map<std::int32_t, VelocitySet> ofVoice;
+    std::unordered_map<std::int32_t, VelocitySet> ofVoice, ofArea;
     const auto voiceOff = [&](std::int32_t number) {
       if (number == -1) return VelocitySet{};
       const auto known = ofVoice.find(number);
       if (known != ofVoice.end()) return known->second;
       const auto v = voices.find(number);
-      const VelocitySet off = v != voices.end() ? reason(*v->second, p) : VelocitySet{};
+      const VelocitySet off = v != voices.end() && reason ? reason(*v->second, p) : VelocitySet{};
       ofVoice.emplace(number, off);
       return off;
     };
@@ -674,7 +682,9 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
       const auto g = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
                                   [&](const InternalVoicegroup& x) { return x.number == number && sounds(x.status); });
       if (g == p.voicegroups.end()) continue;
-      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice);
+      std::unordered_map<std::int32_t, VelocitySet>::const_iterator area = ofArea.find(number);
+      if (area == ofArea.end()) area = ofArea.emplace(number, areaReason ? areaReason(*g, p) : VelocitySet{}).first;
+      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice) | area->second;
       if (off.none()) continue;
       auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == off; });
       if (at == runs.end()) at = runs.insert(runs.end(), {off, {}});
@@ -704,7 +714,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
                                           const UntranslatedListForms& forms,
                                           const VoiceLevelReason& levelReason,
                                           const VoiceVelocityReason& velocityReason,
-                                          const PresetKeyLevelReasons& keyLevelReasons) {
+                                          const KeyAreaReasons& areaReasons) {
   ReportFrame frame;
   ResultRecord r =
       OpenReportFrame(ctx, lines, SamplerType{request.targetType}, request.sourceCode, request.halvesSwapped, &frame);
@@ -723,8 +733,8 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
   }
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
-  AddLevelNote(ctx, frame, bank, levelReason, keyLevelReasons);
-  AddVelocityNote(ctx, frame, bank, velocityReason);
+  AddLevelNote(ctx, frame, bank, levelReason, areaReasons.keyLevel, areaReasons.level);
+  AddVelocityNote(ctx, frame, bank, velocityReason, areaReasons.velocity);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const TargetBankView& target : banks) {

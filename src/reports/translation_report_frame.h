@@ -216,10 +216,14 @@ using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVo
 // family whose key area plays one voice over keys the source plays with
 // others.
 using PresetKeyLevelReasons = std::function<std::map<int, std::vector<std::string>>(const InternalPreset&)>;
+// Why a key area of the preset plays at another level than in the source,
+// for which of its voices it plays at the top velocity; empty where it
+// plays them as the source's zones do.
+using KeyAreaLevelReason = std::function<std::string(const InternalVoicegroup&, const InternalPreset&)>;
 // The presets, with their keys and the reasons, that play such a voice (or
-// such keys), where any.
+// such keys, or such a key area), where any.
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
-                  const PresetKeyLevelReasons& keyReasons = nullptr);
+                  const PresetKeyLevelReasons& keyReasons = nullptr, const KeyAreaLevelReason& areaReason = nullptr);
 
 // A level differs by this many dB or more where a note names it.
 inline constexpr double kLevelNamedDb = 1.5;
@@ -250,20 +254,36 @@ double TopVelocityLevelDb(CallContext& ctx, double percent);
 // the source, for its velocity to level; none where it follows the velocity
 // alike.
 using VoiceVelocityReason = std::function<VelocitySet(const InternalVoice&, const InternalPreset&)>;
-// The presets with the keys that play such a voice, each run of keys with
-// the velocities it plays off at, where any.
-void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason);
+// The velocities at which a key area of the preset plays on the target
+// kLevelNamedDb or more from the source's level there, for which of its
+// voices it plays at each velocity; none where it plays them as the source's
+// zones do.
+using KeyAreaVelocityReason = std::function<VelocitySet(const InternalVoicegroup&, const InternalPreset&)>;
+// The reasons of a family's key areas, for the level note and the velocity
+// note.
+struct KeyAreaReasons {
+  KeyAreaLevelReason level;
+  KeyAreaVelocityReason velocity;
+  PresetKeyLevelReasons keyLevel; // the level note's keys of a preset, by key
+};
+// The presets with the keys that play such a voice or key area, each run of
+// keys with the velocities it plays off at, where any.
+void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason,
+                     const KeyAreaVelocityReason& areaReason = nullptr);
 
 // The whole report of a family with a list of generated banks. `verdict` is
 // the stereo verdict's line, or empty for none; `levelReason`, where the
 // family gives one, names the voices it cannot play at their level, and
-// `velocityReason` those whose level follows the velocity otherwise.
+// `velocityReason` those whose level follows the velocity otherwise
+// (`areaReasons` the key areas that play other voices than the source's
+// zones at a velocity, and the keys a family plays with a voice of other
+// keys).
 ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
                                           const TranslationReportRequest& request,
                                           const std::vector<TargetBankView>& banks, const std::string& verdict,
                                           const UntranslatedListForms& forms,
                                           const VoiceLevelReason& levelReason = nullptr,
                                           const VoiceVelocityReason& velocityReason = nullptr,
-                                          const PresetKeyLevelReasons& keyLevelReasons = nullptr);
+                                          const KeyAreaReasons& areaReasons = {});
 
 } // namespace qorv

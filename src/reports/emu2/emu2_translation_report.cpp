@@ -13,6 +13,7 @@
 #include "internal/layer_passes.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
 #include "records/item_origin_refs.h"
+#include "reports/layer_switch_loss.h"
 #include "reports/sample_rate_loss.h"
 
 namespace qorv {
@@ -160,7 +161,8 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       // The Emulator II holds its points as 8-bit delta codes.
-      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), EiiPointsLossReason(ctx, bank)));
+      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), EiiPointsLossReason(ctx, bank)), nullptr,
+      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx)));
 }
 
 } // namespace qorv

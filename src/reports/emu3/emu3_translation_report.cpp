@@ -13,6 +13,8 @@
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
 #include "internal/emu3/emu3_size_rules.h"
+#include "internal/preset_controls.h"
+#include "reports/layer_switch_loss.h"
 #include "reports/resampled_copy_loss.h"
 #include "reports/sample_rate_loss.h"
 #include "samplers/emu3/emu3_transposition_check.h"
@@ -87,6 +89,26 @@ VoiceLevelReason EiiiAttenuationReason(CallContext& ctx) {
   };
 }
 
+// The velocities the family plays a key area's two voices at, as its bank
+// holds them: a velocity switch at the preset's level (the ESI's own, the
+// others' as DeriveCrossfadeMode gives it), both voices at every velocity
+// where the area does not crossfade.
+KeyAreaVelocities EiiiKeyAreaVelocities(CallContext& ctx, bool esi) {
+  return [&ctx, esi](const InternalPreset& p, const InternalVoicegroup& g, VelocitySet* primary, VelocitySet* secondary) {
+    InternalVoicegroup held = g;
+    if (!esi) DeriveCrossfadeMode(ctx, 1, p, &g, nullptr, &held);
+    if (held.crossfadeType == 0) {
+      *primary = *secondary = VelocitySet{}.set().reset(0);
+      return true;
+    }
+    if (held.crossfadeType != 2) return false;
+    std::int32_t level = p.parameters[47];
+    if (!esi) DeriveCrossfadeMode(ctx, 0, p, nullptr, &level, nullptr);
+    SwitchedVelocities(held, level == -1 ? 64 : level, primary, secondary);
+    return true;
+  };
+}
+
 } // namespace
 
 ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -123,7 +145,8 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank)));
+      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank)), nullptr,
+      LayerSwitchReasons(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value())));
 }
 
 } // namespace qorv

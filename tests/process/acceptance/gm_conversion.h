@@ -404,9 +404,9 @@ protected:
             std::printf("source zone sample %d cents %d seconds %.3f level %.2f %.2f pair %d\n", z.sample, z.cents, z.seconds,
                         z.level[0], z.level[1], z.pairedWith);
           for (const po::Layer& l : got)
-            std::printf("target layer factor %.3f points %.3f s looped %d db %.2f env %.3f att %.1f vel %.0f pair %d\n", l.factor,
-                        l.pointsSeconds, l.looped, l.loudness.At(l.factor), l.envelopeSeconds, l.attenuationDb, l.velocityPercent,
-                        l.pairedWith);
+            std::printf("target layer factor %.3f points %.3f s looped %d db %.2f env %.3f att %.1f vel %.0f curve %d at %d-%d pair %d\n",
+                        l.factor, l.pointsSeconds, l.looped, l.loudness.At(l.factor), l.envelopeSeconds, l.attenuationDb,
+                        l.velocityPercent, l.velocityCurve, l.velocityLow, l.velocityHigh, l.pairedWith);
         }
         asStepped = [&] { return to.seconds >= SourceSound(stepped).seconds * 2 / 3; };
         if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);

@@ -1,0 +1,41 @@
+// Keys whose two velocity layers the target switches at other velocities
+// than the source: between the two switches such a key plays the other
+// layer, at its level.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "base/call_context.h"
+#include "records/internal_bank.h"
+#include "reports/translation_report_frame.h"
+
+namespace qorv {
+
+// The velocities at which a family plays each voice of a key area of two
+// (the primary's, the secondary's); false where its voices do not switch
+// by velocity there (a crossfade), which names nothing.
+using KeyAreaVelocities =
+    std::function<bool(const InternalPreset&, const InternalVoicegroup&, VelocitySet* primary, VelocitySet* secondary)>;
+
+// The velocities of a key area whose crossfade type `switched` takes for a
+// switch at `level`: the upper voice from there up (the secondary where the
+// area's direction is 1), the lower one below.
+void SwitchedVelocities(const InternalVoicegroup& g, std::int32_t level, VelocitySet* primary, VelocitySet* secondary);
+
+// The velocities of a family that switches or fades a key area's two
+// voices at velocity 64, the area handed down by DeriveCrossfadeMode; both
+// voices at every velocity where it does neither.
+KeyAreaVelocities VelocitiesSwitchedAt64(CallContext& ctx);
+
+// Key areas of two voices whose SoundFont zones play at their own
+// velocities, as the family's velocities play their voices (the other
+// layer, both at once, or neither): "velocity layers" in the level note
+// where the area plays kLevelNamedDb or more from the source's level at the
+// top velocity (or nothing there), and in the velocity note the velocities
+// at which it plays kLevelNamedDb or more further from that level than the
+// source. Each voice's level is the power of its sample's loudest 50 ms and
+// its attenuation; each sample is measured once.
+KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played);
+
+} // namespace qorv

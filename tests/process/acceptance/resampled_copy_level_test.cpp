@@ -1,0 +1,60 @@
+// A loop of an odd number of points at half the sample's rate, played far
+// above its root: the families whose voices cannot reach the key play it
+// from a copy an octave up, its points resampled to a rate at which the loop
+// holds whole points. The highs the resampling loses (here all of a sample
+// at half its rate) leave the keys quieter, and the report names them.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// Keys 36-40 of a sample of full swings up and down, rooted at key 20, its
+// loop the last 85 points.
+po::Bytes EdgeFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int edge = b.Sample("EDGE", 4464, 4379, 4464);
+  b.bank.samples[static_cast<std::size_t>(edge)].rootKey = 20;
+  b.Instrument("EDGE");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 40}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, edge}});
+  b.Preset("EDGE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
+    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+      const auto v = static_cast<std::uint16_t>(((first + k) / 2) % 2 == 0 ? std::int16_t{32767} : std::int16_t{-32768});
+      out[k] = static_cast<std::uint8_t>(v & 0xFF);
+      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+    }
+    return InitResultRecord();
+  };
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+class ResampledCopyLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ResampledCopyLevel, KeysOfACopyAtAnotherRateAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = EdgeFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ResampledCopyLevel, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+} // namespace
+} // namespace qorv

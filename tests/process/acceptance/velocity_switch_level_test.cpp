@@ -1,0 +1,76 @@
+// Two velocity layers of a SoundFont instrument that switch above the
+// velocity a target's preset switches its two voices at, converted through
+// the screens to every target: at the velocities between the two switches a
+// key plays the other layer, 20 dB away, and the report names those keys at
+// those velocities; a key whose layers switch where the target's do is
+// not named, nor one that plays a layer alone where the source does.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "process/acceptance/fluid_levels.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// Presets of one instrument each on keys 36-96: the lower layer a sine at
+// full level, the upper one 20 dB down, split at 100/101, at 110/111 and
+// (where the targets switch) at 63/64; and one of the two layers at 100/101
+// on keys 36-60 whose lower layer goes on alone to key 96.
+po::Bytes SwitchedFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int soft = b.Sample("LOWER", 8000, 1000, 7000), loud = b.Sample("UPPER", 8000, 1000, 7000);
+  const std::vector<int> splits{100, 110, 63};
+  for (std::size_t i = 0; i < splits.size(); ++i) {
+    b.Instrument(Format("SPLIT%d", splits[i]));
+    b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 0, splits[i]}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, soft}});
+    b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
+                      {kSf2OpVelRange, splits[i] + 1, 127},
+                      {kSf2OpInitialAttenuation, 200},
+                      {kSf2OpSampleModes, 1},
+                      {kSf2OpSampleId, loud}});
+  }
+  // The lower layer alone above key 60: those keys play it as the source
+  // does at every velocity it has.
+  b.Instrument("PART");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 0, 100}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, soft}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 60},
+                    {kSf2OpVelRange, 101, 127},
+                    {kSf2OpInitialAttenuation, 200},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, loud}});
+  for (std::size_t i = 0; i <= splits.size(); ++i) {
+    b.Preset(i < splits.size() ? Format("SPLIT%d", splits[i]) : std::string("PART"), static_cast<int>(i));
+    b.PresetZone({{kSf2OpInstrument, static_cast<int>(i)}});
+  }
+  return SineImage(ctx, b, 40);
+}
+
+class VelocitySwitchLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = SwitchedFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 4u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+  std::string inTune;
+  for (const NamedInTune& n : namedInTune_)
+    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, VelocitySwitchLevel, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+} // namespace
+} // namespace qorv
