@@ -286,7 +286,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
       BothLevelReasons(FixedLevelTopVelocityReason(ctx), held),
       [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); },
-      KeyAreaReasons{.keyLevel = EmuIPlayedKeyReasons(ctx, bank, targets, held)});
+      KeyAreaReasons{.level = nullptr, .velocity = nullptr, .keyLevel = EmuIPlayedKeyReasons(ctx, bank, targets, held)});
 }
 
 } // namespace qorv
