@@ -26,15 +26,9 @@ namespace {
 // points, of even power throughout (the player's attack takes the same
 // from every note).
 inline pitchoracle::Bytes SineImage(CallContext& ctx, sf2test::BankBuilder& b, int period) {
-  const auto sine = [period](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
-    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
-      const double at = static_cast<double>((first + k) / 2);
-      const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * at / period))));
-      out[k] = static_cast<std::uint8_t>(v & 0xFF);
-      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
+  const auto sine = sf2test::PointSound([period](const Sf2Sample&, std::uint64_t i) {
+    return std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / period));
+  });
   std::vector<std::uint8_t> image;
   EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), sine, image).ok());
   return image;

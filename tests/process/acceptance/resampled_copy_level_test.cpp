@@ -26,14 +26,7 @@ po::Bytes EdgeFont(CallContext& ctx) {
   b.InstrumentZone({{kSf2OpKeyRange, 36, 40}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, edge}});
   b.Preset("EDGE", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
-  const auto points = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
-    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
-      const auto v = static_cast<std::uint16_t>(((first + k) / 2) % 2 == 0 ? std::int16_t{32767} : std::int16_t{-32768});
-      out[k] = static_cast<std::uint8_t>(v & 0xFF);
-      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
+  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return i % 2 == 0 ? 32767 : -32768; });
   std::vector<std::uint8_t> image;
   EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
   return image;

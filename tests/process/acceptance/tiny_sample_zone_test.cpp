@@ -60,16 +60,9 @@ po::Bytes TinyFont(CallContext& ctx, const TinyCase& c) {
   }
   // The tiny sample's points at full swing, so that any sound of them is
   // heard; the sine of 50 points a period.
-  const auto points = [](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
-    for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
-      const double at = static_cast<double>((first + k) / 2);
-      const auto v = static_cast<std::uint16_t>(
-          s.name == "TINY" ? std::int16_t{30000} : static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * at / 50))));
-      out[k] = static_cast<std::uint8_t>(v & 0xFF);
-      out[k + 1] = static_cast<std::uint8_t>(v >> 8);
-    }
-    return InitResultRecord();
-  };
+  const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    return s.name == "TINY" ? 30000L : std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 50));
+  });
   std::vector<std::uint8_t> image;
   EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
   return image;

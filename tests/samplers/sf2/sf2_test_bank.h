@@ -159,16 +159,21 @@ class BankBuilder {
   }
 };
 
-// The sound source of TestPoint.
-inline Sf2SoundSource TestSound() {
-  return [](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
+// A sound source whose samples' 16-bit points are point(sample, index).
+template <typename PointOf> Sf2SoundSource PointSound(PointOf point) {
+  return [point](const Sf2Sample& s, std::uint64_t first, std::span<std::uint8_t> out) {
     for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
-      const std::uint16_t v = static_cast<std::uint16_t>(TestPoint(s.number, (first + k) / 2));
+      const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(point(s, (first + k) / 2)));
       out[k] = static_cast<std::uint8_t>(v & 0xFF);
       out[k + 1] = static_cast<std::uint8_t>(v >> 8);
     }
     return InitResultRecord();
   };
+}
+
+// The sound source of TestPoint.
+inline Sf2SoundSource TestSound() {
+  return PointSound([](const Sf2Sample& s, std::uint64_t i) { return TestPoint(s.number, i); });
 }
 
 inline std::vector<std::uint8_t> Image(CallContext& ctx, const Sf2Bank& bank) {
