@@ -139,8 +139,9 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 // octaves. Points that play shorter are heard as 50 ms: a one-shot's rest
 // is silent (so that silent points around a click do not change its
 // level), a loop (its first point to the one after its last) plays on,
-// and points after it are not heard. A loop is heard alone too, once the
-// points before it have passed.
+// and points after it are not heard: a window may lie across the loop's
+// end and its next pass. A loop is heard alone too, once the points before
+// it have passed.
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -182,11 +183,18 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
     if (looped) {
       const std::size_t length = to - from;
       const double pass = sums[to] - sums[from];
-      // The points and the loop's passes after them.
-      if (whole > heard) {
-        const std::size_t rest = whole - heard;
-        loudest = std::max(loudest, sums[heard] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from]);
-      }
+      // The power of the first i points played: the loop's passes after
+      // its end.
+      const auto played = [&](std::size_t i) {
+        if (i <= to) return sums[i];
+        const std::size_t rest = i - to;
+        return sums[to] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
+      };
+      // A window from any point on, across the loop's end into its next
+      // pass: the loop plays on while the key is held.
+      const std::size_t across = std::max<std::size_t>({1, std::min(whole, to) / 5, to / 4000});
+      for (std::size_t at = 0; at < to; at += across) loudest = std::max(loudest, played(at + whole) - played(at));
+      loudest = std::max(loudest, played(to - 1 + whole) - played(to - 1));
       // While the key is held the loop plays on alone, however long the
       // points before it last.
       if (whole >= length) loudest = std::max(loudest, pass * static_cast<double>(whole) / static_cast<double>(length));
