@@ -795,6 +795,12 @@ struct ResolveBases {
   explicit ResolveBases(CallContext& ctx)
       : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {}
 };
+// The same for the whole run: they never change (three guarded look-ups a
+// question cost more than some of its entries).
+const ResolveBases& Bases(CallContext& ctx) {
+  static const ResolveBases kBases(ctx);
+  return kBases;
+}
 // (Inlined into each caller's loop: a call per entry cost a tenth of its work.)
 [[gnu::always_inline]] inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added,
                                                   std::size_t op, Sf2Generator& t) {
@@ -813,7 +819,7 @@ struct ResolveBases {
   ClampEntry(t, 1);
 }
 void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
-  ResolveEntryOn(ResolveBases(ctx), own, added, op, t);
+  ResolveEntryOn(Bases(ctx), own, added, op, t);
 }
 
 // The whole table so. Adding a part clamps every entry, so an entry the
@@ -1152,11 +1158,16 @@ void Sf2ZoneTableReader::Entries(CallContext& ctx, std::span<const int> ops, std
     for (std::size_t at = 0; at < ops.size() && at < out.size(); ++at) out[at] = Entry(ctx, ops[at]);
     return;
   }
-  const ResolveBases bases(ctx);
-  for (std::size_t at = 0; at < ops.size() && at < out.size(); ++at) {
+  const ResolveBases& bases = Bases(ctx);
+  // An entry resolved is written whole: only an operator out of the table's
+  // range is left empty.
+  const std::size_t count = std::min(ops.size(), out.size());
+  for (std::size_t at = 0; at < count; ++at) {
     const int op = ops[at];
-    out[at] = Sf2Generator{};
-    if (op >= 0 && op < kSf2OperatorCount) ResolveEntryOn(bases, own_, added_, static_cast<std::size_t>(op), out[at]);
+    if (op >= 0 && op < kSf2OperatorCount)
+      ResolveEntryOn(bases, own_, added_, static_cast<std::size_t>(op), out[at]);
+    else
+      out[at] = Sf2Generator{};
   }
 }
 
