@@ -792,8 +792,16 @@ struct ResolveBases {
   const Sf2Generator* own = nullptr; // the instrument level's defaults
   const Sf2Generator* added = nullptr; // the preset level's
   std::uint64_t defaultsAdding = 0;
+  // The instrument level's defaults clamped at that level: the entry of an
+  // operator that neither part sets and the preset level's default leaves.
+  std::array<Sf2Generator, kSf2OperatorCount> clampedOwn{};
   explicit ResolveBases(CallContext& ctx)
-      : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {}
+      : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {
+    for (std::size_t op = 0; op < clampedOwn.size(); ++op) {
+      clampedOwn[op] = own[op];
+      ClampEntry(clampedOwn[op], 1);
+    }
+  }
 };
 // The same for the whole run: they never change (three guarded look-ups a
 // question cost more than some of its entries).
@@ -804,9 +812,13 @@ const ResolveBases& Bases(CallContext& ctx) {
 // (Inlined into each caller's loop: a call per entry cost a tenth of its work.)
 [[gnu::always_inline]] inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added,
                                                   std::size_t op, Sf2Generator& t) {
+  const std::uint64_t bit = std::uint64_t{1} << op;
+  if (added.parts != nullptr && ((own.present | added.present | bases.defaultsAdding) & bit) == 0) {
+    t = bases.clampedOwn[op];
+    return;
+  }
   PartEntryInto(own, bases.own, op, t);
   if (added.parts == nullptr) return;
-  const std::uint64_t bit = std::uint64_t{1} << op;
   if ((added.present & bit) == 0) {
     // The preset level's default, which changes only the entries of a few
     // operators.
