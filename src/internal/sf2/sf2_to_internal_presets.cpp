@@ -695,6 +695,7 @@ private:
     folded.clear();
     ResultRecord r = InitResultRecord();
     std::array<const Reach*, 2> keptReach{}; // the chosen zones', found once
+    std::array<std::optional<std::pair<double, double>>, 2> keptDecay; // and their decays at the key
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Facts* f = nullptr;
@@ -710,7 +711,9 @@ private:
         if (!(r = ReachAt(ctx, met, at, &mine)).ok() || (theirs == nullptr && !(r = ReachAt(ctx, met, c, &theirs)).ok()))
           return r;
         if (mine->low >= theirs->low && mine->high <= theirs->high) break; // its own velocities
-        const std::pair<double, double> mineDecay = DecayOf(*mine, key), theirDecay = DecayOf(*theirs, key);
+        std::optional<std::pair<double, double>>& known = keptDecay[static_cast<std::size_t>(slot)];
+        if (!known) known = DecayOf(*theirs, key);
+        const std::pair<double, double> mineDecay = DecayOf(*mine, key), theirDecay = *known;
         double end = std::min(Played(*f, key), Played(*k, key));
         if (f->looped || k->looped) end = std::min({HeldSeconds(*mine, mineDecay), HeldSeconds(*theirs, theirDecay), 30.0});
         double apart = 0;
