@@ -205,6 +205,34 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
   }
 }
 
+// A short sine of 8-bit delta codes read from its one period of 3 points:
+// each rise may lie 0.034 points off, some 40 cents over the period, which
+// is no fault; a key further off than that, or off by as much over a longer
+// span, or of points as they are, still is.
+TEST(KeyPitchOracle, ACodedShortSineIsJudgedBeyondWhatItsCodesLeaveUnknown) {
+  struct Case {
+    const char* name;
+    double cents, span, slack;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"OnePeriodOfThreePointsAsTheCodesMoveIt", 23.86, 2.96, 0.034, false},
+      {"OnePeriodOfThreePointsASemitoneOff", 100, 2.96, 0.034, true},
+      {"OnePeriodOfThreePointsFlatAsTheCodesMoveIt", -22.28, 2.69, 0.034, false},
+      {"ALongerSpanOff", 25, 30, 0.034, true},
+      {"PointsAsTheyAre", 23.86, 2.96, 0, true},
+  };
+  for (const Case& c : cases) {
+    po::SourceZone z;
+    z.hz = 1226.38, z.periods = 2.67;
+    po::Layer l;
+    l.hz = z.hz * std::pow(2.0, c.cents / 1200), l.rate = 44100, l.factor = 0.0834, l.points = 12;
+    l.sineSpan = c.span, l.crossingSlack = c.slack;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+  }
+}
+
 // A loop's pitch is its sine's periods a pass: a wrap that steps back
 // across zero by part of a point (its loop cut to whole points at another
 // rate) adds none, and a loop of another count of periods plays off.
