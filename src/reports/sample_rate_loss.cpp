@@ -167,7 +167,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       found = losses->find({at, key});
     }
     const auto [loss, coded] = found->second;
-    if (loss > kRateLossNamed) return {"sample rate"};
+    if (loss + besides(v) > kRateLossNamed) return {"sample rate"};
     if (deltaCoded && coded + besides(v) > kRateLossNamed) return {"8-bit points"};
     return {};
   };
