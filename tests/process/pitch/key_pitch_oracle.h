@@ -556,6 +556,22 @@ struct SourceZone {
   bool tiny = false;
 };
 
+// The rate of the player's output (FluidSynth's, as the tests run it).
+inline constexpr double kPlayerRate = 44100;
+
+// Whether a zone's level tells nothing of its points' (`rate` its
+// sample's): it loops them, from within 50 ms of its start, so often a
+// second that a pass holds fewer than 2.5 points of the player's output.
+// Every partial of the loop then lies above what the player holds, and it
+// sounds its interpolation's folding of them, whose level is the player's
+// and the target's own, not the points'.
+inline bool ZoneTellsNoLevel(const SourceZone& z, double rate) {
+  if (z.loopFrom < 0 || z.loopTo <= z.loopFrom || rate <= 0) return false;
+  const double played = rate * std::pow(2.0, z.cents / 1200.0);
+  const double passes = played / static_cast<double>(z.loopTo - z.loopFrom);
+  return passes * 2.5 > kPlayerRate && static_cast<double>(z.loopFrom) / played < 0.05;
+}
+
 // The pitch in Hz of points played at a rate as a loop: the rises of one
 // pass, the last point followed by the first, per pass. A rise is a swing
 // from below a tenth of the loop's peak under zero to above it over zero:
