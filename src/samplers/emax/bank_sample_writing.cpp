@@ -159,6 +159,12 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
           out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
       }
     }
+    // Emax-I guard words after the sound are zero points in delta codes: a
+    // zero code holds the decoder's last value, which the sampler plays on
+    // after the sound (a short one several dB louder).
+    if (unit != 2)
+      for (std::int64_t i = std::max(first, lead + body); i < last; ++i)
+        block[static_cast<std::size_t>(i - first)] = encoder.Encode(0);
     if (!inPlace) {
       ResultRecord r = destination.Put(position, block);
       if (!r.ok()) return r;

@@ -153,8 +153,23 @@ void EmaxFormatConverter::Zeros(std::int64_t points, std::vector<std::uint8_t>& 
 void EmaxFormatConverter::PassEnded(std::vector<std::uint8_t>& out) {
   while (index_ < source_.size() && source_[index_].end <= p_) {
     if (source_[index_].end == p_ && index_ < target_.size() && source_[index_].end > source_[index_].start)
-      Zeros(target_[index_].tailPoints, out);
+      SilentTail(target_[index_].tailPoints, out);
     ++index_;
+  }
+}
+
+// The zero words after a sound. In delta codes they are zero points encoded
+// from the decoder's last value: a zero code holds that value, which the
+// sampler plays on after the sound (a short one several dB louder).
+void EmaxFormatConverter::SilentTail(std::int64_t points, std::vector<std::uint8_t>& out) {
+  if (direction_ != kEmaxDirectionIIToI) {
+    Zeros(points, out);
+    return;
+  }
+  for (std::int64_t i = 0; i < points; ++i) {
+    const DeltaCode d = EncodeDeltaByte128(0, v_, -v_);
+    out.push_back(d.code);
+    v_ = DecodeDeltaByte128(0, v_, d.code);
   }
 }
 

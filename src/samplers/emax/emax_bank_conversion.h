@@ -64,6 +64,7 @@ public:
 private:
   void Zeros(std::int64_t points, std::vector<std::uint8_t>& out) const;
   void PassEnded(std::vector<std::uint8_t>& out);
+  void SilentTail(std::int64_t points, std::vector<std::uint8_t>& out);
   int direction_, sourceUnit_, targetUnit_;
   std::vector<BankSample> source_, target_;
   std::int32_t targetSampleEnd_;

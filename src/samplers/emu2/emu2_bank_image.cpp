@@ -246,7 +246,9 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
   std::fill(memory.begin(), memory.end(), std::uint8_t{0});
   // Each part's points decoded once through the bounded reader; each
   // channel of each part is its own run of codes from a decoder at 0,
-  // placed after the lead pads.
+  // placed after the lead pads. The pads after the points are zero points
+  // encoded as such: a zero code holds the decoder's last value, which the
+  // sampler plays on after a sound (a short one played several dB louder).
   std::vector<std::vector<std::int16_t>> points(parts.size());
   std::vector<EiiLane> runs;
   std::size_t at = 0;
@@ -254,13 +256,14 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
     EiiWavPart& part = parts[k];
     const auto channels = static_cast<std::size_t>(part.record.channels);
     const std::size_t frames = part.data.size() / (2 * channels);
-    points[k].resize(frames * channels);
-    ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points[k]));
+    const auto tail = static_cast<std::size_t>(std::max(part.tail, 0));
+    points[k].assign((frames + tail) * channels, 0);
+    ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points[k]).first(frames * channels));
     std::vector<std::uint8_t>().swap(part.data);
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0});
-      at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
+      runs.push_back({points[k].data() + c, channels, frames + tail, memory.data() + at, 0});
+      at += frames + tail;
     }
   }
   // Each code waits on the decoder's value of the one before: runs are

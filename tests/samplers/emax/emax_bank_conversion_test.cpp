@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 #include "app/process_state.h"
@@ -190,6 +191,26 @@ TEST_F(EmaxConversionTest, EmaxIIToEmaxIAtFullScaleCodesFromWhatTheDecoderPlays)
     ASSERT_EQ(out[i], d.code) << i;
     v = DecodeDeltaByte128(0, v, d.code);
   }
+}
+
+TEST_F(EmaxConversionTest, EmaxIIToEmaxIGuardWordsAfterASoundAreSilent) {
+  // A sound of 3 loud points and the 6 zero words after it: in delta codes
+  // the words after it fall to silence, not hold its last point.
+  std::vector<std::uint8_t> in = Words(3, 6000);
+  in[0] = 0x70, in[1] = 0x17; // 6000 first: 6000, 6000, 12000
+  const std::vector<std::uint8_t> zeros(12, 0);
+  in.insert(in.end(), zeros.begin(), zeros.end());
+  EmaxFormatConverter converter(kEmaxDirectionIIToI, 1, 0, {Sample(0, 9, 31250, 0, 6)}, {Sample(0, 9, 31250, 0, 6)},
+                                28672 + 9);
+  std::vector<std::uint8_t> out;
+  converter.Feed(in, out);
+  converter.Finish(out);
+  ASSERT_EQ(out.size(), 9u);
+  std::int32_t v = 0;
+  std::vector<std::int32_t> played;
+  for (const std::uint8_t code : out) played.push_back(v = DecodeDeltaByte128(0, v, code));
+  EXPECT_GT(played[2], 10000);
+  for (std::size_t i = 4; i < played.size(); ++i) EXPECT_LE(std::abs(played[i]), 64) << "word " << i << " after the sound";
 }
 
 TEST_F(EmaxConversionTest, SequenceBytes) {
