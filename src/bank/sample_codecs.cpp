@@ -184,6 +184,25 @@ DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference
   return CodeTable128().Nearest(previous / 128, difference);
 }
 
+namespace {
+
+template <class Decode>
+std::uint8_t QuietDeltaByte(std::int32_t previous, Decode decode) {
+  std::uint8_t best = 0;
+  std::int32_t nearest = decode(0, previous, 0);
+  for (int code = 1; code < 256; ++code) {
+    const std::int32_t v = decode(0, previous, static_cast<std::uint8_t>(code));
+    const bool passes = (previous > 0 && v < 0) || (previous < 0 && v > 0);
+    if (!passes && std::abs(v) < std::abs(nearest)) best = static_cast<std::uint8_t>(code), nearest = v;
+  }
+  return best;
+}
+
+} // namespace
+
+std::uint8_t QuietDeltaByte51(std::int32_t previous) { return QuietDeltaByte(previous, DecodeDeltaByte51); }
+std::uint8_t QuietDeltaByte128(std::int32_t previous) { return QuietDeltaByte(previous, DecodeDeltaByte128); }
+
 DeltaCodeLookup DeltaCodeLookup128() {
   const DeltaCodeTable& table = CodeTable128();
   return {table.codes(), table.codeSteps(), table.lowest(), table.size()};

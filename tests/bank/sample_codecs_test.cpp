@@ -233,5 +233,27 @@ TEST_F(SampleCodecs, TwelveBitPackingsRoundToTheNearestStep) {
   }
 }
 
+// The silence after a sound in delta codes: from any value the codes fall
+// toward zero, never crossing it, and reach it within a few points (a
+// zero code alone holds the value, falling by its leak only).
+TEST(QuietDeltaCodes, FallToSilenceWithoutCrossingZero) {
+  struct Codec {
+    const char* name;
+    std::uint8_t (*quiet)(std::int32_t);
+    std::int32_t (*decode)(int, std::int32_t, std::uint8_t);
+  };
+  for (const Codec& c : {Codec{"51", QuietDeltaByte51, DecodeDeltaByte51}, Codec{"128", QuietDeltaByte128, DecodeDeltaByte128}})
+    for (const std::int32_t from : {32767, -32768, 12626, -14430, 1782, -300, 7, -2, 0}) {
+      std::int32_t v = from;
+      for (int i = 0; i < 8; ++i) {
+        const std::int32_t next = c.decode(0, v, c.quiet(v));
+        EXPECT_FALSE((v > 0 && next < 0) || (v < 0 && next > 0)) << c.name << " from " << from << " point " << i;
+        EXPECT_LE(std::abs(next), std::abs(v)) << c.name << " from " << from << " point " << i;
+        v = next;
+      }
+      EXPECT_LE(std::abs(v), 8) << c.name << " from " << from;
+    }
+}
+
 } // namespace
 } // namespace qorv

@@ -164,7 +164,7 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
     // after the sound (a short one several dB louder).
     if (unit != 2)
       for (std::int64_t i = std::max(first, lead + body); i < last; ++i)
-        block[static_cast<std::size_t>(i - first)] = encoder.Encode(0);
+        block[static_cast<std::size_t>(i - first)] = encoder.Quiet();
     if (!inPlace) {
       ResultRecord r = destination.Put(position, block);
       if (!r.ok()) return r;

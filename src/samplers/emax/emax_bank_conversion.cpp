@@ -158,7 +158,7 @@ void EmaxFormatConverter::PassEnded(std::vector<std::uint8_t>& out) {
   }
 }
 
-// The zero words after a sound. In delta codes they are zero points encoded
+// The zero words after a sound. In delta codes they are zero points coded
 // from the decoder's last value: a zero code holds that value, which the
 // sampler plays on after the sound (a short one several dB louder).
 void EmaxFormatConverter::SilentTail(std::int64_t points, std::vector<std::uint8_t>& out) {
@@ -167,9 +167,9 @@ void EmaxFormatConverter::SilentTail(std::int64_t points, std::vector<std::uint8
     return;
   }
   for (std::int64_t i = 0; i < points; ++i) {
-    const DeltaCode d = EncodeDeltaByte128(0, v_, -v_);
-    out.push_back(d.code);
-    v_ = DecodeDeltaByte128(0, v_, d.code);
+    const std::uint8_t code = QuietDeltaByte128(v_);
+    out.push_back(code);
+    v_ = DecodeDeltaByte128(0, v_, code);
   }
 }
 

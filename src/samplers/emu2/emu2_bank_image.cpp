@@ -92,6 +92,7 @@ struct EiiLane {
   std::size_t left = 0;   // frames still to encode
   std::uint8_t* out = nullptr;
   std::int32_t previous = 0;
+  std::int32_t* last = nullptr; // where the decoder's value goes once the run ends
 };
 
 constexpr std::size_t kEiiLanes = 8;
@@ -191,6 +192,7 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active; ++i)
       if (lanes[i].left > 0) lanes[kept++] = lanes[i];
+      else if (lanes[i].last != nullptr) *lanes[i].last = lanes[i].previous;
     active = kept;
     while (active < kEiiLanes && next < runs.size()) {
       if (runs[next].left > 0) lanes[active++] = runs[next];
@@ -246,29 +248,40 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
   std::fill(memory.begin(), memory.end(), std::uint8_t{0});
   // Each part's points decoded once through the bounded reader; each
   // channel of each part is its own run of codes from a decoder at 0,
-  // placed after the lead pads. The pads after the points are zero points
-  // encoded as such: a zero code holds the decoder's last value, which the
-  // sampler plays on after a sound (a short one played several dB louder).
+  // placed after the lead pads.
   std::vector<std::vector<std::int16_t>> points(parts.size());
   std::vector<EiiLane> runs;
+  std::vector<std::size_t> tails; // of each run
   std::size_t at = 0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     EiiWavPart& part = parts[k];
     const auto channels = static_cast<std::size_t>(part.record.channels);
     const std::size_t frames = part.data.size() / (2 * channels);
-    const auto tail = static_cast<std::size_t>(std::max(part.tail, 0));
-    points[k].assign((frames + tail) * channels, 0);
-    ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points[k]).first(frames * channels));
+    points[k].resize(frames * channels);
+    ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points[k]));
     std::vector<std::uint8_t>().swap(part.data);
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      runs.push_back({points[k].data() + c, channels, frames + tail, memory.data() + at, 0});
-      at += frames + tail;
+      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0});
+      tails.push_back(static_cast<std::size_t>(std::max(part.tail, 0)));
+      at += frames + tails.back();
     }
   }
+  std::vector<std::int32_t> ends(runs.size(), 0);
+  for (std::size_t i = 0; i < runs.size(); ++i) runs[i].last = &ends[i];
   // Each code waits on the decoder's value of the one before: runs are
   // encoded side by side, so that their chains overlap.
   EncodeEiiRuns(PackedCodes51(), runs);
+  // The pads after a run's points are zero points in delta codes: a zero
+  // code holds the decoder's last value, which the sampler plays on after
+  // the sound (a short one several dB louder).
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    std::uint8_t* pad = runs[i].out + runs[i].left;
+    for (std::size_t t = 0; t < tails[i]; ++t) {
+      pad[t] = QuietDeltaByte51(ends[i]);
+      ends[i] = DecodeDeltaByte51(0, ends[i], pad[t]);
+    }
+  }
   return InitResultRecord();
 }
 

@@ -57,11 +57,17 @@ TEST_F(SampleWriting, EmaxIPointsAreDeltaCodedBetweenGuardZeros) {
   ASSERT_EQ(b.size(), 1000u);
   EXPECT_EQ(b[0], 0);
   EXPECT_EQ(b[1], 0);
-  EXPECT_EQ(b[997], 0);
-  EXPECT_EQ(b[999], 0);
   std::int32_t decoded = 0;
   for (std::size_t i = 0; i < 995; ++i) decoded = DecodeDeltaByte128(0, decoded, b[2 + i]);
   EXPECT_NEAR(decoded, points.back(), 40);
+  // The guard words after the sound are silent points: a zero code would
+  // hold the last value, which the sampler plays on. They fall to silence
+  // without crossing zero.
+  for (std::size_t i = 997; i < 1000; ++i) {
+    decoded = DecodeDeltaByte128(0, decoded, b[i]);
+    EXPECT_GE(decoded, 0) << i;
+  }
+  EXPECT_LE(decoded, 64);
 }
 
 TEST_F(SampleWriting, BlocksOnlyCutTheLayout) {
