@@ -27,10 +27,16 @@ struct TinyCase {
   std::uint32_t points; // of the tiny sample
   bool looped;
   std::size_t target;
+  std::uint32_t rate = 44100; // of the tiny sample
 };
 std::string CaseName(const TinyCase& c) {
-  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + Letters(Targets()[c.target].name);
+  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + (c.rate != 44100 ? Format("At%uHz", c.rate) : "") +
+         Letters(Targets()[c.target].name);
 }
+// A sample sounds on a target when it holds 2 points or more and keeps a
+// frame at the target's rate (the cases' targets store every sample at
+// 27,778 Hz or below).
+bool Sounds(const TinyCase& c) { return c.points >= 2 && static_cast<std::uint64_t>(c.points) * 27778 >= c.rate; }
 void PrintTo(const TinyCase& c, std::ostream* out) { *out << CaseName(c); }
 
 // The keys of the sine beside the tiny zone, and the tiny zone's.
@@ -49,6 +55,7 @@ po::Bytes TinyFont(CallContext& ctx, const TinyCase& c, long (*tinyPoint)(std::u
   sf2test::BankBuilder b;
   const int sine = b.Sample("SINE", kSinePoints, 100, 1900);
   const int tiny = b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
+  b.bank.samples[static_cast<std::size_t>(tiny)].rate = c.rate;
   const std::vector<sf2test::Gen> tinyZone{
       {kSf2OpKeyRange, kTinyLow, kTinyHigh}, {kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}};
   b.Instrument("WITH");
@@ -80,7 +87,7 @@ TEST_P(TinySampleZone, IsLeftOutAndNamedTheRestKept) {
   ASSERT_FALSE(font.empty());
   const Converted made = Convert(font, t);
   const ReportNames& names = made.names;
-  const bool sounds = c.points >= 2;
+  const bool sounds = Sounds(c);
   // What each source preset plays on the target, key by key.
   std::map<int, std::array<std::vector<po::Layer>, 88>> played;
   for (const auto& [bank, file] : made.files) {
@@ -128,7 +135,7 @@ TEST_P(TinySampleZone, IsLeftOutAndNamedTheRestKept) {
 }
 
 // The keys the source plays play as it does, or the report names them;
-// the tiny zone's keys sound nothing.
+// a tiny zone's keys sound nothing.
 class SilentSampleZone : public TinySampleZone {};
 
 TEST_P(SilentSampleZone, EveryKeyOffIsNamed) {
@@ -195,6 +202,25 @@ std::vector<TinyCase> ShortCases() {
 INSTANTIATE_TEST_SUITE_P(Zones, ShortSampleZone, ::testing::ValuesIn(ShortCases()),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Zones, SilentSampleZone, ::testing::ValuesIn(TinyCases(1)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+
+// Samples of 2 and 3 points at 192,000 Hz played once, which keep no frame
+// at the one rate of the families that store every sample at it: left out
+// on their keys and named as a sample of fewer points is, the rest of their
+// presets kept.
+std::vector<TinyCase> FramelessCases() {
+  std::vector<TinyCase> cases;
+  for (TinyCase c : TinyCases(3, 2)) {
+    const SamplerType type = Targets()[c.target].type;
+    if (c.looped || (type != kSamplerEmulatorI && type != kSamplerEmulatorII && type != kSamplerSp12)) continue;
+    c.rate = 192000;
+    cases.push_back(c);
+  }
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Frameless, TinySampleZone, ::testing::ValuesIn(FramelessCases()),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Frameless, SilentSampleZone, ::testing::ValuesIn(FramelessCases()),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 
 } // namespace
