@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -187,21 +188,22 @@ DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference
 namespace {
 
 template <class Decode>
-std::uint8_t QuietDeltaByte(std::int32_t previous, Decode decode) {
-  std::uint8_t best = 0;
-  std::int32_t nearest = decode(0, previous, 0);
-  for (int code = 1; code < 256; ++code) {
-    const std::int32_t v = decode(0, previous, static_cast<std::uint8_t>(code));
-    const bool passes = (previous > 0 && v < 0) || (previous < 0 && v > 0);
-    if (!passes && std::abs(v) < std::abs(nearest)) best = static_cast<std::uint8_t>(code), nearest = v;
+std::uint8_t CodeTowardSilence(std::int32_t previous, Decode decode) {
+  int best = 0;
+  std::int64_t nearest = INT64_MAX;
+  for (int code = 0; code < 256; ++code) {
+    const std::int32_t next = decode(0, previous, static_cast<std::uint8_t>(code));
+    if ((previous >= 0 && next < 0) || (previous < 0 && next > 0)) continue;
+    const std::int64_t left = next < 0 ? -std::int64_t{next} : next;
+    if (left < nearest) nearest = left, best = code;
   }
-  return best;
+  return static_cast<std::uint8_t>(best);
 }
 
 } // namespace
 
-std::uint8_t QuietDeltaByte51(std::int32_t previous) { return QuietDeltaByte(previous, DecodeDeltaByte51); }
-std::uint8_t QuietDeltaByte128(std::int32_t previous) { return QuietDeltaByte(previous, DecodeDeltaByte128); }
+std::uint8_t DeltaCodeTowardSilence128(std::int32_t previous) { return CodeTowardSilence(previous, DecodeDeltaByte128); }
+std::uint8_t DeltaCodeTowardSilence51(std::int32_t previous) { return CodeTowardSilence(previous, DecodeDeltaByte51); }
 
 DeltaCodeLookup DeltaCodeLookup128() {
   const DeltaCodeTable& table = CodeTable128();

@@ -26,12 +26,13 @@ std::int32_t DecodeDeltaByte51(int debugLevel, std::int32_t previous, std::uint8
 DeltaCode EncodeDeltaByte51(int debugLevel, std::int32_t previous, std::int32_t difference);
 std::int32_t DecodeDeltaByte128(int debugLevel, std::int32_t previous, std::uint8_t code);
 DeltaCode EncodeDeltaByte128(int debugLevel, std::int32_t previous, std::int32_t difference);
-// The code of a zero point after the decoder's value `previous`: the one
-// that brings the decoder nearest to zero without passing it, so that the
-// silence after a sound crosses zero nowhere (the codes nearest to zero
-// swing about it by a few steps, which reads as a period of its own).
-std::uint8_t QuietDeltaByte51(std::int32_t previous);
-std::uint8_t QuietDeltaByte128(std::int32_t previous);
+
+// The code after the decoder's value `previous` that brings it nearest to
+// silence without passing through zero. A code of 0 holds the value (less
+// its leak), so the words after a sound are these, not zeros: a sound that
+// ends loud falls silent within a few words, with no rise through zero.
+std::uint8_t DeltaCodeTowardSilence128(std::int32_t previous);
+std::uint8_t DeltaCodeTowardSilence51(std::int32_t previous);
 
 // The table of nearest codes of the encoder below: the code of each
 // difference plus leak from `lowest` on, `size` of them, and beside it that
@@ -72,13 +73,6 @@ public:
     return code;
   }
   std::int32_t value() const { return static_cast<std::int32_t>(previous_); }
-  // A zero point after a sound: QuietDeltaByte128.
-  std::uint8_t Quiet() {
-    const auto value = static_cast<std::int32_t>(previous_);
-    const std::uint8_t code = QuietDeltaByte128(value);
-    previous_ = DecodeDeltaByte128(0, value, code);
-    return code;
-  }
 
 private:
   DeltaCodeLookup table_;

@@ -170,6 +170,32 @@ TEST_F(SampleCodecs, DeltaCodesFollowSineAndSquare) {
   }
 }
 
+// From any value the codes toward silence bring the decoder within a few
+// steps of zero in a few words, never through it (a rise through zero
+// would be heard as a period of a short sound), and then hold it there.
+TEST_F(SampleCodecs, DeltaCodesTowardSilenceFallWithoutCrossingZero) {
+  struct Codec {
+    const char* name;
+    std::uint8_t (*toward)(std::int32_t);
+    std::int32_t (*decode)(int, std::int32_t, std::uint8_t);
+    int words;
+  } codecs[] = {{"1/128", DeltaCodeTowardSilence128, DecodeDeltaByte128, 4},
+                {"1/51", DeltaCodeTowardSilence51, DecodeDeltaByte51, 4}};
+  for (const Codec& c : codecs)
+    for (std::int32_t start = -32768; start <= 32767; start += 97) {
+      std::int32_t v = start;
+      for (int i = 0; i < 40; ++i) {
+        const std::int32_t next = c.decode(0, v, c.toward(v));
+        ASSERT_TRUE(v >= 0 ? next >= 0 : next <= 0) << c.name << " from " << start << " word " << i;
+        ASSERT_LE(std::abs(next), std::abs(v)) << c.name << " from " << start << " word " << i;
+        v = next;
+        if (i + 1 >= c.words) ASSERT_LE(std::abs(v), 8) << c.name << " from " << start << " word " << i;
+      }
+    }
+  EXPECT_EQ(DeltaCodeTowardSilence128(0), 0);
+  EXPECT_EQ(DeltaCodeTowardSilence51(0), 0);
+}
+
 TEST_F(SampleCodecs, Sp12Words) {
   EXPECT_EQ(ToSp12Word(0xFF, 0x7F), 4095);
   EXPECT_EQ(ToSp12Word(0x00, 0x80), 0);
@@ -231,28 +257,6 @@ TEST_F(SampleCodecs, TwelveBitPackingsRoundToTheNearestStep) {
     ASSERT_EQ(SampleAt(fromSysex, i), nearest(all[i])) << "sysex " << all[i];
     ASSERT_EQ(SampleAt(fromPairs, i), nearest(all[i])) << "pairs " << all[i];
   }
-}
-
-// The silence after a sound in delta codes: from any value the codes fall
-// toward zero, never crossing it, and reach it within a few points (a
-// zero code alone holds the value, falling by its leak only).
-TEST(QuietDeltaCodes, FallToSilenceWithoutCrossingZero) {
-  struct Codec {
-    const char* name;
-    std::uint8_t (*quiet)(std::int32_t);
-    std::int32_t (*decode)(int, std::int32_t, std::uint8_t);
-  };
-  for (const Codec& c : {Codec{"51", QuietDeltaByte51, DecodeDeltaByte51}, Codec{"128", QuietDeltaByte128, DecodeDeltaByte128}})
-    for (const std::int32_t from : {32767, -32768, 12626, -14430, 1782, -300, 7, -2, 0}) {
-      std::int32_t v = from;
-      for (int i = 0; i < 8; ++i) {
-        const std::int32_t next = c.decode(0, v, c.quiet(v));
-        EXPECT_FALSE((v > 0 && next < 0) || (v < 0 && next > 0)) << c.name << " from " << from << " point " << i;
-        EXPECT_LE(std::abs(next), std::abs(v)) << c.name << " from " << from << " point " << i;
-        v = next;
-      }
-      EXPECT_LE(std::abs(v), 8) << c.name << " from " << from;
-    }
 }
 
 } // namespace

@@ -114,6 +114,7 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
   const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
   const std::int64_t body = std::max<std::int64_t>(0, points - lead - sample.tailPoints);
   DeltaEncoder128 encoder;
+  std::int32_t silence = 0; // the decoder's value over the tail
   std::vector<std::uint8_t> words, own;
   std::int64_t position = unit * sample.start;
   // The sample's points are laid out once (lead, body, tail); the blocks
@@ -159,12 +160,18 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
           out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
       }
     }
-    // Emax-I guard words after the sound are zero points in delta codes: a
-    // zero code holds the decoder's last value, which the sampler plays on
-    // after the sound (a short one several dB louder).
-    if (unit != 2)
-      for (std::int64_t i = std::max(first, lead + body); i < last; ++i)
-        block[static_cast<std::size_t>(i - first)] = encoder.Quiet();
+    // An Emax-I code of 0 holds the decoder's value (less its leak): the
+    // words after the sound are codes back to silence, else a sound that
+    // ends loud plays on over them as a fading step.
+    if (unit != 2) {
+      ByteWriter out(block);
+      for (std::int64_t i = std::max(first, lead + body); i < last; ++i) {
+        if (i == lead + body) silence = encoder.value();
+        const std::uint8_t code = DeltaCodeTowardSilence128(silence);
+        silence = DecodeDeltaByte128(0, silence, code);
+        out.PutU8(static_cast<std::size_t>(i - first), code);
+      }
+    }
     if (!inPlace) {
       ResultRecord r = destination.Put(position, block);
       if (!r.ok()) return r;

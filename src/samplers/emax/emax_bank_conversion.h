@@ -63,8 +63,10 @@ public:
 
 private:
   void Zeros(std::int64_t points, std::vector<std::uint8_t>& out) const;
+  // The words after a sample's sound: zeros, or Emax-I codes that bring the
+  // decoder from the sound's last point back to silence.
+  void Silence(std::int64_t points, std::vector<std::uint8_t>& out);
   void PassEnded(std::vector<std::uint8_t>& out);
-  void SilentTail(std::int64_t points, std::vector<std::uint8_t>& out);
   int direction_, sourceUnit_, targetUnit_;
   std::vector<BankSample> source_, target_;
   std::int32_t targetSampleEnd_;

@@ -92,8 +92,19 @@ struct EiiLane {
   std::size_t left = 0;   // frames still to encode
   std::uint8_t* out = nullptr;
   std::int32_t previous = 0;
-  std::int32_t* last = nullptr; // where the decoder's value goes once the run ends
+  std::size_t tail = 0; // the words after the run's frames
 };
+
+// The words after a run's frames, once they are encoded: a code of 0 holds
+// the decoder's value (less its leak), so they are codes back to silence,
+// else a sound that ends loud plays on over them as a fading step.
+void EncodeEiiTail(const EiiLane& lane) {
+  std::int32_t value = lane.previous;
+  for (std::size_t i = 0; i < lane.tail; ++i) {
+    lane.out[i] = DeltaCodeTowardSilence51(value);
+    value = DecodeDeltaByte51(0, value, lane.out[i]);
+  }
+}
 
 constexpr std::size_t kEiiLanes = 8;
 
@@ -192,7 +203,7 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active; ++i)
       if (lanes[i].left > 0) lanes[kept++] = lanes[i];
-      else if (lanes[i].last != nullptr) *lanes[i].last = lanes[i].previous;
+      else EncodeEiiTail(lanes[i]);
     active = kept;
     while (active < kEiiLanes && next < runs.size()) {
       if (runs[next].left > 0) lanes[active++] = runs[next];
@@ -251,7 +262,6 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
   // placed after the lead pads.
   std::vector<std::vector<std::int16_t>> points(parts.size());
   std::vector<EiiLane> runs;
-  std::vector<std::size_t> tails; // of each run
   std::size_t at = 0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     EiiWavPart& part = parts[k];
@@ -262,26 +272,13 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
     std::vector<std::uint8_t>().swap(part.data);
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0});
-      tails.push_back(static_cast<std::size_t>(std::max(part.tail, 0)));
-      at += frames + tails.back();
+      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0, static_cast<std::size_t>(std::max(part.tail, 0))});
+      at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
   }
-  std::vector<std::int32_t> ends(runs.size(), 0);
-  for (std::size_t i = 0; i < runs.size(); ++i) runs[i].last = &ends[i];
   // Each code waits on the decoder's value of the one before: runs are
   // encoded side by side, so that their chains overlap.
   EncodeEiiRuns(PackedCodes51(), runs);
-  // The pads after a run's points are zero points in delta codes: a zero
-  // code holds the decoder's last value, which the sampler plays on after
-  // the sound (a short one several dB louder).
-  for (std::size_t i = 0; i < runs.size(); ++i) {
-    std::uint8_t* pad = runs[i].out + runs[i].left;
-    for (std::size_t t = 0; t < tails[i]; ++t) {
-      pad[t] = QuietDeltaByte51(ends[i]);
-      ends[i] = DecodeDeltaByte51(0, ends[i], pad[t]);
-    }
-  }
   return InitResultRecord();
 }
 

@@ -193,24 +193,30 @@ TEST_F(EmaxConversionTest, EmaxIIToEmaxIAtFullScaleCodesFromWhatTheDecoderPlays)
   }
 }
 
-TEST_F(EmaxConversionTest, EmaxIIToEmaxIGuardWordsAfterASoundAreSilent) {
-  // A sound of 3 loud points and the 6 zero words after it: in delta codes
-  // the words after it fall to silence, not hold its last point.
-  std::vector<std::uint8_t> in = Words(3, 6000);
-  in[0] = 0x70, in[1] = 0x17; // 6000 first: 6000, 6000, 12000
-  const std::vector<std::uint8_t> zeros(12, 0);
-  in.insert(in.end(), zeros.begin(), zeros.end());
-  EmaxFormatConverter converter(kEmaxDirectionIIToI, 1, 0, {Sample(0, 9, 31250, 0, 6)}, {Sample(0, 9, 31250, 0, 6)},
-                                28672 + 9);
+// The words after an Emax II sound that ends loud, made Emax-I codes: they
+// bring the decoder back to silence (a code of 0 would hold the sound's last
+// point, fading by its leak over the whole tail), and end in zeros.
+TEST_F(EmaxConversionTest, EmaxIIToEmaxITailPlaysSilence) {
+  // 2 lead words, 8 points of a ramp to -30000, 40 tail words.
+  std::vector<std::uint8_t> in(4, 0);
+  for (int i = 1; i <= 8; ++i) {
+    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(-3750 * i));
+    in.push_back(static_cast<std::uint8_t>(u & 0xFF));
+    in.push_back(static_cast<std::uint8_t>(u >> 8));
+  }
+  in.resize(in.size() + 80, 0);
+  EmaxFormatConverter converter(kEmaxDirectionIIToI, 1, 0, {Sample(0, 50, 31250, 2, 40)}, {Sample(0, 50, 31250, 2, 40)},
+                                28672 + 50);
   std::vector<std::uint8_t> out;
   converter.Feed(in, out);
   converter.Finish(out);
-  ASSERT_EQ(out.size(), 9u);
-  std::int32_t v = 0;
+  ASSERT_EQ(out.size(), 50u);
   std::vector<std::int32_t> played;
+  std::int32_t v = 0;
   for (const std::uint8_t code : out) played.push_back(v = DecodeDeltaByte128(0, v, code));
-  EXPECT_GT(played[2], 10000);
-  for (std::size_t i = 4; i < played.size(); ++i) EXPECT_LE(std::abs(played[i]), 64) << "word " << i << " after the sound";
+  EXPECT_NEAR(played[9], -30000, 1500);
+  for (std::size_t i = 14; i < played.size(); ++i) ASSERT_LE(std::abs(played[i]), 8) << i;
+  EXPECT_EQ(out.back(), 0);
 }
 
 TEST_F(EmaxConversionTest, SequenceBytes) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
 #include "wav/wav_test_support.h"
@@ -40,7 +42,7 @@ TEST_F(EiiBankImageTest, StereoFileGivesTwoSamplesOneAfterTheOther) {
   std::vector<std::uint8_t> memory(200, 0xAA);
   const ResultRecord r = WriteEiiSampleMemory(ctx, {Record("PAIR.WAV")}, &bank, memory);
   ASSERT_TRUE(r.ok()) << r.text;
-  // Each channel: 3 zero pads, 50 codes, 2 pads of silence; then zeros.
+  // Each channel: 3 zero pads, 50 codes, 2 codes back to silence; then zeros.
   for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{55}, std::size_t{57},
                                std::size_t{110}, std::size_t{199}})
     EXPECT_EQ(memory[at], 0) << at;
@@ -51,17 +53,13 @@ TEST_F(EiiBankImageTest, StereoFileGivesTwoSamplesOneAfterTheOther) {
   }
   EXPECT_NEAR(left, 4900, 600);
   EXPECT_NEAR(right, -4900, 600);
-  // The pads after the sound are silent points: a zero code would hold the
-  // last value, which the sampler plays on. They fall to silence without
-  // crossing zero.
+  // A code of 0 would hold the sound's last point: the tail falls silent.
   for (int i = 0; i < 2; ++i) {
     left = DecodeDeltaByte51(0, left, memory[53 + static_cast<std::size_t>(i)]);
     right = DecodeDeltaByte51(0, right, memory[108 + static_cast<std::size_t>(i)]);
-    EXPECT_GE(left, 0) << "pad " << i;
-    EXPECT_LE(right, 0) << "pad " << i;
   }
-  EXPECT_LE(left, 64);
-  EXPECT_GE(right, -64);
+  EXPECT_LE(std::abs(left), 60);
+  EXPECT_LE(std::abs(right), 60);
 }
 
 TEST_F(EiiBankImageTest, DataBeyondTheSampleMemoryIsRefusedUntouched) {
@@ -154,12 +152,12 @@ TEST_F(EiiBankImageTest, CodesOfManyRunsAreThoseOfTheBlockEncoder) {
       }
       ASSERT_TRUE(EncodeDelta51Samples(ctx, pcm, codes).ok());
       expected.insert(expected.end(), codes.begin(), codes.end());
-      // The pads after the points: silence from the decoder's last value.
-      std::int32_t v = 0;
-      for (const std::uint8_t code : codes) v = DecodeDeltaByte51(0, v, code);
+      // The tail: codes from the run's last value back to silence.
+      std::int32_t value = 0;
+      for (const std::uint8_t code : codes) value = DecodeDeltaByte51(0, value, code);
       for (std::size_t t = 0; t < k % 2; ++t) {
-        expected.push_back(QuietDeltaByte51(v));
-        v = DecodeDeltaByte51(0, v, expected.back());
+        expected.push_back(DeltaCodeTowardSilence51(value));
+        value = DecodeDeltaByte51(0, value, expected.back());
       }
     }
   }
