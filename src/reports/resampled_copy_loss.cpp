@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "base/byte_access.h"
-#include "base/endian.h"
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
@@ -79,20 +78,27 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   // 2^52, which the sums in doubles then hold exactly too, so that both give
   // the same figures; in doubles beyond.
   if (channels <= 2 && static_cast<double>(count) * channels * 1073741824.0 <= 0x1p52) {
-    thread_local std::vector<std::int64_t> kept;
-    std::vector<std::int64_t> large;
-    std::vector<std::int64_t>& sums = count < (std::size_t{1} << 20) ? kept : large;
+    // Buffers kept from sample to sample, up to a size.
+    thread_local std::vector<std::int64_t> keptSums;
+    thread_local std::vector<std::int16_t> keptPoints;
+    std::vector<std::int64_t> largeSums;
+    std::vector<std::int16_t> largePoints;
+    const bool keep = count < (std::size_t{1} << 20);
+    std::vector<std::int64_t>& sums = keep ? keptSums : largeSums;
+    std::vector<std::int16_t>& points = keep ? keptPoints : largePoints;
+    const std::size_t n = count * static_cast<std::size_t>(channels);
     if (sums.size() < count + 1) sums.resize(count + 1);
+    if (points.size() < n) points.resize(n);
+    ByteReader(heardBytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), n));
     sums[0] = 0;
-    const std::uint8_t* at = heardBytes.data();
     if (channels == 1) {
-      for (std::size_t i = 0; i < count; ++i, at += 2) {
-        const std::int64_t v = GetLeI16(at);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t v = points[i];
         sums[i + 1] = sums[i] + v * v;
       }
     } else {
-      for (std::size_t i = 0; i < count; ++i, at += 4) {
-        const std::int64_t v = GetLeI16(at), w = GetLeI16(at + 2);
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t v = points[2 * i], w = points[2 * i + 1];
         sums[i + 1] = sums[i] + v * v + w * w;
       }
     }
