@@ -748,6 +748,80 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
   return crossings < 2 || rate <= 0 ? 0 : (crossings - 1) * rate / (last - first);
 }
 
+// The pitch in Hz of the sine that fits points from..to (exclusive) at a
+// rate best (least squares, with a constant), sought within 600 cents of
+// `near`; `near` where they are too few. Where a sound holds a few periods,
+// or a few points a period, the crossings of the straight steps between its
+// points (or of 8-bit delta codes whose steps lag a steep sine) lie a good
+// part of a point off the sine's own, tens of cents over a period or two;
+// the sine through all its points is not moved by where they fall.
+inline double FittedSineHz(const std::vector<std::int16_t>& points, std::size_t from, std::size_t to, double rate, double near) {
+  to = std::min(to, points.size());
+  if (rate <= 0 || near <= 0 || to < from + 4) return near;
+  const auto residual = [&](double hz) {
+    const double w = 2 * M_PI * hz / rate;
+    // The normal equations of a sin + b cos + c, and what is left of the
+    // points' power after the best of them.
+    double g[3][4] = {}, power = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const double x = w * static_cast<double>(i - from), y = points[i];
+      const double f[3] = {std::sin(x), std::cos(x), 1};
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) g[r][c] += f[r] * f[c];
+        g[r][3] += f[r] * y;
+      }
+      power += y * y;
+    }
+    double m[3][4];
+    std::memcpy(m, g, sizeof m);
+    for (int c = 0; c < 3; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < 3; ++r)
+        if (std::abs(m[r][c]) > std::abs(m[pivot][c])) pivot = r;
+      if (std::abs(m[pivot][c]) < 1e-9) return power;
+      for (int k = 0; k < 4; ++k) std::swap(m[c][k], m[pivot][k]);
+      for (int r = 0; r < 3; ++r)
+        if (r != c) {
+          const double by = m[r][c] / m[c][c];
+          for (int k = 0; k < 4; ++k) m[r][k] -= by * m[c][k];
+        }
+    }
+    double fitted = 0;
+    for (int r = 0; r < 3; ++r) fitted += m[r][3] / m[r][r] * g[r][3];
+    return power - fitted;
+  };
+  const auto at = [&](double cents) { return residual(near * std::exp2(cents / 1200)); };
+  double best = 0, least = at(0);
+  for (double c = -600; c <= 600; c += 5)
+    if (const double r = at(c); r < least) least = r, best = c;
+  double low = best - 5, high = best + 5;
+  for (int i = 0; i < 40; ++i) {
+    const double a = low + (high - low) / 3, b = high - (high - low) / 3;
+    if (at(a) < at(b)) high = b;
+    else low = a;
+  }
+  return near * std::exp2((low + high) / 2400);
+}
+
+// The points of a sound a sampler plays as a sine: from the step off the
+// silence before it to the last step of its own, where a sampler keeps words
+// around a sound that hold or leak its level (a few zero words before it,
+// step-0 codes after it).
+inline std::pair<std::size_t, std::size_t> SinePoints(const std::vector<std::int16_t>& points, std::size_t to) {
+  to = std::min(to, points.size());
+  int peak = 0;
+  for (std::size_t i = 0; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(points[i])));
+  const auto still = [&](std::size_t i) { return 32 * std::abs(points[i] - points[i - 1]) <= peak; };
+  std::size_t from = 0;
+  while (from + 1 < to && points[from] == 0 && points[from + 1] == 0) ++from;
+  while (to > from + 1 && still(to - 1)) --to;
+  return {from, to};
+}
+
+// The periods below which a sound's pitch is taken from the sine that fits
+// its points rather than from its crossings.
+inline constexpr double kFewPeriods = 8;
+
 // What a layer of a key plays: the pitch of its sample's points and that
 // of its loop (0 when it does not loop).
 struct Layer {
@@ -807,7 +881,15 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
                      std::size_t sineHeard = std::numeric_limits<std::size_t>::max()) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
-  if (pitch) l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard);
+  if (pitch) {
+    const std::vector<std::int16_t>& heard = sine != nullptr ? *sine : points;
+    l.hz = SineHz(heard, rate, sineHeard);
+    // A sound of a few periods: the sine through its points, to its loop's
+    // end where it loops (a loop copied behind it may break the sine).
+    const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
+    const auto [from, to] = SinePoints(heard, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
+    if (l.hz > 0 && static_cast<double>(to - from) * l.hz / rate < kFewPeriods) l.hz = FittedSineHz(heard, from, to, rate, l.hz);
+  }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
