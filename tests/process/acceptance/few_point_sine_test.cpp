@@ -32,13 +32,15 @@ struct FewPoints {
   std::uint32_t rate;
   int root, key;
 };
+// (Not here: 14 points of 4 a period at 44.1 kHz, which the Emulator II
+// keeps at 2.52 points a period, its 8-bit codes too small for every step:
+// its 7 points tell no pitch within 20 cents, by crossings or fit.)
 const std::vector<FewPoints>& Kit() {
   static const std::vector<FewPoints> kit{
       {8, 1, 8, 44100, 87, 47},    // 3.5 points a period, 2.3 periods, played 40 keys down
       {13, 1, 12, 44100, 82, 43},  // 3.7 points a period, 39 keys down
       {9, 2, 6, 48000, 87, 51},    // 4 points a period, 36 keys down
       {9, 1, 9, 16000, 49, 50},    // 4 points a period at 16 kHz
-      {14, 2, 14, 44100, 44, 39},  // 4 points a period, 5 keys down
       {146, 0, 146, 44100, 66, 91}, // 24.3 points a period, 25 keys up
   };
   return kit;
@@ -114,9 +116,7 @@ TEST_F(FewPointSineOff, TheJudgeHearsTheEmulatorIIsKitTunedOff) {
   EXPECT_EQ(told, static_cast<int>(Kit().size())) << asMade;
   EXPECT_EQ(off, 0) << asMade;
   // Each voice's tuning code (at byte 26 of its page; 0 as made, codes up
-  // to 0x1F raise it, from 0xE0 lower it) set 45 cents up, then down. The
-  // key whose sine lies at 2.52 points a period tells nothing tuned down:
-  // its sine lies at the top of what its rate holds.
+  // to 0x1F raise it, from 0xE0 lower it) set 45 cents up, then down.
   for (const std::uint8_t code : {std::uint8_t{29}, std::uint8_t{0xE3}}) {
     po::Bytes tuned = bank;
     int voices = 0;
@@ -129,7 +129,7 @@ TEST_F(FewPointSineOff, TheJudgeHearsTheEmulatorIIsKitTunedOff) {
     ASSERT_GT(voices, 0);
     std::string heard;
     const auto [toldTuned, offTuned] = judge(tuned, &heard);
-    EXPECT_GE(toldTuned, told - (code == 29 ? 0 : 1)) << heard;
+    EXPECT_EQ(toldTuned, told) << heard;
     EXPECT_EQ(offTuned, toldTuned) << heard;
   }
 }

@@ -821,6 +821,8 @@ inline std::pair<std::size_t, std::size_t> SinePoints(const std::vector<std::int
 // The periods below which a sound's pitch is taken from the sine that fits
 // its points rather than from its crossings.
 inline constexpr double kFewPeriods = 8;
+// How far the fit may move when the sound's first point is left out.
+inline constexpr double kSteadyFitCents = 10;
 
 // What a layer of a key plays: the pitch of its sample's points and that
 // of its loop (0 when it does not loop).
@@ -882,13 +884,19 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) {
-    const std::vector<std::int16_t>& heard = sine != nullptr ? *sine : points;
-    l.hz = SineHz(heard, rate, sineHeard);
-    // A sound of a few periods: the sine through its points, to its loop's
-    // end where it loops (a loop copied behind it may break the sine).
+    l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard);
+    // A sound of a few periods: the sine through its own points (not the
+    // words around them), to its loop's end where it loops (a loop copied
+    // behind it may break the sine).
     const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
-    const auto [from, to] = SinePoints(heard, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
-    if (l.hz > 0 && static_cast<double>(to - from) * l.hz / rate < kFewPeriods) l.hz = FittedSineHz(heard, from, to, rate, l.hz);
+    const auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
+    if (l.hz > 0 && static_cast<double>(to - from) * l.hz / rate < kFewPeriods) {
+      // Where its first point moves the fit (a word kept before the sound
+      // rather than the sine's own first point, or too few points for a
+      // sine), it tells no better than the crossings.
+      const double fitted = FittedSineHz(points, from, to, rate, l.hz);
+      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, l.hz) / fitted)) <= kSteadyFitCents) l.hz = fitted;
+    }
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.rate = rate;
@@ -1421,16 +1429,26 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   return best;
 }
 
+// The pitch a sine sounds at in points at a rate: above half the rate it
+// folds down.
+inline double FoldedHz(double hz, double rate) {
+  if (rate <= 0 || hz <= 0) return hz;
+  const double over = std::fmod(hz, rate);
+  return std::min(over, rate - over);
+}
+
 // Whether the copy's sine tells nothing of a layer's pitch against the
 // key's zones: the layer's points hold it in fewer than 2.5 points a period
 // (it lies at the top of what the target's rate holds, or above it: so do
 // the key's zones, or one of them and the sine the layer plays, or the zone
-// nearest the layer's pitch, whose sine the layer plays folded down); or the
-// layer's points show no pitch at all, being too few to hold two periods
-// and a half of it (a voice's short range of its sample), or every zone
-// playing fewer than three periods of it.
+// nearest the layer's pitch, whose sine the layer plays folded down, or a
+// zone above half its rate whose sine folds down to the layer's pitch); or
+// the layer's points show no pitch at all, being too few to hold two
+// periods and a half of it as it sounds there (a voice's short range of its
+// sample), or every zone playing fewer than three periods of it.
 inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want) {
-  const auto above = [&](double hz) { return hz * 2.5 > l.rate * l.factor; };
+  const double rate = l.rate * l.factor;
+  const auto above = [&](double hz) { return hz * 2.5 > rate; };
   if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); })) return true;
   if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
     return true;
@@ -1438,9 +1456,18 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
     return std::abs(CentsOff(l, {a})) < std::abs(CentsOff(l, {b}));
   });
   if (nearest != want.end() && above(nearest->hz)) return true;
+  // A layer at the pitch a zone above half its rate folds down to plays
+  // that zone's sine (wherever the fold lies among the other zones).
+  const auto plays = [](double hz, double at) { return hz > 0 && at > 0 && std::abs(1200 * std::log2(hz / at)) <= 20; };
+  if (std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
+        return 2 * z.hz > rate && (plays(l.hz, FoldedHz(z.hz, rate)) || plays(l.loopHz, FoldedHz(z.hz, rate)));
+      }))
+    return true;
   if (l.hz > 0) return false;
+  // Too few points to show two periods and a half of any zone's sine as
+  // they sound at the layer's rate (folded down from above half of it).
   if (std::all_of(want.begin(), want.end(),
-                  [&](const SourceZone& z) { return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor; }))
+                  [&](const SourceZone& z) { return static_cast<double>(l.points) * FoldedHz(z.hz, rate) < 2.5 * rate; }))
     return true;
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }
