@@ -818,9 +818,11 @@ inline std::pair<std::size_t, std::size_t> SinePoints(const std::vector<std::int
   return {from, to};
 }
 
-// The periods below which a sound's pitch is taken from the sine that fits
-// its points rather than from its crossings.
+// The periods, and the points, below which a sound's pitch is taken from
+// the sine that fits its points rather than from its crossings (each a
+// good part of a point off where a sine lies at a few points a period).
 inline constexpr double kFewPeriods = 8;
+inline constexpr std::size_t kFewPoints = 64;
 // How far the fit may move when the sound's first point is left out.
 inline constexpr double kSteadyFitCents = 10;
 
@@ -890,7 +892,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // behind it may break the sine).
     const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
     const auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
-    if (l.hz > 0 && static_cast<double>(to - from) * l.hz / rate < kFewPeriods) {
+    if (l.hz > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * l.hz / rate < kFewPeriods)) {
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a
       // sine), it tells no better than the crossings.
@@ -1495,11 +1497,17 @@ inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector
 // zone at a pitch none of them plays (a layer moved onto another zone's
 // pitch leaves its own zone's unplayed). A zone of a few periods before a
 // loop of no whole periods tells nothing of its pitch: such a key counts as
-// off, as nothing shows it plays in tune.
+// off, as nothing shows it plays in tune; so does a key of a layer whose
+// sine lies at the top of what its rate holds, or above it, beside a zone
+// there (the sampler plays no such pitch as a sine).
 inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
   if (std::any_of(want.begin(), want.end(), [](const SourceZone& z) { return z.shortBody && z.loopUnknown; })) return true;
-  for (const Layer& l : got)
+  for (const Layer& l : got) {
+    const auto above = [&](double hz) { return hz * 2.5 > l.rate * l.factor; };
+    if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
+      return true;
     if (std::abs(CentsOff(l, want)) > cents) return true;
+  }
   return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
     return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z})) <= cents; });
   });

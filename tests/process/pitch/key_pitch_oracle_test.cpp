@@ -246,6 +246,27 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
   }
 }
 
+// A key whose layer's sine lies at the top of what its rate holds, beside
+// a zone there, shows nothing of playing in tune: it counts as off (a bank
+// whose tuning note such a key makes is not in tune by it), however near
+// its points' sine lies; a key of such a layer beside zones its rate holds
+// is judged by its cents.
+TEST(KeyPitchOracle, ALayerAtTheTopOfItsRateBesideAZoneThereCountsAsOff) {
+  const struct {
+    const char* name;
+    double layerHz, zoneHz;
+    bool off;
+  } cases[] = {{"NearAZoneAtTheTop", 12981, 12836, true}, {"NearAZoneItsRateHolds", 7000, 7050, false}, {"FarFromAZoneItsRateHolds", 7000, 7300, true}};
+  for (const auto& c : cases) {
+    po::Layer l;
+    l.hz = c.layerHz, l.rate = 27778, l.factor = 1.0293, l.points = 33;
+    po::SourceZone zone, held;
+    zone.hz = c.zoneHz, zone.periods = 40;
+    held.hz = 2107, held.periods = 40;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {held, zone}, 20), c.off) << c.name;
+  }
+}
+
 // A loop's pitch is its sine's periods a pass: a wrap that steps back
 // across zero by part of a point (its loop cut to whole points at another
 // rate) adds none, and a loop of another count of periods plays off.
