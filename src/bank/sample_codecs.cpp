@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -183,6 +184,26 @@ std::int32_t DecodeDeltaByte128(int, std::int32_t previous, std::uint8_t code) {
 DeltaCode EncodeDeltaByte128(int, std::int32_t previous, std::int32_t difference) {
   return CodeTable128().Nearest(previous / 128, difference);
 }
+
+namespace {
+
+template <class Decode>
+std::uint8_t CodeTowardSilence(std::int32_t previous, Decode decode) {
+  int best = 0;
+  std::int64_t nearest = INT64_MAX;
+  for (int code = 0; code < 256; ++code) {
+    const std::int32_t next = decode(0, previous, static_cast<std::uint8_t>(code));
+    if ((previous >= 0 && next < 0) || (previous < 0 && next > 0)) continue;
+    const std::int64_t left = next < 0 ? -std::int64_t{next} : next;
+    if (left < nearest) nearest = left, best = code;
+  }
+  return static_cast<std::uint8_t>(best);
+}
+
+} // namespace
+
+std::uint8_t DeltaCodeTowardSilence128(std::int32_t previous) { return CodeTowardSilence(previous, DecodeDeltaByte128); }
+std::uint8_t DeltaCodeTowardSilence51(std::int32_t previous) { return CodeTowardSilence(previous, DecodeDeltaByte51); }
 
 DeltaCodeLookup DeltaCodeLookup128() {
   const DeltaCodeTable& table = CodeTable128();

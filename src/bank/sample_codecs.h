@@ -27,6 +27,13 @@ DeltaCode EncodeDeltaByte51(int debugLevel, std::int32_t previous, std::int32_t 
 std::int32_t DecodeDeltaByte128(int debugLevel, std::int32_t previous, std::uint8_t code);
 DeltaCode EncodeDeltaByte128(int debugLevel, std::int32_t previous, std::int32_t difference);
 
+// The code after the decoder's value `previous` that brings it nearest to
+// silence without passing through zero. A code of 0 holds the value (less
+// its leak), so the words after a sound are these, not zeros: a sound that
+// ends loud falls silent within a few words, with no rise through zero.
+std::uint8_t DeltaCodeTowardSilence128(std::int32_t previous);
+std::uint8_t DeltaCodeTowardSilence51(std::int32_t previous);
+
 // The table of nearest codes of the encoder below: the code of each
 // difference plus leak from `lowest` on, `size` of them, and beside it that
 // code's step (looked up at once, not after the code).

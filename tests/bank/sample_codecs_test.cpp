@@ -170,6 +170,32 @@ TEST_F(SampleCodecs, DeltaCodesFollowSineAndSquare) {
   }
 }
 
+// From any value the codes toward silence bring the decoder within a few
+// steps of zero in a few words, never through it (a rise through zero
+// would be heard as a period of a short sound), and then hold it there.
+TEST_F(SampleCodecs, DeltaCodesTowardSilenceFallWithoutCrossingZero) {
+  struct Codec {
+    const char* name;
+    std::uint8_t (*toward)(std::int32_t);
+    std::int32_t (*decode)(int, std::int32_t, std::uint8_t);
+    int words;
+  } codecs[] = {{"1/128", DeltaCodeTowardSilence128, DecodeDeltaByte128, 4},
+                {"1/51", DeltaCodeTowardSilence51, DecodeDeltaByte51, 4}};
+  for (const Codec& c : codecs)
+    for (std::int32_t start = -32768; start <= 32767; start += 97) {
+      std::int32_t v = start;
+      for (int i = 0; i < 40; ++i) {
+        const std::int32_t next = c.decode(0, v, c.toward(v));
+        ASSERT_TRUE(v >= 0 ? next >= 0 : next <= 0) << c.name << " from " << start << " word " << i;
+        ASSERT_LE(std::abs(next), std::abs(v)) << c.name << " from " << start << " word " << i;
+        v = next;
+        if (i + 1 >= c.words) ASSERT_LE(std::abs(v), 8) << c.name << " from " << start << " word " << i;
+      }
+    }
+  EXPECT_EQ(DeltaCodeTowardSilence128(0), 0);
+  EXPECT_EQ(DeltaCodeTowardSilence51(0), 0);
+}
+
 TEST_F(SampleCodecs, Sp12Words) {
   EXPECT_EQ(ToSp12Word(0xFF, 0x7F), 4095);
   EXPECT_EQ(ToSp12Word(0x00, 0x80), 0);

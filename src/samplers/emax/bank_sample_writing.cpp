@@ -114,6 +114,7 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
   const std::int64_t lead = std::clamp<std::int64_t>(sample.leadPoints, 0, points);
   const std::int64_t body = std::max<std::int64_t>(0, points - lead - sample.tailPoints);
   DeltaEncoder128 encoder;
+  std::int32_t silence = 0; // the decoder's value over the tail
   std::vector<std::uint8_t> words, own;
   std::int64_t position = unit * sample.start;
   // The sample's points are laid out once (lead, body, tail); the blocks
@@ -157,6 +158,18 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
         ByteWriter out(block);
         for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i)
           out.PutU8(at + i, encoder.Encode(in.GetLeI16(2 * i)));
+      }
+    }
+    // An Emax-I code of 0 holds the decoder's value (less its leak): the
+    // words after the sound are codes back to silence, else a sound that
+    // ends loud plays on over them as a fading step.
+    if (unit != 2) {
+      ByteWriter out(block);
+      for (std::int64_t i = std::max(first, lead + body); i < last; ++i) {
+        if (i == lead + body) silence = encoder.value();
+        const std::uint8_t code = DeltaCodeTowardSilence128(silence);
+        silence = DecodeDeltaByte128(0, silence, code);
+        out.PutU8(static_cast<std::size_t>(i - first), code);
       }
     }
     if (!inPlace) {

@@ -150,10 +150,21 @@ void EmaxFormatConverter::Zeros(std::int64_t points, std::vector<std::uint8_t>& 
   if (points > 0) out.insert(out.end(), static_cast<std::size_t>(points * targetUnit_), 0);
 }
 
+void EmaxFormatConverter::Silence(std::int64_t points, std::vector<std::uint8_t>& out) {
+  if (targetUnit_ != 1) return Zeros(points, out);
+  // An Emax-I code of 0 holds the decoder's value (less its leak): the
+  // words after a sound are codes back to silence.
+  for (std::int64_t i = 0; i < points; ++i) {
+    const std::uint8_t code = DeltaCodeTowardSilence128(v_);
+    out.push_back(code);
+    v_ = DecodeDeltaByte128(0, v_, code);
+  }
+}
+
 void EmaxFormatConverter::PassEnded(std::vector<std::uint8_t>& out) {
   while (index_ < source_.size() && source_[index_].end <= p_) {
     if (source_[index_].end == p_ && index_ < target_.size() && source_[index_].end > source_[index_].start)
-      Zeros(target_[index_].tailPoints, out);
+      Silence(target_[index_].tailPoints, out);
     ++index_;
   }
 }

@@ -63,6 +63,9 @@ public:
 
 private:
   void Zeros(std::int64_t points, std::vector<std::uint8_t>& out) const;
+  // The words after a sample's sound: zeros, or Emax-I codes that bring the
+  // decoder from the sound's last point back to silence.
+  void Silence(std::int64_t points, std::vector<std::uint8_t>& out);
   void PassEnded(std::vector<std::uint8_t>& out);
   int direction_, sourceUnit_, targetUnit_;
   std::vector<BankSample> source_, target_;

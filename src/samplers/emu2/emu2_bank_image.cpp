@@ -92,7 +92,19 @@ struct EiiLane {
   std::size_t left = 0;   // frames still to encode
   std::uint8_t* out = nullptr;
   std::int32_t previous = 0;
+  std::size_t tail = 0; // the words after the run's frames
 };
+
+// The words after a run's frames, once they are encoded: a code of 0 holds
+// the decoder's value (less its leak), so they are codes back to silence,
+// else a sound that ends loud plays on over them as a fading step.
+void EncodeEiiTail(const EiiLane& lane) {
+  std::int32_t value = lane.previous;
+  for (std::size_t i = 0; i < lane.tail; ++i) {
+    lane.out[i] = DeltaCodeTowardSilence51(value);
+    value = DecodeDeltaByte51(0, value, lane.out[i]);
+  }
+}
 
 constexpr std::size_t kEiiLanes = 8;
 
@@ -191,6 +203,7 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active; ++i)
       if (lanes[i].left > 0) lanes[kept++] = lanes[i];
+      else EncodeEiiTail(lanes[i]);
     active = kept;
     while (active < kEiiLanes && next < runs.size()) {
       if (runs[next].left > 0) lanes[active++] = runs[next];
@@ -259,7 +272,7 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
     std::vector<std::uint8_t>().swap(part.data);
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0});
+      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0, static_cast<std::size_t>(std::max(part.tail, 0))});
       at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
   }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
 #include "wav/wav_test_support.h"
@@ -40,10 +42,9 @@ TEST_F(EiiBankImageTest, StereoFileGivesTwoSamplesOneAfterTheOther) {
   std::vector<std::uint8_t> memory(200, 0xAA);
   const ResultRecord r = WriteEiiSampleMemory(ctx, {Record("PAIR.WAV")}, &bank, memory);
   ASSERT_TRUE(r.ok()) << r.text;
-  // Each channel: 3 zero pads, 50 codes, 2 zero pads; then zeros.
-  for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{53}, std::size_t{54},
-                               std::size_t{55}, std::size_t{57}, std::size_t{108}, std::size_t{109}, std::size_t{110},
-                               std::size_t{199}})
+  // Each channel: 3 zero pads, 50 codes, 2 codes back to silence; then zeros.
+  for (const std::size_t at : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{55}, std::size_t{57},
+                               std::size_t{110}, std::size_t{199}})
     EXPECT_EQ(memory[at], 0) << at;
   std::int32_t left = 0, right = 0;
   for (int i = 0; i < 50; ++i) {
@@ -52,6 +53,13 @@ TEST_F(EiiBankImageTest, StereoFileGivesTwoSamplesOneAfterTheOther) {
   }
   EXPECT_NEAR(left, 4900, 600);
   EXPECT_NEAR(right, -4900, 600);
+  // A code of 0 would hold the sound's last point: the tail falls silent.
+  for (int i = 0; i < 2; ++i) {
+    left = DecodeDeltaByte51(0, left, memory[53 + static_cast<std::size_t>(i)]);
+    right = DecodeDeltaByte51(0, right, memory[108 + static_cast<std::size_t>(i)]);
+  }
+  EXPECT_LE(std::abs(left), 60);
+  EXPECT_LE(std::abs(right), 60);
 }
 
 TEST_F(EiiBankImageTest, DataBeyondTheSampleMemoryIsRefusedUntouched) {
@@ -144,7 +152,13 @@ TEST_F(EiiBankImageTest, CodesOfManyRunsAreThoseOfTheBlockEncoder) {
       }
       ASSERT_TRUE(EncodeDelta51Samples(ctx, pcm, codes).ok());
       expected.insert(expected.end(), codes.begin(), codes.end());
-      expected.insert(expected.end(), k % 2, 0);
+      // The tail: codes from the run's last value back to silence.
+      std::int32_t value = 0;
+      for (const std::uint8_t code : codes) value = DecodeDeltaByte51(0, value, code);
+      for (std::size_t t = 0; t < k % 2; ++t) {
+        expected.push_back(DeltaCodeTowardSilence51(value));
+        value = DecodeDeltaByte51(0, value, expected.back());
+      }
     }
   }
   expected.resize(memory.size(), 0);
