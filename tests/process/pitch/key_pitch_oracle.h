@@ -818,6 +818,27 @@ inline std::pair<std::size_t, std::size_t> SinePoints(const std::vector<std::int
   return {from, to};
 }
 
+// The points of a delta-coded sound before the words it ends with that
+// bring the decoder back to silence: from the end, each word the value
+// nearest zero, without passing it, that a code reaches from the point
+// before (a code of 0 holds the value, less its leak, so a writer ends a
+// sound that ends loud so). `decode` gives the value a code reaches.
+template <typename Decode>
+std::size_t BeforeFallToSilence(const std::vector<std::int16_t>& points, Decode decode) {
+  std::size_t end = points.size();
+  while (end > 1) {
+    const std::int32_t from = points[end - 2];
+    std::int32_t nearest = from;
+    for (int code = 0; code < 256; ++code) {
+      const std::int32_t v = decode(from, static_cast<std::uint8_t>(code));
+      if ((from >= 0 ? v >= 0 : v <= 0) && std::abs(v) < std::abs(nearest)) nearest = v;
+    }
+    if (points[end - 1] != nearest) break;
+    --end;
+  }
+  return end;
+}
+
 // The periods, and the points, below which a sound's pitch is taken from
 // the sine that fits its points rather than from its crossings (each a
 // good part of a point off where a sine lies at a few points a period).
@@ -892,12 +913,15 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // behind it may break the sine).
     const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
     const auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
-    if (l.hz > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * l.hz / rate < kFewPeriods)) {
+    // The search starts from the crossings, those onto the words after it
+    // too where its own hold fewer than two.
+    const double near = l.hz > 0 ? l.hz : SineHz(points, rate);
+    if (near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods)) {
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a
       // sine), it tells no better than the crossings.
-      const double fitted = FittedSineHz(points, from, to, rate, l.hz);
-      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, l.hz) / fitted)) <= kSteadyFitCents) l.hz = fitted;
+      const double fitted = FittedSineHz(points, from, to, rate, near);
+      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fitted)) <= kSteadyFitCents) l.hz = fitted;
     }
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
@@ -971,6 +995,8 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     }
     std::size_t sounding = points.size();
     while (sounding > 0 && points[sounding - 1] == 0) --sounding;
+    if (emaxI)
+      sounding = std::min(sounding, BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte128(0, v, c); }));
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
@@ -1203,7 +1229,9 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
         previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(at))));
         if (at >= start) points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures);
+      // Its sine is heard before the codes that end it back to silence.
+      const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
     // The envelope of rate steps (attack the first of its pairs, decay a
