@@ -75,13 +75,8 @@ TEST_P(FewPointSines, EveryKeyPlaysItsZonesPitch) {
   const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
   EXPECT_EQ(judged.size(), 1u);
   std::string off;
-  for (const Violation& v : violations) {
-    // The Emax-I keeps the 4-points-a-period sound at 48 kHz as 7 points of
-    // 8-bit delta codes too small for its steps: they tell no pitch within
-    // 20 cents, by crossings or fit.
-    if (t.type == kSamplerEmaxI && v.key == 51) continue;
+  for (const Violation& v : violations)
     if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
-  }
   EXPECT_EQ(off, "") << t.name << "\n" << report;
 }
 

@@ -900,10 +900,11 @@ struct PlayedPreset {
 // there tell nothing of it. A loop holds at least two points. The
 // sine's pitch is taken from `sine` where given (the points with the
 // silent words a sampler keeps around them, whose crossings a sine of a
-// few periods needs).
+// few periods needs); where `fitted`, that of a sound of a few periods or
+// points from the sine fitted through its own points, where steady.
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
                      Measures measures = kBoth, const std::vector<std::int16_t>* sine = nullptr,
-                     std::size_t sineHeard = std::numeric_limits<std::size_t>::max()) {
+                     std::size_t sineHeard = std::numeric_limits<std::size_t>::max(), bool fitted = true) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) {
@@ -916,7 +917,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // The search starts from the crossings, those onto the words after it
     // too where its own hold fewer than two.
     const double near = l.hz > 0 ? l.hz : SineHz(points, rate);
-    if (near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods)) {
+    if (fitted && near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods)) {
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a
       // sine), it tells no better than the crossings.
@@ -995,13 +996,14 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     }
     std::size_t sounding = points.size();
     while (sounding > 0 && points[sounding - 1] == 0) --sounding;
-    if (emaxI)
-      sounding = std::min(sounding, BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte128(0, v, c); }));
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
+    // (The Emax-I's sounds of a few periods keep their crossings: 7 points
+    // of its 8-bit delta codes, too small for a steep sine's steps, are
+    // fitted 44 cents flat.)
     return soundOf[number] =
-               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding);
+               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, !emaxI);
   };
   std::vector<std::size_t> addresses{428};
   for (std::size_t i = 1; i <= 100; ++i) addresses.push_back(Le(file, 2 * i, 2) & 0x7FFF);
