@@ -65,13 +65,27 @@ bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo
     sums[i + 1] = sums[i] + p / channels;
   }
   const std::int32_t own = heard.sampleRate > 0 ? heard.sampleRate : rate;
-  const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(own / 20), 1, count);
+  const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(own / 20));
+  const std::size_t window = std::min(whole, count);
   double loudest = 0;
   for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
     loudest = std::max(loudest, sums[at + window] - sums[at]);
   loudest = std::max(loudest, sums[count] - sums[count - window]);
-  // A shorter sound is heard as a window of it; a loop plays on alone.
-  loudest /= static_cast<double>(std::max<std::size_t>(window, static_cast<std::size_t>(own / 20)));
+  if (looped) {
+    // The loop plays on: a window may lie across its end and its next pass.
+    const std::size_t from = static_cast<std::size_t>(heard.loopStart), length = count - from;
+    const double pass = sums[count] - sums[from];
+    const auto played = [&](std::size_t i) {
+      if (i <= count) return sums[i];
+      const std::size_t rest = i - count;
+      return sums[count] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
+    };
+    for (std::size_t at = 0; at < count; at += std::max<std::size_t>(1, window / 5))
+      loudest = std::max(loudest, played(at + whole) - played(at));
+    loudest = std::max(loudest, played(count - 1 + whole) - played(count - 1));
+  }
+  // A shorter sound played once is heard as a window of it.
+  loudest /= static_cast<double>(whole);
   if (looped) {
     const std::size_t from = static_cast<std::size_t>(heard.loopStart);
     loudest = std::max(loudest, (sums[count] - sums[from]) / static_cast<double>(count - from));

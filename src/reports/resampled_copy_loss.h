@@ -17,9 +17,10 @@ namespace qorv {
 bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power);
 
 // The mean power of the loudest 50 ms of a sample's points in its WAV file
-// (a sound shorter than that heard as 50 ms of it; a held loop's points
-// after it not heard, and the loop heard on alone), its channels' mean;
-// false where they cannot be read.
+// (a sound played once shorter than that heard as 50 ms of it; a held
+// loop's points after it not heard, the loop playing on, so that a window
+// may lie across its end and its next pass, and heard on alone), its
+// channels' mean; false where they cannot be read.
 bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power);
 
 // "resampled copy" for a voice that plays a copy of its sample octaves

@@ -1,5 +1,7 @@
 #include "catalogue/emu3/emu3_key_zones.h"
 
+#include <cmath>
+
 #include "catalogue/sampler_types.h"
 
 namespace qorv {
@@ -13,6 +15,8 @@ struct TranspositionRow {
 };
 
 // The playback rate spans about 4885 Hz to 121940 Hz.
+constexpr double kEiiiSlowestPlayback = 4885, kEiiiFastestPlayback = 121940;
+
 constexpr TranspositionRow kEiiiTranspositionTable[] = {
     {7000, 4947, 623},   {8000, 4716, 854},   {9000, 4512, 1058},  {10000, 4330, 1241},
     {11000, 4165, 1406}, {12000, 4014, 1556}, {13000, 3875, 1695}, {14000, 3747, 1823},
@@ -78,6 +82,12 @@ ResultRecord GetEiiiTranspositionRange(CallContext& ctx, SamplerType samplerType
   if (downRange != nullptr) *downRange = down;
   if (upRange != nullptr) *upRange = up;
   return r;
+}
+
+EiiiPlaybackReach GetEiiiPlaybackReach(int sampleRate) {
+  if (sampleRate <= 0) return {};
+  const double rate = sampleRate;
+  return {.down = 1200 * std::log2(rate / kEiiiSlowestPlayback), .up = 1200 * std::log2(kEiiiFastestPlayback / rate)};
 }
 
 } // namespace qorv

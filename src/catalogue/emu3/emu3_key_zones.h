@@ -14,4 +14,12 @@ namespace qorv {
 ResultRecord GetEiiiTranspositionRange(CallContext& ctx, SamplerType samplerType, int unit, int sampleRate,
                                        int* downRange, int* upRange);
 
+// The Emulator III plays a sample's points at about 4885 Hz to 121940 Hz
+// (the table's columns follow these to within a cent): how far in cents a
+// sample of `sampleRate` plays down and up before its pitch stops there.
+struct EiiiPlaybackReach {
+  double down = 0, up = 0;
+};
+EiiiPlaybackReach GetEiiiPlaybackReach(int sampleRate);
+
 } // namespace qorv

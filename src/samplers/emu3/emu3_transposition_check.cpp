@@ -49,7 +49,7 @@ ResultRecord CheckEiiiTransposition(CallContext& ctx, const EiiiPreset& preset, 
   return r;
 }
 
-ResultRecord FindEiiiKeysOutOfReach(CallContext& ctx, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
+ResultRecord FindEiiiKeysOutOfReach(CallContext&, const EiiiPreset& preset, const std::vector<EiiiSample>& samples,
                                     int beyondCents, std::vector<int>* keys) {
   std::vector<bool> out(128, false);
   for (const EiiiKeyRange& range : preset.keyRanges) {
@@ -66,9 +66,11 @@ ResultRecord FindEiiiKeysOutOfReach(CallContext& ctx, const EiiiPreset& preset, 
       if (s == samples.end())
         return MakeResult(779, 'F',
                           Format("Inconsistency error. Sample %d not found during EmuIII transposition check.", v->sampleNumber));
-      int down = 0, up = 0;
-      ResultRecord r = GetEiiiTranspositionRange(ctx, kSamplerEmulatorIII, 1, s->sampleRate, &down, &up);
-      if (!r.ok()) return r;
+      // Judged against what the playback rates reach, not the table's
+      // whole cents, which lie up to half a cent beyond it and hold their
+      // ends outside 7000-50000 Hz.
+      const EiiiPlaybackReach reach = GetEiiiPlaybackReach(s->sampleRate == -1 ? 22050 : s->sampleRate);
+      const double down = reach.down, up = reach.up;
       // The voice's tuning is held in tenths of a cent; a key beyond the
       // reach plays at its end, which is judged against the pitch the
       // source asks.

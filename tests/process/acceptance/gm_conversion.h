@@ -401,12 +401,15 @@ protected:
         // QORV_ACCEPTANCE_PROBE=preset:key prints what the key plays in both.
         if (const char* probe = std::getenv("QORV_ACCEPTANCE_PROBE"); probe != nullptr && Format("%d:%d", s, k) == probe) {
           for (const po::SourceZone& z : want)
-            std::printf("source zone sample %d cents %d seconds %.3f level %.2f %.2f pair %d\n", z.sample, z.cents, z.seconds,
-                        z.level[0], z.level[1], z.pairedWith);
+            std::printf("source zone sample %d cents %d seconds %.3f level %.2f %.2f pair %d points %lld-%lld loop %lld-%lld\n", z.sample,
+                        z.cents, z.seconds, z.level[0], z.level[1], z.pairedWith, static_cast<long long>(z.first),
+                        static_cast<long long>(z.last), static_cast<long long>(z.loopFrom), static_cast<long long>(z.loopTo));
           for (const po::Layer& l : got)
-            std::printf("target layer factor %.3f points %.3f s looped %d db %.2f env %.3f att %.1f vel %.0f curve %d at %d-%d pair %d\n",
+            std::printf("target layer factor %.3f points %.3f s looped %d db %.2f env %.3f att %.1f vel %.0f curve %d at %d-%d pair %d"
+                        " points %lld loop %lld rate %.0f\n",
                         l.factor, l.pointsSeconds, l.looped, l.loudness.At(l.factor), l.envelopeSeconds, l.attenuationDb,
-                        l.velocityPercent, l.velocityCurve, l.velocityLow, l.velocityHigh, l.pairedWith);
+                        l.velocityPercent, l.velocityCurve, l.velocityLow, l.velocityHigh, l.pairedWith, static_cast<long long>(l.points),
+                        static_cast<long long>(l.loopPoints), l.rate);
         }
         asStepped = [&] { return to.seconds >= SourceSound(stepped).seconds * 2 / 3; };
         if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);

@@ -5,6 +5,7 @@
 // plays off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -130,6 +131,74 @@ TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
   EXPECT_EQ(toldTuned, told) << tuned;
   EXPECT_EQ(offTuned, toldTuned) << tuned;
 }
+
+// The Emulator III family's banks of the kit as made, and with every voice
+// tuned some 40 cents off in its bytes: the judge hears each key it can tell
+// in tune as made and off as tuned, a 13-point sound of three and a half
+// periods too (the crossings of all its points tell its pitch; those of
+// its first 60% told it 37 cents flat).
+class EiiiShortSoundOff : public GmConversionTest, public ::testing::WithParamInterface<SamplerType> {};
+
+TEST_P(EiiiShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
+  const auto t = std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == GetParam(); });
+  ASSERT_NE(t, Targets().end());
+  const po::Bytes font = ShortSoundsFont(app.ctx, true);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  const Converted made = Convert(font, *t);
+  ASSERT_EQ(made.files.size(), 1u) << made.reportText;
+  const std::string text = drive.ReadHostFile(made.files.begin()->second);
+  po::Bytes bank(text.begin(), text.end());
+  const auto zones = po::SourceKeys(records, 0, po::kPitch, &font);
+  // The voices of the bank's first preset: the preset table's first entry
+  // that holds one, its voicegroups' voices after them.
+  const bool three = po::Text(bank, 0, 14) == "EMULATOR THREE";
+  const std::size_t table = three ? 0x6C : 0x17CA;
+  std::size_t entry = 0;
+  while (entry < 255 && po::Le(bank, table + 4 * entry, 4) == po::Le(bank, table + 4 * entry + 4, 4)) ++entry;
+  const std::uint32_t here = po::Le(bank, table + 4 * entry, 4);
+  const std::size_t preset = three ? here - 0x1A000 + 76 : 11122 + here;
+  const std::size_t groups = bank.at(preset + 53);
+  std::set<std::size_t> voices;
+  for (std::size_t g = 0; g < groups; ++g)
+    for (std::size_t slot = 2; slot <= 3; ++slot)
+      if (const std::size_t v = bank.at(preset + 142 + 4 * g + slot); v != 0xFF) voices.insert(preset + 142 + 4 * groups + 48 * v);
+  ASSERT_FALSE(voices.empty());
+  const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
+    int off = 0, told = 0;
+    for (const po::PlayedPreset& p : po::EiiiPresets(bytes, po::kPitch, true)) {
+      if (p.number != static_cast<int>(entry)) continue;
+      for (int k = 48; k < 48 + 2 * static_cast<int>(Shorts(true).size()); k += 2)
+        for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
+          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)])) continue;
+          const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
+          ++told;
+          *heard += Format(" key %d: %.1f cents\n", k, cents);
+          if (std::abs(cents) > 20) ++off;
+        }
+    }
+    return std::pair{told, off};
+  };
+  std::string asMade, tuned;
+  const auto [told, off] = judge(bank, &asMade);
+  EXPECT_EQ(told, static_cast<int>(Shorts(true).size())) << asMade;
+  EXPECT_EQ(off, 0) << asMade;
+  // The fine tuning in 1/64 semitone: 26 steps (40.6 cents) toward 0's
+  // other side.
+  for (const std::size_t v : voices) {
+    const auto fine = static_cast<std::int8_t>(bank.at(v + 41));
+    bank[v + 41] = static_cast<std::uint8_t>(static_cast<std::int8_t>(fine >= 0 ? fine - 26 : fine + 26));
+  }
+  const auto [toldTuned, offTuned] = judge(bank, &tuned);
+  EXPECT_EQ(toldTuned, told) << tuned;
+  EXPECT_EQ(offTuned, toldTuned) << tuned;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, EiiiShortSoundOff, ::testing::Values(kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi),
+                         [](const ::testing::TestParamInfo<SamplerType>& info) {
+                           return Letters(std::find_if(Targets().begin(), Targets().end(),
+                                                       [&](const Target& x) { return x.type == info.param; })->name);
+                         });
 
 } // namespace
 } // namespace qorv

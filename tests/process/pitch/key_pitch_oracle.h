@@ -139,8 +139,9 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 // octaves. Points that play shorter are heard as 50 ms: a one-shot's rest
 // is silent (so that silent points around a click do not change its
 // level), a loop (its first point to the one after its last) plays on,
-// and points after it are not heard. A loop is heard alone too, once the
-// points before it have passed.
+// and points after it are not heard: a window may lie across the loop's
+// end and its next pass. A loop is heard alone too, once the points before
+// it have passed.
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -182,11 +183,18 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
     if (looped) {
       const std::size_t length = to - from;
       const double pass = sums[to] - sums[from];
-      // The points and the loop's passes after them.
-      if (whole > heard) {
-        const std::size_t rest = whole - heard;
-        loudest = std::max(loudest, sums[heard] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from]);
-      }
+      // The power of the first i points played: the loop's passes after
+      // its end.
+      const auto played = [&](std::size_t i) {
+        if (i <= to) return sums[i];
+        const std::size_t rest = i - to;
+        return sums[to] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
+      };
+      // A window from any point on, across the loop's end into its next
+      // pass: the loop plays on while the key is held.
+      const std::size_t across = std::max<std::size_t>({1, std::min(whole, to) / 5, to / 4000});
+      for (std::size_t at = 0; at < to; at += across) loudest = std::max(loudest, played(at + whole) - played(at));
+      loudest = std::max(loudest, played(to - 1 + whole) - played(to - 1));
       // While the key is held the loop plays on alone, however long the
       // points before it last.
       if (whole >= length) loudest = std::max(loudest, pass * static_cast<double>(whole) / static_cast<double>(length));
@@ -729,17 +737,19 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
 
 // The pitch in Hz of a sine's points at a rate, from the spacing of its
 // rising zero crossings in the first 60% of the points, where no loop
-// copied behind the sample's end breaks the sine; 0 without two of them.
-// Only crossings onto the first `heard` points count: the silent words
-// after a sound are no rise of its sine.
+// copied behind the sample's end breaks the sine, or in all of them
+// (`whole`: a reader that takes a sound's own points alone, where a sound
+// of a few periods holds too few crossings in its first 60% to tell its
+// pitch); 0 without two of them. Only crossings onto the first `heard`
+// points count: the silent words after a sound are no rise of its sine.
 inline double SineHz(const std::vector<std::int16_t>& points, double rate,
-                     std::size_t heard = std::numeric_limits<std::size_t>::max()) {
+                     std::size_t heard = std::numeric_limits<std::size_t>::max(), bool whole = false) {
   double first = -1, last = -1;
   int crossings = 0;
   for (std::size_t i = 1; i < std::min(points.size(), heard); ++i) {
     const int a = points[i - 1], b = points[i];
     if (a >= 0 || b < 0) continue;
-    if (crossings >= 2 && 10 * i > 6 * points.size()) break;
+    if (!whole && crossings >= 2 && 10 * i > 6 * points.size()) break;
     const double at = static_cast<double>(i - 1) + static_cast<double>(-a) / (b - a);
     if (first < 0) first = at;
     last = at;
@@ -904,11 +914,12 @@ struct PlayedPreset {
 // points from the sine fitted through its own points, where steady.
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
                      Measures measures = kBoth, const std::vector<std::int16_t>* sine = nullptr,
-                     std::size_t sineHeard = std::numeric_limits<std::size_t>::max(), bool fitted = true) {
+                     std::size_t sineHeard = std::numeric_limits<std::size_t>::max(), bool wholeSine = false,
+                     bool fitted = true) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) {
-    l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard);
+    l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard, wholeSine);
     // A sound of a few periods: the sine through its own points (not the
     // words around them), to its loop's end where it loops (a loop copied
     // behind it may break the sine).
@@ -921,8 +932,8 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a
       // sine), it tells no better than the crossings.
-      const double fitted = FittedSineHz(points, from, to, rate, near);
-      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fitted)) <= kSteadyFitCents) l.hz = fitted;
+      const double fit = FittedSineHz(points, from, to, rate, near);
+      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fit)) <= kSteadyFitCents) l.hz = fit;
     }
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
@@ -1003,7 +1014,7 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     // of its 8-bit delta codes, too small for a steep sine's steps, are
     // fitted 44 cents flat.)
     return soundOf[number] =
-               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, !emaxI);
+               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, false, !emaxI);
   };
   std::vector<std::size_t> addresses{428};
   for (std::size_t i = 1; i <= 100; ++i) addresses.push_back(Le(file, 2 * i, 2) & 0x7FFF);
@@ -1110,7 +1121,11 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
     const std::int64_t from = std::max<std::int64_t>(0, (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2 - 2);
     const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2 - 2;
     // A loop of one point plays as none, as the SoundFont player plays it.
-    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, &stored);
+    // The sine's crossings are counted over all the sound's points, but
+    // for the rise onto the guard words after it: the bank holds nothing
+    // else between them.
+    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, &stored,
+                                               stored.size() >= 2 ? stored.size() - 2 : 0, true);
   };
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint32_t here = Le(file, table + 4 * i, 4), next = Le(file, table + 4 * i + 4, 4);

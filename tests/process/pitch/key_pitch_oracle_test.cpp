@@ -285,5 +285,29 @@ TEST(KeyPitchOracle, ALoopsWrapBackAcrossZeroIsNoPeriod) {
   }
 }
 
+// A held loop plays on, so the loudest 50 ms may lie across its end and its
+// start again: a loop of a ramp longer than 50 ms played from its first
+// point is as loud as the same loop played from its middle (its wrap then
+// lies inside the points before the loop's next pass), and a quieter copy
+// of it still sounds quieter.
+TEST(KeyPitchOracle, ALoudestWindowMayLieAcrossALoopsEnd) {
+  constexpr int kPoints = 258;
+  std::vector<std::int16_t> ramp;
+  for (int i = 0; i < kPoints; ++i) ramp.push_back(static_cast<std::int16_t>(-23499 + i * 47000 / (kPoints - 1)));
+  // From its middle: the points to the loop's end, then the loop.
+  std::vector<std::int16_t> middle(ramp.begin() + 147, ramp.end());
+  middle.insert(middle.end(), ramp.begin(), ramp.end());
+  std::vector<std::int16_t> quieter;
+  for (const std::int16_t v : ramp) quieter.push_back(static_cast<std::int16_t>(v * 4 / 5)); // -1.94 dB
+  const double rate = 32000, factor = std::pow(2.0, -4009 / 1200.0); // 50 ms played: 158 points
+  const double fromStart = po::LoudnessOf(ramp.data(), ramp.size(), rate, 0, kPoints).At(factor);
+  const double fromMiddle = po::LoudnessOf(middle.data(), middle.size(), rate, kPoints - 147, kPoints - 147 + kPoints).At(factor);
+  const double quiet = po::LoudnessOf(quieter.data(), quieter.size(), rate, 0, kPoints).At(factor);
+  EXPECT_NEAR(fromStart, fromMiddle, 0.2);
+  EXPECT_GT(fromMiddle - quiet, 1.5);
+  // Played once, the ramp's ends lie apart.
+  EXPECT_LT(po::LoudnessOf(ramp.data(), ramp.size(), rate).At(factor), fromStart - 1);
+}
+
 } // namespace
 } // namespace qorv

@@ -54,16 +54,17 @@ TEST(EiiiTranspositionCheckTest, KeysOutOfReachAreMeasuredFromTheSourcesTuning) 
   CallContext ctx;
   EiiiSample sample;
   sample.number = 1;
-  sample.sampleRate = 44100; // 3,809 cents down, 1,761 up
+  sample.sampleRate = 44100; // 3,809.2 cents down, 1,760.8 up
   const struct {
     std::int32_t tuning, beyond; // tenths of a cent
     int key;
     bool named;
   } cases[] = {
-      {-297, 7, 7, false},     // 3,829.0 asked down: 20.0 beyond
-      {-297, 7, 6, true},      // 120.0 beyond
-      {-188, -2, 63, false},   // 1,781.0 asked up: 20.0 beyond
-      {-188, -2, 64, true},    // 120.0 beyond
+      {-297, 7, 7, false},     // 3,829.0 asked down: 19.8 beyond
+      {-297, 7, 6, true},      // 119.8 beyond
+      {-200, -2, 63, false},   // 1,779.8 asked up: 19.0 beyond
+      {-188, -2, 63, true},    // 1,781.0 asked up: 20.2 beyond the 1,760.8 the rate reaches
+      {-188, -2, 64, true},    // 120.2 beyond
       {-297, -1000, 8, false}, // in reach as held: its held tuning is named elsewhere
       {-297, -1000, 7, true},  // 3,829.7 held, 3,929.7 asked
       {0, 0, 7, false},        // 3,800 down: within reach
@@ -88,6 +89,48 @@ TEST(EiiiTranspositionCheckTest, KeysOutOfReachAreMeasuredFromTheSourcesTuning) 
     ASSERT_TRUE(FindEiiiKeysOutOfReach(ctx, p, {sample}, 20, &keys).ok());
     EXPECT_EQ(keys, c.named ? std::vector<int>{c.key} : std::vector<int>{})
         << "tuning " << c.tuning << " beyond " << c.beyond << " key " << c.key;
+  }
+}
+
+// The reach is the one the sampler's playback rates give (about 4,885 Hz to
+// 121,940 Hz), not the transposition table's whole cents, which lie up to
+// half a cent beyond it, nor its ends held below 7,001 Hz and from 50,000 Hz:
+// a key asked 20.1 cents below the reach plays 20.1 cents off.
+TEST(EiiiTranspositionCheckTest, KeysOutOfReachAreMeasuredFromThePlaybackRates) {
+  CallContext ctx;
+  const struct {
+    std::int32_t rate, tuning; // tuning in tenths of a cent
+    int key;                   // the voice's original key is 60
+    bool named;
+  } cases[] = {
+      {24000, 240, 32, true},  // 2,776 down of 2,755.9 (the table's 2,756): 20.1 beyond
+      {24000, 250, 32, false}, // 2,775 down: 19.1 beyond
+      {60000, 0, 73, true},    // 1,300 up of 1,227.8 (the table's last row gives 1,543)
+      {60000, 0, 72, false},   // 1,200 up
+      {5000, 0, 59, true},     // 100 down of 40.3 (the table's first row gives 623)
+      {5000, 0, 60, false},
+  };
+  for (const auto& c : cases) {
+    EiiiSample sample;
+    sample.number = 1;
+    sample.sampleRate = c.rate;
+    EiiiVoice v;
+    v.number = 0;
+    v.sampleNumber = 1;
+    v.originalKey = 60;
+    v.keyboardNontranspose = 0;
+    v.voiceTuning = c.tuning;
+    EiiiPreset p;
+    p.voices = {v};
+    EiiiKeyRange range;
+    range.voicegroupStatus = kEiiiValid;
+    range.primaryVoice = 0;
+    range.firstKey = c.key;
+    range.lastKey = c.key;
+    p.keyRanges = {range};
+    std::vector<int> keys{-1};
+    ASSERT_TRUE(FindEiiiKeysOutOfReach(ctx, p, {sample}, 20, &keys).ok());
+    EXPECT_EQ(keys, c.named ? std::vector<int>{c.key} : std::vector<int>{}) << "rate " << c.rate << " key " << c.key;
   }
 }
 
