@@ -18,8 +18,10 @@ namespace qorv {
 namespace {
 
 // A sample's file, first frame, frames, rate, its loop's start and frames
-// (0 0: none) and the frames its attack is heard over (0: 50 ms at its rate).
-using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t>;
+// (0 0: none), the frames its attack is heard over (0: 50 ms at its rate)
+// and the gain its points take before they are coded.
+using RateLossKey =
+    std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -55,13 +57,14 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const std::unordered_ma
 
 // What a sample's points are measured as: points the conversion resampled
 // already, from before. False where nothing is measured.
-bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t attack, RateLossKey* key) {
+bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t attack, double gain,
+                   RateLossKey* key) {
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
   if (path.empty() || rate <= 0 || from <= 0 || (from == rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
-  *key = {path, s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0, attack};
+  *key = {path, s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0, attack, deltaCoded ? gain : 1.0};
   return true;
 }
 
@@ -83,10 +86,10 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<WavRateLossItem> items;
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loopStart, loopLength, attackFrames] = keys[i];
+    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain] = keys[i];
     const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
                                 .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
-                                .heardOnce = loopLength <= 0};
+                                .heardOnce = loopLength <= 0, .gain = gain};
     items.push_back(whole), keyOf.push_back(i);
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
     const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
@@ -130,6 +133,10 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = held->attackOf.find(s.sourceNumber);
     return found == held->attackOf.end() ? 0 : found->second;
   };
+  const auto gainOf = [held](const InternalVoice& v) {
+    const auto found = held->gainOf.find(v.number);
+    return found == held->gainOf.end() ? 1.0 : found->second;
+  };
   const auto besides = [held](const InternalVoice& v) {
     const auto found = held->besides.find(v.number);
     return found == held->besides.end() ? 0.0 : found->second;
@@ -139,7 +146,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
   namedAbove = std::max(namedAbove, 0.01);
-  return [&ctx, &bank, held, losses, measured, valid, rateOf, attack, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank, held, losses, measured, valid, rateOf, attack, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
       // Every sample the bank's voices play, measured together at the first
@@ -152,7 +159,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, *valid, each) : nullptr;
         const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
         RateLossKey key;
-        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, attack(*s), &key) && seen.insert({at, key}).second)
+        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(each), &key) && seen.insert({at, key}).second)
           keys[at].push_back(key);
       }
       for (const auto& [at, list] : keys) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
@@ -160,7 +167,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const SampleInfo* s = PlayedSample(bank, *valid, v);
     const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
     RateLossKey key;
-    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, attack(*s), &key)) return {};
+    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(v), &key)) return {};
     auto found = losses->find({at, key});
     if (found == losses->end()) {
       MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
@@ -176,7 +183,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -40,6 +40,11 @@ struct HeldPointsOf {
   // heard over (the 50 ms its lowest key plays), among the whole's points
   // up to its loop's end; a sample not listed, over 50 ms at its own rate.
   std::map<std::int32_t, std::int32_t> attackOf;
+  // By voice number: the factor a target that holds a voice's level in its
+  // points (the Emulator I) takes them by before it codes them
+  // (WavRateLossItem::gain); a voice not listed, 1. Its coded figure is then
+  // of its points at that level.
+  std::map<std::int32_t, double> gainOf;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by

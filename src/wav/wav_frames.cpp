@@ -275,6 +275,7 @@ struct RateLossLane {
   std::uint32_t channel = 0;
   std::size_t n = 0;
   double step = 1;
+  double gain = 1; // the item's: the made points' factor before they are coded
   double before = 0, after = 0, held = 0;
   std::int64_t heldWhole = 0; // held, as whole numbers, while whole
   std::size_t made = 0;
@@ -708,6 +709,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->channels = channels;
   lane->n = n;
   lane->step = RateLossStep(item.fromRate, toRate);
+  lane->gain = item.gain;
   lane->shared = LaidPoints(read, n);
   lane->base = lane->shared->data();
   lane->stride = n + 1;
@@ -770,7 +772,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     const double mean = lane->before / static_cast<double>(heard * channels);
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
     lane->afterEnough = toRate != item.fromRate ? enough : -RateLossLane::kNever;
-    lane->heldEnough = coded ? enough : -RateLossLane::kNever;
+    lane->heldEnough = coded ? enough * item.gain * item.gain : -RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
   const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step);
@@ -793,7 +795,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
     if (toRate != item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
-    if (coded) item.codedDecibels = 10 * std::log10(before * lane.madeMost / lane.held);
+    if (coded) item.codedDecibels = 10 * std::log10(before * lane.gain * lane.gain * lane.madeMost / lane.held);
     return;
   }
   const double after = lane.after / static_cast<double>(std::max<std::size_t>(lane.made, 1));
@@ -803,7 +805,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
           ? (static_cast<double>(lane.heard) / item.fromRate) / (static_cast<double>(lane.made / lane.channels) / toRate)
           : 1.0;
   if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
-  if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before / held * lasting);
+  if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before * lane.gain * lane.gain / held * lasting);
 }
 
 // The rounds of resampling a call of StepRateLossLanes makes for all its
@@ -973,8 +975,9 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
   std::array<double, N> held{};
   std::array<std::int64_t, N> heldWhole{};
   std::array<std::int32_t, N> previous{};
-  std::array<double, N> afterEnough{}, heldEnough{};
+  std::array<double, N> afterEnough{}, heldEnough{}, gain{};
   std::array<bool, N> decided{};
+  bool gained = false;
   for (std::size_t k = 0; k < kPadded; ++k) {
     if (k >= N) {
       s.in[k] = kNoPoints, s.end[k] = RateLossLane::kNever;
@@ -985,6 +988,7 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
     s.end[k] = l.end, s.step[k] = l.step, s.p[k] = l.p, s.after[k] = l.after;
     held[k] = l.held, heldWhole[k] = l.heldWhole, previous[k] = l.previous;
     afterEnough[k] = l.afterEnough, heldEnough[k] = l.heldEnough;
+    gain[k] = l.gain, gained |= l.gain != 1;
   }
   alignas(32) std::array<std::int32_t, kRateLossBlock * kPadded> wanted, heldPoints;
   constexpr bool kCoded = Leak != 0;
@@ -1003,6 +1007,10 @@ void StepRateLossLanes(const DeltaCodeLookup& table, RateLossLane* lanes) {
     const std::size_t most = std::min(kRateLossBlock, untilLook);
     const std::size_t made = ResampleLanesOnThisProcessor<N, kCoded>(s, most, wanted.data());
     if constexpr (kCoded) {
+      if (gained)
+        for (std::size_t r = 0; r < made; ++r)
+          for (std::size_t k = 0; k < N; ++k)
+            wanted[r * kPadded + k] = AmplifiedPoint16(wanted[r * kPadded + k], gain[k]);
       CodeLanes<N, Leak>(table, wanted.data(), kPadded, made, previous.data(), heldPoints.data());
       // The squares of the points held, each lane's in their order.
       for (std::size_t r = 0; r < made; ++r)

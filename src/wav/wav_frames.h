@@ -97,6 +97,11 @@ struct WavRateLossItem {
   // heard over, the frames its end loses at the target's rate (cut to whole
   // ones there) take their share of that level too.
   bool heardOnce = false;
+  // The factor a target that holds a voice's level in its points (the
+  // Emulator I) takes the points made by before it codes them, each cut
+  // toward zero as AmplifyWavFile does: codedDecibels is then how much
+  // quieter the codes play than the frames at that level.
+  double gain = 1;
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),

@@ -54,9 +54,7 @@ void AmplifySamples16(std::span<std::uint8_t> samples, double gain) {
   ByteReader in(samples);
   ByteWriter to(samples);
   for (std::size_t i = 0; i + 1 < samples.size(); i += 2) {
-    double v = std::trunc(in.GetLeI16(i) * gain);
-    v = std::clamp(v, -32767.0, 32767.0);
-    to.PutLe16(i, static_cast<std::uint16_t>(static_cast<std::int16_t>(v)));
+    to.PutLe16(i, static_cast<std::uint16_t>(static_cast<std::int16_t>(AmplifiedPoint16(in.GetLeI16(i), gain))));
   }
 }
 

@@ -22,6 +22,13 @@ std::size_t MixStereoFrames16(const std::uint8_t* frames, std::size_t bytes, std
 // One channel of the same frames: `offset` 0 takes the left sample, 2 the right.
 std::size_t TakeStereoChannel16(const std::uint8_t* frames, std::size_t bytes, std::size_t offset, std::uint8_t* out);
 
+// A 16-bit point multiplied by the gain, truncated and held within
+// -32767..32767: what AmplifyWavFile makes of it.
+inline std::int32_t AmplifiedPoint16(std::int32_t point, double gain) {
+  const double v = static_cast<double>(point) * gain;
+  return v >= 32767.0 ? 32767 : v <= -32767.0 ? -32767 : static_cast<std::int32_t>(v);
+}
+
 // Multiplies every sample by the gain (truncated, held within -32767..32767).
 ResultRecord AmplifyWavFile(CallContext& ctx, const std::string& path, double gain);
 // The same for 16-bit little-endian samples in memory (a trailing odd byte

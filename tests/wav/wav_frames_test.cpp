@@ -10,6 +10,7 @@
 #include "internal/wav_resample.h"
 #include "platform/testing/faults.h"
 #include "wav/wav_test_support.h"
+#include "wav/wav_transform.h"
 
 namespace qorv {
 namespace {
@@ -332,6 +333,68 @@ TEST_F(WavFramesTest, RateLossesSideBySideAsAlone) {
 // Asked only whether its figures pass a level, a measure tells what the
 // whole one tells: a figure that passes is the whole one's, one that does
 // not lies between the whole one's and the level; with either code table.
+// A target that holds a voice's level in its points (the Emulator I) takes
+// the points made by the voice's gain, each cut toward zero, before it
+// codes them as mu-law codes: the coded figure is of those codes against the
+// frames at that level, however quiet (a point below the lowest code's step
+// of 8 plays nothing), alone or beside items of other gains.
+TEST_F(WavFramesTest, PointsCodedAtAGainAreMeasuredAtThatLevel) {
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < 6000; ++i) points.push_back(static_cast<std::int16_t>(std::lround(32000 * std::sin(2 * M_PI * i / 100))));
+  PutPcm("L.WAV", 1, 22050, points);
+  double before = 0;
+  for (const std::int16_t p : points) before += static_cast<double>(p) * p;
+  before /= static_cast<double>(points.size());
+  const std::vector<double> gains{1.0, 0.1, std::pow(10.0, -66 / 20.0), std::pow(10.0, -76 / 20.0),
+                                  std::pow(10.0, -60 / 20.0), 2.0};
+  std::vector<WavRateLossItem> items;
+  std::vector<double> expected;
+  for (const double gain : gains) {
+    // The writer's own steps: the resampling, the gain, the codes.
+    WavFileRecord target = Record("M.WAV", -1);
+    target.channels = 1, target.sampleRate = 27778;
+    ASSERT_TRUE(PrepareWavForImport(ctx, Read("L.WAV"), target).ok());
+    ASSERT_TRUE(AmplifyWavFile(ctx, Path("M.WAV"), gain).ok());
+    const Bytes made = Get("M.WAV");
+    double held = 0;
+    std::size_t count = 0;
+    for (std::size_t i = target.dataStart; i + 1 <= target.dataEnd; i += 2, ++count) {
+      const std::int32_t point = static_cast<std::int16_t>(made[i] | (made[i + 1] << 8));
+      const double value = DecodeMuLawByte(0, 0, EncodeMuLawByte(0, point, 0).code);
+      held += value * value;
+    }
+    held /= static_cast<double>(count);
+    expected.push_back(held <= 0 ? 96.0 : 10 * std::log10(before * gain * gain / held));
+    items.push_back({.path = Path("L.WAV"), .first = 0, .count = 0, .fromRate = 22050, .decibels = 0, .codedDecibels = 0,
+                     .result = InitResultRecord(), .gain = gain});
+  }
+  EXPECT_LT(expected[0], 0.5);
+  EXPECT_GT(expected[2], 1.5) << "the points of a voice 66 dB down lie among the codes' lowest steps";
+  EXPECT_EQ(expected[3], 96.0) << "those of one 76 dB down code to nothing";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(gains[i]);
+    WavRateLossItem alone = items[i];
+    GetWavRateLosses(ctx, std::span(&alone, 1), 27778, true, DeltaLeak::kMuLaw);
+    ASSERT_TRUE(alone.result.ok());
+    EXPECT_NEAR(alone.codedDecibels, expected[i], 0.01);
+  }
+  // Side by side, between items of no gain, and asked against a level.
+  std::vector<WavRateLossItem> together;
+  for (const WavRateLossItem& item : items) {
+    together.push_back(items[0]);
+    together.push_back(item);
+  }
+  for (WavRateLossItem& item : together) item.namedAbove = 1.5;
+  GetWavRateLosses(ctx, together, 27778, true, DeltaLeak::kMuLaw);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    SCOPED_TRACE(gains[i]);
+    EXPECT_EQ(together[2 * i + 1].codedDecibels > 1.5, expected[i] > 1.5);
+    if (expected[i] > 1.5) {
+      EXPECT_NEAR(together[2 * i + 1].codedDecibels, expected[i], 0.01);
+    }
+  }
+}
+
 TEST_F(WavFramesTest, RateLossesAskedAgainstALevel) {
   std::vector<std::int16_t> quiet, loud, stereo;
   for (int i = 0; i < 60000; ++i) {

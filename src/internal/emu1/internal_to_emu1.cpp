@@ -1,8 +1,10 @@
 #include "internal/emu1/internal_to_emu1.h"
 
 #include <algorithm>
+#include <set>
 #include <span>
 
+#include "bank/sample_codecs.h"
 #include "base/format.h"
 #include "base/progress_sink.h"
 #include "catalogue/grouped_ids.h"
@@ -18,6 +20,7 @@
 #include "internal/stereo_passes.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
+#include "wav/wav_frames.h"
 
 namespace qorv {
 
@@ -29,12 +32,28 @@ void Mark(std::int32_t& status) {
   if (status == kItemValid) status = kMarked;
 }
 
+// Whether a made sample's points, at the level its voice baked into them,
+// all lie below the lowest mu-law code's step: it plays nothing. One whose
+// file cannot be read counts as heard (its write fails on its own).
+bool EmuISampleUnheard(CallContext& ctx, const BankRecord& made, std::int32_t number) {
+  const auto s = std::find_if(made.samples.begin(), made.samples.end(), [&](const BankSample& x) { return x.number == number; });
+  if (s == made.samples.end() || s->end - s->start - s->leadPoints - s->tailPoints <= 0) return false;
+  std::int32_t peak = 0;
+  if (!GetWavPeakLevel(ctx, s->sourceText, &peak).ok()) return false;
+  return DecodeMuLawByte(ctx.debugLevel, 0, EncodeMuLawByte(ctx.debugLevel, std::min(peak, 32767), 0).code) == 0;
+}
+
 // The keys of a made sound whose key area plays nothing while the source
-// plays a sample there (an area the fitting left empty, or a sound it gave
-// no area) are noted with that sample, for the report.
+// plays a sample there (an area the fitting left empty, a sound it gave no
+// area, or a voice so quiet that its sample's codes are all silence) are
+// noted with that sample, for the report.
 void NoteEmuISilentKeys(CallContext& ctx, InternalBank& bank, const BankPointerList& banks, std::size_t firstBank) {
   for (std::size_t i = firstBank; i < banks.size(); ++i)
     for (const BankPreset& sound : banks[i].presets) {
+      std::set<std::int32_t> unheard; // voice numbers
+      for (const BankVoice& v : sound.voices)
+        if (v.params[kEmuIVoiceSample] != kEmuINone && EmuISampleUnheard(ctx, banks[i], v.params[kEmuIVoiceSample]))
+          unheard.insert(v.number);
       std::int32_t alternate = -1, index = -1;
       SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
       InternalPreset* preset = nullptr;
@@ -52,7 +71,8 @@ void NoteEmuISilentKeys(CallContext& ctx, InternalBank& bank, const BankPointerL
         const BankVoiceGroup* area = nullptr;
         for (const BankVoiceGroup& a : sound.voiceGroups)
           if (a.values[kEmuIAreaLowKey] <= areaKey && areaKey <= a.values[kEmuIAreaHighKey]) area = &a;
-        if (area != nullptr && area->values[kEmuIAreaVoice] != kEmuINone) continue;
+        if (area != nullptr && area->values[kEmuIAreaVoice] != kEmuINone && !unheard.contains(area->values[kEmuIAreaVoice]))
+          continue;
         const std::size_t key = static_cast<std::size_t>(k + offset);
         const InternalVoicegroup* g = FindVoicegroup(ctx, *preset, preset->keyMap[key]);
         if (g == nullptr) continue;
@@ -216,11 +236,12 @@ ResultRecord ConvertBankToEmulatorI(CallContext& ctx, InternalBank& bank, const 
   if (!r.ok()) return r;
   counts = assembled;
   const std::int32_t made = assembled.bankCount;
-  NoteEmuISilentKeys(ctx, bank, *banks, firstBank);
   if (made > 0) {
     r = AdjustEmuISampleLevels(ctx, std::span<BankRecord>(*banks).subspan(firstBank));
     if (!r.ok()) return r;
   }
+  // After the levels are baked in, which may leave a voice's codes silent.
+  NoteEmuISilentKeys(ctx, bank, *banks, firstBank);
   return MarkItemsOfRequestedSound(ctx, bank, *banks, firstBank, made, soundMode, selection);
 }
 

@@ -503,12 +503,14 @@ public:
     int count = 0;
     std::size_t looked = 0;
     ResultRecord r = InitResultRecord();
+    metFacts_.assign(met.size(), nullptr);
+    metReaches_.assign(met.size(), nullptr);
     for (; looked < met.size() && count < 2; ++looked) {
       int answer = 0;
       if (count == 1 && !(r = Pair(ctx, met[chosen[0]], met[looked], &answer)).ok()) return r;
       // A zone the first layer plays at its velocities is no layer of its own.
       bool apart = false;
-      if (count == 1 && answer != 2 && !(r = PlaysApart(ctx, met[looked], met[chosen[0]], &apart)).ok()) return r;
+      if (count == 1 && answer != 2 && !(r = PlaysApart(ctx, met, looked, chosen[0], &apart)).ok()) return r;
       if (answer != 2 && !apart) chosen[static_cast<std::size_t>(count++)] = looked;
     }
     std::vector<std::int32_t>& lost = m.leftOut[key];
@@ -636,6 +638,29 @@ private:
     return r;
   }
 
+  // FactsOf and ReachOf for the zone at `at` of the key being filled,
+  // found once per key: its choice asks for each zone's again and again.
+  ResultRecord FactsAt(CallContext& ctx, std::span<const Layer> met, std::size_t at, bool weigh, const Facts** out) {
+    const Facts*& kept = metFacts_[at];
+    if (kept != nullptr && (!weigh || kept->weighed)) {
+      *out = kept;
+      return InitResultRecord();
+    }
+    ResultRecord r = FactsOf(ctx, met[at], weigh, out);
+    if (r.ok()) kept = *out;
+    return r;
+  }
+  ResultRecord ReachAt(CallContext& ctx, std::span<const Layer> met, std::size_t at, const Reach** out) {
+    const Reach*& kept = metReaches_[at];
+    if (kept != nullptr) {
+      *out = kept;
+      return InitResultRecord();
+    }
+    ResultRecord r = ReachOf(ctx, met[at], out);
+    if (r.ok()) kept = *out;
+    return r;
+  }
+
   // Where the decay of the envelope of `e` begins at the key and how long
   // it takes to fall 100 dB, in seconds.
   static std::pair<double, double> DecayOf(const Reach& e, int key) {
@@ -670,22 +695,25 @@ private:
     folded.clear();
     ResultRecord r = InitResultRecord();
     std::array<const Reach*, 2> keptReach{}; // the chosen zones', found once
+    std::array<std::optional<std::pair<double, double>>, 2> keptDecay; // and their decays at the key
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Facts* f = nullptr;
-      if (ResultRecord q = FactsOf(ctx, met[at], true, &f); !q.ok()) return q;
+      if (ResultRecord q = FactsAt(ctx, met, at, true, &f); !q.ok()) return q;
       if (std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
       for (int slot = 0; slot < count; ++slot) {
-        const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
+        const std::size_t c = chosen[static_cast<std::size_t>(slot)];
         const Facts* k = nullptr;
-        if (ResultRecord q = FactsOf(ctx, c, true, &k); !q.ok()) return q;
+        if (ResultRecord q = FactsAt(ctx, met, c, true, &k); !q.ok()) return q;
         if (f->sample != k->sample && f->sample != k->partner) continue;
         const Reach* mine = nullptr;
         const Reach*& theirs = keptReach[static_cast<std::size_t>(slot)];
-        if (!(r = ReachOf(ctx, met[at], &mine)).ok() || (theirs == nullptr && !(r = ReachOf(ctx, c, &theirs)).ok()))
+        if (!(r = ReachAt(ctx, met, at, &mine)).ok() || (theirs == nullptr && !(r = ReachAt(ctx, met, c, &theirs)).ok()))
           return r;
         if (mine->low >= theirs->low && mine->high <= theirs->high) break; // its own velocities
-        const std::pair<double, double> mineDecay = DecayOf(*mine, key), theirDecay = DecayOf(*theirs, key);
+        std::optional<std::pair<double, double>>& known = keptDecay[static_cast<std::size_t>(slot)];
+        if (!known) known = DecayOf(*theirs, key);
+        const std::pair<double, double> mineDecay = DecayOf(*mine, key), theirDecay = *known;
         double end = std::min(Played(*f, key), Played(*k, key));
         if (f->looped || k->looped) end = std::min({HeldSeconds(*mine, mineDecay), HeldSeconds(*theirs, theirDecay), 30.0});
         double apart = 0;
@@ -702,26 +730,27 @@ private:
   // velocities only and at its level (within 1.5 dB): its sample or the
   // other half of the stereo sample `c` plays, through a preset zone of
   // other velocities. The layer of `c` then plays it where it sounds.
-  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, bool* apart) {
+  ResultRecord PlaysApart(CallContext& ctx, std::span<const Layer> met, std::size_t l, std::size_t c, bool* apart) {
     *apart = false;
     const Facts* f = nullptr;
     const Facts* k = nullptr;
-    ResultRecord r = FactsOf(ctx, l, false, &f);
-    if (r.ok()) r = FactsOf(ctx, c, false, &k);
+    ResultRecord r = FactsAt(ctx, met, l, false, &f);
+    if (r.ok()) r = FactsAt(ctx, met, c, false, &k);
     if (!r.ok()) return r;
     const Reach* theirs = nullptr;
-    return PlaysApart(ctx, l, c, *f, *k, theirs, apart);
+    return PlaysApart(ctx, met, l, c, *f, *k, theirs, apart);
   }
   // The same with both zones' facts at hand, and the reach of `c` where
   // `theirs` holds it (else found into it): a chosen zone is weighed
   // against every other zone of the key.
-  ResultRecord PlaysApart(CallContext& ctx, const Layer& l, const Layer& c, const Facts& f, const Facts& k,
-                          const Reach*& theirs, bool* apart) {
+  ResultRecord PlaysApart(CallContext& ctx, std::span<const Layer> met, std::size_t l, std::size_t c, const Facts& f,
+                          const Facts& k, const Reach*& theirs, bool* apart) {
     *apart = false;
     ResultRecord r = InitResultRecord();
     if (f.sample != k.sample && f.sample != k.partner) return r;
     const Reach* mine = nullptr;
-    if (!(r = ReachOf(ctx, l, &mine)).ok() || (theirs == nullptr && !(r = ReachOf(ctx, c, &theirs)).ok())) return r;
+    if (!(r = ReachAt(ctx, met, l, &mine)).ok() || (theirs == nullptr && !(r = ReachAt(ctx, met, c, &theirs)).ok()))
+      return r;
     *apart = (mine->high < theirs->low || theirs->high < mine->low) && std::abs(mine->attenuation - theirs->attenuation) < 15;
     return r;
   }
@@ -739,24 +768,26 @@ private:
     std::array<const Facts*, 2> kept{};
     std::array<const Reach*, 2> keptReach{};
     for (int slot = 0; slot < count; ++slot)
-      if (!(r = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], false, &kept[static_cast<std::size_t>(slot)]))
+      if (!(r = FactsAt(ctx, met, chosen[static_cast<std::size_t>(slot)], false, &kept[static_cast<std::size_t>(slot)]))
                .ok())
         return r;
     for (std::size_t at = 0; at < met.size(); ++at) {
       if (std::find(chosen.begin(), chosen.begin() + count, at) != chosen.begin() + count) continue;
       const Layer& l = met[at];
       const Facts* f = nullptr;
-      if (ResultRecord q = FactsOf(ctx, l, false, &f); !q.ok()) return q;
+      if (ResultRecord q = FactsAt(ctx, met, at, false, &f); !q.ok()) return q;
       const std::int32_t sample = f->sample;
       bool played = false;
       for (int slot = 0; slot < count && !played; ++slot) {
-        const Layer& c = met[chosen[static_cast<std::size_t>(slot)]];
+        const std::size_t c = chosen[static_cast<std::size_t>(slot)];
         const Facts& k = *kept[static_cast<std::size_t>(slot)];
-        if (sample == k.partner && c.presetZone == l.presetZone) {
+        if (sample == k.partner && met[c].presetZone == l.presetZone) {
           played = true;
           continue;
         }
-        if (ResultRecord q = PlaysApart(ctx, l, c, *f, k, keptReach[static_cast<std::size_t>(slot)], &played); !q.ok()) return q;
+        if (ResultRecord q = PlaysApart(ctx, met, at, c, *f, k, keptReach[static_cast<std::size_t>(slot)], &played);
+            !q.ok())
+          return q;
       }
       if (!played) lost.push_back(sample);
     }
@@ -797,16 +828,16 @@ private:
     ResultRecord r = InitResultRecord();
     for (int slot = 0; slot < count; ++slot) {
       const Facts* f = nullptr;
-      if (ResultRecord q = FactsOf(ctx, met[chosen[static_cast<std::size_t>(slot)]], true, &f); !q.ok()) return q;
+      if (ResultRecord q = FactsAt(ctx, met, chosen[static_cast<std::size_t>(slot)], true, &f); !q.ok()) return q;
       looped = looped || f->looped;
       longest = std::max(longest, Played(*f, key));
     }
     if (looped) return r;
-    for (const Layer& l : met) {
+    for (std::size_t at = 0; at < met.size(); ++at) {
       const Facts* f = nullptr;
-      if (ResultRecord q = FactsOf(ctx, l, false, &f); !q.ok()) return q;
+      if (ResultRecord q = FactsAt(ctx, met, at, false, &f); !q.ok()) return q;
       if (!std::binary_search(lost.begin(), lost.end(), f->sample)) continue;
-      if (ResultRecord q = FactsOf(ctx, l, true, &f); !q.ok()) return q;
+      if (ResultRecord q = FactsAt(ctx, met, at, true, &f); !q.ok()) return q;
       if (f->looped || Played(*f, key) > longest) {
         *shorter = true;
         return r;
@@ -823,7 +854,7 @@ private:
     ResultRecord r = InitResultRecord();
     for (std::size_t at = 0; at < met.size(); ++at) {
       const Facts* f = nullptr;
-      if (ResultRecord q = FactsOf(ctx, met[at], true, &f); !q.ok()) return q;
+      if (ResultRecord q = FactsAt(ctx, met, at, true, &f); !q.ok()) return q;
       order.push_back({f, at});
     }
     std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
@@ -937,6 +968,10 @@ private:
   Places knownAt_; // places in known_ by instrument and zone
   Blocks<Reach> reaches_;
   Places reachAt_; // places in reaches_ by layer
+  // By place in the zones of the key being filled: its facts and reach as
+  // found (nullptr: not yet).
+  std::vector<const Facts*> metFacts_;
+  std::vector<const Reach*> metReaches_;
 };
 
 // What the key layers of one preset after another are made in, kept for

@@ -12,6 +12,7 @@
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu1/emu1_writer.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
 
@@ -207,21 +208,27 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
 // the points each of them became), each held as its own mu-law code; over
 // the loudest 50 ms its lowest key plays, where a strike's high frequencies
 // lie. A source sample of several sounds counts at its lowest rate and
-// shortest span.
+// shortest span. The codes hold each voice's points at its level (its
+// attenuation and gain, which the samples take before they are coded): a
+// quiet voice's points lie among the codes' lowest steps.
 VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   std::map<std::int32_t, const SampleInfo*> sources; // by source number
   for (const InternalSample& s : bank.samples)
     if (s.status == kItemValid) sources.emplace(s.sourceNumber, &s);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.parameters[kVoiceOwnSampleUsed] == 1) sources.emplace(v.ownSample.sourceNumber, &v.ownSample);
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> voiceOf; // by source ids
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
         const std::int32_t voice = area.values[kEmuIAreaVoice];
         if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) continue;
-        const std::int32_t number = sound.voices[static_cast<std::size_t>(voice)].params[kEmuIVoiceSample];
+        const BankVoice& bv = sound.voices[static_cast<std::size_t>(voice)];
+        const std::int32_t number = bv.params[kEmuIVoiceSample];
         const auto sample = std::find_if(target.samples.begin(), target.samples.end(),
                                          [&](const BankSample& s) { return s.number == number; });
         if (sample == target.samples.end() || sample->status != kStatusValid) continue;
@@ -238,6 +245,12 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         if (!added) at->second = std::min(at->second, rate);
         auto [shortest, first] = held.attackOf.emplace(sample->auxNumber, span);
         if (!first) shortest->second = std::min(shortest->second, span);
+        // A voice of several sounds counts at its quietest.
+        if (const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2}); v != voiceOf.end()) {
+          const double factor = EmuIVoicePointsFactor(ctx, bv);
+          auto [gain, firstGain] = held.gainOf.emplace(v->second, factor);
+          if (!firstGain) gain->second = std::min(gain->second, factor);
+        }
       }
   // A sample no bank's area shows: at the Emulator I's rate, whole.
   for (const auto& [number, sample] : sources) rateOf.emplace(number, kEmuISampleRate);

@@ -228,6 +228,15 @@ ResultRecord ConvertBankToEmuI(CallContext& ctx, const BankPointerList& banks, I
   return InitResultRecord();
 }
 
+double EmuIVoiceKept(CallContext& ctx, const BankVoice& voice) {
+  const int db = voice.params[kEmuIVoiceAttenuation], cb = voice.params[kEmuIVoiceAttenuationCb];
+  return std::abs(cb - 10 * db) <= 10 ? std::pow(10.0, -cb / 200.0) : DecibelsToPercent(ctx, db) / 100.0;
+}
+
+double EmuIVoicePointsFactor(CallContext& ctx, const BankVoice& voice) {
+  return EmuIVoiceKept(ctx, voice) * (1.0 + voice.params[kEmuIVoiceGain] / 1000.0);
+}
+
 ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> banks) {
   const auto& tables = PrefTables();
   for (BankRecord& bank : banks) {
@@ -246,8 +255,7 @@ ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> bank
         if (v >= 6) break;
         Slot& slot = slots[s][v++];
         slot.sample = voice.params[kEmuIVoiceSample] == kEmuINone ? -1 : voice.params[kEmuIVoiceSample];
-        const int db = voice.params[kEmuIVoiceAttenuation], cb = voice.params[kEmuIVoiceAttenuationCb];
-        slot.kept = std::abs(cb - 10 * db) <= 10 ? std::pow(10.0, -cb / 200.0) : DecibelsToPercent(ctx, db) / 100.0;
+        slot.kept = EmuIVoiceKept(ctx, voice);
       }
     }
     const int level = tables.AmplificationLevel[kEmuISamplerType];

@@ -27,5 +27,9 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
 // Bakes voice attenuation and the amplification preference into the WAV
 // files; each voice keeps the gain its sample got.
 ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> banks);
+// The share of its level a voice's attenuation keeps, which its sample
+// takes; with the gain the adjustment gave it, the factor of its points.
+double EmuIVoiceKept(CallContext& ctx, const BankVoice& voice);
+double EmuIVoicePointsFactor(CallContext& ctx, const BankVoice& voice);
 
 } // namespace qorv

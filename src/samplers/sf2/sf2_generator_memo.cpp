@@ -792,15 +792,33 @@ struct ResolveBases {
   const Sf2Generator* own = nullptr; // the instrument level's defaults
   const Sf2Generator* added = nullptr; // the preset level's
   std::uint64_t defaultsAdding = 0;
+  // The instrument level's defaults clamped at that level: the entry of an
+  // operator that neither part sets and the preset level's default leaves.
+  std::array<Sf2Generator, kSf2OperatorCount> clampedOwn{};
   explicit ResolveBases(CallContext& ctx)
-      : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {}
+      : own(PartBase(ctx, 1)), added(PartBase(ctx, 0)), defaultsAdding(DefaultsAdding(ctx)) {
+    for (std::size_t op = 0; op < clampedOwn.size(); ++op) {
+      clampedOwn[op] = own[op];
+      ClampEntry(clampedOwn[op], 1);
+    }
+  }
 };
+// The same for the whole run: they never change (three guarded look-ups a
+// question cost more than some of its entries).
+const ResolveBases& Bases(CallContext& ctx) {
+  static const ResolveBases kBases(ctx);
+  return kBases;
+}
 // (Inlined into each caller's loop: a call per entry cost a tenth of its work.)
 [[gnu::always_inline]] inline void ResolveEntryOn(const ResolveBases& bases, const PartRef& own, const PartRef& added,
                                                   std::size_t op, Sf2Generator& t) {
+  const std::uint64_t bit = std::uint64_t{1} << op;
+  if (added.parts != nullptr && ((own.present | added.present | bases.defaultsAdding) & bit) == 0) {
+    t = bases.clampedOwn[op];
+    return;
+  }
   PartEntryInto(own, bases.own, op, t);
   if (added.parts == nullptr) return;
-  const std::uint64_t bit = std::uint64_t{1} << op;
   if ((added.present & bit) == 0) {
     // The preset level's default, which changes only the entries of a few
     // operators.
@@ -813,7 +831,7 @@ struct ResolveBases {
   ClampEntry(t, 1);
 }
 void ResolveEntry(CallContext& ctx, const PartRef& own, const PartRef& added, std::size_t op, Sf2Generator& t) {
-  ResolveEntryOn(ResolveBases(ctx), own, added, op, t);
+  ResolveEntryOn(Bases(ctx), own, added, op, t);
 }
 
 // The whole table so. Adding a part clamps every entry, so an entry the
@@ -1152,11 +1170,16 @@ void Sf2ZoneTableReader::Entries(CallContext& ctx, std::span<const int> ops, std
     for (std::size_t at = 0; at < ops.size() && at < out.size(); ++at) out[at] = Entry(ctx, ops[at]);
     return;
   }
-  const ResolveBases bases(ctx);
-  for (std::size_t at = 0; at < ops.size() && at < out.size(); ++at) {
+  const ResolveBases& bases = Bases(ctx);
+  // An entry resolved is written whole: only an operator out of the table's
+  // range is left empty.
+  const std::size_t count = std::min(ops.size(), out.size());
+  for (std::size_t at = 0; at < count; ++at) {
     const int op = ops[at];
-    out[at] = Sf2Generator{};
-    if (op >= 0 && op < kSf2OperatorCount) ResolveEntryOn(bases, own_, added_, static_cast<std::size_t>(op), out[at]);
+    if (op >= 0 && op < kSf2OperatorCount)
+      ResolveEntryOn(bases, own_, added_, static_cast<std::size_t>(op), out[at]);
+    else
+      out[at] = Sf2Generator{};
   }
 }
 

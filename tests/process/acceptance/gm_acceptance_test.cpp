@@ -398,6 +398,30 @@ TEST_P(GmStandInLevels, KeysAStandInVoicePlaysAreNamed) {
 INSTANTIATE_TEST_SUITE_P(CraftedBank, GmStandInLevels, ::testing::Range<std::size_t>(0, Targets().size()),
                          TargetCaseName);
 
+// Voices attenuated toward and past the Emulator I's lowest codes, converted
+// to every target: every key off is named. The Emulator I bakes a voice's
+// level into its points before it codes them, so that the quietest lose
+// their level to the codes' lowest steps, or play nothing: the report names
+// those, and the voice its codes hold within 1.5 dB not.
+class GmQuietVoices : public GmCraftedPresets {};
+
+TEST_P(GmQuietVoices, VoicesTheCodesHoldQuieterAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  std::string report, described;
+  const std::set<std::string> off = PresetsOffBy("quiet_voices.sf2", Fault::kLevel127, &report, &described);
+  if (t.type != kSamplerEmulatorI) return;
+  EXPECT_EQ(off, std::set<std::string>{"Faint Pad"}) << described;
+  EXPECT_NE(report.find("P000 Faint Pad (C1-->C5): 8-bit points"), std::string::npos) << report;
+  EXPECT_EQ(report.find("P001 Soft Pad (C1-->C5): 8-bit points"), std::string::npos) << report;
+  // Keys 60-84 play codes of silence: a layer fewer than the source's.
+  const std::size_t note = report.find("play fewer samples than in the source");
+  ASSERT_NE(note, std::string::npos) << report;
+  EXPECT_NE(report.find("P000 Faint Pad        C3-->C5", note), std::string::npos) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(CraftedBank, GmQuietVoices, ::testing::Range<std::size_t>(0, Targets().size()),
+                         TargetCaseName);
+
 // Velocity layers of which one is too large for an Emulator I sound,
 // converted to every target: every key off is named; the Emulator I plays
 // the other layer, and the report names the keys for the one it left out.

@@ -390,7 +390,8 @@ protected:
           double worst = 0;
           for (std::size_t i = 0; i < got.size(); ++i) {
             const po::Layer& l = got[i];
-            if (po::SineTellsNoPitch(l, want) || po::PairedWithZoneAbove(got, want, i)) continue;
+            if (po::SineTellsNoPitch(l, want) || po::PairedWithZoneAbove(got, want, i) || po::FoldsAZoneAbove(got, want, i))
+              continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;
           }
@@ -613,10 +614,27 @@ inline std::string Describe(const std::vector<KeyOff>& offs) {
   return out;
 }
 
+// Whether a read-back's level lies further from the bank's than kDb, where
+// the reader scaled the bank's points (`scaled`: the Emulator I's
+// attenuation preference) and rounded each to a whole 16-bit step: a step
+// moves each point by less than one, so the loudness (a root of a mean
+// power) by less than one, which at the 16-bit floor is decibels.
+inline bool ReadBackLevelOff(double got, double want, bool scaled) {
+  if (got == po::kSilent || want == po::kSilent) return got != want;
+  double below = kDb, above = kDb;
+  if (scaled) {
+    const double steps = 32768.0 * std::pow(10.0, want / 20);
+    below += steps > 1 ? 20 * std::log10(steps / (steps - 1)) : 1e9;
+    above += 20 * std::log10((steps + 1) / steps);
+  }
+  return got < want - below || got > want + above;
+}
+
 // Every key of a preset of the bank against its read-back; the number of
-// keys judged.
+// keys judged. `scaled`: the reader scaled the bank's points (ReadBackLevelOff).
 inline int CompareKeys(const std::string& name, const std::array<std::vector<po::Layer>, 88>& bank,
-                const std::array<std::vector<Note>, 128>& back, int lowKey, int highKey, std::vector<KeyOff>* offs) {
+                const std::array<std::vector<Note>, 128>& back, int lowKey, int highKey, std::vector<KeyOff>* offs,
+                bool scaled = false) {
   int judged = 0;
   for (int k = lowKey; k <= highKey; ++k) {
     const std::vector<Note> want = TargetNotes(bank[static_cast<std::size_t>(k - 21)]);
@@ -658,7 +676,7 @@ inline int CompareKeys(const std::string& name, const std::array<std::vector<po:
       off(Off::kLength, to.seconds, from.seconds);
     for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
       if (from.level[v] == po::kSilent && to.level[v] == po::kSilent) continue;
-      if (from.level[v] == po::kSilent || to.level[v] == po::kSilent || std::abs(to.level[v] - from.level[v]) > kDb)
+      if (ReadBackLevelOff(to.level[v], from.level[v], scaled))
         off(v == 0 ? Off::kLevel127 : Off::kLevel100, to.level[v], from.level[v]);
     }
   }
@@ -906,7 +924,8 @@ protected:
         if (t.type != kSamplerEmulatorI && t.type != kSamplerSp12) {
           EXPECT_EQ(po::PresetName(heard, p), name) << "bank " << bank;
         }
-        out.judged += CompareKeys(preset, keys, ReadBackNotes(heard, p, back), t.lowKey, t.highKey, &out.offs);
+        const bool scaled = t.type == kSamplerEmulatorI && GetEmuIAttenuationLevel(app.ctx) < 100;
+        out.judged += CompareKeys(preset, keys, ReadBackNotes(heard, p, back), t.lowKey, t.highKey, &out.offs, scaled);
         ++p;
       }
       EXPECT_EQ(p + 1, heard.presets.size()) << t.name << " bank " << bank << ": the read-back holds presets the bank does not";

@@ -100,5 +100,40 @@ INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmReadBack, ::testing::ValuesIn(ReadB
                            return bank + (info.param.bank == std::string(kFluidGm) && info.param.presets.empty() ? "Whole" : "") + Letters(Targets()[info.param.target].name);
                          });
 
+// A key the bank file plays at `want` dB read back at `got`, judged as the
+// read-back of a reader that scales its points or not: within one 16-bit
+// step of rounding of the points at the 16-bit floor (one step of 2.5 is
+// 4.4 dB there); a step further, or a decibel at a level where a step
+// moves nothing, is still a fault.
+TEST(ReadBackLevels, TheReaderMayRoundEachPointToAWholeStep) {
+  struct Case {
+    double want, got;
+    bool scaled, off;
+  };
+  const Case cases[] = {
+      {-82.27, -83.25, true, false},  // the Emulator I's points of 8 at 70%, each cut to 5
+      {-82.27, -83.25, false, true},  // no reader's scaling: the plain tolerance
+      {-82.27, -88.00, true, true},   // more than a step quieter
+      {-82.27, -78.50, true, true},   // more than a step louder
+      {-40.00, -41.00, true, true},   // where a step is 0.01 dB
+      {-40.00, -40.40, true, false},
+      {-82.27, po::kSilent, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.want << " vs " << c.got << (c.scaled ? " scaled" : ""));
+    po::Layer layer;
+    layer.loudness.db.fill(c.want);
+    layer.rate = 27778, layer.points = 2778, layer.pointsSeconds = 0.1, layer.loopPoints = 100, layer.looped = true;
+    layer.velocityCurve = 2;
+    std::array<std::vector<po::Layer>, 88> bank;
+    std::array<std::vector<Note>, 128> back;
+    bank[60 - 21].push_back(layer);
+    back[60].push_back({layer, po::kForever, {c.got, c.got}, -1});
+    std::vector<KeyOff> offs;
+    EXPECT_EQ(CompareKeys("P", bank, back, 60, 60, &offs, c.scaled), 1);
+    EXPECT_EQ(!offs.empty(), c.off) << Describe(offs);
+  }
+}
+
 } // namespace
 } // namespace qorv

@@ -1537,6 +1537,25 @@ inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector
   return want[best[at]].hz * 2.5 > l.rate * l.factor;
 }
 
+// Whether layer `at` of a key of fewer layers than zones (a zone left out)
+// plays the sine of a zone above what its rate holds, folded about the rate
+// its points play at (within 20 cents): the zone it plays tells nothing of
+// its pitch, though its fold may lie nearer the zone left out.
+inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
+  if (at >= got.size() || got.size() >= want.size()) return false;
+  const Layer& l = got[at];
+  const double played = l.rate * l.factor;
+  if (played <= 0) return false;
+  const std::array<double, 2> heard{l.hz, l.loopHz};
+  return std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
+    if (z.hz * 2.5 <= played) return false;
+    const double fold = std::abs(z.hz - std::round(z.hz / played) * played);
+    return fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) {
+             return hz > 0 && std::abs(1200 * std::log2(hz / fold)) <= 20;
+           });
+  });
+}
+
 // Whether a key's layers play off the source's zones by more than `cents`:
 // a layer further off every zone, or, on a key of as many layers as zones, a
 // zone at a pitch none of them plays (a layer moved onto another zone's

@@ -186,6 +186,34 @@ TEST(KeyPitchOracle, ALayerAtAZonesFoldedPitchTellsNothing) {
     EXPECT_EQ(po::SineTellsNoPitch(l, zones), c.tellsNothing) << c.name;
     if (!c.tellsNothing) EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
   }
+
+// A key of one layer where the source plays two zones (one left out, its
+// keys named): the layer plays the zone of 11,507 Hz at 17,262 points a
+// second, which folds its sine to 5,755 Hz, nearer the zone left out; it
+// tells nothing. A layer at no such fold, or of a key that holds a layer for
+// each zone, is judged.
+TEST(KeyPitchOracle, ALayerFoldingAZoneAboveItsRateTellsNothing) {
+  const auto layer = [](double hz) {
+    po::Layer l;
+    l.hz = l.loopHz = hz;
+    l.rate = 27778;
+    l.factor = 0.6214;
+    l.points = 10;
+    return l;
+  };
+  const auto zone = [](double hz) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz;
+    z.periods = 40;
+    return z;
+  };
+  const std::vector<po::SourceZone> zones{zone(11507), zone(3040)};
+  EXPECT_TRUE(po::FoldsAZoneAbove({layer(5754)}, zones, 0));
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(5754), zones)) << "the fold lies nearest the zone left out";
+  EXPECT_FALSE(po::FoldsAZoneAbove({layer(5000)}, zones, 0));
+  EXPECT_GT(std::abs(po::CentsOff(layer(5000), zones)), 20);
+  EXPECT_FALSE(po::FoldsAZoneAbove({layer(5754), layer(3040)}, zones, 0));
+  EXPECT_FALSE(po::FoldsAZoneAbove({layer(11508)}, {zone(6000), zone(3040)}, 0)) << "a zone the rate holds folds nothing";
 }
 
 // Layers paired with a key's zones as they play nearest them in all: the
