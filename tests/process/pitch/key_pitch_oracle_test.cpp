@@ -186,6 +186,7 @@ TEST(KeyPitchOracle, ALayerAtAZonesFoldedPitchTellsNothing) {
     EXPECT_EQ(po::SineTellsNoPitch(l, zones), c.tellsNothing) << c.name;
     if (!c.tellsNothing) EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
   }
+}
 
 // A key of one layer where the source plays two zones (one left out, its
 // keys named): the layer plays the zone of 11,507 Hz at 17,262 points a
@@ -209,7 +210,10 @@ TEST(KeyPitchOracle, ALayerFoldingAZoneAboveItsRateTellsNothing) {
   };
   const std::vector<po::SourceZone> zones{zone(11507), zone(3040)};
   EXPECT_TRUE(po::FoldsAZoneAbove({layer(5754)}, zones, 0));
-  EXPECT_FALSE(po::SineTellsNoPitch(layer(5754), zones)) << "the fold lies nearest the zone left out";
+  // The layer's own rule hears the fold too, wherever it lies among the
+  // other zones.
+  EXPECT_TRUE(po::SineTellsNoPitch(layer(5754), zones));
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(5000), zones));
   EXPECT_FALSE(po::FoldsAZoneAbove({layer(5000)}, zones, 0));
   EXPECT_GT(std::abs(po::CentsOff(layer(5000), zones)), 20);
   EXPECT_FALSE(po::FoldsAZoneAbove({layer(5754), layer(3040)}, zones, 0));
