@@ -65,6 +65,19 @@ EdgeRule EdgeRuleOfCode(CallContext& ctx, int code) {
   }
 }
 
+// The words after a sample's sound that its tail may hold, where they are
+// zeros: the rule's, 2 for a sample too short for them, never into a loop.
+std::int64_t RuleTailWords(const EdgeRule& rule, const BankSample& sample, std::int64_t length) {
+  std::int64_t t = rule.tail;
+  const std::uint32_t loop1 = static_cast<std::uint32_t>(sample.loopStart + sample.loopLength);
+  const std::uint32_t loop2 = static_cast<std::uint32_t>(sample.loop2Start + sample.loop2Length);
+  std::int64_t loopEnd = static_cast<std::int32_t>(std::max(loop1, loop2));
+  if (length < rule.lead + t + rule.body) t = 2;
+  if (loopEnd < 0 || loopEnd > length) loopEnd = 0;
+  if (length >= rule.lead + t + rule.body && loopEnd + t > length) t = std::max<std::int64_t>(0, length - loopEnd);
+  return t;
+}
+
 // The last `count` bytes before byte `endByte` of the sample memory.
 ResultRecord ReadSampleTail(CallContext& ctx, const BankHeader* header, int dataGiven, std::span<const std::uint8_t> data,
                             std::int64_t endByte, std::int64_t count, std::vector<std::uint8_t>* out) {
@@ -115,14 +128,8 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
   std::int64_t t = rule.tail;
   if (!IsOneOf(code, {5, 6, 8})) {
     const std::int64_t length = end - start;
-    const std::uint32_t loop1 = static_cast<std::uint32_t>(sample.loopStart + sample.loopLength);
-    const std::uint32_t loop2 = static_cast<std::uint32_t>(sample.loop2Start + sample.loop2Length);
-    std::int64_t loopEnd = static_cast<std::int32_t>(std::max(loop1, loop2));
-    if (length < rule.lead + t + rule.body) t = 2;
-    if (loopEnd < 0 || loopEnd > length) loopEnd = 0;
+    t = RuleTailWords(rule, sample, length);
     if (length >= rule.lead + t + rule.body) {
-      // The tail never cuts into a loop.
-      if (start + loopEnd + t > end) t = std::max<std::int64_t>(0, end - (start + loopEnd));
       const int bytesPerWord = std::max(1, bitsPerWord / 8);
       if (t != 0) {
         std::vector<std::uint8_t> bytes;
@@ -318,6 +325,12 @@ SoundLoop PlaceLoopOnSound(std::int64_t loopStart, std::int64_t loopLength, std:
   const std::int64_t start = loopStart + offset;
   const std::int64_t end = std::min(start + loopLength, frames);
   return SoundLoop{std::max<std::int64_t>(start, 0), std::max<std::int64_t>(end, 0)};
+}
+
+std::int64_t GuardTailWords(CallContext& ctx, SamplerType samplerType, const BankSample& sample) {
+  const int code = TranslateSamplerCode(ctx, samplerType, 1);
+  if (IsOneOf(code, {5, 6, 8})) return EdgeRuleOfCode(ctx, code).tail;
+  return RuleTailWords(EdgeRuleOfCode(ctx, code), sample, std::int64_t{sample.end} - sample.start);
 }
 
 } // namespace qorv

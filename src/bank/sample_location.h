@@ -22,6 +22,10 @@ ResultRecord ComputeSampleOffsets(CallContext& ctx, const BankHeader* header, in
                                   std::span<const std::uint8_t> data, int bitsPerWord, SamplerType samplerType,
                                   BankSample sample, int* lead, int* tail);
 ResultRecord LocateSampleData(CallContext& ctx, BankHeader header, BankSample sample, int* lead, int* tail);
+// The words at the end of a sample of an Emax-I, Emax II, Emulator II,
+// Emulator I or SP-12 bank that its readers take for its tail, and do not
+// play, where they are zeros (a writer's words before them are heard).
+std::int64_t GuardTailWords(CallContext& ctx, SamplerType samplerType, const BankSample& sample);
 ResultRecord ComputeSampleOffsetsFromData(CallContext& ctx, SamplerType samplerType, BankSample sample,
                                           std::span<const std::uint8_t> data, int bitsPerWord, int* lead, int* tail);
 

@@ -141,7 +141,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = held->besides.find(v.number);
     return found == held->besides.end() ? 0.0 : found->second;
   };
-  // The coded figure that names a voice lies above kRateLossNamed less what
+  // A figure that names a voice lies above kRateLossNamed less what
   // its settings lose besides: a measure need only tell the lowest of those.
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
@@ -174,7 +174,10 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       found = losses->find({at, key});
     }
     const auto [loss, coded] = found->second;
-    if (loss > kRateLossNamed) return {"sample rate"};
+    // A step that plays the voice quieter adds to what its points lose; one
+    // that plays it louder is not taken off: the loss is measured over the
+    // lowest key's span, and a higher key may lose more.
+    if (loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
     if (deltaCoded && coded + besides(v) > kRateLossNamed) return {"8-bit points"};
     return {};
   };

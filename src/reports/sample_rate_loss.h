@@ -31,7 +31,8 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // as 8-bit codes of `leak` (delta codes, or mu-law ones); `besides` gives, by voice number, how many
 // dB quieter a voice plays there for its settings (its level's steps;
 // negative: louder), so that a voice whose codes and settings together lose
-// more than kRateLossNamed is named "8-bit points".
+// more than kRateLossNamed is named "8-bit points" (or "sample rate" where
+// the points as they are, with the settings, lose that much).
 struct HeldPointsOf {
   bool deltaCoded = false;
   DeltaLeak leak = DeltaLeak::k51;

@@ -2582,12 +2582,9 @@ TEST_F(EveryPairSoundTest, AnEmaxIBankHoldsTheCodesOfTheWavFilesPoints) {
     const std::vector<Sound> sounds = Sounds(*emax);
     ASSERT_EQ(sounds.size(), 1u);
     ASSERT_EQ(sounds.front().rate, c.rate);
-    // The words after the sound are codes falling back to silence; those not
-    // yet zero read back as a few last points, each no louder than the one before.
-    const std::vector<std::int16_t>& back = sounds.front().points;
-    ASSERT_GE(back.size(), points.size());
-    ASSERT_LE(back.size(), points.size() + 8);
-    for (std::size_t k = points.size(); k < back.size(); ++k) EXPECT_LE(std::abs(back[k]), std::abs(back[k - 1])) << k;
+    // The guard words after the sound stay zeros, which the reader takes
+    // for the tail: the sound comes back at its length.
+    ASSERT_EQ(sounds.front().points.size(), points.size());
     DeltaEncoder128 encoder;
     std::size_t differ = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {

@@ -176,12 +176,12 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
   return lines;
 }
 
-// "sample rate" for a voice whose sample loses the level named at the
-// rate its Emax bank plays it at: each bank fixes its own rate, the lowest
-// of the banks that hold a sample counts. The Emax-I holds its points as
-// 8-bit delta codes of the leak of 128: "8-bit points" for a voice whose
-// codes, with the step of attenuation its level takes, lose that much
-// where its lowest key is loudest.
+// "sample rate" for a voice whose sample, with the step of attenuation its
+// level takes, loses the level named at the rate its Emax bank plays it at:
+// each bank fixes its own rate, the lowest of the banks that hold a sample
+// counts. The Emax-I holds its points as 8-bit delta codes of the leak of
+// 128: "8-bit points" for a voice whose codes, with that step, lose that
+// much where its lowest key is loudest.
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
                                     int targetType) {
   std::map<std::int32_t, std::int32_t> rateOf; // by source sample number
@@ -192,14 +192,12 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
       if (!added) at->second = std::min(at->second, s.rate);
     }
   HeldPointsOf held;
-  if (targetType == kSamplerEmaxI) {
-    // Over the loudest 50 ms of the lowest key: a strike's peaks, which the
-    // codes' steps cut, are what a low key plays as its level.
-    held.deltaCoded = true, held.leak = DeltaLeak::k128, held.attackOf = LowestKeySpans(bank);
-    for (const InternalVoice& v : bank.voices)
-      if (v.status == kItemValid && v.attenuationCentibels >= 0)
-        held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
-  }
+  // Over the loudest 50 ms of the lowest key: a strike's peaks, which the
+  // codes' steps cut, are what a low key plays as its level.
+  if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128, held.attackOf = LowestKeySpans(bank);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && v.attenuationCentibels >= 0)
+      held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
   return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
 }
 

@@ -5,10 +5,12 @@
 #include "catalogue/image_types.h"
 #include "samplers/emax/bank_parameters.h"
 #include "bank/sample_codecs.h"
+#include "bank/sample_location.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_type_groups.h"
 #include "catalogue/labels.h"
+#include "catalogue/sampler_type_names.h"
 #include "files/file_ops.h"
 #include "files/host_files.h"
 #include "wav/wav_frames.h"
@@ -115,6 +117,8 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
   const std::int64_t body = std::max<std::int64_t>(0, points - lead - sample.tailPoints);
   DeltaEncoder128 encoder;
   std::int32_t silence = 0; // the decoder's value over the tail
+  const std::int64_t tail = points - lead - body;
+  const std::int64_t heardTail = unit == 2 ? 0 : tail - std::min(tail, GuardTailWords(ctx, kSamplerEmaxI, sample));
   std::vector<std::uint8_t> words, own;
   std::int64_t position = unit * sample.start;
   // The sample's points are laid out once (lead, body, tail); the blocks
@@ -161,11 +165,12 @@ ResultRecord StreamSample(CallContext& ctx, const BankHeader& header, const Bank
       }
     }
     // An Emax-I code of 0 holds the decoder's value (less its leak): the
-    // words after the sound are codes back to silence, else a sound that
-    // ends loud plays on over them as a fading step.
+    // words after the sound that the sampler plays (those before the guard
+    // words its readers take for the tail) are codes back to silence, else
+    // a sound that ends loud plays on over them as a fading step.
     if (unit != 2) {
       ByteWriter out(block);
-      for (std::int64_t i = std::max(first, lead + body); i < last; ++i) {
+      for (std::int64_t i = std::max(first, lead + body); i < std::min(last, lead + body + heardTail); ++i) {
         if (i == lead + body) silence = encoder.value();
         const std::uint8_t code = DeltaCodeTowardSilence128(silence);
         silence = DecodeDeltaByte128(0, silence, code);

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "samplers/emax/emax_conversion.h"
 #include "bank/sample_codecs.h"
+#include "bank/sample_location.h"
+#include "catalogue/sampler_type_names.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "files/file_ops.h"
@@ -135,9 +138,9 @@ void EmaxRateResampler::Feed(std::span<const std::uint8_t> chunk, std::vector<st
 
 EmaxFormatConverter::EmaxFormatConverter(int direction, int sourceCode, int targetCode,
                                          const std::vector<BankSample>& source, const std::vector<BankSample>& target,
-                                         std::int32_t targetSampleEnd)
+                                         std::int32_t targetSampleEnd, std::vector<std::int64_t> heardTails)
     : direction_(direction), sourceUnit_(sourceCode + 1), targetUnit_(targetCode + 1), source_(source),
-      target_(target), targetSampleEnd_(targetSampleEnd) {
+      target_(target), targetSampleEnd_(targetSampleEnd), heardTails_(std::move(heardTails)) {
   for (BankSample& s : source_) {
     s.start *= sourceUnit_;
     s.end *= sourceUnit_;
@@ -150,21 +153,23 @@ void EmaxFormatConverter::Zeros(std::int64_t points, std::vector<std::uint8_t>& 
   if (points > 0) out.insert(out.end(), static_cast<std::size_t>(points * targetUnit_), 0);
 }
 
-void EmaxFormatConverter::Silence(std::int64_t points, std::vector<std::uint8_t>& out) {
+void EmaxFormatConverter::Silence(std::int64_t points, std::int64_t heard, std::vector<std::uint8_t>& out) {
   if (targetUnit_ != 1) return Zeros(points, out);
   // An Emax-I code of 0 holds the decoder's value (less its leak): the
-  // words after a sound are codes back to silence.
-  for (std::int64_t i = 0; i < points; ++i) {
+  // words of a tail that the sampler plays are codes back to silence.
+  const std::int64_t coded = std::clamp<std::int64_t>(heard, 0, points);
+  for (std::int64_t i = 0; i < coded; ++i) {
     const std::uint8_t code = DeltaCodeTowardSilence128(v_);
     out.push_back(code);
     v_ = DecodeDeltaByte128(0, v_, code);
   }
+  Zeros(points - coded, out);
 }
 
 void EmaxFormatConverter::PassEnded(std::vector<std::uint8_t>& out) {
   while (index_ < source_.size() && source_[index_].end <= p_) {
     if (source_[index_].end == p_ && index_ < target_.size() && source_[index_].end > source_[index_].start)
-      Silence(target_[index_].tailPoints, out);
+      Silence(target_[index_].tailPoints, index_ < heardTails_.size() ? heardTails_[index_] : 0, out);
     ++index_;
   }
 }
@@ -354,8 +359,12 @@ ResultRecord RunEmaxFormatState(CallContext& ctx, const BankRecord& source, cons
     const std::int64_t chunk = facts.direction == kEmaxDirectionIToII ? kEmaxSampleMemory / 2 : kEmaxSampleMemory;
     const std::int64_t total = static_cast<std::int64_t>(source.sampleDataEnd) - kEmaxParameterBytes;
     const std::int64_t chunks = total <= 0 ? 0 : (total + chunk - 1) / chunk;
+    std::vector<std::int64_t> heardTails;
+    if (target.samplerCode == 0)
+      for (const BankSample& s : target.samples)
+        heardTails.push_back(std::max<std::int64_t>(0, s.tailPoints - GuardTailWords(ctx, kSamplerEmaxI, s)));
     EmaxFormatConverter converter(facts.direction, source.samplerCode, target.samplerCode, source.samples,
-                                  target.samples, target.sampleDataEnd);
+                                  target.samples, target.sampleDataEnd, std::move(heardTails));
     if (facts.direction != kEmaxDirectionNone && target.samples.size() < source.samples.size())
       r = TableMismatch(source, 0);
     for (std::int64_t k = 0; r.ok() && k < chunks; ++k) {

@@ -55,21 +55,27 @@ private:
 // Bytes in no sample are dropped.
 class EmaxFormatConverter {
 public:
+  // `heardTails`: by target sample, the words of its tail before those its
+  // readers take for guard words, which an Emax-I plays (none where not
+  // given).
   EmaxFormatConverter(int direction, int sourceCode, int targetCode, const std::vector<BankSample>& source,
-                      const std::vector<BankSample>& target, std::int32_t targetSampleEnd);
+                      const std::vector<BankSample>& target, std::int32_t targetSampleEnd,
+                      std::vector<std::int64_t> heardTails = {});
   void Feed(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out);
   // The lead-out of a sample that ends with the data.
   void Finish(std::vector<std::uint8_t>& out);
 
 private:
   void Zeros(std::int64_t points, std::vector<std::uint8_t>& out) const;
-  // The words after a sample's sound: zeros, or Emax-I codes that bring the
-  // decoder from the sound's last point back to silence.
-  void Silence(std::int64_t points, std::vector<std::uint8_t>& out);
+  // The words after a sample's sound: zeros, but on an Emax-I the `heard`
+  // first of them codes that bring the decoder from the sound's last point
+  // back to silence.
+  void Silence(std::int64_t points, std::int64_t heard, std::vector<std::uint8_t>& out);
   void PassEnded(std::vector<std::uint8_t>& out);
   int direction_, sourceUnit_, targetUnit_;
   std::vector<BankSample> source_, target_;
   std::int32_t targetSampleEnd_;
+  std::vector<std::int64_t> heardTails_;
   std::size_t index_ = 0;
   std::int64_t p_ = 0;
   std::int32_t v_ = 0;

@@ -7,6 +7,7 @@
 
 #include "bank/sample_codecs.h"
 #include "bank/sample_limits.h"
+#include "bank/sample_location.h"
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -39,6 +40,7 @@ struct EiiWavPart {
   std::vector<std::uint8_t> data;
   int lead = 0;
   int tail = 0;
+  int heardTail = 0; // the tail's words before those its readers take for guard words
   std::int64_t Bytes() const {
     const std::int64_t frames = record.channels > 0 ? static_cast<std::int64_t>(data.size()) / (2 * record.channels) : 0;
     return static_cast<std::int64_t>(record.channels) * (lead + frames + tail);
@@ -54,6 +56,8 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
   if (found != bank.samples.end()) {
     part->lead = found->leadPoints;
     part->tail = found->tailPoints;
+    part->heardTail = static_cast<int>(
+        std::max<std::int64_t>(0, part->tail - std::min<std::int64_t>(part->tail, GuardTailWords(ctx, kSamplerEmulatorII, *found))));
   } else {
     part->lead = 2, part->tail = 0;
     (void)EvaluateSample(ctx, kSamplerEmulatorII, 0, &part->lead, &part->tail);
@@ -92,12 +96,14 @@ struct EiiLane {
   std::size_t left = 0;   // frames still to encode
   std::uint8_t* out = nullptr;
   std::int32_t previous = 0;
-  std::size_t tail = 0; // the words after the run's frames
+  std::size_t tail = 0; // the words after the run's frames that the sampler plays
 };
 
-// The words after a run's frames, once they are encoded: a code of 0 holds
-// the decoder's value (less its leak), so they are codes back to silence,
-// else a sound that ends loud plays on over them as a fading step.
+// The words after a run's frames that the sampler plays (those before the
+// guard words its readers take for the tail), once the frames are encoded:
+// a code of 0 holds the decoder's value (less its leak), so they are codes
+// back to silence, else a sound that ends loud plays on over them as a
+// fading step.
 void EncodeEiiTail(const EiiLane& lane) {
   std::int32_t value = lane.previous;
   for (std::size_t i = 0; i < lane.tail; ++i) {
@@ -272,7 +278,7 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
     std::vector<std::uint8_t>().swap(part.data);
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0, static_cast<std::size_t>(std::max(part.tail, 0))});
+      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0, static_cast<std::size_t>(std::max(part.heardTail, 0))});
       at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
   }

@@ -304,19 +304,11 @@ TEST_F(EmaxRoundTripTest, AnEmaxBankComesBackWithOnlyTheExpectedChanges) {
       }
       // The points written to the bank, read back, are the points read from
       // the source bank (Emax-I: as decoded).
-      std::vector<std::int16_t> written = WrittenPoints(o, back, i);
+      // The Emax-I's guard words after the sound stay zeros, which its
+      // reader takes for the tail: the sound comes back at its length.
+      const std::vector<std::int16_t> written = WrittenPoints(o, back, i);
       const std::vector<std::int16_t> original = Frames(o.wavs[first ? 0 : 1].name);
       ASSERT_EQ(static_cast<std::int32_t>(original.size()), sound);
-      if (emaxI) {
-        // The Emax-I's words after the sound are codes falling back to
-        // silence; those not yet zero read back as the sound's last points:
-        // a few, each no louder than the one before.
-        ASSERT_GE(written.size(), original.size());
-        ASSERT_LE(written.size(), original.size() + 8);
-        for (std::size_t k = original.size(); k < written.size(); ++k)
-          EXPECT_LE(std::abs(written[k]), std::abs(written[k - 1])) << "the fade at point " << k;
-        written.resize(original.size());
-      }
       ASSERT_EQ(written.size(), original.size());
       EXPECT_NE(std::count(original.begin(), original.end(), 0), static_cast<std::ptrdiff_t>(original.size()))
           << "the source has sound";

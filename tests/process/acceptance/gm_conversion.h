@@ -416,6 +416,12 @@ protected:
         if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);
         for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
           if (from.level[v] == po::kSilent) continue;
+          // A key whose every zone heard there loops above what the player
+          // holds tells no level.
+          if (std::all_of(want.begin(), want.end(), [&](const po::SourceZone& z) {
+                return z.level[v] == po::kSilent || po::ZoneTellsNoLevel(z, source.samples[static_cast<std::size_t>(z.sample)].rate);
+              }))
+            continue;
           asStepped = [&] {
             const double level = SourceSound(stepped).level[v];
             return level != po::kSilent && to.level[v] != po::kSilent && std::abs(to.level[v] - level) <= 1.5;

@@ -76,13 +76,14 @@ TEST_P(ShortSoundPitch, EveryKeyPlaysItsZonesPitch) {
 INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundPitch, ::testing::Range<std::size_t>(0, 8),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
-// The Emax II bank of the kit with every voice tuned 45 cents up in its
-// bytes: the judge hears each key it can tell off.
-class ShortSoundOff : public GmConversionTest {};
+// The Emax II and Emax-I banks of the kit with every voice tuned 45 cents
+// up in its bytes: the judge hears each key it can tell off (the Emax-I's
+// 8-bit codes leave a few cents of a short sound's pitch unknown).
+class ShortSoundOff : public GmConversionTest, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
-  const Target& t = Targets()[1];
-  ASSERT_EQ(t.type, kSamplerEmaxII);
+TEST_P(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
+  const Target& t = Targets()[GetParam()];
+  ASSERT_TRUE(t.type == kSamplerEmaxII || t.type == kSamplerEmaxI);
   const po::Bytes font = ShortSoundsFont(app.ctx, true);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
   ASSERT_TRUE(records.ok);
@@ -105,7 +106,9 @@ TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
       if (p.number != 0) continue;
       for (int k = 48; k < 48 + 2 * static_cast<int>(Shorts(true).size()); k += 2)
         for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
-          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)])) continue;
+          // A key is told 45 cents off where its points leave less than
+          // 25 cents of its pitch unknown.
+          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)]) || po::CentsUnknown(l) >= 25) continue;
           const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
           ++told;
           *heard += Format(" key %d: %.1f cents\n", k, cents);
@@ -131,6 +134,9 @@ TEST_F(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
   EXPECT_EQ(toldTuned, told) << tuned;
   EXPECT_EQ(offTuned, toldTuned) << tuned;
 }
+
+INSTANTIATE_TEST_SUITE_P(Emax, ShortSoundOff, ::testing::Values(std::size_t{0}, std::size_t{1}),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 // The Emulator III family's banks of the kit as made, and with every voice
 // tuned some 40 cents off in its bytes: the judge hears each key it can tell

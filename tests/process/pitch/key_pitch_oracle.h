@@ -564,6 +564,22 @@ struct SourceZone {
   bool tiny = false;
 };
 
+// The rate of the player's output (FluidSynth's, as the tests run it).
+inline constexpr double kPlayerRate = 44100;
+
+// Whether a zone's level tells nothing of its points' (`rate` its
+// sample's): it loops them, from within 50 ms of its start, so often a
+// second that a pass holds fewer than 2.5 points of the player's output.
+// Every partial of the loop then lies above what the player holds, and it
+// sounds its interpolation's folding of them, whose level is the player's
+// and the target's own, not the points'.
+inline bool ZoneTellsNoLevel(const SourceZone& z, double rate) {
+  if (z.loopFrom < 0 || z.loopTo <= z.loopFrom || rate <= 0) return false;
+  const double played = rate * std::pow(2.0, z.cents / 1200.0);
+  const double passes = played / static_cast<double>(z.loopTo - z.loopFrom);
+  return passes * 2.5 > kPlayerRate && static_cast<double>(z.loopFrom) / played < 0.05;
+}
+
 // The pitch in Hz of points played at a rate as a loop: the rises of one
 // pass, the last point followed by the first, per pass. A rise is a swing
 // from below a tenth of the loop's peak under zero to above it over zero:
@@ -743,7 +759,8 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
 // pitch); 0 without two of them. Only crossings onto the first `heard`
 // points count: the silent words after a sound are no rise of its sine.
 inline double SineHz(const std::vector<std::int16_t>& points, double rate,
-                     std::size_t heard = std::numeric_limits<std::size_t>::max(), bool whole = false) {
+                     std::size_t heard = std::numeric_limits<std::size_t>::max(), bool whole = false,
+                     double* span = nullptr) {
   double first = -1, last = -1;
   int crossings = 0;
   for (std::size_t i = 1; i < std::min(points.size(), heard); ++i) {
@@ -755,6 +772,7 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
     last = at;
     ++crossings;
   }
+  if (span != nullptr) *span = crossings < 2 ? 0 : last - first;
   return crossings < 2 || rate <= 0 ? 0 : (crossings - 1) * rate / (last - first);
 }
 
@@ -862,6 +880,12 @@ inline constexpr double kSteadyFitCents = 10;
 struct Layer {
   double hz = 0, loopHz = 0;
   bool shortBody = false; // a few periods before its loop: hz is the loop's
+  // The points between the first and the last rise through zero that hz is
+  // read from, and how far in points the points' codes may move each rise:
+  // a delta code's steps lie some percent apart, and so may miss a point by
+  // a share of its step, which near a sine's zero is about its slope a
+  // point (0 for points as they are).
+  double sineSpan = 0, crossingSlack = 0;
   // The points: how long they last at their own rate, whether they loop,
   // their loudness, and the rate the key plays them at against their own.
   double pointsSeconds = 0, rate = 0;
@@ -919,7 +943,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) {
-    l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard, wholeSine);
+    l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard, wholeSine, &l.sineSpan);
     // A sound of a few periods: the sine through its own points (not the
     // words around them), to its loop's end where it loops (a loop copied
     // behind it may break the sine).
@@ -1013,8 +1037,11 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     // (The Emax-I's sounds of a few periods keep their crossings: 7 points
     // of its 8-bit delta codes, too small for a steep sine's steps, are
     // fitted 44 cents flat.)
-    return soundOf[number] =
-               SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, false, !emaxI);
+    Layer l = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, false, !emaxI);
+    // The Emax-I's 8-bit codes step by values up to 6.7% apart: a point
+    // may lie 3.4% of its step off.
+    if (emaxI) l.crossingSlack = 0.034;
+    return soundOf[number] = l;
   };
   std::vector<std::size_t> addresses{428};
   for (std::size_t i = 1; i <= 100; ++i) addresses.push_back(Le(file, 2 * i, 2) & 0x7FFF);
@@ -1450,16 +1477,28 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
   return out;
 }
 
+// What the points' codes leave unknown of a layer's pitch read from them, in
+// cents: its two rises each moved by the slack, over the span.
+inline double CentsUnknown(const Layer& l) {
+  return l.sineSpan > 0 ? 1200 * std::log2(1 + 2 * l.crossingSlack / l.sineSpan) : 0;
+}
+
 // How far a layer plays from the nearest zone of the key, in cents: its
 // loop against the zone's (or the zone's points where it does not loop, or
 // where its loop holds no whole periods) and its points against the zone's
 // where both hold more than a few periods before their loops, the further
-// of the two.
+// of the two; a pitch read from the points less what their codes leave
+// unknown of it.
 inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   double best = 1e9;
+  // What the points' codes leave unknown is no fault.
+  const double slack = CentsUnknown(l);
   for (const SourceZone& z : want) {
     double c = 0;
-    if (!l.shortBody && !z.shortBody) c = 1200 * std::log2(l.hz / z.hz);
+    if (!l.shortBody && !z.shortBody) {
+      c = 1200 * std::log2(l.hz / z.hz);
+      c = std::copysign(std::max(0.0, std::abs(c) - slack), c);
+    }
     // A loop of no whole periods tells nothing of the pitch.
     if (!z.loopUnknown && l.loopHz > 0) {
       const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));

@@ -299,6 +299,59 @@ TEST(KeyPitchOracle, ALayerAtTheTopOfItsRateBesideAZoneThereCountsAsOff) {
   }
 }
 
+// A short sine of 8-bit delta codes read from its one period of 3 points:
+// each rise may lie 0.034 points off, some 40 cents over the period, which
+// is no fault; a key further off than that, or off by as much over a longer
+// span, or of points as they are, still is.
+TEST(KeyPitchOracle, ACodedShortSineIsJudgedBeyondWhatItsCodesLeaveUnknown) {
+  struct Case {
+    const char* name;
+    double cents, span, slack;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"OnePeriodOfThreePointsAsTheCodesMoveIt", 23.86, 2.96, 0.034, false},
+      {"OnePeriodOfThreePointsASemitoneOff", 100, 2.96, 0.034, true},
+      {"OnePeriodOfThreePointsFlatAsTheCodesMoveIt", -22.28, 2.69, 0.034, false},
+      {"ALongerSpanOff", 25, 30, 0.034, true},
+      {"PointsAsTheyAre", 23.86, 2.96, 0, true},
+  };
+  for (const Case& c : cases) {
+    po::SourceZone z;
+    z.hz = 1226.38, z.periods = 2.67;
+    po::Layer l;
+    l.hz = z.hz * std::pow(2.0, c.cents / 1200), l.rate = 44100, l.factor = 0.0834, l.points = 12;
+    l.sineSpan = c.span, l.crossingSlack = c.slack;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+  }
+}
+
+// A zone that loops a 72-point saw of 48 kHz some 59 semitones up passes it
+// 20,000 times a second, beyond what the player's 44.1 kHz holds: its level
+// is the player's folding of it and tells nothing. The same loop lower, a
+// loop reached only after 100 ms of points, or points played once, do tell
+// their level.
+TEST(KeyPitchOracle, AZoneLoopedAboveWhatThePlayerHoldsTellsNoLevel) {
+  struct Case {
+    const char* name;
+    std::int64_t loopFrom, loopTo;
+    int cents;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"LoopedFiftyNineSemitonesUp", 319, 391, 5917, true},
+      {"LoopedAnOctaveLower", 319, 391, 4717, false},
+      {"LoopedAfterLongPoints", 150000, 150072, 5917, false},
+      {"PlayedOnce", -1, -1, 5917, false},
+  };
+  for (const Case& c : cases) {
+    po::SourceZone z;
+    z.loopFrom = c.loopFrom, z.loopTo = c.loopTo, z.cents = c.cents;
+    EXPECT_EQ(po::ZoneTellsNoLevel(z, 48000), c.tellsNothing) << c.name;
+  }
+}
+
 // A loop's pitch is its sine's periods a pass: a wrap that steps back
 // across zero by part of a point (its loop cut to whole points at another
 // rate) adds none, and a loop of another count of periods plays off.

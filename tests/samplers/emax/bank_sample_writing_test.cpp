@@ -11,6 +11,8 @@
 
 #include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
+#include "bank/sample_location.h"
+#include "catalogue/sampler_type_names.h"
 #include "base/result_codes.h"
 #include "internal/multibank_clusters.h"
 #include "wav/wav_test_support.h"
@@ -58,26 +60,26 @@ TEST_F(SampleWriting, EmaxIPointsAreDeltaCodedBetweenGuardZeros) {
   ASSERT_EQ(b.size(), 1000u);
   EXPECT_EQ(b[0], 0);
   EXPECT_EQ(b[1], 0);
+  EXPECT_EQ(b[997], 0);
+  EXPECT_EQ(b[999], 0);
   std::int32_t decoded = 0;
   for (std::size_t i = 0; i < 995; ++i) decoded = DecodeDeltaByte128(0, decoded, b[2 + i]);
   EXPECT_NEAR(decoded, points.back(), 40);
-  // The tail's codes bring the decoder back to silence.
-  for (std::size_t i = 997; i < 1000; ++i) decoded = DecodeDeltaByte128(0, decoded, b[i]);
-  EXPECT_NEAR(decoded, 0, 8);
 }
 
 // An Emax-I code of 0 holds the decoder's value, less its leak of 1/128: the
-// words after a sound that ends loud are codes back to silence, not zeros
-// (which would play on as a step fading over the tail), and end in zeros
-// where the tail is long enough to reach silence, so that a reader finds
-// the tail by them. Whatever the blocks, they are what one block would be.
+// words after a sound that the sampler plays, those before the guard words
+// its readers take for the tail (a tail widened for a loop's minimum), are
+// codes back to silence, not zeros (which would play on as a step fading
+// over them); the guard words stay zeros, and a reader finds the same tail.
+// Whatever the blocks, they are what one block would be.
 TEST_F(SampleWriting, EmaxIWordsAfterASoundPlaySilence) {
   struct Case {
     std::int32_t points;
     std::int16_t last; // where the sound's ramp ends
     std::int32_t tail;
   };
-  for (const Case c : {Case{8, -30000, 44}, Case{3, 20000, 40}, Case{200, 32767, 2}, Case{0x40001 - 42, -25000, 40}}) {
+  for (const Case c : {Case{8, -30000, 44}, Case{3, 20000, 46}, Case{200, 32767, 40}, Case{0x40001 - 46, -25000, 44}}) {
     std::vector<std::int16_t> points(static_cast<std::size_t>(c.points));
     for (std::size_t i = 0; i < points.size(); ++i)
       points[i] = static_cast<std::int16_t>(c.last * static_cast<double>(i + 1) / static_cast<double>(points.size()));
@@ -87,19 +89,29 @@ TEST_F(SampleWriting, EmaxIWordsAfterASoundPlaySilence) {
     header.samplerCode = 0;
     BankSample s;
     s.start = 7, s.end = 7 + 2 + c.points + c.tail, s.leadPoints = 2, s.tailPoints = c.tail, s.rate = 44100;
+    // Looped to its sound's end, as a loop kept for its minimum points after it.
+    s.loopStart = 2, s.loopLength = c.points, s.sustainLoop = 0;
     std::vector<std::uint8_t> all;
     for (const Block& block : Stream(header, s, wav)) all.insert(all.end(), block.bytes.begin(), block.bytes.end());
     ASSERT_EQ(all.size(), static_cast<std::size_t>(s.end - s.start)) << c.points;
+    const std::int64_t guard = std::min<std::int64_t>(c.tail, GuardTailWords(ctx, kSamplerEmaxI, s));
+    const std::size_t heard = static_cast<std::size_t>(c.tail - guard), sound = static_cast<std::size_t>(2 + c.points);
     std::vector<std::int32_t> played;
     std::int32_t v = 0;
     for (const std::uint8_t code : all) played.push_back(v = DecodeDeltaByte128(0, v, code));
     EXPECT_EQ(played[0], 0);
     EXPECT_EQ(played[1], 0);
-    EXPECT_NEAR(played[static_cast<std::size_t>(1 + c.points)], c.last, 1500) << c.points;
-    // Silence within four words after the sound, and held there.
-    for (std::size_t i = static_cast<std::size_t>(2 + c.points + std::min(c.tail, 4)); i < played.size(); ++i)
+    EXPECT_NEAR(played[sound - 1], c.last, 1500) << c.points;
+    // The heard words fall silent within four words; the guard words are zeros.
+    for (std::size_t i = sound + std::min<std::size_t>(heard, 4); i < sound + heard; ++i)
       ASSERT_LE(std::abs(played[i]), 8) << c.points << " point " << i;
-    if (c.tail >= 40) EXPECT_EQ(all.back(), 0) << c.points;
+    for (std::size_t i = sound + heard; i < all.size(); ++i) ASSERT_EQ(all[i], 0) << c.points << " point " << i;
+    if (c.tail > 40) EXPECT_LE(std::abs(played[sound + heard - 1]), 8) << c.points;
+    std::vector<std::uint8_t> memory(static_cast<std::size_t>(s.start), 0);
+    memory.insert(memory.end(), all.begin(), all.end());
+    int lead = 0, found = 0;
+    ASSERT_TRUE(ComputeSampleOffsetsFromData(ctx, kSamplerEmaxI, s, memory, 8, &lead, &found).ok());
+    EXPECT_EQ(found, guard) << c.points;
   }
 }
 

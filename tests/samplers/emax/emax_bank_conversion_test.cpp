@@ -193,30 +193,32 @@ TEST_F(EmaxConversionTest, EmaxIIToEmaxIAtFullScaleCodesFromWhatTheDecoderPlays)
   }
 }
 
-// The words after an Emax II sound that ends loud, made Emax-I codes: they
-// bring the decoder back to silence (a code of 0 would hold the sound's last
-// point, fading by its leak over the whole tail), and end in zeros.
+// The words after an Emax II sound that ends loud, made Emax-I codes: those
+// the Emax-I plays bring the decoder back to silence (a code of 0 would hold
+// the sound's last point, fading by its leak), the guard words after them
+// are zeros.
 TEST_F(EmaxConversionTest, EmaxIIToEmaxITailPlaysSilence) {
-  // 2 lead words, 8 points of a ramp to -30000, 40 tail words.
+  // 2 lead words, 8 points of a ramp to -30000, 44 tail words of which the
+  // first 4 are heard.
   std::vector<std::uint8_t> in(4, 0);
   for (int i = 1; i <= 8; ++i) {
     const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(-3750 * i));
     in.push_back(static_cast<std::uint8_t>(u & 0xFF));
     in.push_back(static_cast<std::uint8_t>(u >> 8));
   }
-  in.resize(in.size() + 80, 0);
-  EmaxFormatConverter converter(kEmaxDirectionIIToI, 1, 0, {Sample(0, 50, 31250, 2, 40)}, {Sample(0, 50, 31250, 2, 40)},
-                                28672 + 50);
+  in.resize(in.size() + 88, 0);
+  EmaxFormatConverter converter(kEmaxDirectionIIToI, 1, 0, {Sample(0, 54, 31250, 2, 44)}, {Sample(0, 54, 31250, 2, 44)},
+                                28672 + 54, {4});
   std::vector<std::uint8_t> out;
   converter.Feed(in, out);
   converter.Finish(out);
-  ASSERT_EQ(out.size(), 50u);
+  ASSERT_EQ(out.size(), 54u);
   std::vector<std::int32_t> played;
   std::int32_t v = 0;
   for (const std::uint8_t code : out) played.push_back(v = DecodeDeltaByte128(0, v, code));
   EXPECT_NEAR(played[9], -30000, 1500);
-  for (std::size_t i = 14; i < played.size(); ++i) ASSERT_LE(std::abs(played[i]), 8) << i;
-  EXPECT_EQ(out.back(), 0);
+  EXPECT_LE(std::abs(played[13]), 8);
+  for (std::size_t i = 14; i < out.size(); ++i) ASSERT_EQ(out[i], 0) << i;
 }
 
 TEST_F(EmaxConversionTest, SequenceBytes) {
