@@ -93,11 +93,37 @@ ResultRecord MarkVoicesWithoutSamples(CallContext&, InternalBank& bank) {
 }
 
 ResultRecord MarkMissingSamples(CallContext& ctx, InternalBank& bank, std::int32_t rate) {
+  std::unordered_map<std::int32_t, std::int32_t> missing; // sample number to its source
   for (InternalSample& sample : bank.samples) {
     if (sample.status != kItemValid) continue;
     if (sample.channels == 0 || sample.length == 0 || (sample.leftInUse == 0 && sample.rightInUse == 0) ||
-        (rate > 0 && sample.sampleRate > 0 && RescaleBySampleRate(ctx, sample.length, sample.sampleRate, rate) < 1))
+        (rate > 0 && sample.sampleRate > 0 && RescaleBySampleRate(ctx, sample.length, sample.sampleRate, rate) < 1)) {
       sample.status = kItemMissingSample;
+      missing.emplace(sample.number, sample.sourceNumber);
+    }
+  }
+  if (missing.empty()) return InitResultRecord();
+  // The keys that lose such a sample's voice are noted with it for the
+  // report, as a layer left out there; the rest of the preset is kept.
+  std::unordered_map<std::int32_t, std::int32_t> sourceOfVoice; // voice number to its missing sample's source
+  for (const InternalVoice& v : bank.voices)
+    if (const auto found = missing.find(VoiceSample(v)); v.status == kItemValid && found != missing.end())
+      sourceOfVoice.emplace(v.number, found->second);
+  for (PresetNode& node : bank.presets) {
+    InternalPreset* preset = PresetOf(node);
+    if (preset == nullptr || preset->status != kItemValid) continue;
+    for (const InternalVoicegroup& g : preset->voicegroups) {
+      if (g.status != kItemValid) continue;
+      for (int slot = 0; slot < 2; ++slot) {
+        const std::int32_t voice = slot == 0 ? g.priVoice : g.secVoice;
+        if (voice == -1 || (slot == 1 && voice == g.priVoice)) continue;
+        const auto found = sourceOfVoice.find(voice);
+        if (found == sourceOfVoice.end()) continue;
+        for (std::size_t key = 0; key < preset->keyMap.size(); ++key)
+          if (preset->keyMap[key] == g.number)
+            preset->leftOutLayers.push_back({.key = static_cast<std::int32_t>(key), .sampleSource = found->second});
+      }
+    }
   }
   return InitResultRecord();
 }

@@ -452,7 +452,9 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
   r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> header = MakeWavHeader(ctx, D, target);
-  out.Expect(header.size() + static_cast<std::uint64_t>(T) * frameSize);
+  const bool sameFrames = T == S && T > 0 && target.channels == source.channels;
+  // A file that may take its frames where they lie gets its size only when it does not.
+  if (!(std::is_same_v<Output, WavOutputFile> && sameFrames)) out.Expect(header.size() + static_cast<std::uint64_t>(T) * frameSize);
   r = out.WriteHeader(header.data(), header.size());
   WavSourceFile in(ctx, kResampleSource, noun, sourceName);
   if (r.ok()) r = in.Open(source.path, source.dataStart);
@@ -482,7 +484,12 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
   // As many frames as the source has: each is its own source frame (the
   // interpolation's step is 1 and its fraction 0), so the frames go across
   // as they are, without a value computed for each.
-  if (r.ok() && T == S && T > 0 && target.channels == source.channels) {
+  if (r.ok() && sameFrames) {
+    // A file held in memory takes them where the source has them, without a copy.
+    if constexpr (std::is_same_v<Output, WavOutputFile>) {
+      if (out.TakeData(in, source.dataStart, targetLength)) return FinishResampling(r, in, out);
+      out.Expect(header.size() + targetLength);
+    }
     static constexpr MediumText kLater = kProblemReading;
     for (std::uint64_t done = 0; r.ok() && done < targetLength;) {
       const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(targetLength - done, blockSize));

@@ -115,7 +115,7 @@ void ExpectFileSize(HANDLE file, std::uint64_t bytes);
 // at its end, without moving them: only where `target` is a file held in
 // this process (host::HoldNewFiles) and `source` a host file, which the held
 // file then reads whenever it is read (the source must stay as it is while
-// the file is held). Neither handle's position moves but the target's, to
+// the file is held), or a held file whose bytes there are such a range. Neither handle's position moves but the target's, to
 // its new end. FALSE with 50 (not supported) anywhere else, and while test
 // faults are armed: the caller copies the bytes itself, call by call.
 BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::uint64_t count);

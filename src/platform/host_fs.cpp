@@ -634,8 +634,58 @@ bool HeldRoomLeft() {
   return t.heldBytes < kHeldBytesLimit;
 }
 
+// Whether the held file open as `f` takes sourced bytes at its end now.
+bool TakesSourcedBytes(const MemoryOpenFile& f) {
+  const MemoryNode& n = *f.node;
+  if (!f.canWrite || f.pathOnly) return false;
+  // Only a held file, written up to its end without a hole, takes them.
+  if (!n.held || n.folder || (n.sourced.empty() && n.size != n.bytes.size())) return false;
+  return f.append || f.position == static_cast<off_t>(n.size);
+}
+
+// The range of `count` bytes from `at` on of the held file open as
+// `source` appended to the held file open as `fd` as the ranges of host
+// files it takes them from: a copy of a file made of a run's source costs
+// neither memory nor a copy either, and no longer needs that file. False
+// where the range is not all such bytes (a header the file holds itself).
+bool AppendHeldSourceBytes(int fd, int source, std::size_t at, std::size_t count) {
+  MemoryTree& t = MemoryTreeOf();
+  const std::lock_guard<std::mutex> g(t.lock);
+  MemoryOpenFile* f = FindMemoryOpen(t, fd);
+  const MemoryOpenFile* from = FindMemoryOpen(t, source);
+  if (f == nullptr || from == nullptr || !from->canRead || from->node == f->node || !TakesSourcedBytes(*f))
+    return false;
+  const MemoryNode& s = *from->node;
+  if (s.folder || at < s.bytes.size() || at > s.size || count > s.size - at) return false;
+  std::vector<SourcedBytes> taken;
+  std::size_t start = s.bytes.size(), left = count;
+  for (const SourcedBytes& part : s.sourced) {
+    const std::size_t end = start + part.count;
+    if (left > 0 && at >= start && at < end) {
+      const std::size_t take = std::min(end - at, left);
+      taken.push_back({part.source, part.offset + static_cast<off_t>(at - start), take});
+      at += take, left -= take;
+    }
+    start = end;
+  }
+  if (left != 0) return false;
+  MemoryNode& n = *f->node;
+  for (const SourcedBytes& piece : taken) {
+    SourcedBytes* last = n.sourced.empty() ? nullptr : &n.sourced.back();
+    if (last != nullptr && last->source == piece.source && last->offset + static_cast<off_t>(last->count) == piece.offset)
+      last->count += piece.count;
+    else
+      n.sourced.push_back(piece);
+  }
+  n.size += count;
+  f->position = static_cast<off_t>(n.size);
+  n.write = n.change = MemoryNow();
+  return true;
+}
+
 bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count, SourceStatus* known) {
-  if (!IsMemoryDescriptor(fd) || IsMemoryDescriptor(source) || offset < 0) return false;
+  if (!IsMemoryDescriptor(fd) || offset < 0) return false;
+  if (IsMemoryDescriptor(source)) return AppendHeldSourceBytes(fd, source, static_cast<std::size_t>(offset), count);
   const std::uint64_t end = static_cast<std::uint64_t>(offset) + count;
   // A run's samples come from one source, range by range: its status is
   // looked at again only for a range past the size seen (it may have grown).
@@ -652,11 +702,8 @@ bool AppendSourceBytes(int fd, int source, off_t offset, std::size_t count, Sour
   MemoryTree& t = MemoryTreeOf();
   const std::lock_guard<std::mutex> g(t.lock);
   MemoryOpenFile* f = FindMemoryOpen(t, fd);
-  if (f == nullptr || !f->canWrite || f->pathOnly) return false;
+  if (f == nullptr || !TakesSourcedBytes(*f)) return false;
   MemoryNode& n = *f->node;
-  // Only a held file, written up to its end without a hole, takes them.
-  if (!n.held || n.folder || (n.sourced.empty() && n.size != n.bytes.size())) return false;
-  if (!f->append && f->position != static_cast<off_t>(n.size)) return false;
   if (count == 0) return true;
   std::shared_ptr<HostSource> kept;
   std::erase_if(t.sources, [](const std::weak_ptr<HostSource>& w) { return w.expired(); });

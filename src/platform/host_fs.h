@@ -56,8 +56,9 @@ bool HeldRoomLeft();
 // held file keeps only where they lie (a source kept open by a descriptor
 // of its own) and reads them from there whenever it is read, so that a file
 // made of a run's source costs neither memory nor a copy. The source must
-// not change while the file is held. False, with nothing done, where `fd`
-// is no such held file or `source` no host file that holds the bytes.
+// not change while the file is held. A held `source` gives the host files'
+// ranges its own bytes there are taken from. False, with nothing done, where
+// `fd` is no such held file or `source` holds no such bytes there.
 // `known`, when given, is what an earlier append found of the same open
 // source (its caller keeps the descriptor open between them): a range
 // within the size it saw needs no new look at the source. A source cut

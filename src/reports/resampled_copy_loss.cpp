@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -42,56 +43,111 @@ bool WavData(CallContext& ctx, const std::string& path, std::vector<std::uint8_t
 
 } // namespace
 
-bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power) {
-  std::vector<std::uint8_t> data;
-  int channels = 0;
-  std::int32_t rate = 0;
-  if (heard.start < 0 || heard.length <= 0 || !WavData(ctx, path, &data, &channels, &rate)) return false;
+namespace {
+
+// WavLoudestPower's figure from the loudest window's sum of power: a loop
+// plays on, so a window may lie across its end and its next pass; a shorter
+// sound is heard as a window of it; a loop plays on alone.
+template <typename Between>
+bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t window, std::int32_t own,
+                        const Between& between, double loudest, double* power) {
+  const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
+                      heard.loopStart + heard.loopLength <= heard.length;
+  const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(own / 20));
+  if (looped) {
+    const std::size_t from = static_cast<std::size_t>(heard.loopStart), length = count - from;
+    const double pass = between(from, count);
+    const auto played = [&](std::size_t i) {
+      if (i <= count) return between(0, i);
+      const std::size_t rest = i - count;
+      return between(0, count) + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
+    };
+    for (std::size_t at = 0; at < count; at += std::max<std::size_t>(1, window / 5))
+      loudest = std::max(loudest, played(at + whole) - played(at));
+    loudest = std::max(loudest, played(count - 1 + whole) - played(count - 1));
+  }
+  loudest /= static_cast<double>(whole);
+  if (looped) {
+    const std::size_t from = static_cast<std::size_t>(heard.loopStart);
+    loudest = std::max(loudest, between(from, count) / static_cast<double>(count - from));
+  }
+  *power = loudest;
+  return true;
+}
+
+bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
+                    double* power) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
   const std::size_t frame = 2 * static_cast<std::size_t>(channels);
   const std::size_t first = static_cast<std::size_t>(heard.start);
   if ((first + count) * frame > data.size()) return false;
-  ByteReader in(data);
-  // The running sums of the frames' power, their channels' mean.
+  const std::span<const std::uint8_t> heardBytes = std::span<const std::uint8_t>(data).subspan(first * frame, count * frame);
+  const std::int32_t own = heard.sampleRate > 0 ? heard.sampleRate : rate;
+  const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(own / 20), 1, count);
+  double loudest = 0;
+  // The running sums of the frames' power, their channels' mean: in whole
+  // numbers (twice the sums of two channels) where every sum stays below
+  // 2^52, which the sums in doubles then hold exactly too, so that both give
+  // the same figures; in doubles beyond.
+  if (channels <= 2 && static_cast<double>(count) * channels * 1073741824.0 <= 0x1p52) {
+    // Buffers kept from sample to sample, up to a size.
+    thread_local std::vector<std::int64_t> keptSums;
+    thread_local std::vector<std::int16_t> keptPoints;
+    std::vector<std::int64_t> largeSums;
+    std::vector<std::int16_t> largePoints;
+    const bool keep = count < (std::size_t{1} << 20);
+    std::vector<std::int64_t>& sums = keep ? keptSums : largeSums;
+    std::vector<std::int16_t>& points = keep ? keptPoints : largePoints;
+    const std::size_t n = count * static_cast<std::size_t>(channels);
+    if (sums.size() < count + 1) sums.resize(count + 1);
+    if (points.size() < n) points.resize(n);
+    ByteReader(heardBytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), n));
+    sums[0] = 0;
+    if (channels == 1) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t v = points[i];
+        sums[i + 1] = sums[i] + v * v;
+      }
+    } else {
+      for (std::size_t i = 0; i < count; ++i) {
+        const std::int64_t v = points[2 * i], w = points[2 * i + 1];
+        sums[i + 1] = sums[i] + v * v + w * w;
+      }
+    }
+    const double scale = channels == 2 ? 0.5 : 1.0;
+    const auto between = [&](std::size_t from, std::size_t to) { return static_cast<double>(sums[to] - sums[from]) * scale; };
+    for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
+      loudest = std::max(loudest, between(at, at + window));
+    loudest = std::max(loudest, between(count - window, count));
+    return FinishLoudestPower(heard, count, window, own, between, loudest, power);
+  }
   std::vector<double> sums(count + 1, 0);
+  ByteReader in(heardBytes);
   for (std::size_t i = 0; i < count; ++i) {
     double p = 0;
     for (int c = 0; c < channels; ++c) {
-      const double v = in.GetLeI16((first + i) * frame + 2 * static_cast<std::size_t>(c));
+      const double v = in.GetLeI16(i * frame + 2 * static_cast<std::size_t>(c));
       p += v * v;
     }
     sums[i + 1] = sums[i] + p / channels;
   }
-  const std::int32_t own = heard.sampleRate > 0 ? heard.sampleRate : rate;
-  const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(own / 20));
-  const std::size_t window = std::min(whole, count);
-  double loudest = 0;
+  const auto between = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };
   for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
-    loudest = std::max(loudest, sums[at + window] - sums[at]);
-  loudest = std::max(loudest, sums[count] - sums[count - window]);
-  if (looped) {
-    // The loop plays on: a window may lie across its end and its next pass.
-    const std::size_t from = static_cast<std::size_t>(heard.loopStart), length = count - from;
-    const double pass = sums[count] - sums[from];
-    const auto played = [&](std::size_t i) {
-      if (i <= count) return sums[i];
-      const std::size_t rest = i - count;
-      return sums[count] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
-    };
-    for (std::size_t at = 0; at < count; at += std::max<std::size_t>(1, window / 5))
-      loudest = std::max(loudest, played(at + whole) - played(at));
-    loudest = std::max(loudest, played(count - 1 + whole) - played(count - 1));
-  }
-  // A shorter sound played once is heard as a window of it.
-  loudest /= static_cast<double>(whole);
-  if (looped) {
-    const std::size_t from = static_cast<std::size_t>(heard.loopStart);
-    loudest = std::max(loudest, (sums[count] - sums[from]) / static_cast<double>(count - from));
-  }
-  *power = loudest;
-  return true;
+    loudest = std::max(loudest, between(at, at + window));
+  loudest = std::max(loudest, between(count - window, count));
+  return FinishLoudestPower(heard, count, window, own, between, loudest, power);
+}
+
+} // namespace
+
+bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power) {
+  std::vector<std::uint8_t> data;
+  int channels = 0;
+  std::int32_t rate = 0;
+  if (heard.start < 0 || heard.length <= 0 || !WavData(ctx, path, &data, &channels, &rate)) return false;
+  return LoudestPowerOf(heard, data, channels, rate, power);
 }
 
 bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power) {

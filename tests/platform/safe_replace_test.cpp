@@ -619,6 +619,50 @@ TEST_F(SafeReplaceTest, AHeldFileTakesRangesOfASourceThatChangesSize) {
   ASSERT_TRUE(DeleteFileA(kScratch));
 }
 
+// A held file takes a range of another held file's taken bytes where they
+// lie in their source, also across two of its ranges; a range that reaches
+// into the bytes it holds itself (its header) is left to the caller. The
+// copy keeps its bytes after the file it took them from changed or went.
+TEST_F(SafeReplaceTest, AHeldFileTakesTheTakenBytesOfAnotherHeldFile) {
+  const char* kFirst = "T:\\data\\S_2.WAV";
+  const char* kCopy = "T:\\data\\S_3.WAV";
+  ASSERT_TRUE(drive_->WriteHostFile("data/BANK.SF2", "0123456789abcdefghij"));
+  const HANDLE bank =
+      CreateFileA("T:\\data\\BANK.SF2", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(bank, INVALID_HANDLE_VALUE);
+  {
+    FileReplacement first;
+    ASSERT_TRUE(first.OpenScratch(kFirst, true));
+    ASSERT_TRUE(first.Write("hd", 2));
+    ASSERT_TRUE(first.TakeRangeOf(bank, 2, 4));
+    ASSERT_TRUE(first.TakeRangeOf(bank, 12, 6));
+    ASSERT_TRUE(first.Commit(nullptr));
+  }
+  ASSERT_TRUE(CloseHandle(bank));
+  ASSERT_EQ(ReadByPath(kFirst), "hd2345cdefgh");
+  const HANDLE source = CreateFileA(kFirst, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
+  ASSERT_NE(source, INVALID_HANDLE_VALUE);
+  {
+    FileReplacement copy;
+    ASSERT_TRUE(copy.OpenScratch(kCopy, true));
+    ASSERT_TRUE(copy.Write("H", 1));
+    EXPECT_FALSE(copy.TakeRangeOf(source, 1, 3)) << "its own byte of the header";
+    EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
+    ASSERT_TRUE(copy.TakeRangeOf(source, 3, 7)) << "across both of its ranges";
+    EXPECT_FALSE(copy.TakeRangeOf(source, 10, 3)) << "past its end";
+    ASSERT_TRUE(copy.TakeRangeOf(source, 10, 2));
+    ASSERT_TRUE(copy.Commit(nullptr));
+  }
+  ASSERT_TRUE(CloseHandle(source));
+  EXPECT_EQ(ReadByPath(kCopy), "H345cdefgh");
+  ASSERT_TRUE(WriteAt(kFirst, 2, "XYZ"));
+  EXPECT_EQ(ReadByPath(kFirst), "hdXYZ5cdefgh");
+  ASSERT_TRUE(DeleteFileA(kFirst));
+  EXPECT_EQ(ReadByPath(kCopy), "H345cdefgh") << "its bytes are the bank's, not the first file's";
+  ASSERT_TRUE(MoveFileExA(kCopy, "T:\\data\\OUT.WAV", MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.WAV"), "H345cdefgh");
+}
+
 // Contents whole in a file of the run's own become the new file linked
 // beside the target: the target changes only at the commit, the old name
 // can go without the new file, an abandoned one leaves the target and the

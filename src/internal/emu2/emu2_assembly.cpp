@@ -119,7 +119,7 @@ ResultRecord AssembleEiiBanks(CallContext& ctx, const BankClusterList& clusters,
         break;
       }
       std::int32_t size = 0;
-      r = ComputeEiiPresetParameterSize(ctx, 0, &p, p.number, bank, &size);
+      r = ComputeEiiPresetParameterSize(ctx, 0, &p, p.number, bank, &size, &places);
       if (!r.ok()) break;
       if (slot < out.presetAddress.size()) out.presetAddress[slot++] = offset;
       offset += size;

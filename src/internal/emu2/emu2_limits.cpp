@@ -4,6 +4,7 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/emu2_preset_out.h"
+#include "internal/item_lookup.h"
 #include "internal/key_area_checks.h"
 
 namespace qorv {
@@ -19,12 +20,13 @@ ResultRecord CheckEiiParameterMemory(CallContext& ctx, const InternalBank& bank,
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) ++voices;
   check.size += 256 * voices;
+  const ItemsByNumber places(bank);
   for (const PresetNode& node : bank.presets) {
     const InternalPreset* p = PresetOf(node);
     if (p == nullptr || p->status != kItemValid) continue;
     ++presets;
     std::int32_t size = 0;
-    r = ComputeEiiPresetParameterSize(ctx, 1, nullptr, p->number, bank, &size);
+    r = ComputeEiiPresetParameterSize(ctx, 1, nullptr, p->number, bank, &size, &places);
     if (!r.ok()) {
       if (out != nullptr) *out = check;
       return r;

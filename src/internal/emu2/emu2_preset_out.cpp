@@ -391,7 +391,8 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
 }
 
 ResultRecord ComputeEiiPresetParameterSize(CallContext& ctx, int mode, const ClusterPreset* clusterPreset,
-                                           std::int32_t presetNumber, const InternalBank& bank, std::int32_t* size) {
+                                           std::int32_t presetNumber, const InternalBank& bank, std::int32_t* size,
+                                           const ItemsByNumber* places) {
   if (size != nullptr) *size = 0;
   ClusterPreset named;
   if (mode == 0 && clusterPreset != nullptr) {
@@ -404,7 +405,7 @@ ResultRecord ComputeEiiPresetParameterSize(CallContext& ctx, int mode, const Clu
     named.member = 1;
   }
   BankPreset preset = NewPresetRecord(ctx);
-  ResultRecord r = TranslatePresetToEii(ctx, named, bank, &preset, nullptr);
+  ResultRecord r = TranslatePresetToEii(ctx, named, bank, &preset, nullptr, places);
   if (!r.ok()) return r;
   // Numbered as the bank will hold them: empty slots 255, voices 1, 2, ...
   std::map<std::int32_t, std::int32_t> numbers;

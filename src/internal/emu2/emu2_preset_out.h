@@ -42,8 +42,10 @@ ResultRecord BuildEiiVoiceGroups(CallContext& ctx, InternalPreset preset, std::i
                                  const EiiVoiceGroupOutputs& out);
 
 // Mode 0 the preset that the cluster preset names, 1 the preset numbered
-// presetNumber.
+// presetNumber; `places`, the bank's items by number, for a caller that
+// sizes many presets of one bank.
 ResultRecord ComputeEiiPresetParameterSize(CallContext& ctx, int mode, const ClusterPreset* clusterPreset,
-                                           std::int32_t presetNumber, const InternalBank& bank, std::int32_t* size);
+                                           std::int32_t presetNumber, const InternalBank& bank, std::int32_t* size,
+                                           const ItemsByNumber* places = nullptr);
 
 } // namespace qorv

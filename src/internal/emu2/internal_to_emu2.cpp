@@ -473,6 +473,8 @@ ResultRecord MarkEiiPresetsWithTooManyVoices(CallContext& ctx, InternalBank& ban
 ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::int32_t rate) {
   std::vector<std::pair<InternalPreset*, std::int32_t>> refused;
   const EiiPresetItems items(bank);
+  // Statuses change below, the lists do not.
+  const ItemsByNumber places(bank);
   for (PresetNode& node : bank.presets) {
     InternalPreset* p = PresetOf(node);
     if (p == nullptr || p->status >= kItemUnused) continue;
@@ -481,7 +483,7 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
     // The preset is sized as it is now, before any other is refused here.
     const std::int32_t status = p->status;
     p->status = kItemValid;
-    ResultRecord r = ComputeEiiPresetParameterSize(ctx, 1, nullptr, p->number, bank, &size);
+    ResultRecord r = ComputeEiiPresetParameterSize(ctx, 1, nullptr, p->number, bank, &size, &places);
     p->status = status;
     if (!r.ok()) return r;
     const std::int64_t estimate = 1280 + 255 * static_cast<std::int64_t>(voices) + size;

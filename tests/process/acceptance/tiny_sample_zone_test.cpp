@@ -27,10 +27,16 @@ struct TinyCase {
   std::uint32_t points; // of the tiny sample
   bool looped;
   std::size_t target;
+  std::uint32_t rate = 44100; // of the tiny sample
 };
 std::string CaseName(const TinyCase& c) {
-  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + Letters(Targets()[c.target].name);
+  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + (c.rate != 44100 ? Format("At%uHz", c.rate) : "") +
+         Letters(Targets()[c.target].name);
 }
+// A sample sounds on a target when it holds 2 points or more and keeps a
+// frame at the target's rate (the cases' targets store every sample at
+// 27,778 Hz or below).
+bool Sounds(const TinyCase& c) { return c.points >= 2 && static_cast<std::uint64_t>(c.points) * 27778 >= c.rate; }
 void PrintTo(const TinyCase& c, std::ostream* out) { *out << CaseName(c); }
 
 // The keys of the sine beside the tiny zone, and the tiny zone's.
@@ -39,12 +45,17 @@ constexpr int kSineLow = 48, kSineHigh = 59, kTinyLow = 60, kTinyHigh = 64;
 // than a tiny sample's.
 constexpr std::uint32_t kSinePoints = 2000, kSineAtLeast = 200;
 
+// The tiny sample's points at full swing, so that any sound of them is
+// heard.
+long FullSwing(std::uint32_t, std::uint64_t) { return 30000; }
+
 // Three presets: "WITH" plays a sine on keys 48-59 and the tiny sample on
 // 60-64, "ALONE" the tiny sample alone on 60-64, "PLAIN" the sine on 48-72.
-po::Bytes TinyFont(CallContext& ctx, const TinyCase& c) {
+po::Bytes TinyFont(CallContext& ctx, const TinyCase& c, long (*tinyPoint)(std::uint32_t, std::uint64_t) = FullSwing) {
   sf2test::BankBuilder b;
   const int sine = b.Sample("SINE", kSinePoints, 100, 1900);
   const int tiny = b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
+  b.bank.samples[static_cast<std::size_t>(tiny)].rate = c.rate;
   const std::vector<sf2test::Gen> tinyZone{
       {kSf2OpKeyRange, kTinyLow, kTinyHigh}, {kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}};
   b.Instrument("WITH");
@@ -58,10 +69,9 @@ po::Bytes TinyFont(CallContext& ctx, const TinyCase& c) {
     b.Preset(p == 0 ? "WITH" : p == 1 ? "ALONE" : "PLAIN", p);
     b.PresetZone({{kSf2OpInstrument, p}});
   }
-  // The tiny sample's points at full swing, so that any sound of them is
-  // heard; the sine of 50 points a period.
-  const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
-    return s.name == "TINY" ? 30000L : std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 50));
+  // The sine of 50 points a period.
+  const auto points = sf2test::PointSound([&](const Sf2Sample& s, std::uint64_t i) {
+    return s.name == "TINY" ? tinyPoint(c.points, i) : std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 50));
   });
   std::vector<std::uint8_t> image;
   EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
@@ -77,7 +87,7 @@ TEST_P(TinySampleZone, IsLeftOutAndNamedTheRestKept) {
   ASSERT_FALSE(font.empty());
   const Converted made = Convert(font, t);
   const ReportNames& names = made.names;
-  const bool sounds = c.points >= 2;
+  const bool sounds = Sounds(c);
   // What each source preset plays on the target, key by key.
   std::map<int, std::array<std::vector<po::Layer>, 88>> played;
   for (const auto& [bank, file] : made.files) {
@@ -125,7 +135,7 @@ TEST_P(TinySampleZone, IsLeftOutAndNamedTheRestKept) {
 }
 
 // The keys the source plays play as it does, or the report names them;
-// the tiny zone's keys sound nothing.
+// a tiny zone's keys sound nothing.
 class SilentSampleZone : public TinySampleZone {};
 
 TEST_P(SilentSampleZone, EveryKeyOffIsNamed) {
@@ -141,9 +151,38 @@ TEST_P(SilentSampleZone, EveryKeyOffIsNamed) {
                                                      << Describe(records, violations, false) << report;
 }
 
-std::vector<TinyCase> TinyCases(std::uint32_t most) {
+// A sound of a few points, as a kit's click or a sine's first points: no
+// key anywhere is off unnamed, and no key of the short zone plays louder
+// than the source, named or not (the words a sampler keeps after a sound
+// can always be silent; fewer points at a lower rate may lose level, named).
+class ShortSampleZone : public TinySampleZone {};
+
+// Half a sine over the points, its peak a quarter of full scale.
+long HalfSine(std::uint32_t points, std::uint64_t i) {
+  return std::lround(8000 * std::sin(M_PI * static_cast<double>(i + 1) / static_cast<double>(points + 1)));
+}
+
+TEST_P(ShortSampleZone, PlaysAtItsLevel) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes font = TinyFont(app.ctx, GetParam(), HalfSine);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 3u);
+  std::vector<Violation> louder;
+  for (const Violation& v : violations)
+    if (v.source < 2 && v.key >= kTinyLow && v.key <= kTinyHigh && v.fault == Fault::kLevel127 && v.got > v.want)
+      louder.push_back(v);
+  EXPECT_EQ(Describe(records, louder, false), "") << t.name << ": the short zone's keys play louder\n" << report;
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
+}
+
+std::vector<TinyCase> TinyCases(std::uint32_t most, std::uint32_t least = 0) {
   std::vector<TinyCase> cases;
-  for (std::uint32_t points = 0; points <= most; ++points)
+  for (std::uint32_t points = least; points <= most; ++points)
     for (const bool looped : {false, true})
       for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({points, looped, t});
   return cases;
@@ -151,7 +190,37 @@ std::vector<TinyCase> TinyCases(std::uint32_t most) {
 
 INSTANTIATE_TEST_SUITE_P(Zones, TinySampleZone, ::testing::ValuesIn(TinyCases(2)),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+// Played once, on every target but the Emulator I, whose voices hold no
+// level of their own (its amplification named on every key).
+std::vector<TinyCase> ShortCases() {
+  std::vector<TinyCase> cases;
+  for (const TinyCase& c : TinyCases(7, 2))
+    if (!c.looped && Targets()[c.target].type != kSamplerEmulatorI) cases.push_back(c);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, ShortSampleZone, ::testing::ValuesIn(ShortCases()),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Zones, SilentSampleZone, ::testing::ValuesIn(TinyCases(1)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+
+// Samples of 2 and 3 points at 192,000 Hz played once, which keep no frame
+// at the one rate of the families that store every sample at it: left out
+// on their keys and named as a sample of fewer points is, the rest of their
+// presets kept.
+std::vector<TinyCase> FramelessCases() {
+  std::vector<TinyCase> cases;
+  for (TinyCase c : TinyCases(3, 2)) {
+    const SamplerType type = Targets()[c.target].type;
+    if (c.looped || (type != kSamplerEmulatorI && type != kSamplerEmulatorII && type != kSamplerSp12)) continue;
+    c.rate = 192000;
+    cases.push_back(c);
+  }
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Frameless, TinySampleZone, ::testing::ValuesIn(FramelessCases()),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Frameless, SilentSampleZone, ::testing::ValuesIn(FramelessCases()),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 
 } // namespace

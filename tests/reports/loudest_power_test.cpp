@@ -1,0 +1,65 @@
+#include "reports/resampled_copy_loss.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class LoudestPowerTest : public WavTest {};
+
+// Frames of `value` from `first` to `last` (interleaved, both channels given).
+void Fill(std::vector<std::int16_t>& points, int channels, int first, int last, std::int16_t left, std::int16_t right = 0) {
+  for (int f = first; f <= last; ++f) {
+    points[static_cast<std::size_t>(f * channels)] = left;
+    if (channels == 2) points[static_cast<std::size_t>(f * channels + 1)] = right;
+  }
+}
+
+// The loudest 50 ms of what a sample plays, as the mean power of its
+// channels, at 1000 Hz (windows of 50 frames): steady sounds, a burst, a
+// sound shorter than the window, a loop louder than any window, a cut that
+// starts inside its file, in one channel and two.
+TEST_F(LoudestPowerTest, IsThePowerOfTheLoudestWindowOrTheLoop) {
+  struct Case {
+    const char* what;
+    int channels, frames;
+    std::vector<std::vector<int>> fills; // first, last, left, right
+    int start, length, loopStart, loopLength;
+    double power;
+  };
+  const std::vector<Case> cases = {
+      {"steady", 1, 200, {{0, 199, 1000, 0}}, 0, 200, 0, 0, 1e6},
+      {"steady in two channels", 2, 200, {{0, 199, 1000, -2000}}, 0, 200, 0, 0, 2.5e6},
+      {"a burst of 50 ms", 1, 300, {{100, 149, 3000, 0}}, 0, 300, 0, 0, 9e6},
+      {"shorter than the window", 1, 20, {{0, 19, 1000, 0}}, 0, 20, 0, 0, 4e5},
+      {"a short loud loop", 1, 200, {{0, 179, 100, 0}, {180, 199, 3000, 0}}, 0, 200, 180, 20, 9e6},
+      {"a short loop in one of two channels", 2, 100, {{80, 99, 2000, 0}}, 0, 100, 80, 20, 2e6},
+      {"cut inside its file", 1, 150, {{0, 49, 3000, 0}, {50, 149, 1000, 0}}, 50, 100, 0, 0, 1e6},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> points(static_cast<std::size_t>(c.frames * c.channels), 0);
+    for (const std::vector<int>& f : c.fills)
+      Fill(points, c.channels, f[0], f[1], static_cast<std::int16_t>(f[2]), static_cast<std::int16_t>(f[3]));
+    PutPcm("P.WAV", c.channels, 1000, points);
+    SampleInfo heard;
+    heard.start = c.start;
+    heard.length = c.length;
+    heard.loopOn = c.loopLength > 0 ? 1 : 0;
+    heard.loopStart = c.loopStart;
+    heard.loopLength = c.loopLength;
+    heard.sampleRate = 1000;
+    double power = -1;
+    ASSERT_TRUE(WavLoudestPower(ctx, Path("P.WAV"), heard, &power)) << c.what;
+    EXPECT_DOUBLE_EQ(power, c.power) << c.what;
+  }
+}
+
+} // namespace
+} // namespace qorv
