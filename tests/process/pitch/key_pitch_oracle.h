@@ -776,6 +776,105 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
   return crossings < 2 || rate <= 0 ? 0 : (crossings - 1) * rate / (last - first);
 }
 
+// The pitch in Hz of the sine that fits points from..to (exclusive) at a
+// rate best (least squares, with a constant), sought within 600 cents of
+// `near`; `near` where they are too few. Where a sound holds a few periods,
+// or a few points a period, the crossings of the straight steps between its
+// points (or of 8-bit delta codes whose steps lag a steep sine) lie a good
+// part of a point off the sine's own, tens of cents over a period or two;
+// the sine through all its points is not moved by where they fall.
+inline double FittedSineHz(const std::vector<std::int16_t>& points, std::size_t from, std::size_t to, double rate, double near) {
+  to = std::min(to, points.size());
+  if (rate <= 0 || near <= 0 || to < from + 4) return near;
+  const auto residual = [&](double hz) {
+    const double w = 2 * M_PI * hz / rate;
+    // The normal equations of a sin + b cos + c, and what is left of the
+    // points' power after the best of them.
+    double g[3][4] = {}, power = 0;
+    for (std::size_t i = from; i < to; ++i) {
+      const double x = w * static_cast<double>(i - from), y = points[i];
+      const double f[3] = {std::sin(x), std::cos(x), 1};
+      for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) g[r][c] += f[r] * f[c];
+        g[r][3] += f[r] * y;
+      }
+      power += y * y;
+    }
+    double m[3][4];
+    std::memcpy(m, g, sizeof m);
+    for (int c = 0; c < 3; ++c) {
+      int pivot = c;
+      for (int r = c + 1; r < 3; ++r)
+        if (std::abs(m[r][c]) > std::abs(m[pivot][c])) pivot = r;
+      if (std::abs(m[pivot][c]) < 1e-9) return power;
+      for (int k = 0; k < 4; ++k) std::swap(m[c][k], m[pivot][k]);
+      for (int r = 0; r < 3; ++r)
+        if (r != c) {
+          const double by = m[r][c] / m[c][c];
+          for (int k = 0; k < 4; ++k) m[r][k] -= by * m[c][k];
+        }
+    }
+    double fitted = 0;
+    for (int r = 0; r < 3; ++r) fitted += m[r][3] / m[r][r] * g[r][3];
+    return power - fitted;
+  };
+  const auto at = [&](double cents) { return residual(near * std::exp2(cents / 1200)); };
+  double best = 0, least = at(0);
+  for (double c = -600; c <= 600; c += 5)
+    if (const double r = at(c); r < least) least = r, best = c;
+  double low = best - 5, high = best + 5;
+  for (int i = 0; i < 40; ++i) {
+    const double a = low + (high - low) / 3, b = high - (high - low) / 3;
+    if (at(a) < at(b)) high = b;
+    else low = a;
+  }
+  return near * std::exp2((low + high) / 2400);
+}
+
+// The points of a sound a sampler plays as a sine: from the step off the
+// silence before it to the last step of its own, where a sampler keeps words
+// around a sound that hold or leak its level (a few zero words before it,
+// step-0 codes after it).
+inline std::pair<std::size_t, std::size_t> SinePoints(const std::vector<std::int16_t>& points, std::size_t to) {
+  to = std::min(to, points.size());
+  int peak = 0;
+  for (std::size_t i = 0; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(points[i])));
+  const auto still = [&](std::size_t i) { return 32 * std::abs(points[i] - points[i - 1]) <= peak; };
+  std::size_t from = 0;
+  while (from + 1 < to && points[from] == 0 && points[from + 1] == 0) ++from;
+  while (to > from + 1 && still(to - 1)) --to;
+  return {from, to};
+}
+
+// The points of a delta-coded sound before the words it ends with that
+// bring the decoder back to silence: from the end, each word the value
+// nearest zero, without passing it, that a code reaches from the point
+// before (a code of 0 holds the value, less its leak, so a writer ends a
+// sound that ends loud so). `decode` gives the value a code reaches.
+template <typename Decode>
+std::size_t BeforeFallToSilence(const std::vector<std::int16_t>& points, Decode decode) {
+  std::size_t end = points.size();
+  while (end > 1) {
+    const std::int32_t from = points[end - 2];
+    std::int32_t nearest = from;
+    for (int code = 0; code < 256; ++code) {
+      const std::int32_t v = decode(from, static_cast<std::uint8_t>(code));
+      if ((from >= 0 ? v >= 0 : v <= 0) && std::abs(v) < std::abs(nearest)) nearest = v;
+    }
+    if (points[end - 1] != nearest) break;
+    --end;
+  }
+  return end;
+}
+
+// The periods, and the points, below which a sound's pitch is taken from
+// the sine that fits its points rather than from its crossings (each a
+// good part of a point off where a sine lies at a few points a period).
+inline constexpr double kFewPeriods = 8;
+inline constexpr std::size_t kFewPoints = 64;
+// How far the fit may move when the sound's first point is left out.
+inline constexpr double kSteadyFitCents = 10;
+
 // What a layer of a key plays: the pitch of its sample's points and that
 // of its loop (0 when it does not loop).
 struct Layer {
@@ -835,13 +934,32 @@ struct PlayedPreset {
 // there tell nothing of it. A loop holds at least two points. The
 // sine's pitch is taken from `sine` where given (the points with the
 // silent words a sampler keeps around them, whose crossings a sine of a
-// few periods needs).
+// few periods needs); where `fitted`, that of a sound of a few periods or
+// points from the sine fitted through its own points, where steady.
 inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::int64_t loopFrom, std::int64_t loopTo,
                      Measures measures = kBoth, const std::vector<std::int16_t>* sine = nullptr,
-                     std::size_t sineHeard = std::numeric_limits<std::size_t>::max(), bool wholeSine = false) {
+                     std::size_t sineHeard = std::numeric_limits<std::size_t>::max(), bool wholeSine = false,
+                     bool fitted = true) {
   Layer l;
   const bool pitch = (measures & kPitch) != 0;
-  if (pitch) l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard, wholeSine, &l.sineSpan);
+  if (pitch) {
+    l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard, wholeSine, &l.sineSpan);
+    // A sound of a few periods: the sine through its own points (not the
+    // words around them), to its loop's end where it loops (a loop copied
+    // behind it may break the sine).
+    const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
+    const auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
+    // The search starts from the crossings, those onto the words after it
+    // too where its own hold fewer than two.
+    const double near = l.hz > 0 ? l.hz : SineHz(points, rate);
+    if (fitted && near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods)) {
+      // Where its first point moves the fit (a word kept before the sound
+      // rather than the sine's own first point, or too few points for a
+      // sine), it tells no better than the crossings.
+      const double fit = FittedSineHz(points, from, to, rate, near);
+      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fit)) <= kSteadyFitCents) l.hz = fit;
+    }
+  }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
@@ -916,7 +1034,10 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
-    Layer l = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding);
+    // (The Emax-I's sounds of a few periods keep their crossings: 7 points
+    // of its 8-bit delta codes, too small for a steep sine's steps, are
+    // fitted 44 cents flat.)
+    Layer l = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, false, !emaxI);
     // The Emax-I's 8-bit codes step by values up to 6.7% apart: a point
     // may lie 3.4% of its step off.
     if (emaxI) l.crossingSlack = 0.034;
@@ -1152,7 +1273,9 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
         previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(byte(static_cast<std::size_t>(at))));
         if (at >= start) points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures);
+      // Its sine is heard before the codes that end it back to silence.
+      const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
     // The envelope of rate steps (attack the first of its pairs, decay a
@@ -1392,16 +1515,26 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   return best;
 }
 
+// The pitch a sine sounds at in points at a rate: above half the rate it
+// folds down.
+inline double FoldedHz(double hz, double rate) {
+  if (rate <= 0 || hz <= 0) return hz;
+  const double over = std::fmod(hz, rate);
+  return std::min(over, rate - over);
+}
+
 // Whether the copy's sine tells nothing of a layer's pitch against the
 // key's zones: the layer's points hold it in fewer than 2.5 points a period
 // (it lies at the top of what the target's rate holds, or above it: so do
 // the key's zones, or one of them and the sine the layer plays, or the zone
-// nearest the layer's pitch, whose sine the layer plays folded down); or the
-// layer's points show no pitch at all, being too few to hold two periods
-// and a half of it (a voice's short range of its sample), or every zone
-// playing fewer than three periods of it.
+// nearest the layer's pitch, whose sine the layer plays folded down, or a
+// zone above half its rate whose sine folds down to the layer's pitch); or
+// the layer's points show no pitch at all, being too few to hold two
+// periods and a half of it as it sounds there (a voice's short range of its
+// sample), or every zone playing fewer than three periods of it.
 inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want) {
-  const auto above = [&](double hz) { return hz * 2.5 > l.rate * l.factor; };
+  const double rate = l.rate * l.factor;
+  const auto above = [&](double hz) { return hz * 2.5 > rate; };
   if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); })) return true;
   if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
     return true;
@@ -1409,9 +1542,18 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
     return std::abs(CentsOff(l, {a})) < std::abs(CentsOff(l, {b}));
   });
   if (nearest != want.end() && above(nearest->hz)) return true;
+  // A layer at the pitch a zone above half its rate folds down to plays
+  // that zone's sine (wherever the fold lies among the other zones).
+  const auto plays = [](double hz, double at) { return hz > 0 && at > 0 && std::abs(1200 * std::log2(hz / at)) <= 20; };
+  if (std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
+        return 2 * z.hz > rate && (plays(l.hz, FoldedHz(z.hz, rate)) || plays(l.loopHz, FoldedHz(z.hz, rate)));
+      }))
+    return true;
   if (l.hz > 0) return false;
+  // Too few points to show two periods and a half of any zone's sine as
+  // they sound at the layer's rate (folded down from above half of it).
   if (std::all_of(want.begin(), want.end(),
-                  [&](const SourceZone& z) { return static_cast<double>(l.points) * z.hz < 2.5 * l.rate * l.factor; }))
+                  [&](const SourceZone& z) { return static_cast<double>(l.points) * FoldedHz(z.hz, rate) < 2.5 * rate; }))
     return true;
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }
@@ -1458,11 +1600,17 @@ inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<Sou
 // zone at a pitch none of them plays (a layer moved onto another zone's
 // pitch leaves its own zone's unplayed). A zone of a few periods before a
 // loop of no whole periods tells nothing of its pitch: such a key counts as
-// off, as nothing shows it plays in tune.
+// off, as nothing shows it plays in tune; so does a key of a layer whose
+// sine lies at the top of what its rate holds, or above it, beside a zone
+// there (the sampler plays no such pitch as a sine).
 inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
   if (std::any_of(want.begin(), want.end(), [](const SourceZone& z) { return z.shortBody && z.loopUnknown; })) return true;
-  for (const Layer& l : got)
+  for (const Layer& l : got) {
+    const auto above = [&](double hz) { return hz * 2.5 > l.rate * l.factor; };
+    if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
+      return true;
     if (std::abs(CentsOff(l, want)) > cents) return true;
+  }
   return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
     return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z})) <= cents; });
   });

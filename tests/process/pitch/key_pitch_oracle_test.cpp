@@ -150,6 +150,44 @@ TEST(KeyPitchOracle, ALayerAboveWhatItsRateHoldsTellsNothingOnlyBesideAZoneThere
   }
 }
 
+// A zone above half what a layer's rate holds folds down: a layer at the
+// pitch it folds to plays it, wherever that lies among the other zones, and
+// a layer of too few points to show a pitch beside it tells nothing either;
+// a layer off every zone and fold, or of no pitch beside zones its points
+// should show, is judged.
+TEST(KeyPitchOracle, ALayerAtAZonesFoldedPitchTellsNothing) {
+  struct Case {
+    const char* name;
+    double layerHz, factor;
+    std::int64_t points;
+    std::vector<double> zonesHz;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"TheFoldNearAnotherZone", 5738, 1.0329, 13, {34433, 6168}, true},
+      {"TheFoldAmongOtherZones", 5569, 1.0479, 200, {2616, 1604, 368.8, 23552}, true},
+      {"NoPitchBesideAZoneThatFolds", 0, 1.0681, 13, {1182, 32792, 1216}, true},
+      {"OffTheOtherZoneAndTheFold", 6330, 1.0329, 200, {34433, 6168}, false},
+      {"NoPitchBesideAZoneItsPointsHold", 0, 1.0681, 13, {1182, 9000}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.hz = l.loopHz = c.layerHz;
+    l.rate = 27778;
+    l.factor = c.factor;
+    l.points = c.points;
+    std::vector<po::SourceZone> zones;
+    for (const double hz : c.zonesHz) {
+      po::SourceZone z;
+      z.hz = hz;
+      z.periods = 40;
+      zones.push_back(z);
+    }
+    EXPECT_EQ(po::SineTellsNoPitch(l, zones), c.tellsNothing) << c.name;
+    if (!c.tellsNothing) EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
+  }
+}
+
 // A key of one layer where the source plays two zones (one left out, its
 // keys named): the layer plays the zone of 11,507 Hz at 17,262 points a
 // second, which folds its sine to 5,755 Hz, nearer the zone left out; it
@@ -172,7 +210,10 @@ TEST(KeyPitchOracle, ALayerFoldingAZoneAboveItsRateTellsNothing) {
   };
   const std::vector<po::SourceZone> zones{zone(11507), zone(3040)};
   EXPECT_TRUE(po::FoldsAZoneAbove({layer(5754)}, zones, 0));
-  EXPECT_FALSE(po::SineTellsNoPitch(layer(5754), zones)) << "the fold lies nearest the zone left out";
+  // The layer's own rule hears the fold too, wherever it lies among the
+  // other zones.
+  EXPECT_TRUE(po::SineTellsNoPitch(layer(5754), zones));
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(5000), zones));
   EXPECT_FALSE(po::FoldsAZoneAbove({layer(5000)}, zones, 0));
   EXPECT_GT(std::abs(po::CentsOff(layer(5000), zones)), 20);
   EXPECT_FALSE(po::FoldsAZoneAbove({layer(5754), layer(3040)}, zones, 0));
@@ -201,7 +242,10 @@ TEST(KeyPitchOracle, ALayerPairedWithAZoneAboveItsRateTellsNothing) {
   const std::vector<po::Layer> got{layer(10620, 1.2016), layer(11776, 1.1212)};
   EXPECT_FALSE(po::PairedWithZoneAbove(got, zones, 0));
   EXPECT_TRUE(po::PairedWithZoneAbove(got, zones, 1));
-  EXPECT_FALSE(po::SineTellsNoPitch(got[1], zones));
+  // And its pitch is the one the zone above folds down to at its rate
+  // (31,145 - 19,381 = 11,764 Hz).
+  EXPECT_TRUE(po::SineTellsNoPitch(got[1], zones));
+  EXPECT_FALSE(po::SineTellsNoPitch(got[0], zones));
   // Zones the rates hold: both layers are judged, the second 186 cents off.
   const std::vector<po::SourceZone> held{zone(10577), zone(9000)};
   EXPECT_FALSE(po::PairedWithZoneAbove(got, held, 1));
@@ -231,6 +275,27 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
     const po::Layer l = looping(c.layerHz);
     EXPECT_EQ(std::abs(po::CentsOff(l, {unknown, other})) > 20, c.off) << c.name;
     EXPECT_EQ(po::KeyPlaysOff({l}, {unknown, other}, 20), c.off) << c.name;
+  }
+}
+
+// A key whose layer's sine lies at the top of what its rate holds, beside
+// a zone there, shows nothing of playing in tune: it counts as off (a bank
+// whose tuning note such a key makes is not in tune by it), however near
+// its points' sine lies; a key of such a layer beside zones its rate holds
+// is judged by its cents.
+TEST(KeyPitchOracle, ALayerAtTheTopOfItsRateBesideAZoneThereCountsAsOff) {
+  const struct {
+    const char* name;
+    double layerHz, zoneHz;
+    bool off;
+  } cases[] = {{"NearAZoneAtTheTop", 12981, 12836, true}, {"NearAZoneItsRateHolds", 7000, 7050, false}, {"FarFromAZoneItsRateHolds", 7000, 7300, true}};
+  for (const auto& c : cases) {
+    po::Layer l;
+    l.hz = c.layerHz, l.rate = 27778, l.factor = 1.0293, l.points = 33;
+    po::SourceZone zone, held;
+    zone.hz = c.zoneHz, zone.periods = 40;
+    held.hz = 2107, held.periods = 40;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {held, zone}, 20), c.off) << c.name;
   }
 }
 

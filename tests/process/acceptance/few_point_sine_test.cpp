@@ -1,0 +1,138 @@
+// A kit of sounds a few points or a few periods long, rooted far from the
+// keys that play them, converted through the screens to every target: each
+// key plays at its zone's pitch as the bank's bytes give it. Such sounds
+// are where a pitch read from the spacing of a period or two of zero
+// crossings misleads: a sine of 3.5 points a period played octaves down
+// rises through zero where the straight steps between its points do; one of
+// 4 points a period in the Emulator II's 8-bit delta codes where codes too
+// small for its steps lag it. And the judge still hears the Emulator II's
+// bank of the kit tuned off.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "process/acceptance/fluid_levels.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// A sample of the kit: its points, loop (which gives the copy's sine its
+// period: whole periods of it) and rate, its root and the key that plays
+// it.
+struct FewPoints {
+  std::uint32_t points;
+  int loopStart, loopEnd;
+  std::uint32_t rate;
+  int root, key;
+};
+// (Not here: 14 points of 4 a period at 44.1 kHz, which the Emulator II
+// keeps at 2.52 points a period, its 8-bit codes too small for every step:
+// its 7 points tell no pitch within 20 cents, by crossings or fit.)
+const std::vector<FewPoints>& Kit() {
+  static const std::vector<FewPoints> kit{
+      {8, 1, 8, 44100, 87, 47},    // 3.5 points a period, 2.3 periods, played 40 keys down
+      {13, 1, 12, 44100, 82, 43},  // 3.7 points a period, 39 keys down
+      {9, 2, 6, 48000, 87, 51},    // 4 points a period, 36 keys down
+      {9, 1, 9, 16000, 49, 50},    // 4 points a period at 16 kHz
+      {146, 0, 146, 44100, 66, 91}, // 24.3 points a period, 25 keys up
+  };
+  return kit;
+}
+
+// The kit as the sine copy the judge hears.
+po::Bytes FewPointsFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("FEWPOINTS");
+  for (const FewPoints& s : Kit()) {
+    const int n = b.Sample(Format("S%u_%u", s.points, s.rate), s.points, s.loopStart, s.loopEnd);
+    b.bank.samples[static_cast<std::size_t>(n)].rate = s.rate;
+    b.bank.samples[static_cast<std::size_t>(n)].rootKey = static_cast<std::uint8_t>(s.root);
+    b.InstrumentZone({{kSf2OpKeyRange, s.key, s.key}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, n}});
+  }
+  b.Preset("FEWPOINTS", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const po::Bytes file = SineImage(ctx, b, 50);
+  const po::Sf2Records records = po::ReadSf2Records(file, po::kPitch);
+  return po::SineCopy(records, {"FEWPOINTS"});
+}
+
+class FewPointSines : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(FewPointSines, EveryKeyPlaysItsZonesPitch) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = FewPointsFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  std::string off;
+  for (const Violation& v : violations)
+    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
+  EXPECT_EQ(off, "") << t.name << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, FewPointSines, ::testing::Range<std::size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+// The Emulator II bank of the kit with every voice's tuning moved 45 cents
+// or more in its bytes: the judge hears each key it can tell off.
+class FewPointSineOff : public GmConversionTest {};
+
+TEST_F(FewPointSineOff, TheJudgeHearsTheEmulatorIIsKitTunedOff) {
+  const Target& t = Targets()[2];
+  ASSERT_EQ(t.type, kSamplerEmulatorII);
+  const po::Bytes font = FewPointsFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  const Converted made = Convert(font, t);
+  ASSERT_EQ(made.files.size(), 1u) << made.reportText;
+  const std::string text = drive.ReadHostFile(made.files.begin()->second);
+  po::Bytes bank(text.begin(), text.end());
+  const auto zones = po::SourceKeys(records, 0, po::kPitch, &font);
+  const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
+    int off = 0, told = 0;
+    for (const po::PlayedPreset& p : po::EiiPresets(bytes, po::kPitch))
+      for (const FewPoints& s : Kit())
+        for (const po::Layer& l : p.keys[static_cast<std::size_t>(s.key - 21)]) {
+          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(s.key)])) continue;
+          const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(s.key)]);
+          ++told;
+          *heard += Format(" key %d: %.1f cents\n", s.key, cents);
+          if (std::abs(cents) > 20) ++off;
+        }
+    return std::pair{told, off};
+  };
+  std::string asMade;
+  const auto [told, off] = judge(bank, &asMade);
+  EXPECT_EQ(told, static_cast<int>(Kit().size())) << asMade;
+  EXPECT_EQ(off, 0) << asMade;
+  // Each voice's tuning code (at byte 26 of its page; 0 as made, codes up
+  // to 0x1F raise it, from 0xE0 lower it) set 45 cents up, then down.
+  for (const std::uint8_t code : {std::uint8_t{29}, std::uint8_t{0xE3}}) {
+    po::Bytes tuned = bank;
+    int voices = 0;
+    for (std::size_t number = 1; number <= 99; ++number) {
+      const int page = tuned.at(719 + number - 1);
+      if (page < 155) continue;
+      tuned.at(static_cast<std::size_t>(256 * (page - 150)) + 26) = code;
+      ++voices;
+    }
+    ASSERT_GT(voices, 0);
+    std::string heard;
+    const auto [toldTuned, offTuned] = judge(tuned, &heard);
+    EXPECT_EQ(toldTuned, told) << heard;
+    EXPECT_EQ(offTuned, toldTuned) << heard;
+  }
+}
+
+} // namespace
+} // namespace qorv
