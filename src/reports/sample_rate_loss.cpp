@@ -78,7 +78,7 @@ using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pai
 // as far as tells whether it passes `namedAbove`; a measure that fails
 // counts as no loss. A held key plays more than the whole's mean: its
 // attack (its loudest 50 ms, or the frames its lowest key plays in that
-// time, up to the loop's end) and its loop, held alone
+// time, which may lie across the loop's end into its next pass) and its loop, held alone
 // for as long as the key, are measured too; a key's figures are the most
 // any of them loses.
 void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& held, double namedAbove,
@@ -96,6 +96,8 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     if (window > 0 && played > window) {
       WavRateLossItem attack = whole;
       attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
+      // A held loop plays on: its loudest window may lie across its end.
+      attack.loopOnFrom = loopLength > 0 ? loopStart : -1;
       items.push_back(attack), keyOf.push_back(i);
     }
     // Both are heard among the whole's points: the last heard is made

@@ -713,6 +713,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->shared = LaidPoints(read, n);
   lane->base = lane->shared->data();
   lane->stride = n + 1;
+  bool wrapped = false;
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
     // The loudest frames, with the point after them as the interpolation's
     // next, in the lane's own points.
@@ -728,6 +729,24 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->base = lane->points.data();
     lane->stride = w + 1;
     lane->n = n = w;
+  } else if (const std::size_t end = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardCount, 0)));
+             item.loopOnFrom >= 0 && item.loudestWindow > 1 && item.heardFrom <= 0 &&
+             static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
+    // The frames up to the loop's end, then the loop again for a window
+    // less one: each window that starts before its end, in the lane's own points.
+    const std::span<const std::int16_t> all(*lane->shared);
+    const auto from = static_cast<std::size_t>(item.loopOnFrom);
+    const std::size_t m = end + static_cast<std::size_t>(item.loudestWindow) - 1;
+    points.resize((m + 1) * channels);
+    for (std::uint32_t c = 0; c < channels; ++c)
+      for (std::size_t i = 0; i <= m; ++i)
+        points[c * (m + 1) + i] = all[c * (n + 1) + (i < end ? i : from + (i - end) % (end - from))];
+    lane->shared.reset();
+    lane->points = std::move(points);
+    lane->base = lane->points.data();
+    lane->stride = m + 1;
+    lane->n = n = m;
+    wrapped = true;
   } else {
     lane->points = std::move(points);
   }
@@ -735,7 +754,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   // lane ends at h1, the point after it its interpolation's next.
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
-  auto [h0, h1] = HeardFrames(item, n);
+  auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{0, n} : HeardFrames(item, n);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);

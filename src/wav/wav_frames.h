@@ -93,6 +93,11 @@ struct WavRateLossItem {
   std::int32_t heardFrom = 0;
   std::int32_t heardCount = 0;
   std::int32_t loudestWindow = 0;
+  // A loop that plays on: at 0 or above, with loudestWindow and heardCount
+  // (frames heard from the first, up to the loop's end), the frames go on
+  // through the loop again from this frame, so that the loudest window may
+  // lie across the loop's end and its next pass.
+  std::int32_t loopOnFrom = -1;
   // A sound played once: where it lasts less than the 50 ms its level is
   // heard over, the frames its end loses at the target's rate (cut to whole
   // ones there) take their share of that level too.

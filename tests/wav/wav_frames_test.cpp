@@ -600,6 +600,43 @@ TEST_F(WavFramesTest, TheLoudestWindowIsTheFirstOfTheLoudestWhereverItLies) {
   }
 }
 
+// A held loop plays on, so its loudest window may lie across its end and
+// its next pass: a 125 ms loop loud and high (lost at the lower rate) in its
+// first and last 25 ms, low between, loses what its loud 50 ms lose alone,
+// as the same loop loud in its first 50 ms does.
+TEST_F(WavFramesTest, ALoopsLoudestWindowMayLieAcrossItsEnd) {
+  constexpr int kLoop = 5510, kWindow = 2205, kLoud = 1102;
+  const auto high = [](int i) { return static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * i / 2.5))); };
+  const auto low = [](int i) { return static_cast<std::int16_t>(std::lround(14000 * std::sin(2 * M_PI * i / 100.0))); };
+  std::vector<std::int16_t> ends, first, alone;
+  for (int i = 0; i < kLoop; ++i) {
+    ends.push_back(i < kLoud || i >= kLoop - kLoud ? high(i) : low(i));
+    first.push_back(i < kWindow ? high(i) : low(i));
+  }
+  for (int i = 0; i <= kWindow; ++i) alone.push_back(high(i));
+  PutPcm("E.WAV", 1, 44100, ends);
+  PutPcm("F.WAV", 1, 44100, first);
+  PutPcm("A.WAV", 1, 44100, alone);
+  for (const bool coded : {false, true}) {
+    SCOPED_TRACE(coded);
+    WavRateLossItem reference{.path = Path("A.WAV"), .first = 0, .count = kWindow, .fromRate = 44100, .decibels = -1,
+                              .codedDecibels = -1, .result = InitResultRecord()};
+    GetWavRateLosses(ctx, std::span(&reference, 1), 27778, coded);
+    ASSERT_TRUE(reference.result.ok());
+    ASSERT_GT(reference.decibels, 3.0);
+    for (const char* name : {"E.WAV", "F.WAV"}) {
+      SCOPED_TRACE(name);
+      WavRateLossItem held{.path = Path(name), .first = 0, .count = kLoop, .fromRate = 44100, .decibels = -1,
+                           .codedDecibels = -1, .result = InitResultRecord(), .heardCount = kLoop,
+                           .loudestWindow = kWindow, .loopOnFrom = 0};
+      GetWavRateLosses(ctx, std::span(&held, 1), 27778, coded);
+      ASSERT_TRUE(held.result.ok());
+      EXPECT_NEAR(held.decibels, reference.decibels, 0.3);
+      if (coded) EXPECT_NEAR(held.codedDecibels, reference.codedDecibels, 0.3);
+    }
+  }
+}
+
 TEST_F(WavFramesTest, PeakLevel) {
   PutPcm("P.WAV", 1, 22050, {1, -32768, 300, 7, 7, 7, 7});
   std::int32_t peak = 0;
