@@ -283,6 +283,9 @@ struct NamedInTune {
 // and level. The presets judged go into the set.
 class GmAcceptanceTest : public GmConversionTest {
 protected:
+  // The bank converted to `t`, every key judged for length and level:
+  // `presets` judged, no key off without a name.
+  void ExpectEveryKeyNamed(const po::Bytes& font, const Target& t, std::size_t presets);
   std::vector<Violation> Judge(const po::Bytes& font, const po::Sf2Records& source, const Target& t, bool sines,
                                std::set<int>* judged, std::string* reportText) {
     std::vector<Violation> out;
@@ -494,6 +497,17 @@ inline std::string Describe(const po::Sf2Records& source, const std::vector<Viol
                   FaultName(static_cast<Fault>(key.second)), runs.c_str(), list.front()->got, list.front()->want);
   }
   return out;
+}
+
+inline void GmAcceptanceTest::ExpectEveryKeyNamed(const po::Bytes& font, const Target& t, std::size_t presets) {
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), presets);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
 }
 
 // What the bank files of a conversion play when QORV reads them back to

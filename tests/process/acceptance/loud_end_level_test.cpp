@@ -49,14 +49,7 @@ class LoudEndLevel : public GmAcceptanceTest, public ::testing::WithParamInterfa
 
 TEST_P(LoudEndLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
   const Target& t = Targets()[GetParam()];
-  const po::Bytes font = LoudEndFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+  ExpectEveryKeyNamed(LoudEndFont(app.ctx), t, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LoudEndLevel, ::testing::Range<std::size_t>(0, Targets().size()),

@@ -43,15 +43,7 @@ class NyquistToneLevel : public GmAcceptanceTest, public ::testing::WithParamInt
 
 TEST_P(NyquistToneLevel, EveryKeyItsResamplingLowersIsNamed) {
   const Target& t = Targets()[GetParam()];
-  const po::Bytes font = NyquistFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
-                                                     << Describe(records, violations, false) << report;
+  ExpectEveryKeyNamed(NyquistFont(app.ctx), t, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, NyquistToneLevel, ::testing::Range<std::size_t>(0, Targets().size()),

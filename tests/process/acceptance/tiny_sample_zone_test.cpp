@@ -140,15 +140,7 @@ class SilentSampleZone : public TinySampleZone {};
 
 TEST_P(SilentSampleZone, EveryKeyOffIsNamed) {
   const Target& t = Targets()[GetParam().target];
-  const po::Bytes font = TinyFont(app.ctx, GetParam());
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 3u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
-                                                     << Describe(records, violations, false) << report;
+  ExpectEveryKeyNamed(TinyFont(app.ctx, GetParam()), t, 3);
 }
 
 // A sound of a few points, as a kit's click or a sine's first points: no
