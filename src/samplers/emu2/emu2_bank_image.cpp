@@ -156,12 +156,15 @@ const EiiCodeTable& PackedCodes51() {
 // The code of a point after the decoder's value `previous`, which moves on:
 // the encoder's table looked up here, a call only past its ends. The value
 // stops at the ends of 16 bits as the sampler's decoder does, so that the
-// next code starts from what it plays.
-[[gnu::always_inline]] inline std::uint8_t EncodeEiiPoint(const std::int32_t* entries, std::uint64_t size, std::int64_t lowest,
-                                   std::int32_t sample, std::int32_t& previous) {
-  const std::int32_t leak = previous / 51;
-  const auto entry = static_cast<std::uint64_t>(static_cast<std::int64_t>(sample) - previous + leak - lowest);
+// next code starts from what it plays. `fromLowest` is the point less the
+// table's lowest entry, worked out off the chain.
+[[gnu::always_inline]] inline std::uint8_t EncodeEiiPoint(const std::int32_t* entries, std::uint32_t size,
+                                                          std::int32_t fromLowest, std::int64_t lowest,
+                                                          std::int32_t& previous) {
+  const std::int32_t leak = DeltaLeakOf<51>(previous);
+  const auto entry = static_cast<std::uint32_t>(fromLowest - previous + leak);
   if (entry >= size) [[unlikely]] {
+    const auto sample = static_cast<std::int32_t>(fromLowest + lowest);
     const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
     previous = HeldTo16Bits(previous + code.step);
     return code.code;
@@ -171,21 +174,39 @@ const EiiCodeTable& PackedCodes51() {
   return static_cast<std::uint8_t>(packed & 0xFF);
 }
 
+// The frames a block of lanes takes at a time: their points and codes laid
+// side by side, frame by frame, in buffers that stay in the first-level cache.
+constexpr std::size_t kEiiBlockFrames = 256;
+
 // `frames` frames of N lanes of one stride side by side, so that their
-// decoder chains overlap. Only the decoders' values change from frame to
-// frame: the lanes' pointers stay put and one index walks them all.
+// decoder chains overlap: each block's points are first laid frame by frame
+// (less the table's lowest entry), so that the chains read and write
+// through one index and keep their values in registers.
 template <std::size_t N, std::size_t Stride>
 void EncodeEiiLanes(const EiiCodeTable& table, EiiLane* lanes, std::size_t frames) {
   const std::int32_t* const entries = table.entries.data();
-  const auto size = static_cast<std::uint64_t>(table.entries.size());
+  const auto size = static_cast<std::uint32_t>(table.entries.size());
   const std::int64_t lowest = table.lowest;
-  std::array<const std::int16_t*, N> in{};
-  std::array<std::uint8_t*, N> out{};
+  const auto bias = static_cast<std::int32_t>(lowest);
   std::array<std::int32_t, N> previous{};
-  for (std::size_t i = 0; i < N; ++i) in[i] = lanes[i].in, out[i] = lanes[i].out, previous[i] = lanes[i].previous;
-  for (std::size_t f = 0; f < frames; ++f)
+  for (std::size_t i = 0; i < N; ++i) previous[i] = lanes[i].previous;
+  alignas(32) std::array<std::int32_t, kEiiBlockFrames * N> in;
+  alignas(32) std::array<std::uint8_t, kEiiBlockFrames * N> out;
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t block = std::min(kEiiBlockFrames, frames - done);
+    for (std::size_t i = 0; i < N; ++i) {
+      const std::int16_t* from = lanes[i].in + done * Stride;
+      for (std::size_t f = 0; f < block; ++f) in[f * N + i] = from[f * Stride] - bias;
+    }
+    for (std::size_t f = 0; f < block; ++f)
 #pragma GCC unroll 8
-    for (std::size_t i = 0; i < N; ++i) out[i][f] = EncodeEiiPoint(entries, size, lowest, in[i][f * Stride], previous[i]);
+      for (std::size_t i = 0; i < N; ++i) out[f * N + i] = EncodeEiiPoint(entries, size, in[f * N + i], lowest, previous[i]);
+    for (std::size_t i = 0; i < N; ++i) {
+      std::uint8_t* to = lanes[i].out + done;
+      for (std::size_t f = 0; f < block; ++f) to[f] = out[f * N + i];
+    }
+    done += block;
+  }
   for (std::size_t i = 0; i < N; ++i) {
     lanes[i].in += frames * Stride;
     lanes[i].out += frames;
@@ -241,8 +262,9 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
       for (std::size_t i = 0; i < active; ++i) {
         EiiLane& lane = lanes[i];
         for (std::size_t f = 0; f < frames; ++f)
-          lane.out[f] = EncodeEiiPoint(table.entries.data(), table.entries.size(), table.lowest,
-                                       lane.in[f * lane.stride], lane.previous);
+          lane.out[f] = EncodeEiiPoint(table.entries.data(), static_cast<std::uint32_t>(table.entries.size()),
+                                       lane.in[f * lane.stride] - static_cast<std::int32_t>(table.lowest),
+                                       table.lowest, lane.previous);
         lane.in += frames * lane.stride;
         lane.out += frames;
         lane.left -= frames;
