@@ -108,7 +108,6 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
   return InitResultRecord();
 }
 
-
 // The words after a run's frames that the sampler plays (those before the
 // guard words its readers take for the tail), once the frames are encoded:
 // a code of 0 holds the decoder's value (less its leak), so they are codes
@@ -272,7 +271,6 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
     }
   }
 }
-
 
 // WriteEiiSampleMemory but for the codes, which EncodeEiiRuns then makes.
 ResultRecord LayEiiSampleRuns(CallContext& ctx, const WavRecordList& wavs, const BankRecord& bank,
