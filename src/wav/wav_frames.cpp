@@ -655,6 +655,24 @@ bool HeardShort(const WavRateLossItem& item, std::size_t heard) {
   return item.heardOnce && static_cast<double>(heard) < item.fromRate / 20.0;
 }
 
+// The sum of the squares of each channel's points [h0, h1), its channel's
+// `stride` after the one before.
+double HeardSquares(const std::int16_t* measured, std::size_t stride, std::uint32_t channels, std::size_t h0, std::size_t h1) {
+  const std::size_t heard = h1 - h0;
+  if (static_cast<double>(heard * channels) <= kWholeSumMost) {
+    std::int64_t squares = 0;
+    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured + c * stride + h0, heard);
+    return static_cast<double>(squares);
+  }
+  double sum = 0;
+  for (std::uint32_t c = 0; c < channels; ++c)
+    for (std::size_t i = h0; i < h1; ++i) {
+      const double x = measured[c * stride + i];
+      sum += x * x;
+    }
+  return sum;
+}
+
 // The power of a mix's sides (the item's `sides`) over the frames heard, in
 // the units of a lane's `before` of `channels`: the mean of the sides' sums
 // of squares, point i of the lane being frame frameOf(i) of the `count` read
@@ -809,17 +827,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->n = n;
   }
   const std::size_t heard = h1 - h0;
-  if (static_cast<double>(heard * channels) <= kWholeSumMost) {
-    std::int64_t squares = 0;
-    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured + c * stride + h0, heard);
-    lane->before = static_cast<double>(squares);
-  } else {
-    for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = h0; i < h1; ++i) {
-        const double x = measured[c * stride + i];
-        lane->before += x * x;
-      }
-  }
+  lane->before = HeardSquares(measured, stride, channels, h0, h1);
   if (!item.sides.empty()) {
     double sides = 0;
     if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, channels, &sides)) lane->before = sides;
