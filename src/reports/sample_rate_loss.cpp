@@ -18,10 +18,11 @@ namespace qorv {
 namespace {
 
 // A sample's file, first frame, frames, rate, its loop's start and frames
-// (0 0: none), the frames its attack is heard over (0: 50 ms at its rate)
-// and the gain its points take before they are coded.
-using RateLossKey =
-    std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
+// (0 0: none), the frames its attack is heard over (0: 50 ms at its rate),
+// the gain its points take before they are coded and, of a mix of a stereo
+// pair, the files of its sides.
+using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t, double, std::vector<std::string>>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -64,7 +65,8 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std:
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
   if (path.empty() || rate <= 0 || from <= 0 || (from == rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
-  *key = {path, s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0, attack, deltaCoded ? gain : 1.0};
+  *key = {path,   s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0,
+          attack, deltaCoded ? gain : 1.0, s.mixedFrom};
   return true;
 }
 
@@ -91,10 +93,10 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<WavRateLossItem> items;
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain] = keys[i];
+    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides] = keys[i];
     const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
                                 .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
-                                .heardOnce = loopLength <= 0, .gain = gain};
+                                .heardOnce = loopLength <= 0, .gain = gain, .sides = sides};
     items.push_back(whole), keyOf.push_back(i);
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
     const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
