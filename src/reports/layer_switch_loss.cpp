@@ -66,7 +66,8 @@ struct LayerLevels {
   // A voice's level at the top velocity, as a power, on a key that plays
   // its points `factor` times as fast as their rate (a short sound played
   // high is heard as less of the 50 ms measured); its attenuation alone
-  // where its points cannot be read.
+  // where its points cannot be read. The sample is measured at paces half
+  // an octave apart, the key's level found between the two beside it.
   double PowerOf(const InternalVoice& v, double factor) {
     const double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
                                                                                   : v.parameters[25];
@@ -85,28 +86,36 @@ struct LayerLevels {
       s = &once;
     }
     if (s != nullptr) {
-      const std::string key = s->wavPath + "|" + std::to_string(s->start) + "|" + std::to_string(s->length) + "|" +
-                              std::to_string(s->loopOn == 1 ? s->loopStart : -1) + "|" + std::to_string(s->loopLength) +
-                              "|" + std::to_string(std::llround(factor * 1e6));
-      auto found = powers.find(key);
-      if (found == powers.end()) {
-        double p = 0;
-        bool read = false;
-        if (factor == 1) {
-          read = WavLoudestPower(ctx, s->wavPath, *s, &p);
-        } else {
-          // A voice is measured on each key of its area: its file is read once.
-          if (filePath != s->wavPath) {
-            filePath = s->wavPath;
-            fileRead = ReadWavPoints(ctx, s->wavPath, &file);
-          }
-          read = fileRead && WavLoudestPowerAt(file, *s, factor, &p);
-        }
-        found = powers.emplace(key, read ? p : kUnknownPower).first;
-      }
-      if (found->second >= 0) power = found->second;
+      const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
+      const double below = std::floor(step), part = step - below;
+      const double low = PowerAtStep(*s, static_cast<int>(below));
+      const double high = part > 0 ? PowerAtStep(*s, static_cast<int>(below) + 1) : low;
+      if (low > 0 && high > 0) power = std::pow(10.0, (1 - part) * std::log10(low) + part * std::log10(high));
+      else if (low >= 0 && high >= 0) power = part < 0.5 ? low : high;
     }
     return power * std::pow(10.0, -db / 10);
+  }
+  // The sample's power at a pace of 2^(step/2) its rate; kUnknownPower where
+  // its points cannot be read.
+  double PowerAtStep(const SampleInfo& s, int step) {
+    const std::string key = s.wavPath + "|" + std::to_string(s.start) + "|" + std::to_string(s.length) + "|" +
+                            std::to_string(s.loopOn == 1 ? s.loopStart : -1) + "|" + std::to_string(s.loopLength) +
+                            "|" + std::to_string(step);
+    const auto found = powers.find(key);
+    if (found != powers.end()) return found->second;
+    double p = 0;
+    bool read = false;
+    if (step == 0) {
+      read = WavLoudestPower(ctx, s.wavPath, s, &p);
+    } else {
+      // A voice is measured at the paces of its area's keys: its file is read once.
+      if (filePath != s.wavPath) {
+        filePath = s.wavPath;
+        fileRead = ReadWavPoints(ctx, s.wavPath, &file);
+      }
+      read = fileRead && WavLoudestPowerAt(file, s, std::exp2(step / 2.0), &p);
+    }
+    return powers.emplace(key, read ? p : kUnknownPower).first->second;
   }
 
   // How many times as fast as its rate the voice of a slot plays its points
@@ -166,7 +175,7 @@ struct LayerLevels {
   bool made = false;
   std::unordered_map<std::int32_t, const InternalVoice*> voices;
   std::unordered_map<std::int32_t, const InternalSample*> samples;
-  std::unordered_map<std::string, double> powers; // of each file, range and pace
+  std::unordered_map<std::string, double> powers; // of each file, range and pace step
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
   std::string filePath; // the file last read, and its points
   bool fileRead = false;
