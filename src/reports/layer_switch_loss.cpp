@@ -1,10 +1,13 @@
 #include "reports/layer_switch_loss.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <unordered_map>
 
@@ -60,9 +63,12 @@ struct LayerLevels {
   LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played)
       : ctx(ctx), bank(bank), played(std::move(played)) {}
 
-  // A voice's level at the top velocity, as a power; its attenuation alone
-  // where its points cannot be read.
-  double PowerOf(const InternalVoice& v) {
+  // A voice's level at the top velocity, as a power, on a key that plays
+  // its points `factor` times as fast as their rate (a short sound played
+  // high is heard as less of the 50 ms measured); its attenuation alone
+  // where its points cannot be read. The sample is measured at paces half
+  // an octave apart, the key's level found between the two beside it.
+  double PowerOf(const InternalVoice& v, double factor) {
     const double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
                                                                                   : v.parameters[25];
     const auto at = samples.find(VoiceSample(v));
@@ -70,25 +76,65 @@ struct LayerLevels {
                           : at != samples.end()                            ? at->second
                                                                            : nullptr;
     double power = 1;
+    // A voice may turn its sample's loop off (the Emulator III's are the
+    // samples'): it plays the points once.
+    constexpr std::size_t kVoiceLoopEnabled = 55;
+    SampleInfo once;
+    if (s != nullptr && s->loopOn == 1 && v.parameters[kVoiceLoopEnabled] == 0) {
+      once = *s;
+      once.loopOn = 0;
+      s = &once;
+    }
     if (s != nullptr) {
-      const std::string key = s->wavPath + "|" + std::to_string(s->start) + "|" + std::to_string(s->length) + "|" +
-                              std::to_string(s->loopOn == 1 ? s->loopStart : -1) + "|" + std::to_string(s->loopLength);
-      auto found = powers.find(key);
-      if (found == powers.end()) {
-        double p = 0;
-        found = powers.emplace(key, WavLoudestPower(ctx, s->wavPath, *s, &p) ? p : kUnknownPower).first;
-      }
-      if (found->second >= 0) power = found->second;
+      const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
+      const double below = std::floor(step), part = step - below;
+      const double low = PowerAtStep(*s, static_cast<int>(below));
+      const double high = part > 0 ? PowerAtStep(*s, static_cast<int>(below) + 1) : low;
+      if (low > 0 && high > 0) power = std::pow(10.0, (1 - part) * std::log10(low) + part * std::log10(high));
+      else if (low >= 0 && high >= 0) power = part < 0.5 ? low : high;
     }
     return power * std::pow(10.0, -db / 10);
   }
+  // The sample's power at a pace of 2^(step/2) its rate; kUnknownPower where
+  // its points cannot be read.
+  double PowerAtStep(const SampleInfo& s, int step) {
+    const std::string key = s.wavPath + "|" + std::to_string(s.start) + "|" + std::to_string(s.length) + "|" +
+                            std::to_string(s.loopOn == 1 ? s.loopStart : -1) + "|" + std::to_string(s.loopLength) +
+                            "|" + std::to_string(step);
+    const auto found = powers.find(key);
+    if (found != powers.end()) return found->second;
+    double p = 0;
+    bool read = false;
+    if (step == 0) {
+      read = WavLoudestPower(ctx, s.wavPath, s, &p);
+    } else {
+      // A voice is measured at the paces of its area's keys: its file is read once.
+      if (filePath != s.wavPath) {
+        filePath = s.wavPath;
+        fileRead = ReadWavPoints(ctx, s.wavPath, &file);
+      }
+      read = fileRead && WavLoudestPowerAt(file, s, std::exp2(step / 2.0), &p);
+    }
+    return powers.emplace(key, read ? p : kUnknownPower).first->second;
+  }
 
-  AreaOff Of(const InternalVoicegroup& g, const InternalPreset& p) {
+  // How many times as fast as its rate the voice of a slot plays its points
+  // on a key (0 the lowest); -1: as the rate plays them.
+  static double FactorAt(const InternalVoice& v, const std::array<std::int32_t, kVoiceSlotWords>& slot, int key) {
+    if (key < 0) return 1;
+    double semitones = VoiceTuning(v) / 100.0;
+    if (slot[kVoiceSlotTransposition] == 0) semitones += key - slot[kVoiceSlotOriginalKey];
+    return std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
+  }
+
+  // What the key area plays off on a key (-1: measured at the samples' own
+  // rates, for the area as a whole).
+  AreaOff Of(const InternalVoicegroup& g, const InternalPreset& p, int key = -1) {
     AreaOff off;
     if (!played || g.priVoice == -1 || g.secVoice == -1) return off;
-    const auto done = known.find({&p, g.number});
+    const auto done = known.find({&p, g.number, key});
     if (done != known.end()) return done->second;
-    AreaOff& out = known[{&p, g.number}];
+    AreaOff& out = known[{&p, g.number, key}];
     if (!made) {
       for (const InternalVoice& v : bank.voices)
         if (v.status == kItemValid) voices.emplace(v.number, &v);
@@ -106,7 +152,8 @@ struct LayerLevels {
     const VelocitySet fromPri = Between(pri.sourceVelocityLow, pri.sourceVelocityHigh);
     const VelocitySet fromSec = Between(sec.sourceVelocityLow, sec.sourceVelocityHigh);
     if (fromPri == toPri && fromSec == toSec) return out;
-    const double priPower = PowerOf(pri), secPower = PowerOf(sec);
+    const double priPower = PowerOf(pri, FactorAt(pri, g.priSlot, key)),
+                 secPower = PowerOf(sec, FactorAt(sec, g.secSlot, key));
     const auto level = [&](const VelocitySet& a1, const VelocitySet& b1, std::size_t v) {
       return (a1.test(v) ? priPower : 0) + (b1.test(v) ? secPower : 0);
     };
@@ -128,8 +175,11 @@ struct LayerLevels {
   bool made = false;
   std::unordered_map<std::int32_t, const InternalVoice*> voices;
   std::unordered_map<std::int32_t, const InternalSample*> samples;
-  std::unordered_map<std::string, double> powers; // of each file and range
-  std::map<std::pair<const InternalPreset*, std::int32_t>, AreaOff> known;
+  std::unordered_map<std::string, double> powers; // of each file, range and pace step
+  std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
+  std::string filePath; // the file last read, and its points
+  bool fileRead = false;
+  WavPoints file;
 };
 
 } // namespace
@@ -140,7 +190,10 @@ KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, Ke
   out.level = [levels](const InternalVoicegroup& g, const InternalPreset& p) {
     return levels->Of(g, p).top ? std::string("velocity layers") : std::string();
   };
-  out.velocity = [levels](const InternalVoicegroup& g, const InternalPreset& p) { return levels->Of(g, p).velocities; };
+  // On each key, at the pace it plays the voices' points.
+  out.velocity = [levels](const InternalVoicegroup& g, const InternalPreset& p, int key) {
+    return levels->Of(g, p, key).velocities;
+  };
   return out;
 }
 

@@ -49,11 +49,10 @@ namespace {
 // plays on, so a window may lie across its end and its next pass; a shorter
 // sound is heard as a window of it; a loop plays on alone.
 template <typename Between>
-bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t window, std::int32_t own,
+bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t window, std::size_t whole,
                         const Between& between, double loudest, double* power) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
-  const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(own / 20));
   if (looped) {
     const std::size_t from = static_cast<std::size_t>(heard.loopStart), length = count - from;
     const double pass = between(from, count);
@@ -75,8 +74,10 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
   return true;
 }
 
+// `factor`: how many times as fast as its rate the key plays the points,
+// so that 50 ms of the sound hold that many times as many of them.
 bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
-                    double* power) {
+                    double factor, double* power) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
@@ -85,7 +86,11 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   if ((first + count) * frame > data.size()) return false;
   const std::span<const std::uint8_t> heardBytes = std::span<const std::uint8_t>(data).subspan(first * frame, count * frame);
   const std::int32_t own = heard.sampleRate > 0 ? heard.sampleRate : rate;
-  const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(own / 20), 1, count);
+  // 50 ms of the points (as the sample's own rate counts them at factor 1).
+  const double held = std::clamp(own * factor / 20, 1.0, 1e12);
+  const std::size_t whole = factor == 1 ? std::max<std::size_t>(1, static_cast<std::size_t>(own / 20))
+                                        : static_cast<std::size_t>(std::llround(held));
+  const std::size_t window = std::clamp<std::size_t>(whole, 1, count);
   double loudest = 0;
   // The running sums of the frames' power, their channels' mean: in whole
   // numbers (twice the sums of two channels) where every sum stays below
@@ -121,7 +126,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
       loudest = std::max(loudest, between(at, at + window));
     loudest = std::max(loudest, between(count - window, count));
-    return FinishLoudestPower(heard, count, window, own, between, loudest, power);
+    return FinishLoudestPower(heard, count, window, whole, between, loudest, power);
   }
   std::vector<double> sums(count + 1, 0);
   ByteReader in(heardBytes);
@@ -137,7 +142,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
     loudest = std::max(loudest, between(at, at + window));
   loudest = std::max(loudest, between(count - window, count));
-  return FinishLoudestPower(heard, count, window, own, between, loudest, power);
+  return FinishLoudestPower(heard, count, window, whole, between, loudest, power);
 }
 
 } // namespace
@@ -147,7 +152,16 @@ bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo
   int channels = 0;
   std::int32_t rate = 0;
   if (heard.start < 0 || heard.length <= 0 || !WavData(ctx, path, &data, &channels, &rate)) return false;
-  return LoudestPowerOf(heard, data, channels, rate, power);
+  return LoudestPowerOf(heard, data, channels, rate, 1, power);
+}
+
+bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points) {
+  return WavData(ctx, path, &points->data, &points->channels, &points->rate);
+}
+
+bool WavLoudestPowerAt(const WavPoints& points, const SampleInfo& heard, double factor, double* power) {
+  if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
+  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power);
 }
 
 bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power) {

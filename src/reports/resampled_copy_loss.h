@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "records/internal_bank.h"
@@ -22,6 +23,18 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
 // may lie across its end and its next pass, and heard on alone), its
 // channels' mean; false where they cannot be read.
 bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power);
+
+// A WAV file's 16-bit frames, read once for many measures of its samples.
+struct WavPoints {
+  std::vector<std::uint8_t> data;
+  int channels = 0;
+  std::int32_t rate = 0;
+};
+bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points);
+// WavLoudestPower's measure as a key that plays the points `factor` times
+// as fast as their rate hears it: its 50 ms hold that many times as many of
+// them (a short sound played high is heard as less of its 50 ms).
+bool WavLoudestPowerAt(const WavPoints& points, const SampleInfo& heard, double factor, double* power);
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy

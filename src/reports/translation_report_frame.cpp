@@ -665,7 +665,7 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const InternalPreset& p = *node.preset;
-    std::unordered_map<std::int32_t, VelocitySet> ofVoice, ofArea;
+    std::unordered_map<std::int32_t, VelocitySet> ofVoice;
     const auto voiceOff = [&](std::int32_t number) {
       if (number == -1) return VelocitySet{};
       const auto known = ofVoice.find(number);
@@ -682,9 +682,7 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
       const auto g = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
                                   [&](const InternalVoicegroup& x) { return x.number == number && sounds(x.status); });
       if (g == p.voicegroups.end()) continue;
-      std::unordered_map<std::int32_t, VelocitySet>::const_iterator area = ofArea.find(number);
-      if (area == ofArea.end()) area = ofArea.emplace(number, areaReason ? areaReason(*g, p) : VelocitySet{}).first;
-      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice) | area->second;
+      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice) | (areaReason ? areaReason(*g, p, key) : VelocitySet{});
       if (off.none()) continue;
       auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == off; });
       if (at == runs.end()) at = runs.insert(runs.end(), {off, {}});

@@ -257,8 +257,9 @@ using VoiceVelocityReason = std::function<VelocitySet(const InternalVoice&, cons
 // The velocities at which a key area of the preset plays on the target
 // kLevelNamedDb or more from the source's level there, for which of its
 // voices it plays at each velocity; none where it plays them as the source's
-// zones do.
-using KeyAreaVelocityReason = std::function<VelocitySet(const InternalVoicegroup&, const InternalPreset&)>;
+// zones do. On a key of the area (0 the lowest): a key's pace tells how much
+// of a short sound is heard.
+using KeyAreaVelocityReason = std::function<VelocitySet(const InternalVoicegroup&, const InternalPreset&, int key)>;
 // The reasons of a family's key areas, for the level note and the velocity
 // note.
 struct KeyAreaReasons {

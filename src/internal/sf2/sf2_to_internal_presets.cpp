@@ -605,6 +605,8 @@ private:
     // decay, and its sustain in cB.
     std::int32_t delay = -12000, attack = -12000, hold = -12000, decay = -12000, keyToHold = 0, keyToDecay = 0,
                  sustain = 0;
+    // Its tuning: coarse (semitones), fine (cents), scale (cents a key).
+    std::int32_t coarse = 0, fine = 0, scale = 100;
   };
   ResultRecord ReachOf(CallContext& ctx, const Layer& l, const Reach** out) {
     if (const std::uint32_t* place = reachAt_.Seek(LayerKey(l)); place != nullptr) {
@@ -618,11 +620,12 @@ private:
     if (!r.ok()) return r;
     (void)reachAt_.Find(LayerKey(l), reaches_.size());
     Reach& made = reaches_.push_back(Reach{.layer = l});
-    // The nine entries in one pass: a reach is read for thousands of zones.
-    static constexpr std::array<int, 9> kOps{kSf2OpVelRange,     kSf2OpInitialAttenuation, kSf2OpDelayVolEnv,
-                                             kSf2OpAttackVolEnv, kSf2OpHoldVolEnv,         kSf2OpDecayVolEnv,
-                                             kSf2OpKeynumToVolEnvHold, kSf2OpKeynumToVolEnvDecay,
-                                             kSf2OpSustainVolEnv};
+    // The entries in one pass: a reach is read for thousands of zones.
+    static constexpr std::array<int, 12> kOps{kSf2OpVelRange,     kSf2OpInitialAttenuation, kSf2OpDelayVolEnv,
+                                              kSf2OpAttackVolEnv, kSf2OpHoldVolEnv,         kSf2OpDecayVolEnv,
+                                              kSf2OpKeynumToVolEnvHold, kSf2OpKeynumToVolEnvDecay,
+                                              kSf2OpSustainVolEnv, kSf2OpCoarseTune, kSf2OpFineTune,
+                                              kSf2OpScaleTuning};
     std::array<Sf2Generator, kOps.size()> e;
     table.Entries(ctx, kOps, e);
     if (e[0].status == kSf2Valid) made.low = e[0].amount, made.high = e[0].amount2;
@@ -634,6 +637,9 @@ private:
     made.keyToHold = e[6].amount;
     made.keyToDecay = e[7].amount;
     made.sustain = e[8].amount;
+    made.coarse = e[9].amount;
+    made.fine = e[10].amount;
+    made.scale = e[11].amount;
     *out = &made;
     return r;
   }
@@ -689,7 +695,10 @@ private:
   // their sample being a chosen zone's (or its stereo half's), under another
   // envelope: at the end of the note (halfway through it too) the two lie
   // more than 3 dB apart, so that the key plays their velocities shorter or
-  // longer than the source. Their samples and velocities.
+  // longer than the source. So too a zone of another note: at another
+  // pitch at the key (by more than the 20 cents a report names), or looped
+  // where the layer plays once or the other way. Their samples and
+  // velocities.
   ResultRecord FoldedZones(CallContext& ctx, int key, std::span<const Layer> met, const std::array<std::size_t, 2>& chosen,
                            int count, const std::vector<std::int32_t>& lost, std::vector<Sf2KeyLayerMaps::Folded>& folded) {
     folded.clear();
@@ -719,7 +728,12 @@ private:
         double apart = 0;
         for (const double t : {end / 2, end})
           apart = std::max(apart, std::abs(EnvelopeDb(*mine, mineDecay, t) - EnvelopeDb(*theirs, theirDecay, t)));
-        if (apart > 3) folded.push_back({f->sample, mine->low, mine->high});
+        const auto cents = [key](const Reach& e, const Facts& x) {
+          return std::int64_t{e.scale} * (key - x.root) + 100 * std::int64_t{e.coarse} + e.fine;
+        };
+        constexpr std::int64_t kNamedCents = 20;
+        const bool otherNote = f->looped != k->looped || std::abs(cents(*mine, *f) - cents(*theirs, *k)) > kNamedCents;
+        if (apart > 3 || otherNote) folded.push_back({f->sample, mine->low, mine->high});
         break;
       }
     }

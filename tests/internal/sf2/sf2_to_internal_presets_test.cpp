@@ -721,6 +721,66 @@ TEST_F(Sf2Presets, AKeyOfMoreZonesThanLayersKeepsThoseThatCarryTheNote) {
   EXPECT_EQ(keys, want);
 }
 
+// A key of three zones, one held in an instrument of its own and two
+// velocity layers of one sample: the second layer plays in the voice of the
+// first at its velocities. Where it plays another note there (another
+// pitch at the key, a loop where the first plays once or the other way),
+// the key plays the first layer's note at its velocities: the layer is
+// left out at those velocities alone, for the report to name; where it
+// plays the same note, or a few cents apart, nothing is left out.
+TEST_F(Sf2Presets, AVelocityLayerOfAnotherNoteFoldedIntoItsSampleIsLeftOutAtItsVelocities) {
+  struct Case {
+    const char* name;
+    std::vector<Gen> upper; // the second layer's own generators
+    bool leftOut;
+    int key = 60; // a key it plays off on where it does
+  };
+  const std::vector<Case> cases = {
+      {"the same note", {{kSf2OpSampleModes, 1}}, false},
+      {"8 cents apart", {{kSf2OpFineTune, 8}, {kSf2OpSampleModes, 1}}, false},
+      {"another root", {{kSf2OpOverridingRootKey, 48}, {kSf2OpSampleModes, 1}}, true},
+      {"a fifth up", {{kSf2OpCoarseTune, 7}, {kSf2OpSampleModes, 1}}, true},
+      {"another scale tuning", {{kSf2OpScaleTuning, 50}, {kSf2OpSampleModes, 1}}, true, 72},
+      {"played once", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    b = BankBuilder();
+    b.Sample("Held", 2000, 100, 1900);   // 0
+    b.Sample("Layers", 4000, 100, 3900); // 1
+    b.Instrument("Other");
+    b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, 0}});
+    b.Instrument("Two");
+    b.InstrumentZone({{kSf2OpVelRange, 0, 63}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, 1}});
+    std::vector<Gen> upper{{kSf2OpVelRange, 64, 127}};
+    upper.insert(upper.end(), c.upper.begin(), c.upper.end());
+    upper.push_back({kSf2OpSampleId, 1});
+    b.InstrumentZone(upper);
+    b.Preset("P", 0);
+    b.PresetZone({{kSf2OpInstrument, 0}});
+    b.PresetZone({{kSf2OpInstrument, 1}});
+    const Sf2Bank bank = Loaded();
+    Sf2KeyLayerMaps m;
+    ASSERT_TRUE(BuildSf2KeyLayerMaps(ctx, bank, bank.presets[0], &m).ok());
+    const auto key = static_cast<std::size_t>(c.key);
+    EXPECT_EQ(m.zone[key], (std::array<std::int32_t, 2>{0, 1}));
+    EXPECT_TRUE(m.leftOut[key].empty());
+    ASSERT_EQ(m.folded[key].size(), c.leftOut ? 1u : 0u);
+    if (c.leftOut) {
+      EXPECT_EQ(m.folded[key][0].sample, 1);
+      EXPECT_EQ(m.folded[key][0].velocityLow, 64);
+      EXPECT_EQ(m.folded[key][0].velocityHigh, 127);
+    }
+    const InternalBank translated = Translate(bank);
+    ASSERT_FALSE(translated.presets.empty());
+    const InternalPreset& p = *translated.presets[0].preset;
+    const bool named = std::any_of(p.leftOutLayers.begin(), p.leftOutLayers.end(), [&](const LeftOutLayer& l) {
+      return l.key == c.key - 21 && l.velocityLow == 64 && l.velocityHigh == 127;
+    });
+    EXPECT_EQ(named, c.leftOut);
+  }
+}
+
 // A kit of many velocity-layered keys: its voicegroups' crossfades, found
 // from the layer pairs the preset parameters found, are those found from the
 // zones alone, for each key's own kind of pair.

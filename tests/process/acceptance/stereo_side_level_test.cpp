@@ -1,7 +1,10 @@
 // The acceptance judge's level of a key that plays sides of a stereo pair:
 // the two sides sound as one voice of their mean power, as the targets'
 // mono voice of a pair is judged; two zones of the one side are two voices
-// of it, as FluidSynth plays them.
+// of it, as FluidSynth plays them. So are the two sides where they do not
+// play as one stereo voice: each from an instrument of its own, or at
+// other settings (a player sounds each zone as it is, as the translation
+// makes each a voice of its own).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,8 +16,11 @@
 namespace qorv {
 namespace {
 
-// A linked pair of sines and three presets of key 60: 0 its left side
-// alone, 1 the left side twice (the second a fifth up), 2 both sides.
+// A linked pair of sines and presets of key 60: 0 its left side alone, 1
+// the left side twice (the second a fifth up), 2 both sides, 3 each side
+// from an instrument of its own, 4 both sides in one instrument, the right
+// a fifth up.
+constexpr int kSidesPresets = 5;
 po::Bytes SidesFont(CallContext& ctx) {
   sf2test::BankBuilder b;
   const int left = b.Sample("S L", 4000, 100, 3900, 3, 1); // 3 left, 2 right
@@ -28,10 +34,18 @@ po::Bytes SidesFont(CallContext& ctx) {
   b.InstrumentZone(fifth);
   b.Instrument("BOTH");
   b.InstrumentZone(lone);
-  b.InstrumentZone({{kSf2OpPan, 500}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, right}});
-  for (int p = 0; p < 3; ++p) {
-    b.Preset(p == 0 ? "LEFT" : p == 1 ? "TWICE" : "BOTH", p);
-    b.PresetZone({{kSf2OpInstrument, p}});
+  const std::vector<sf2test::Gen> otherSide{{kSf2OpPan, 500}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, right}};
+  b.InstrumentZone(otherSide);
+  b.Instrument("RIGHT");
+  b.InstrumentZone(otherSide);
+  b.Instrument("APART");
+  b.InstrumentZone(lone);
+  b.InstrumentZone({{kSf2OpPan, 500}, {kSf2OpCoarseTune, 7}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, right}});
+  // Preset 3 plays instrument 0 and instrument 3; preset 4 instrument 4.
+  const std::vector<std::vector<int>> played{{0}, {1}, {2}, {0, 3}, {4}};
+  for (int p = 0; p < kSidesPresets; ++p) {
+    b.Preset(p == 0 ? "LEFT" : p == 1 ? "TWICE" : p == 2 ? "BOTH" : p == 3 ? "SPLIT" : "APART", p);
+    for (const int i : played[static_cast<std::size_t>(p)]) b.PresetZone({{kSf2OpInstrument, i}});
   }
   return SineImage(ctx, b, 50);
 }
@@ -41,7 +55,7 @@ std::vector<double> Judged(const po::Bytes& file) {
   const po::Sf2Records f = po::ReadSf2Records(file, po::kSound);
   EXPECT_TRUE(f.ok);
   std::vector<double> out;
-  for (std::size_t p = 0; f.ok && p < 3; ++p) out.push_back(SourceSound(po::SourceKeys(f, p, po::kSound, &file)[60]).level[0]);
+  for (std::size_t p = 0; f.ok && p < kSidesPresets; ++p) out.push_back(SourceSound(po::SourceKeys(f, p, po::kSound, &file)[60]).level[0]);
   return out;
 }
 
@@ -53,11 +67,29 @@ TEST(StereoSideLevel, TwoZonesOfOneSideSoundAsTwoVoices) {
   const po::Bytes file = SidesFont(ctx);
   ASSERT_FALSE(file.empty());
   const std::vector<double> judged = Judged(file);
-  ASSERT_EQ(judged.size(), 3u);
+  ASSERT_EQ(judged.size(), static_cast<std::size_t>(kSidesPresets));
   EXPECT_NEAR(judged[1] - judged[0], FluidLevel(file, 1) - FluidLevel(file, 0), 0.5)
       << "one side " << judged[0] << " dB, twice " << judged[1] << " dB";
   // The pair's two sides: their mean.
   EXPECT_NEAR(judged[2], judged[0], 0.01);
+#endif
+}
+
+TEST(StereoSideLevel, SidesThatPlayApartSoundAsTwoVoices) {
+#ifndef QORV_HAVE_FLUIDSYNTH
+  FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
+#else
+  CallContext ctx;
+  const po::Bytes file = SidesFont(ctx);
+  ASSERT_FALSE(file.empty());
+  const std::vector<double> judged = Judged(file);
+  ASSERT_EQ(judged.size(), static_cast<std::size_t>(kSidesPresets));
+  for (const int p : {3, 4}) {
+    SCOPED_TRACE(::testing::Message() << "preset " << p);
+    EXPECT_NEAR(judged[static_cast<std::size_t>(p)] - judged[0], FluidLevel(file, p) - FluidLevel(file, 0), 0.5)
+        << "one side " << judged[0] << " dB, both " << judged[static_cast<std::size_t>(p)] << " dB";
+    EXPECT_NEAR(judged[static_cast<std::size_t>(p)] - judged[0], 3.01, 0.05);
+  }
 #endif
 }
 

@@ -3,7 +3,10 @@
 // the screens to every target: at the velocities between the two switches a
 // key plays the other layer, 20 dB away, and the report names those keys at
 // those velocities; a key whose layers switch where the target's do is
-// not named, nor one that plays a layer alone where the source does.
+// not named, nor one that plays a layer alone where the source does. So
+// too two layers of one sample at one level, the lower looped and the
+// upper played once, 45 ms at its root: keys far above it play the upper
+// layer's note too short to be heard at the looped one's level.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +54,19 @@ po::Bytes SwitchedFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
+// One preset on keys 36-96 of a sample of 2,000 points at its root key 60,
+// looped up to velocity 100 and played once from 101.
+po::Bytes ShortUpperFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int sample = b.Sample("LAYERS", 2000, 500, 1500);
+  b.Instrument("SHORT");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 0, 100}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sample}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 101, 127}, {kSf2OpSampleId, sample}});
+  b.Preset("SHORT", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 40);
+}
+
 class VelocitySwitchLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
@@ -62,6 +78,22 @@ TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
   std::string report;
   const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
   EXPECT_EQ(judged.size(), 4u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+  std::string inTune;
+  for (const NamedInTune& n : namedInTune_)
+    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+}
+
+TEST_P(VelocitySwitchLevel, KeysWhoseOtherLayerPlaysShorterAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = ShortUpperFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
   std::string inTune;
   for (const NamedInTune& n : namedInTune_)

@@ -80,7 +80,7 @@ inline double Curve(int type, double x) {
 // The SoundFont operators read here.
 inline constexpr int kOpCoarse = 51, kOpFine = 52, kOpScale = 56, kOpRoot = 58, kOpKeys = 43, kOpInstrument = 41,
                      kOpSample = 53, kOpModes = 54, kOpVelocities = 44, kOpAttenuation = 48, kOpDelay = 33, kOpAttack = 34,
-                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40;
+                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40, kOpPan = 17;
 
 // A modulator record: its source, destination, amount, amount source and
 // transform.
@@ -551,7 +551,7 @@ struct SourceZone {
   bool loopUnknown = false; // the loop its offsets make holds no whole periods of the sine
   double seconds = kForever;
   std::array<double, 2> level{kSilent, kSilent};
-  int pairedWith = -1; // of a side of a stereo pair: the pair's first sample
+  int pairedWith = -1; // of a side that plays as one stereo voice with its partner: the pair's first sample
   // The points it plays (from first, before last, in the smpl chunk) and
   // its loop counted from first (-1 where it does not loop).
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
@@ -636,6 +636,34 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       if (static_cast<std::size_t>(m) < mods.size()) out.push_back(ReadModulator(mods[static_cast<std::size_t>(m)]));
     return out;
   };
+  // Whether a zone of a side of a linked pair plays as one stereo voice
+  // with its partner: a zone of its instrument plays the other side at the
+  // same settings but the pan (so on the same keys and velocities). A side
+  // played apart (from another instrument, at another pitch or level)
+  // sounds as a voice of its own.
+  const auto playsPartner = [&](std::size_t instrument, int iz, const std::map<int, int>& g, const std::map<int, int>& global,
+                                int partner) {
+    const auto settings = [](std::map<int, int> gens) {
+      gens.erase(kOpPan);
+      gens.erase(kOpSample);
+      return gens;
+    };
+    const auto ownMods = [&](int zone) {
+      std::vector<Bytes> out;
+      for (int m = f.instrumentBags[static_cast<std::size_t>(zone)].second; m < f.instrumentBags[static_cast<std::size_t>(zone) + 1].second; ++m)
+        if (static_cast<std::size_t>(m) < f.instrumentMods.size()) out.push_back(f.instrumentMods[static_cast<std::size_t>(m)]);
+      return out;
+    };
+    const std::map<int, int> mine = settings(g);
+    for (int other = f.instruments[instrument].firstBag; other < f.instruments[instrument + 1].firstBag; ++other) {
+      if (other == iz) continue;
+      std::map<int, int> o = zoneGens(f.instrumentBags, f.instrumentGens, other);
+      if (!o.contains(kOpSample) || (o[kOpSample] & 0xFFFF) != partner) continue;
+      for (const auto& [op, amount] : global) o.emplace(op, amount);
+      if (settings(o) == mine && ownMods(other) == ownMods(iz)) return true;
+    }
+    return false;
+  };
   std::map<int, int> presetGlobal;
   std::vector<ModulatorRecord> presetGlobalMods;
   for (int z = f.presets[preset].firstBag; z < f.presets[preset + 1].firstBag; ++z) {
@@ -719,7 +747,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       mods.insert(mods.end(), presetMods.begin(), presetMods.end());
       const int link = x.link;
       const bool paired = (x.type == 2 || x.type == 4) && link < static_cast<int>(f.samples.size()) &&
-                          f.samples[static_cast<std::size_t>(link)].link == s;
+                          f.samples[static_cast<std::size_t>(link)].link == s && playsPartner(instrument, iz, g, global, link);
       for (int k = low; k <= high; ++k) {
         const int cents = scale * (k - root) + fixedCents;
         const double move = std::pow(2.0, cents / 1200.0);
