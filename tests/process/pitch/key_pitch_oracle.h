@@ -890,9 +890,6 @@ struct Layer {
   // their loudness, and the rate the key plays them at against their own.
   double pointsSeconds = 0, rate = 0;
   std::int64_t points = 0, loopPoints = 0;
-  // The points of its own sound, without the words a sampler keeps around
-  // it (-1 where not read: all its points).
-  std::int64_t soundPoints = -1;
   std::vector<std::int16_t> head; // the first points, which tell a sample
   bool looped = false;
   Loudness loudness{};
@@ -952,8 +949,6 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // behind it may break the sine).
     const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
     const auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
-    const auto own = SinePoints(points, sineHeard);
-    l.soundPoints = static_cast<std::int64_t>(own.second - own.first);
     // The search starts from the crossings, those onto the words after it
     // too where its own hold fewer than two.
     const double near = l.hz > 0 ? l.hz : SineHz(points, rate);
@@ -1555,11 +1550,10 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
       }))
     return true;
   if (l.hz > 0) return false;
-  // Too few points of its own sound (not the words a sampler keeps around
-  // it) to show two periods and a half of any zone's sine as they sound at
-  // the layer's rate (folded down from above half of it).
-  const double own = static_cast<double>(l.soundPoints >= 0 ? l.soundPoints : l.points);
-  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return own * FoldedHz(z.hz, rate) < 2.5 * rate; }))
+  // Too few points to show two periods and a half of any zone's sine as
+  // they sound at the layer's rate (folded down from above half of it).
+  if (std::all_of(want.begin(), want.end(),
+                  [&](const SourceZone& z) { return static_cast<double>(l.points) * FoldedHz(z.hz, rate) < 2.5 * rate; }))
     return true;
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }

@@ -112,37 +112,6 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
   }
 }
 
-// Whether a layer's points can show a pitch is told by its own sound, not
-// by the words a sampler keeps around it: 3 points of a sine at 2.5 points a
-// period, behind 5 silent words and before a code back to silence, show
-// none (counted with those words, 8 points seemed to hold 3 periods); 12
-// points of a sine at 4 points a period 45 cents off a zone still do, and
-// are judged off.
-TEST(KeyPitchOracle, ASoundsOwnPointsTellWhetherItShowsAPitch) {
-  struct Case {
-    const char* name;
-    int points;
-    double pointsAPeriod, cents;
-    bool tellsNothing;
-  };
-  const std::vector<Case> cases{
-      {"ThreePointsAtTwoAndAHalfAPeriod", 3, 2.52, 0, true},
-      {"TwelvePointsAtFourAPeriodOff", 12, 4, 45, false},
-  };
-  for (const Case& c : cases) {
-    std::vector<std::int16_t> points(5, 0);
-    for (int i = 0; i < c.points; ++i)
-      points.push_back(static_cast<std::int16_t>(10000 * std::sin(2 * M_PI * i / c.pointsAPeriod)));
-    points.push_back(static_cast<std::int16_t>(points.back() / 32));
-    const po::Layer l = po::SoundOf(points, 27778, -1, -1, po::kPitch);
-    po::SourceZone high, low;
-    high.hz = 27778 / c.pointsAPeriod * std::pow(2.0, -c.cents / 1200), high.periods = c.points / c.pointsAPeriod;
-    low.hz = 60, low.periods = 29;
-    EXPECT_EQ(po::SineTellsNoPitch(l, {high, low}), c.tellsNothing) << c.name;
-    if (!c.tellsNothing) EXPECT_GT(std::abs(po::CentsOff(l, {high, low})), 20) << c.name;
-  }
-}
-
 // A layer whose sine lies in fewer than 2.5 points a period of what it
 // plays, on a key of a zone at such a pitch, may play that zone's and tells
 // nothing, as does one nearest such a zone (the sine it plays of it is
