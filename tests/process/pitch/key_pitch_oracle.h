@@ -559,6 +559,9 @@ struct SourceZone {
   int scale = 100, low = 0, high = 127;
   // The periods of the copy's sine in the points it plays.
   double periods = 0;
+  // How long a pass of its loop lasts as the key plays it (0 where it
+  // plays none): what tells which layer of a target plays it.
+  double loopSeconds = 0;
   // Its sample holds fewer than 2 points: the player starts no voice for
   // it, looped or not, and it sounds nothing (no length, no level).
   bool tiny = false;
@@ -735,6 +738,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
+        if (heard.looped && x.rate > 0) zone.loopSeconds = static_cast<double>(heard.loopTo - heard.loopFrom) / (x.rate * move);
         zone.scale = ownScale, zone.low = low, zone.high = high;
         zone.first = first, zone.last = last;
         zone.periods = static_cast<double>(last - std::max<std::int64_t>(first, x.start)) / period;
@@ -1577,12 +1581,26 @@ inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector
   if (got.size() != want.size() || got.size() < 2 || got.size() > 3 || at >= got.size()) return false;
   std::vector<std::size_t> order(want.size()), best;
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  double nearest = 1e300;
+  // Where every layer and zone loops, a layer plays the zone whose pass
+  // lasts as long as its own, within 0.6 of its points (the loop cut to
+  // whole points): its pitch, where the sine lies above what its rate
+  // holds, may lie nearer another zone's.
+  const auto pass = [](const Layer& l) {
+    return l.loopPoints >= 2 && l.rate * l.factor > 0 ? static_cast<double>(l.loopPoints) / (l.rate * l.factor) : 0.0;
+  };
+  const bool loops = std::all_of(got.begin(), got.end(), [&](const Layer& l) { return pass(l) > 0; }) &&
+                     std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.loopSeconds > 0; });
+  double nearest = 1e300, closest = 0.6;
+  std::vector<std::size_t> byLoop;
   do {
-    double total = 0;
+    double total = 0, apart = 0;
+    for (std::size_t i = 0; i < got.size() && loops; ++i)
+      apart = std::max(apart, std::abs(pass(got[i]) - want[order[i]].loopSeconds) * got[i].rate * got[i].factor);
+    if (loops && apart <= closest) closest = apart, byLoop = order;
     for (std::size_t i = 0; i < got.size(); ++i) total += std::min(std::abs(CentsOff(got[i], {want[order[i]]})), 1e6);
     if (total < nearest) nearest = total, best = order;
   } while (std::next_permutation(order.begin(), order.end()));
+  if (!byLoop.empty()) best = byLoop;
   const Layer& l = got[at];
   return want[best[at]].hz * 2.5 > l.rate * l.factor;
 }

@@ -278,6 +278,34 @@ TEST(KeyPitchOracle, ALayerPairedWithAZoneAboveItsRateTellsNothing) {
   EXPECT_GT(std::abs(po::CentsOff(got[1], held)), 20);
 }
 
+// A key of two looped layers and two zones whose sines lie above what the
+// layers' rates hold: each layer plays the zone whose loop's pass lasts as
+// long as its own (4 points at 39,240 Hz, 102 us, the 6-point loop of a
+// sine at 19,622 Hz), though its pitch, folded down, lies nearer the other
+// zone's; it tells nothing. A zone of that pass at a pitch the layer's rate
+// holds is judged, and the layer 149 cents off it is off.
+TEST(KeyPitchOracle, ALayerPlaysTheZoneWhoseLoopPassIsItsOwn) {
+  const auto layer = [](double hz, double loopHz, double factor) {
+    po::Layer l;
+    l.hz = hz, l.loopHz = loopHz;
+    l.rate = 27778, l.factor = factor;
+    l.points = 12, l.loopPoints = 4;
+    return l;
+  };
+  const auto zone = [](double hz, double loopSeconds) {
+    po::SourceZone z;
+    z.hz = hz, z.loopSeconds = loopSeconds, z.periods = 4;
+    return z;
+  };
+  const std::vector<po::Layer> got{layer(14821.5, 15076.2, 1.0855), layer(9809.7, 9809.7, 1.4126)};
+  const std::vector<po::SourceZone> zones{zone(19622.2, 6 / 58868.0), zone(15208.7, 108 / 811000.0)};
+  EXPECT_TRUE(po::PairedWithZoneAbove(got, zones, 1));
+  EXPECT_TRUE(po::PairedWithZoneAbove(got, zones, 0));
+  const std::vector<po::SourceZone> held{zone(9000, 6 / 58868.0), zone(15208.7, 108 / 811000.0)};
+  EXPECT_FALSE(po::PairedWithZoneAbove(got, held, 1));
+  EXPECT_GT(std::abs(po::CentsOff(got[1], {held[0]})), 20);
+}
+
 // A zone whose loop holds no whole periods of the sine still shows its
 // pitch by its points: a layer that plays a loop at another pitch is off
 // it, as it is off a key's other zone (a key the SP-12 plays with the sound
