@@ -8,7 +8,6 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/emu2_number_set.h"
-#include "internal/emu2/emu2_voice_out.h"
 #include "internal/key_area_rules.h"
 #include "internal/item_lookup.h"
 #include "internal/octave_copies.h"
@@ -379,7 +378,7 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
       // Cents lost to the fine tuning's reach.
       const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
-      if (v != nullptr && (EiiTuningPlaysOff(tuning) || v->keyScaledPitch != 0 ||
+      if (v != nullptr && (std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents || v->keyScaledPitch != 0 ||
                            EiiLoopCutOff(ctx, bank, *v, places)))
         g.values[2] = kEiiTransposedMark;
     }

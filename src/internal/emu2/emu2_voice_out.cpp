@@ -163,32 +163,12 @@ ResultRecord ConvertEiiKeyTracking(CallContext&, const InternalVoice& voice, Ban
   return InitResultRecord();
 }
 
-namespace {
-
-// The tuning the Emulator II plays for `t` cents within -50..48: its codes
-// hold no 1, 4, 7, ... cents up or -1, -3, -6, ... down, which move a cent
-// outward.
-std::int32_t EiiCodedTuning(std::int32_t t) {
-  static constexpr std::array<int, 17> kUp{1, 4, 7, 10, 13, 16, 19, 22, 24, 26, 29, 32, 35, 38, 41, 44, 47};
-  static constexpr std::array<int, 18> kDown{-1,  -3,  -6,  -9,  -12, -15, -18, -21, -24,
-                                             -26, -28, -31, -34, -37, -40, -43, -46, -49};
-  if (std::find(kUp.begin(), kUp.end(), t) != kUp.end()) return t + 1;
-  if (std::find(kDown.begin(), kDown.end(), t) != kDown.end()) return t - 1;
-  return t;
-}
-
-} // namespace
-
-bool EiiTuningPlaysOff(std::int32_t cents) {
-  constexpr std::int32_t kOffCents = 20;
-  return std::abs(cents - EiiCodedTuning(std::clamp(cents, -50, 48))) > kOffCents;
-}
-
 std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept) {
   const auto limit = [&](std::int32_t t) {
     // Only a tuning held so far that its voice plays out of tune counts.
-    if (EiiTuningPlaysOff(t) && kept != nullptr) *kept = 0;
-    return std::clamp(t, -50, 48);
+    const std::int32_t held = std::clamp(t, -50, 48);
+    if (std::abs(t - held) >= kHeldTuningCents && kept != nullptr) *kept = 0;
+    return held;
   };
   std::int32_t t = limit(voice.parameters[26]);
   if (voice.parameters[29] == -2) {
@@ -196,7 +176,12 @@ std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept) {
     t = t + d <= 48 && t - d < -50 ? t + d : t - d;
     t = limit(t);
   }
-  return EiiCodedTuning(t);
+  static constexpr std::array<int, 17> kUp{1, 4, 7, 10, 13, 16, 19, 22, 24, 26, 29, 32, 35, 38, 41, 44, 47};
+  static constexpr std::array<int, 18> kDown{-1,  -3,  -6,  -9,  -12, -15, -18, -21, -24,
+                                             -26, -28, -31, -34, -37, -40, -43, -46, -49};
+  if (std::find(kUp.begin(), kUp.end(), t) != kUp.end()) ++t;
+  else if (std::find(kDown.begin(), kDown.end(), t) != kDown.end()) --t;
+  return t;
 }
 
 ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,

@@ -37,12 +37,8 @@ ResultRecord ConvertEiiFilterCutoff(CallContext& ctx, const InternalVoice& voice
 ResultRecord ConvertEiiSignedAmount(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
 ResultRecord ConvertEiiKeyTracking(CallContext& ctx, const InternalVoice& voice, BankVoice* out);
 // The Emulator II tuning of an internal voice; *kept becomes 0 when it had to
-// be held to -50..48 so far that the voice plays out of tune.
+// be held to -50..48.
 std::int32_t ConvertEiiTuning(const InternalVoice& voice, int* kept);
-// Whether a voice asking `cents` of fine tuning plays more than 20 cents
-// (the line from which keys count as off) from it at the tuning the
-// Emulator II holds nearest.
-bool EiiTuningPlaysOff(std::int32_t cents);
 
 // Where the samples of one cluster lie from the start of its sample memory:
 // each member's size added in list order, walked once for all the voices of

@@ -91,12 +91,11 @@ TEST(EiiVoiceOut, TuningAndName) {
   const struct {
     std::int32_t tuning, chorus, detune, expected;
     int kept;
-  } cases[] = {{24, 0, 0, 25, 1},  {-26, 0, 0, -27, 1}, {60, 0, 0, 48, 1},    {64, 0, 0, 48, 1},
-               {68, 0, 0, 48, 1},  {69, 0, 0, 48, 0},   {-66, 0, 0, -50, 1},  {-70, 0, 0, -50, 1},
-               {-71, 0, 0, -50, 0}, {0, -2, 20, -20, 1}, {-40, -2, 20, -20, 1}};
-  // Only a tuning held so far from the voice's that it plays more than 20
-  // cents off (the line keys count as off by) clears the flag: one held 16
-  // to 20 cents plays in tune by that line.
+  } cases[] = {{24, 0, 0, 25, 1},  {-26, 0, 0, -27, 1}, {60, 0, 0, 48, 1},    {63, 0, 0, 48, 1},
+               {64, 0, 0, 48, 0},  {-65, 0, 0, -50, 1}, {-66, 0, 0, -50, 0},  {0, -2, 20, -20, 1},
+               {-40, -2, 20, -20, 1}};
+  // Only a tuning held 16 cents or more from the voice's, which then plays
+  // out of tune, clears the flag.
   for (const auto& c : cases) {
     InternalVoice voice;
     voice.parameters[26] = c.tuning;
