@@ -272,6 +272,13 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
     else
       loopLength = mainScaled + b + a - 4 - loopStart;
   }
+  // A cut's loop that runs to its last point (a zone's loop past its end)
+  // goes on into its main sample's points: the range reaches one past the
+  // loop there, so the loop keeps its place and length (held back, it
+  // would take a pad word or a point less into every pass).
+  if (laidOut != nullptr && settings.loopOn != 0)
+    e.end = static_cast<std::int32_t>(
+        std::max<std::int64_t>(e.end, std::min<std::int64_t>(address + loopStart + loopLength + 1, address + b + mainScaled + a)));
   HoldEiiLoopInRange(e.start - address, e.end - address, &loopStart, &loopLength);
   e.loopStart = e.loop2Start = static_cast<std::int32_t>(loopStart);
   e.loopLength = e.loop2Length = static_cast<std::int32_t>(loopLength);

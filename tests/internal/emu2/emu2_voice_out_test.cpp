@@ -180,6 +180,28 @@ TEST(EiiVoiceOut, SampleRecords) {
     EXPECT_EQ(s.loop2Start, s.loopStart);
     EXPECT_EQ(s.loop2Length, s.loopLength);
   }
+  // A cut that ends inside its main sample with its loop running to its
+  // end (a zone whose end offset lies before its loop's end plays the whole
+  // loop): the loop keeps its first point and its length, and the voice's
+  // range reaches a point past it into the main sample, where it goes on;
+  // moved back, it would take a pad word (or, shortened, a point) into
+  // every pass.
+  struct LoopToCutEnd {
+    std::int32_t cutStart, cutLength, loopStart, loopLength;
+  };
+  for (const LoopToCutEnd& c : {LoopToCutEnd{0, 600, 0, 600}, LoopToCutEnd{10, 590, 0, 590}, LoopToCutEnd{0, 600, 100, 500},
+                                LoopToCutEnd{10, 590, 40, 550}}) {
+    SampleInfo own = bank.samples[0];
+    own.start = c.cutStart, own.length = c.cutLength, own.loopOn = 1;
+    own.loopStart = own.releaseLoopStart = c.loopStart;
+    own.loopLength = own.releaseLoopLength = c.loopLength;
+    ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &own, 1, 3000, &s, &size).ok());
+    const std::int32_t first = 4 + c.cutStart; // the cut's first point, past the main sample's pads
+    EXPECT_EQ(s.loopStart, first + c.loopStart) << c.cutStart << " " << c.loopStart;
+    EXPECT_EQ(s.loopLength, c.loopLength) << c.cutStart << " " << c.loopStart;
+    EXPECT_GT(s.end - 3000, s.loopStart + s.loopLength) << c.cutStart << " " << c.loopStart;
+    EXPECT_LE(s.end, 3000 + 1004);
+  }
   // A loop leaving 2 points after it is shortened so that 4 remain.
   SampleInfo late = bank.samples[0];
   late.loopStart = 500, late.loopLength = 498;

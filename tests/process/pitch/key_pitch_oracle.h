@@ -559,6 +559,9 @@ struct SourceZone {
   int scale = 100, low = 0, high = 127;
   // The periods of the copy's sine in the points it plays.
   double periods = 0;
+  // How long a pass of its loop lasts as the key plays it (0 where it
+  // plays none): what tells which layer of a target plays it.
+  double loopSeconds = 0;
   // Its sample holds fewer than 2 points: the player starts no voice for
   // it, looped or not, and it sounds nothing (no length, no level).
   bool tiny = false;
@@ -763,6 +766,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.pairedWith = paired ? std::min(s, link) : -1;
+        if (heard.looped && x.rate > 0) zone.loopSeconds = static_cast<double>(heard.loopTo - heard.loopFrom) / (x.rate * move);
         zone.scale = ownScale, zone.low = low, zone.high = high;
         zone.first = first, zone.last = last;
         zone.periods = static_cast<double>(last - std::max<std::int64_t>(first, x.start)) / period;
@@ -918,6 +922,10 @@ struct Layer {
   // their loudness, and the rate the key plays them at against their own.
   double pointsSeconds = 0, rate = 0;
   std::int64_t points = 0, loopPoints = 0;
+  // The points of the sound alone, without the words a sampler keeps
+  // around it (silence before it, the silent words or the fall back to
+  // silence after it), which show no period of it (0: all its points).
+  std::int64_t soundPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
   bool silent = false; // every point silent: it sounds no pitch
   bool looped = false;
@@ -993,6 +1001,9 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   l.silent = std::all_of(points.begin(), points.end(), [](std::int16_t p) { return p == 0; });
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
+  std::size_t soundFrom = 0, soundTo = std::min(points.size(), sineHeard);
+  while (soundFrom < soundTo && points[soundFrom] == 0) ++soundFrom;
+  l.soundPoints = static_cast<std::int64_t>(soundTo - soundFrom);
   l.head.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(points.size(), 48)));
   const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
   if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
@@ -1059,7 +1070,10 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
       sine.push_back(static_cast<std::int16_t>(previous));
       if (static_cast<std::int64_t>(i - start) < length - tail) points.push_back(static_cast<std::int16_t>(previous));
     }
-    std::size_t sounding = points.size();
+    // Delta codes end a sound that ends loud with words back to silence.
+    std::size_t sounding =
+        emaxI ? BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte128(0, v, c); })
+              : points.size();
     while (sounding > 0 && points[sounding - 1] == 0) --sounding;
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
@@ -1582,10 +1596,11 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
       }))
     return true;
   if (l.hz > 0) return false;
-  // Too few points to show two periods and a half of any zone's sine as
-  // they sound at the layer's rate (folded down from above half of it).
-  if (std::all_of(want.begin(), want.end(),
-                  [&](const SourceZone& z) { return static_cast<double>(l.points) * FoldedHz(z.hz, rate) < 2.5 * rate; }))
+  // Too few points of its sound to show two periods and a half of any
+  // zone's sine as they sound at the layer's rate (folded down from above
+  // half of it).
+  const auto heard = static_cast<double>(l.soundPoints > 0 ? l.soundPoints : l.points);
+  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return heard * FoldedHz(z.hz, rate) < 2.5 * rate; }))
     return true;
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }
@@ -1598,12 +1613,26 @@ inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector
   if (got.size() != want.size() || got.size() < 2 || got.size() > 3 || at >= got.size()) return false;
   std::vector<std::size_t> order(want.size()), best;
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  double nearest = 1e300;
+  // Where every layer and zone loops, a layer plays the zone whose pass
+  // lasts as long as its own, within 0.6 of its points (the loop cut to
+  // whole points): its pitch, where the sine lies above what its rate
+  // holds, may lie nearer another zone's.
+  const auto pass = [](const Layer& l) {
+    return l.loopPoints >= 2 && l.rate * l.factor > 0 ? static_cast<double>(l.loopPoints) / (l.rate * l.factor) : 0.0;
+  };
+  const bool loops = std::all_of(got.begin(), got.end(), [&](const Layer& l) { return pass(l) > 0; }) &&
+                     std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.loopSeconds > 0; });
+  double nearest = 1e300, closest = 0.6;
+  std::vector<std::size_t> byLoop;
   do {
-    double total = 0;
+    double total = 0, apart = 0;
+    for (std::size_t i = 0; i < got.size() && loops; ++i)
+      apart = std::max(apart, std::abs(pass(got[i]) - want[order[i]].loopSeconds) * got[i].rate * got[i].factor);
+    if (loops && apart <= closest) closest = apart, byLoop = order;
     for (std::size_t i = 0; i < got.size(); ++i) total += std::min(std::abs(CentsOff(got[i], {want[order[i]]})), 1e6);
     if (total < nearest) nearest = total, best = order;
   } while (std::next_permutation(order.begin(), order.end()));
+  if (!byLoop.empty()) best = byLoop;
   const Layer& l = got[at];
   return want[best[at]].hz * 2.5 > l.rate * l.factor;
 }

@@ -112,6 +112,32 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
   }
 }
 
+// The words a sampler keeps around a sound (silence before it, the fall of
+// its delta codes back to silence after it) show no period of it: a layer
+// of 2 periods among them, beside a long zone on its key, tells nothing of
+// its pitch where it shows none; one of 3 periods among the same words
+// still counts as off, and so does a layer of silence.
+TEST(KeyPitchOracle, TheWordsAroundASoundShowNoPeriodOfIt) {
+  const auto layer = [](int periods, bool sound) {
+    std::vector<std::int16_t> points(3, 0);
+    for (int i = 0; i < 4 * periods; ++i)
+      points.push_back(sound ? static_cast<std::int16_t>(std::lround(11000 * std::sin(M_PI * i / 2 + 0.3))) : 0);
+    for (const std::int16_t fall : {-608, -22, -1, -1}) points.push_back(sound ? fall : 0);
+    // The reader's sound ends before the fall.
+    po::Layer l = po::SoundOf(points, 15625, -1, -1, po::kPitch, nullptr, static_cast<std::size_t>(3 + 4 * periods));
+    l.hz = 0; // the sine shows no pitch
+    return l;
+  };
+  po::SourceZone shortZone, longZone;
+  shortZone.hz = 15625.0 / 4, shortZone.periods = 2.25;
+  longZone.hz = 440, longZone.periods = 40;
+  const std::vector<po::SourceZone> zones{shortZone, longZone};
+  EXPECT_TRUE(po::SineTellsNoPitch(layer(2, true), zones));
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(3, true), zones));
+  EXPECT_GT(std::abs(po::CentsOff(layer(3, true), zones)), 20);
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(2, false), zones));
+}
+
 // A layer whose sine lies in fewer than 2.5 points a period of what it
 // plays, on a key of a zone at such a pitch, may play that zone's and tells
 // nothing, as does one nearest such a zone (the sine it plays of it is
@@ -265,6 +291,34 @@ TEST(KeyPitchOracle, ALayerPairedWithAZoneAboveItsRateTellsNothing) {
   const std::vector<po::SourceZone> held{zone(10577), zone(9000)};
   EXPECT_FALSE(po::PairedWithZoneAbove(got, held, 1));
   EXPECT_GT(std::abs(po::CentsOff(got[1], held)), 20);
+}
+
+// A key of two looped layers and two zones whose sines lie above what the
+// layers' rates hold: each layer plays the zone whose loop's pass lasts as
+// long as its own (4 points at 39,240 Hz, 102 us, the 6-point loop of a
+// sine at 19,622 Hz), though its pitch, folded down, lies nearer the other
+// zone's; it tells nothing. A zone of that pass at a pitch the layer's rate
+// holds is judged, and the layer 149 cents off it is off.
+TEST(KeyPitchOracle, ALayerPlaysTheZoneWhoseLoopPassIsItsOwn) {
+  const auto layer = [](double hz, double loopHz, double factor) {
+    po::Layer l;
+    l.hz = hz, l.loopHz = loopHz;
+    l.rate = 27778, l.factor = factor;
+    l.points = 12, l.loopPoints = 4;
+    return l;
+  };
+  const auto zone = [](double hz, double loopSeconds) {
+    po::SourceZone z;
+    z.hz = hz, z.loopSeconds = loopSeconds, z.periods = 4;
+    return z;
+  };
+  const std::vector<po::Layer> got{layer(14821.5, 15076.2, 1.0855), layer(9809.7, 9809.7, 1.4126)};
+  const std::vector<po::SourceZone> zones{zone(19622.2, 6 / 58868.0), zone(15208.7, 108 / 811000.0)};
+  EXPECT_TRUE(po::PairedWithZoneAbove(got, zones, 1));
+  EXPECT_TRUE(po::PairedWithZoneAbove(got, zones, 0));
+  const std::vector<po::SourceZone> held{zone(9000, 6 / 58868.0), zone(15208.7, 108 / 811000.0)};
+  EXPECT_FALSE(po::PairedWithZoneAbove(got, held, 1));
+  EXPECT_GT(std::abs(po::CentsOff(got[1], {held[0]})), 20);
 }
 
 // A zone whose loop holds no whole periods of the sine still shows its
