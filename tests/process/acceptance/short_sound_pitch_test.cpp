@@ -76,6 +76,49 @@ TEST_P(ShortSoundPitch, EveryKeyPlaysItsZonesPitch) {
 INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundPitch, ::testing::Range<std::size_t>(0, 8),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
+// A sound of two periods and a quarter (9 points of a sine 4 points a
+// period at 16 kHz, played once) on a key beside a long looped zone: the
+// target's layer of it holds too few points to show a pitch, and the words
+// after it that bring a delta-coded sampler back to silence are none of its
+// points (the Emax-I's 8 points and 4 such words read as 3 periods, and its
+// pitch, which nothing shows, as off).
+po::Bytes ShortBesideLongFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("BESIDE");
+  const int shortOne = b.Sample("S9_16000", 9, 1, 9);
+  b.bank.samples[static_cast<std::size_t>(shortOne)].rate = 16000;
+  b.bank.samples[static_cast<std::size_t>(shortOne)].rootKey = 49;
+  const int longOne = b.Sample("S4000", 4000, 2000, 4000);
+  b.bank.samples[static_cast<std::size_t>(longOne)].rootKey = 50;
+  b.InstrumentZone({{kSf2OpKeyRange, 50, 50}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, shortOne}});
+  b.InstrumentZone({{kSf2OpKeyRange, 50, 50}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, longOne}});
+  b.Preset("BESIDE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const po::Bytes file = SineImage(ctx, b, 50);
+  const po::Sf2Records records = po::ReadSf2Records(file, po::kPitch);
+  return po::SineCopy(records, {"BESIDE"});
+}
+
+class ShortSoundBesideALongOne : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(ShortSoundBesideALongOne, TellsNoPitchItsPointsCannotShow) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = ShortBesideLongFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  std::string off;
+  for (const Violation& v : violations)
+    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
+  EXPECT_EQ(off, "") << t.name << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundBesideALongOne, ::testing::Range<std::size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
 // The Emax II and Emax-I banks of the kit with every voice tuned 45 cents
 // up in its bytes: the judge hears each key it can tell off (the Emax-I's
 // 8-bit codes leave a few cents of a short sound's pitch unknown).

@@ -890,6 +890,10 @@ struct Layer {
   // their loudness, and the rate the key plays them at against their own.
   double pointsSeconds = 0, rate = 0;
   std::int64_t points = 0, loopPoints = 0;
+  // The points of the sound alone, without the words a sampler keeps
+  // around it (silence before it, the silent words or the fall back to
+  // silence after it), which show no period of it (0: all its points).
+  std::int64_t soundPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
   bool looped = false;
   Loudness loudness{};
@@ -963,6 +967,9 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
+  std::size_t soundFrom = 0, soundTo = std::min(points.size(), sineHeard);
+  while (soundFrom < soundTo && points[soundFrom] == 0) ++soundFrom;
+  l.soundPoints = static_cast<std::int64_t>(soundTo - soundFrom);
   l.head.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(points.size(), 48)));
   const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
   if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
@@ -1029,7 +1036,10 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
       sine.push_back(static_cast<std::int16_t>(previous));
       if (static_cast<std::int64_t>(i - start) < length - tail) points.push_back(static_cast<std::int16_t>(previous));
     }
-    std::size_t sounding = points.size();
+    // Delta codes end a sound that ends loud with words back to silence.
+    std::size_t sounding =
+        emaxI ? BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte128(0, v, c); })
+              : points.size();
     while (sounding > 0 && points[sounding - 1] == 0) --sounding;
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
@@ -1550,10 +1560,11 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
       }))
     return true;
   if (l.hz > 0) return false;
-  // Too few points to show two periods and a half of any zone's sine as
-  // they sound at the layer's rate (folded down from above half of it).
-  if (std::all_of(want.begin(), want.end(),
-                  [&](const SourceZone& z) { return static_cast<double>(l.points) * FoldedHz(z.hz, rate) < 2.5 * rate; }))
+  // Too few points of its sound to show two periods and a half of any
+  // zone's sine as they sound at the layer's rate (folded down from above
+  // half of it).
+  const auto heard = static_cast<double>(l.soundPoints > 0 ? l.soundPoints : l.points);
+  if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return heard * FoldedHz(z.hz, rate) < 2.5 * rate; }))
     return true;
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }

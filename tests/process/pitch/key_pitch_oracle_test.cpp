@@ -112,6 +112,32 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
   }
 }
 
+// The words a sampler keeps around a sound (silence before it, the fall of
+// its delta codes back to silence after it) show no period of it: a layer
+// of 2 periods among them, beside a long zone on its key, tells nothing of
+// its pitch where it shows none; one of 3 periods among the same words
+// still counts as off, and so does a layer of silence.
+TEST(KeyPitchOracle, TheWordsAroundASoundShowNoPeriodOfIt) {
+  const auto layer = [](int periods, bool sound) {
+    std::vector<std::int16_t> points(3, 0);
+    for (int i = 0; i < 4 * periods; ++i)
+      points.push_back(sound ? static_cast<std::int16_t>(std::lround(11000 * std::sin(M_PI * i / 2 + 0.3))) : 0);
+    for (const std::int16_t fall : {-608, -22, -1, -1}) points.push_back(sound ? fall : 0);
+    // The reader's sound ends before the fall.
+    po::Layer l = po::SoundOf(points, 15625, -1, -1, po::kPitch, nullptr, static_cast<std::size_t>(3 + 4 * periods));
+    l.hz = 0; // the sine shows no pitch
+    return l;
+  };
+  po::SourceZone shortZone, longZone;
+  shortZone.hz = 15625.0 / 4, shortZone.periods = 2.25;
+  longZone.hz = 440, longZone.periods = 40;
+  const std::vector<po::SourceZone> zones{shortZone, longZone};
+  EXPECT_TRUE(po::SineTellsNoPitch(layer(2, true), zones));
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(3, true), zones));
+  EXPECT_GT(std::abs(po::CentsOff(layer(3, true), zones)), 20);
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(2, false), zones));
+}
+
 // A layer whose sine lies in fewer than 2.5 points a period of what it
 // plays, on a key of a zone at such a pitch, may play that zone's and tells
 // nothing, as does one nearest such a zone (the sine it plays of it is
