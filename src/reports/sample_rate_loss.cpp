@@ -72,7 +72,12 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std:
 
 namespace {
 
-using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pair<double, double>>;
+// A key's figures: the most its resampled points lose, the most and the
+// least (below 0: louder) its codes do.
+struct RateLossFigures {
+  double loss = 0, coded = 0, louder = 0;
+};
+using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, RateLossFigures>;
 
 // The measures of `keys` at `rate`, side by side, into `losses`: each only
 // as far as tells whether it passes `namedAbove`; a measure that fails
@@ -111,9 +116,10 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const bool ok = items[i].result.ok();
-    auto [at, added] = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}, 0.0, 0.0);
-    at->second.first = std::max(at->second.first, ok ? items[i].decibels : 0.0);
-    at->second.second = std::max(at->second.second, ok ? items[i].codedDecibels : 0.0);
+    auto [at, added] = losses.try_emplace(std::pair{rate, keys[keyOf[i]]});
+    at->second.loss = std::max(at->second.loss, ok ? items[i].decibels : 0.0);
+    at->second.coded = std::max(at->second.coded, ok ? items[i].codedDecibels : 0.0);
+    at->second.louder = std::min(at->second.louder, ok ? items[i].codedDecibels : 0.0);
   }
 }
 
@@ -175,12 +181,15 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
       found = losses->find({at, key});
     }
-    const auto [loss, coded] = found->second;
+    const auto [loss, coded, louder] = found->second;
     // A step that plays the voice quieter adds to what its points lose; one
     // that plays it louder is not taken off: the loss is measured over the
     // lowest key's span, and a higher key may lose more.
     if (loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
     if (deltaCoded && coded + besides(v) > kRateLossNamed) return {"8-bit points"};
+    // Codes that play points of a few of their steps louder: a step that
+    // plays the voice quieter takes that off, one that plays it louder adds.
+    if (deltaCoded && louder + besides(v) < -kRateLossNamed) return {"8-bit points"};
     return {};
   };
 }
