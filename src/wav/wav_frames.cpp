@@ -814,8 +814,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
     lane->afterEnough = toRate != item.fromRate ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough * item.gain * item.gain : -RateLossLane::kNever;
-    // Codes that may play the points louder by the figure are measured to
-    // the end: a sum that only grows tells no bound of that.
+    // Codes that may play them louder by the figure: measured to the end.
     if (coded && CodesMayPlayLouder(mean * item.gain * item.gain, SmallestDeltaStep(leak), item.namedAbove))
       lane->heldEnough = RateLossLane::kNever;
   }
