@@ -35,11 +35,23 @@ std::int32_t OctaveRate(std::int32_t rate, int octaves) {
   return static_cast<std::int32_t>(std::lround(rate * std::ldexp(1.0, octaves)));
 }
 
+// Whether the family takes a rate as it takes `own`: both within its
+// rates, or both beyond the same end of them (the bank stores such points
+// at that end later, and keeps their loops whole there as it does the
+// sample's).
+bool SameSideOfTheRates(double rate, std::int32_t own, const SamplerTypeInfo& info) {
+  const auto side = [&](double r) { return r < info.MinSampleRate ? -1 : r > info.MaxSampleRate ? 1 : 0; };
+  return side(rate) == side(own);
+}
+
 // The rate a copy octaves away is written at where the family does not take
 // its own (the points resampled to it): the sample's rate, moved so that its
-// loop holds whole points there, within the family's rates; cut to whole
-// points at the sample's rate a loop plays off (85 points an octave up hold
-// 42.5 at the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
+// loop holds whole points there, where the family takes it as it takes the
+// sample's (within its rates, or beyond the same end: 85 points at 48 kHz
+// two octaves up, cut to 21 at 48 kHz, played 20.5 cents sharp on the Emax
+// however it kept the 21 whole at 44.1 kHz after); cut to whole points at
+// the sample's rate a loop plays off (85 points an octave up hold 42.5 at
+// the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
 // than two points there stays as the sample's rate cuts it, and so does one
 // that the cut moves by no more than kLoopCutCents: resampled at another
 // ratio the points sound otherwise in level, which is only worth a loop
@@ -57,7 +69,7 @@ std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& l
   for (const double whole : {std::floor(exact), std::ceil(exact)}) {
     if (whole < 2) continue;
     const double rate = std::ceil(static_cast<double>(declared) * whole / length);
-    if (rate < info.MinSampleRate || rate > info.MaxSampleRate) continue;
+    if (!SameSideOfTheRates(rate, own, info)) continue;
     const auto taken = static_cast<std::int32_t>(rate);
     if (RescaleLoopLength(ctx, length, declared, taken) != static_cast<std::int32_t>(whole)) continue;
     if (best == own || std::abs(taken - own) < std::abs(best - own)) best = taken;

@@ -233,11 +233,15 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank)
               copy->sampleRate <= 0)
             continue;
           // By how long their points last: a copy whose loop holds whole
-          // points only at another rate is written at that rate.
+          // points only at another rate is written at that rate, and
+          // declared at another again where the bank's rate would cut its
+          // loop, so that it lasts whole octaves only to within what those
+          // moves take (a loop of 163 points two octaves up, 40.75 at the
+          // sample's rate, made 41 and then 39 at 41,667 Hz: 0.02 octaves).
           const double octaves = std::log2(static_cast<double>(copy->length) / copy->sampleRate /
                                            (static_cast<double>(s.length) / s.sampleRate));
           // Copies are numbered after the samples they are made of.
-          if (std::abs(octaves) >= 0.99 && std::abs(octaves - std::round(octaves)) < 0.01 &&
+          if (std::abs(octaves) >= 0.75 && std::abs(octaves - std::round(octaves)) < 0.25 &&
               (original == nullptr || s.number < original->number))
             original = &s;
         }

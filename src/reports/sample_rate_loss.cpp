@@ -193,7 +193,13 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     // named, a louder step adds to what the points gain.
     if (f.loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
     if (deltaCoded && f.coded + besides(v) > kRateLossNamed) return {"8-bit points"};
-    if (!held->louderNamed) return {};
+    // Delta codes that play points of a few of their steps louder (their
+    // decoder cannot hold still about them) are named on every target that
+    // codes them; a target that asks for gains names the rest too.
+    if (!held->louderNamed) {
+      if (deltaCoded && f.codedGain + besides(v) < -kRateLossNamed) return {"8-bit points"};
+      return {};
+    }
     if (f.gain + std::min(0.0, besides(v)) < -kRateLossNamed) return {"sample rate"};
     if (deltaCoded && f.codedGain + besides(v) < -kRateLossNamed) return {"8-bit points"};
     return {};

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "bank/sample_codec_tables.h"
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "base/format.h"
@@ -698,8 +699,29 @@ bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t fra
 // resample (the item holds its result already). The lane's buffer and
 // `read` are kept from the item before, so that their pages are not
 // touched anew for each.
-bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, RateLossLane* lane,
-                   RateLossRead& read) {
+// The smallest step a delta code of the leak moves its decoder by (0: the
+// points are no delta codes).
+std::int32_t SmallestDeltaStep(DeltaLeak leak) {
+  if (leak == DeltaLeak::kMuLaw) return 0;
+  const CodecTable& table = leak == DeltaLeak::k128 ? DeltaStepTable128() : DeltaStepTable51();
+  std::int32_t smallest = 0;
+  for (const std::int32_t step : table)
+    if (step != 0 && (smallest == 0 || std::abs(step) < smallest)) smallest = std::abs(step);
+  return smallest;
+}
+
+// Whether delta codes whose smallest step is `step` may play points of
+// `power` (their mean square) louder by `decibels`: their decoder cannot
+// hold still, and moves about such points by up to its smallest step (a
+// sine 2 steps high played 2 dB louder in codes of 7); a power for which
+// even twice that step's square adds less than the figure is safe.
+bool CodesMayPlayLouder(double power, std::int32_t step, double decibels) {
+  const double noise = 4.0 * step * step;
+  return step > 0 && power * (std::pow(10.0, decibels / 10) - 1) <= noise;
+}
+
+bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
+                   RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0;
   item.result = InitResultRecord();
   if (item.fromRate <= 0 || toRate <= 0 || (toRate == item.fromRate && !coded)) return false;
@@ -830,6 +852,9 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
     lane->afterEnough = toRate != item.fromRate ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough * item.gain * item.gain : -RateLossLane::kNever;
+    // Codes that may play them louder by the figure: measured to the end.
+    if (coded && CodesMayPlayLouder(mean * item.gain * item.gain, SmallestDeltaStep(leak), item.namedAbove))
+      lane->heldEnough = RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
   const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step);
@@ -852,7 +877,9 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
     if (toRate != item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
-    if (coded) item.codedDecibels = 10 * std::log10(before * lane.gain * lane.gain * lane.madeMost / lane.held);
+    // (Points the codes may play louder are never decided: the codes' bound
+    // is no figure of that.)
+    if (coded) item.codedDecibels = std::max(0.0, 10 * std::log10(before * lane.gain * lane.gain * lane.madeMost / lane.held));
     return;
   }
   const double after = lane.after / static_cast<double>(std::max<std::size_t>(lane.made, 1));
@@ -1132,7 +1159,7 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
     }
     while (active < kLanes && next < order.size()) {
       const std::size_t at = order[next++];
-      if (!StartRateLoss(ctx, items[at], toRate, coded, &lanes[active], read)) continue;
+      if (!StartRateLoss(ctx, items[at], toRate, coded, leak, &lanes[active], read)) continue;
       if (whole && lanes[active].madeAll > kWholeSumMost) large->push_back(at);
       else ++active;
     }

@@ -59,7 +59,9 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 // With `codedDecibels`, also how much quieter they sound resampled to
 // `toRate` (lower or not) and held as 8-bit delta codes of the leak of
 // `leak` (51: the Emulator II's points, 128: the Emax-I's): a code steps no
-// further than its table, so loud high frequencies lose their level to it too.
+// further than its table, so loud high frequencies lose their level to it too;
+// nor less than its smallest step, so points of a few steps play louder
+// (the figure below 0).
 // kMuLaw holds each point as its own mu-law code (the Emulator I's), cut
 // toward zero onto the code's value: quiet points lose most.
 enum class DeltaLeak : std::int32_t { kMuLaw = 1, k51 = 51, k128 = 128 };
@@ -70,7 +72,8 @@ ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int3
 // One measure of GetWavRateLoss, and what it found. With `namedAbove` above
 // 0 only whether each figure passes it is wanted: the points are measured no
 // further than it takes to know, and a figure known not to pass it holds a
-// bound it lies under (at most namedAbove) in place of its exact value. A
+// bound it lies under (at most namedAbove, at least 0: points the codes
+// may play louder by namedAbove are always measured) in place of its exact value. A
 // figure that passes it is exact.
 struct WavRateLossItem {
   std::string path;

@@ -177,6 +177,34 @@ TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
   }
 }
 
+// A sample above the family's highest rate (the bank stores it lower
+// later) keeps its loop's pitch on a copy too: 85 points at 48 kHz two
+// octaves up are 21.25 at the sample's rate, and cut to 21 there they
+// played 20.5 cents sharp however the bank kept those 21 whole after.
+TEST_F(OctaveCopiesTest, ACopyOfASampleBeyondTheFamilysRatesKeepsItsLoopsPitch) {
+  const struct {
+    SamplerType family;
+    std::int32_t rate, cents, loop;
+  } cases[] = {{kSamplerEmaxII, 48000, 2400, 85}, {kSamplerEmaxI, 48000, 2400, 85}, {kSamplerEmaxII, 48000, 1200, 85},
+               {kSamplerEsi, 96000, 2400, 85}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%d: %d Hz, %d cents, loop %d", c.family.value(), c.rate, c.cents, c.loop));
+    InternalBank bank = Source(c.rate, c.cents, c.loop);
+    std::vector<OctaveCopy> made;
+    ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, c.family, &made).ok());
+    ASSERT_EQ(made.size(), 1u);
+    ASSERT_EQ(bank.samples.size(), 2u);
+    const InternalSample& copy = bank.samples[1];
+    EXPECT_EQ(VoiceTuning(bank.voices[0]), 0);
+    const double want = c.rate * std::pow(2.0, c.cents / 1200.0) / c.loop;
+    const double got = static_cast<double>(copy.sampleRate) / copy.loopLength;
+    EXPECT_NEAR(1200 * std::log2(got / want), 0, 0.5) << copy.sampleRate << " Hz, loop " << copy.loopLength;
+    const auto [fileRate, frames] = FileRate(copy.wavPath);
+    EXPECT_EQ(fileRate, copy.sampleRate);
+    EXPECT_NEAR(static_cast<double>(frames) / copy.sampleRate, 1000 / (c.rate * std::pow(2.0, c.cents / 1200.0)), 2.0 / copy.sampleRate);
+  }
+}
+
 // A voice that keeps a loop of its own in its sample's file at its rate
 // (a kit zone's cut) gets a copy whose rate makes that loop whole, not the
 // sample's: the voice's loop of 85 points an octave up holds its pitch

@@ -443,6 +443,38 @@ TEST_F(WavFramesTest, RateLossesAskedAgainstALevel) {
       }
 }
 
+// Points of a few steps of the codes' smallest play louder coded (the
+// decoder cannot hold still about them): asked against a level, their
+// figure is still the whole measure's, below 0, where a sum that only
+// grows once decided them at a bound of 0 or more; louder points stay
+// decided early as before.
+TEST_F(WavFramesTest, PointsOfAFewCodeStepsPlayLouderAskedAgainstALevel) {
+  for (const int height : {2, 3000}) {
+    std::vector<std::int16_t> sine;
+    for (int i = 0; i < 20000; ++i) sine.push_back(static_cast<std::int16_t>(std::lround(height * std::sin(2 * M_PI * i / 100))));
+    const std::string name = Format("H%d.WAV", height);
+    PutPcm(name, 1, 44100, sine);
+    for (const DeltaLeak leak : {DeltaLeak::k51, DeltaLeak::k128}) {
+      SCOPED_TRACE(Format("height %d, leak %d", height, static_cast<int>(leak)));
+      std::vector<WavRateLossItem> asked{{.path = Path(name), .first = 0, .count = 0, .fromRate = 44100, .decibels = 0,
+                                          .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 1.5}};
+      std::vector<WavRateLossItem> whole = asked;
+      whole[0].namedAbove = 0;
+      GetWavRateLosses(ctx, asked, 44100, true, leak);
+      GetWavRateLosses(ctx, whole, 44100, true, leak);
+      ASSERT_TRUE(asked[0].result.ok());
+      if (height == 2) {
+        EXPECT_LT(whole[0].codedDecibels, -1.5);
+        EXPECT_EQ(asked[0].codedDecibels, whole[0].codedDecibels);
+      } else {
+        EXPECT_NEAR(whole[0].codedDecibels, 0, 0.5);
+        EXPECT_GE(asked[0].codedDecibels, 0);
+        EXPECT_LE(asked[0].codedDecibels, 1.5);
+      }
+    }
+  }
+}
+
 // The figures of a table of measures, pinned as the measure gave them:
 // mono and stereo, whole and in parts (a range, the loudest frames, the
 // loudest window of short and long ranges and of frames heard from further

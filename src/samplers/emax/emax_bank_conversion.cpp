@@ -85,7 +85,16 @@ void EmaxRateResampler::StartSample() {
   const std::int64_t from = SampleRegion(s, s), to = SampleRegion(resampled_[s_], s);
   // A region without points on either side cannot be scaled: it is copied.
   copyRegion_ = from <= 0 || to <= 0;
-  r_ = copyRegion_ ? 1.0 : static_cast<double>(from) / static_cast<double>(to);
+  // The points step by the rates' ratio, where the target's loops are put:
+  // the new count is cut to whole points, and stepped by the counts' ratio
+  // a short sound played sharp (65 points from 44,100 to 41,667 Hz, 61 of
+  // them: 11.7 cents) and ran ahead of its loop.
+  // (The counts' ratio still where the rates' would run out of points
+  // before the target's count: a table the rates did not make.)
+  const BankSample& t = resampled_[s_];
+  const double rates = s.rate > 0 && t.rate > 0 ? static_cast<double>(s.rate) / static_cast<double>(t.rate) : 0;
+  const bool byRates = rates > 0 && static_cast<double>(to - 1) * rates < static_cast<double>(from);
+  r_ = copyRegion_ ? 1.0 : byRates ? rates : static_cast<double>(from) / static_cast<double>(to);
 }
 
 void EmaxRateResampler::Feed(std::span<const std::uint8_t> chunk, std::vector<std::uint8_t>& out) {

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "app/process_state.h"
@@ -65,6 +67,37 @@ TEST_F(EmaxConversionTest, ResamplingInterpolatesBetweenNeighbours) {
       const std::int16_t expected[] = {0, -2, -15, -27};
       for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(WordAt(out, i), expected[i]) << i;
     }
+  }
+}
+
+// The points step by the rates' ratio, not by the ratio of the frame
+// counts (the new count is cut to whole points): 65 points of a sine 10 a
+// period taken from 44,100 to 41,667 Hz are 61, and stepped by 65/61 they
+// played 11.7 cents sharp and ran 0.44 points ahead of the loop points by
+// the end. Each point lies where the rates put it (one point late, as the
+// resampler starts from the word before the sound).
+TEST_F(EmaxConversionTest, ResamplingStepsByTheRatesRatio) {
+  for (const auto& [from, to] : {std::pair{44100, 41667}, std::pair{44100, 31250}, std::pair{41667, 27778}}) {
+    SCOPED_TRACE(::testing::Message() << from << " to " << to);
+    const int body = 65;
+    const auto length = static_cast<int>(body * static_cast<long double>(to) / from);
+    const std::vector<BankSample> source = {Sample(0, body, from)};
+    const std::vector<BankSample> target = {Sample(0, length, to)};
+    std::vector<std::uint8_t> in;
+    const auto sine = [](double at) { return 10000 * std::sin(2 * M_PI * at / 10); };
+    for (int i = 0; i < body; ++i) {
+      const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(sine(i))));
+      in.push_back(static_cast<std::uint8_t>(u & 0xFF));
+      in.push_back(static_cast<std::uint8_t>(u >> 8));
+    }
+    std::vector<std::uint8_t> out;
+    EmaxRateResampler(source, target, false).Feed(in, out);
+    ASSERT_EQ(out.size(), 2u * static_cast<std::size_t>(length));
+    double worst = 0;
+    for (int j = 1; j < length; ++j)
+      worst = std::max(worst, std::abs(WordAt(out, static_cast<std::size_t>(j)) - sine(j * static_cast<double>(from) / to - 1)));
+    // Straight lines between points of a sine 10 a period lie within 5% of it.
+    EXPECT_LT(worst, 500);
   }
 }
 

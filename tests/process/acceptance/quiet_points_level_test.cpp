@@ -1,0 +1,74 @@
+// Sounds whose points are themselves quiet (a sine a few 16-bit steps
+// high, held on a loop), converted through the screens to every target:
+// each key plays at its source's level or the report names it. A delta
+// code steps by no less than its table's smallest step, so points near it
+// play louder than they are (the Emax-I's and the Emulator II's a sine of
+// 2 steps 2 dB louder, unnamed, where the report's measure of the codes
+// took only what they lose).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// The sines' heights in 16-bit steps, one sound a key from 48 up.
+constexpr int kHeights[] = {2, 4, 8, 16, 64};
+
+po::Bytes QuietPointsFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("QUIET");
+  int key = 48;
+  for (const int height : kHeights) {
+    const int s = b.Sample(Format("Q%d", height), 4410, 0, 4410);
+    b.bank.samples[static_cast<std::size_t>(s)].rootKey = static_cast<std::uint8_t>(key);
+    b.InstrumentZone({{kSf2OpKeyRange, key, key}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+    key += 2;
+  }
+  b.Preset("QUIET", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  // 441 Hz: whole periods in the loop.
+  const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    const int height = std::stoi(s.name.substr(1));
+    return std::lround(height * std::sin(2 * M_PI * static_cast<double>(i) / 100));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+class QuietPointsLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(QuietPointsLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = QuietPointsFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
+  // The note names the sine of 2 steps, which the delta codes play 2 dB
+  // louder, and no key they hold within 1.5 dB.
+  const bool coded = t.type == kSamplerEmaxI || t.type == kSamplerEmulatorII;
+  std::size_t lines = 0;
+  for (std::size_t at = report.find("8-bit points"); at != std::string::npos; at = report.find("8-bit points", at + 1)) ++lines;
+  EXPECT_EQ(lines, coded ? 1u : 0u) << report;
+  EXPECT_EQ(report.find("P000 QUIET (C2-->C2): 8-bit points") != std::string::npos, coded) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, QuietPointsLevel, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+} // namespace
+} // namespace qorv
