@@ -116,7 +116,8 @@ TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
 // its delta codes back to silence after it) show no period of it: a layer
 // of 2 periods among them, beside a long zone on its key, tells nothing of
 // its pitch where it shows none; one of 3 periods among the same words
-// still counts as off, and so does a layer of silence.
+// still counts as off. (A layer of silence tells no pitch either: its
+// silence is judged by its level.)
 TEST(KeyPitchOracle, TheWordsAroundASoundShowNoPeriodOfIt) {
   const auto layer = [](int periods, bool sound) {
     std::vector<std::int16_t> points(3, 0);
@@ -135,7 +136,7 @@ TEST(KeyPitchOracle, TheWordsAroundASoundShowNoPeriodOfIt) {
   EXPECT_TRUE(po::SineTellsNoPitch(layer(2, true), zones));
   EXPECT_FALSE(po::SineTellsNoPitch(layer(3, true), zones));
   EXPECT_GT(std::abs(po::CentsOff(layer(3, true), zones)), 20);
-  EXPECT_FALSE(po::SineTellsNoPitch(layer(2, false), zones));
+  EXPECT_TRUE(po::SineTellsNoPitch(layer(2, false), zones));
 }
 
 // A layer whose sine lies in fewer than 2.5 points a period of what it
