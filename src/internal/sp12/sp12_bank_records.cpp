@@ -1,6 +1,8 @@
 #include "internal/sp12/sp12_bank_records.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -25,6 +27,17 @@ namespace {
 
 constexpr std::uint8_t kSoundBeingAssigned = 'd';
 constexpr std::int8_t kSp12BankSamplerCode = 8;
+
+// How many cents a sound's held loop plays its passes away from the
+// source's: the SP-12 holds every loop in whole words at its one rate, and
+// no tuning finer than a semitone makes up what that cut moves (0 for a
+// sound that does not loop, or an SP-12 source's loop, already in words).
+double Sp12LoopCentsOff(const SampleInfo& source, BankSample own, std::int32_t rate, int sourceIsSp12) {
+  if (sourceIsSp12 == 1 || LoopOn(own) != 1 || source.loopOn != 1 || source.loopLength < 1 || source.sampleRate <= 0 ||
+      own.loopLength <= 0 || rate <= 0)
+    return 0;
+  return 1200 * std::log2(static_cast<double>(source.loopLength) * rate / (static_cast<double>(own.loopLength) * source.sampleRate));
+}
 
 std::string Sp12RecordName(CallContext& ctx, const std::string& name) {
   return StripCharacter(ctx, MakeSamplerSafeName(ctx, FitTextToWidth(ctx, name, 30, 0, 0), kSamplerSp12), ' ', 1);
@@ -137,6 +150,7 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
   std::vector<BankSample> list;
   std::array<std::int32_t, 2> used{0, 0};
   std::int32_t convertedCount = 0;
+  records.loopsOffPitch = 0;
   const auto finish = [&](ResultRecord r) {
     records.total = static_cast<std::int32_t>(list.size());
     records.samples = std::move(list);
@@ -223,6 +237,11 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
       BankSample own;
       r = BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, place, &sound.name, &own);
       if (!r.ok()) return finish(r);
+      // A loop the words move off its pitch plays the sound off it.
+      if (std::abs(Sp12LoopCentsOff(region, own, rate, sourceIsSp12)) >= kHeldTuningCents) {
+        sound.params[kSp12SlotPitchOff] = 1;
+        ++records.loopsOffPitch;
+      }
       sound.sample = own;
       sound.params[kSp12SlotSampleNumber] = recordNumber;
     }

@@ -30,6 +30,8 @@ struct Sp12SampleRecords {
   std::int32_t total = 0;
   std::int32_t converted = 0;
   std::array<std::int32_t, 2> wordsUsed{0, 0};
+  // Sounds whose loops the SP-12's words play off the source's pitch.
+  std::int32_t loopsOffPitch = 0;
 };
 
 // The distinct converted samples of the sounds, placed into the model's
