@@ -279,7 +279,9 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
     const Sp12Volume held = Sp12VolumeOf(ctx, v);
     const double volume = held.asked - held.played; // dB louder
     std::vector<std::string> why;
-    if (std::abs(volume) > kLevelNamedDb) why.push_back("volume");
+    // At the mark the note names ("by 1.5 dB or more"): the points' own
+    // changes may add a little either way.
+    if (std::abs(volume) >= kLevelNamedDb) why.push_back("volume");
     const SampleInfo* sample = HasOwnSample(v) ? &v.ownSample : nullptr;
     if (sample == nullptr)
       for (const InternalSample& each : bank.samples)
@@ -292,6 +294,19 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
     if (std::abs(words) >= 0.1 && std::abs(words + volume) > kLevelNamedDb) why.push_back("12-bit points");
     return why;
   };
+}
+
+// How many dB quieter each voice's volume plays it than its attenuation
+// asks (negative: louder), so that a voice whose resampled points and
+// volume together lose the named step is named for its rate.
+HeldPointsOf Sp12VolumeSteps(CallContext& ctx, const InternalBank& bank) {
+  HeldPointsOf held;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) {
+      const Sp12Volume step = Sp12VolumeOf(ctx, v);
+      held.besides[v.number] = step.played - step.asked;
+    }
+  return held;
 }
 
 // Why an SP-12 sound ends its note before two thirds of the source's, where
@@ -386,7 +401,7 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
                BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12LevelReason(ctx, bank)),
-                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), Sp12VolumeSteps(ctx, bank))));
   AddVelocityNote(ctx, frame, bank,
                   [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));
