@@ -53,6 +53,13 @@ std::string Sp12WavFamilyName(CallContext& ctx) {
 
 } // namespace
 
+bool Sp12PlaysLoopOnce(CallContext& ctx, const SampleInfo& region, std::int32_t rate) {
+  if (region.loopOn != 1) return false;
+  SampleInfo scaled;
+  RescaleSampleInfo(ctx, rate, region, &scaled);
+  return scaled.length < kSp12ShortestLoop;
+}
+
 std::string GetSp12FamilyName(CallContext& ctx, int caseMode) {
   std::string name;
   if (!GetSamplerTypeName(ctx, kSamplerSp12,
@@ -119,9 +126,7 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     Length(s) = scaled.length + 5;
     RegionLength(s) = fromFileStart(*whole) + lead + tail;
   }
-  // A sound of fewer points than the SP-12's shortest loop plays once: its
-  // loop would take in the words before it, which the SP-12 does not play.
-  if (kind == 1 && LoopOn(s) == 1 && scaled.length < 3) LoopOn(s) = 0;
+  if (kind == 1 && LoopOn(s) == 1 && Sp12PlaysLoopOnce(ctx, info, rate)) LoopOn(s) = 0;
   if (kind == 1 && LoopOn(s) == 1) {
     std::int32_t loopStart = scaled.start + scaled.loopStart + lead;
     std::int32_t loopLength = scaled.loopLength;
@@ -132,8 +137,8 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     // The loop lies within the sound, at least three words long, even when
     // the source's loop starts past the sound's end.
     const std::int32_t end = s.start + Length(s) - RegionStart(s);
-    loopStart = std::max(std::min(loopStart, end - 3), s.start - RegionStart(s));
-    loopLength = std::min(std::max(loopLength, 3), end - loopStart);
+    loopStart = std::max(std::min(loopStart, end - kSp12ShortestLoop), s.start - RegionStart(s));
+    loopLength = std::min(std::max(loopLength, kSp12ShortestLoop), end - loopStart);
     s.loopStart = loopStart;
     s.loopLength = loopLength;
     LoopMismatch(s) = RegionStart(s) + loopStart + loopLength != s.start + Length(s) ? 1 : 0;

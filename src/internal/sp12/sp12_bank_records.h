@@ -20,6 +20,15 @@ namespace qorv {
 // The second SP-12 memory segment starts at this word.
 inline constexpr std::int32_t kSp12SecondSegmentWord = 65536;
 
+// The SP-12's shortest loop, in words.
+inline constexpr std::int32_t kSp12ShortestLoop = 3;
+
+// Whether a looped sound's region (a voice's own, or its sample) holds
+// fewer words at `rate` than the SP-12's shortest loop, so that the SP-12
+// plays it once: its loop would take in the words before it, which the
+// SP-12 does not play.
+bool Sp12PlaysLoopOnce(CallContext& ctx, const SampleInfo& region, std::int32_t rate);
+
 // The SP-12's long name: case mode 1 for messages, 0 for file names.
 std::string GetSp12FamilyName(CallContext& ctx, int caseMode);
 

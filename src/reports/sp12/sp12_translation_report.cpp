@@ -20,6 +20,7 @@
 #include "catalogue/text_utils.h"
 #include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "internal/bank_fields.h"
+#include "internal/sp12/sp12_bank_records.h"
 #include "internal/sp12/sp12_sounds_from_keys.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
@@ -272,7 +273,8 @@ double Sp12WordsChangeDb(CallContext& ctx, const SampleInfo& s) {
 // "12-bit points" for a voice whose sample's points the SP-12's 12-bit
 // words play at another level, with the volume's step, by more than the
 // named step; "volume" for one whose attenuation no volume plays within it
-// (the low volumes lie 6 to 8 dB apart).
+// (the low volumes lie 6 to 8 dB apart); "short loop" for one whose loop
+// the SP-12 plays once.
 VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
   auto measured = std::make_shared<std::map<std::tuple<std::string, std::int32_t, std::int32_t>, double>>();
   return [&ctx, &bank, measured](const InternalVoice& v) -> std::vector<std::string> {
@@ -287,6 +289,9 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
       for (const InternalSample& each : bank.samples)
         if (each.number == VoiceSample(v) && each.status == kItemValid) sample = &each;
     if (sample == nullptr) return why;
+    // A loop of fewer words than the SP-12's shortest plays once: its few
+    // points are all the key plays.
+    if (Sp12PlaysLoopOnce(ctx, *sample, kSp12SampleRate)) why.push_back("short loop");
     const auto key = std::tuple{sample->wavPath, sample->start, sample->length};
     auto found = measured->find(key);
     if (found == measured->end()) found = measured->emplace(key, Sp12WordsChangeDb(ctx, *sample)).first;
