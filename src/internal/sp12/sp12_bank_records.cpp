@@ -243,7 +243,7 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
       r = BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, place, &sound.name, &own);
       if (!r.ok()) return finish(r);
       // A loop the words move off its pitch plays the sound off it.
-      if (std::abs(Sp12LoopCentsOff(region, own, rate, sourceIsSp12)) >= kHeldTuningCents) {
+      if (std::abs(Sp12LoopCentsOff(region, own, rate, sourceIsSp12)) >= kSp12PitchOffCents) {
         sound.params[kSp12SlotPitchOff] = 1;
         ++records.loopsOffPitch;
       }

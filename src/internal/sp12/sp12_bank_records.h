@@ -20,6 +20,11 @@ namespace qorv {
 // The second SP-12 memory segment starts at this word.
 inline constexpr std::int32_t kSp12SecondSegmentWord = 65536;
 
+// A sound plays off its source's pitch where it plays this many cents or
+// more from it: a key counts as off beyond 20 cents, and a tuning of whole
+// cents 20 away already plays a hair beyond.
+inline constexpr int kSp12PitchOffCents = 20;
+
 // The SP-12's shortest loop, in words.
 inline constexpr std::int32_t kSp12ShortestLoop = 3;
 
