@@ -115,6 +115,7 @@ ResultRecord MakeMixedSample(CallContext& ctx, InternalBank& bank, WavRecordList
   mixed.number = *number;
   mixed.sourceNumber = groupedId;
   mixed.wavPath = path;
+  mixed.mixedFrom = {list[row.wav[0]].path, list[row.wav[1]].path};
   bank.samples.back() = mixed;
   list.push_back(target);
   ++*nextId;
@@ -134,6 +135,7 @@ ResultRecord MakeMonoVoice(CallContext& ctx, InternalBank& bank, const StereoRow
   mono.ownSample.number = mixed.number;
   mono.ownSample.sourceNumber = mixed.sourceNumber;
   mono.ownSample.wavPath = mixed.wavPath;
+  mono.ownSample.mixedFrom = mixed.mixedFrom;
   bank.voices.back() = mono;
   return InitResultRecord();
 }

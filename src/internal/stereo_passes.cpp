@@ -249,11 +249,13 @@ ResultRecord MixStereoSamplesToMono(CallContext& ctx, InternalBank& bank, WavRec
     s.channels = 1;
     s.rightInUse = 0;
     s.wavPath = mono.path;
+    s.mixedFrom = {source.path};
     for (InternalVoice& v : bank.voices) {
       if (v.status != kItemValid || VoiceSample(v) != s.number || !HasOwnSample(v)) continue;
       v.ownSample.channels = 1;
       v.ownSample.rightInUse = 0;
       v.ownSample.wavPath = mono.path;
+      v.ownSample.mixedFrom = s.mixedFrom;
       v.parameters[57] = 0;
     }
   }

@@ -69,6 +69,10 @@ struct SampleInfo {
   // (empty and 0 where it made none): what the points lost is measured there.
   std::string resampledFrom;
   std::int32_t resampledFromRate = 0;
+  // The WAV files a mono mix of a stereo pair was made of (a stereo file, or
+  // a mono file of each side; empty where it is no mix): what the mix plays
+  // is measured against the mean power of their sides.
+  std::vector<std::string> mixedFrom;
 
   bool operator==(const SampleInfo&) const = default;
 };

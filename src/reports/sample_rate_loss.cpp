@@ -18,10 +18,11 @@ namespace qorv {
 namespace {
 
 // A sample's file, first frame, frames, rate, its loop's start and frames
-// (0 0: none), the frames its attack is heard over (0: 50 ms at its rate)
-// and the gain its points take before they are coded.
-using RateLossKey =
-    std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
+// (0 0: none), the frames its attack is heard over (0: 50 ms at its rate),
+// the gain its points take before they are coded and, of a mix of a stereo
+// pair, the files of its sides.
+using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                               std::int32_t, double, std::vector<std::string>>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -64,7 +65,8 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std:
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
   if (path.empty() || rate <= 0 || from <= 0 || (from == rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
-  *key = {path, s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0, attack, deltaCoded ? gain : 1.0};
+  *key = {path,   s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0,
+          attack, deltaCoded ? gain : 1.0, s.mixedFrom};
   return true;
 }
 
@@ -72,7 +74,12 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std:
 
 namespace {
 
-using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pair<double, double>>;
+// A key's figures: the most any of its measures loses, as its points are
+// and coded, and the most any of them gains (0 or below).
+struct RateLossFigures {
+  double loss = 0, coded = 0, gain = 0, codedGain = 0;
+};
+using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, RateLossFigures>;
 
 // The measures of `keys` at `rate`, side by side, into `losses`: each only
 // as far as tells whether it passes `namedAbove`; a measure that fails
@@ -86,10 +93,10 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<WavRateLossItem> items;
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain] = keys[i];
+    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides] = keys[i];
     const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
                                 .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
-                                .heardOnce = loopLength <= 0, .gain = gain};
+                                .heardOnce = loopLength <= 0, .gain = gain, .sides = sides};
     items.push_back(whole), keyOf.push_back(i);
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
     const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
@@ -111,9 +118,11 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const bool ok = items[i].result.ok();
-    auto [at, added] = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}, 0.0, 0.0);
-    at->second.first = std::max(at->second.first, ok ? items[i].decibels : 0.0);
-    at->second.second = std::max(at->second.second, ok ? items[i].codedDecibels : 0.0);
+    RateLossFigures& f = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}).first->second;
+    f.loss = std::max(f.loss, ok ? items[i].decibels : 0.0);
+    f.coded = std::max(f.coded, ok ? items[i].codedDecibels : 0.0);
+    f.gain = std::min(f.gain, ok ? items[i].decibels : 0.0);
+    f.codedGain = std::min(f.codedGain, ok ? items[i].codedDecibels : 0.0);
   }
 }
 
@@ -148,6 +157,8 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
   namedAbove = std::max(namedAbove, 0.01);
+  // A gain is told only by the whole measure.
+  if (held->louderNamed) namedAbove = 0;
   return [&ctx, &bank, held, losses, measured, valid, rateOf, attack, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
@@ -175,12 +186,16 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
       found = losses->find({at, key});
     }
-    const auto [loss, coded] = found->second;
+    const RateLossFigures& f = found->second;
     // A step that plays the voice quieter adds to what its points lose; one
     // that plays it louder is not taken off: the loss is measured over the
-    // lowest key's span, and a higher key may lose more.
-    if (loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
-    if (deltaCoded && coded + besides(v) > kRateLossNamed) return {"8-bit points"};
+    // lowest key's span, and a higher key may lose more. Where gains are
+    // named, a louder step adds to what the points gain.
+    if (f.loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
+    if (deltaCoded && f.coded + besides(v) > kRateLossNamed) return {"8-bit points"};
+    if (!held->louderNamed) return {};
+    if (f.gain + std::min(0.0, besides(v)) < -kRateLossNamed) return {"sample rate"};
+    if (deltaCoded && f.codedGain + besides(v) < -kRateLossNamed) return {"8-bit points"};
     return {};
   };
 }
@@ -188,7 +203,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

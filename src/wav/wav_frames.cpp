@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -210,23 +211,6 @@ const std::array<std::int16_t, 65536>& MuLawHeldPoints() {
   return held;
 }
 
-// previous / Leak (toward zero) of a 16-bit previous as a multiplication
-// and a shift inside 32 bits: the multiplier's excess moves no quotient of
-// such a value, as the assertion below tries for each.
-template <std::int32_t Leak>
-constexpr std::int32_t DeltaLeakOf(std::int32_t previous) {
-  constexpr int kShift = Leak == 51 ? 21 : 22;
-  constexpr std::int32_t kMultiplier = (std::int32_t{1} << kShift) / Leak + 1;
-  return ((previous * kMultiplier) >> kShift) - (previous >> 31);
-}
-
-template <std::int32_t Leak>
-constexpr bool DeltaLeakOfDivides() {
-  for (std::int32_t p = -32768; p <= 32767; ++p)
-    if (DeltaLeakOf<Leak>(p) != p / Leak) return false;
-  return true;
-}
-static_assert(DeltaLeakOfDivides<51>() && DeltaLeakOfDivides<128>());
 
 template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
@@ -654,6 +638,62 @@ bool HeardShort(const WavRateLossItem& item, std::size_t heard) {
   return item.heardOnce && static_cast<double>(heard) < item.fromRate / 20.0;
 }
 
+// The sum of the squares of each channel's points [h0, h1), its channel's
+// `stride` after the one before.
+double HeardSquares(const std::int16_t* measured, std::size_t stride, std::uint32_t channels, std::size_t h0, std::size_t h1) {
+  const std::size_t heard = h1 - h0;
+  if (static_cast<double>(heard * channels) <= kWholeSumMost) {
+    std::int64_t squares = 0;
+    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured + c * stride + h0, heard);
+    return static_cast<double>(squares);
+  }
+  double sum = 0;
+  for (std::uint32_t c = 0; c < channels; ++c)
+    for (std::size_t i = h0; i < h1; ++i) {
+      const double x = measured[c * stride + i];
+      sum += x * x;
+    }
+  return sum;
+}
+
+// The power of a mix's sides (the item's `sides`) over the frames heard, in
+// the units of a lane's `before` of `channels`: the mean of the sides' sums
+// of squares, point i of the lane being frame frameOf(i) of the `count` read
+// from `first`. False where a side cannot be read or holds other frames
+// than the mix's `frames`.
+bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t frames, std::uint32_t first, std::uint32_t count,
+                const std::function<std::size_t(std::size_t)>& frameOf, std::size_t h0, std::size_t h1, std::uint32_t channels,
+                double* power) {
+  double sum = 0;
+  std::uint32_t sides = 0;
+  for (const std::string& path : item.sides) {
+    WavFileRecord record = NewWavRecord(ctx);
+    record.id = 1;
+    record.path = path;
+    record.name = GetFileNamePart(ctx, path, nullptr);
+    if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1 || GetWavFrameCount(record) != frames)
+      return false;
+    const auto c = static_cast<std::uint32_t>(record.channels);
+    std::vector<std::uint8_t> data(static_cast<std::size_t>(count) * c * 2);
+    const std::uint32_t start = record.dataStart + first * c * 2;
+    if (!ReadFileRange(ctx, kWavImageType, path, nullptr, start, start + static_cast<std::uint32_t>(data.size()) - 1, data).ok())
+      return false;
+    ByteReader in(data);
+    for (std::size_t i = h0; i < h1; ++i) {
+      const std::size_t f = frameOf(i);
+      if (f >= count) return false;
+      for (std::uint32_t k = 0; k < c; ++k) {
+        const double x = in.GetLeI16(2 * (f * c + k));
+        sum += x * x;
+      }
+    }
+    sides += c;
+  }
+  if (sides == 0) return false;
+  *power = sum / sides * channels;
+  return true;
+}
+
 // Reads an item's points and their power; false where nothing is left to
 // resample (the item holds its result already). The lane's buffer and
 // `read` are kept from the item before, so that their pages are not
@@ -714,6 +754,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->base = lane->shared->data();
   lane->stride = n + 1;
   bool wrapped = false;
+  // The frame (of those read) each of the lane's points is.
+  std::function<std::size_t(std::size_t)> frameOf = [](std::size_t i) { return i; };
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
     // The loudest frames, with the point after them as the interpolation's
     // next, in the lane's own points.
@@ -729,6 +771,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->base = lane->points.data();
     lane->stride = w + 1;
     lane->n = n = w;
+    frameOf = [at](std::size_t i) { return at + i; };
   } else if (const std::size_t end = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardCount, 0)));
              item.loopOnFrom >= 0 && item.loudestWindow > 1 && item.heardFrom <= 0 &&
              static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
@@ -747,6 +790,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->stride = m + 1;
     lane->n = n = m;
     wrapped = true;
+    frameOf = [end, from](std::size_t i) { return i < end ? i : from + (i - end) % (end - from); };
   } else {
     lane->points = std::move(points);
   }
@@ -766,16 +810,10 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->n = n;
   }
   const std::size_t heard = h1 - h0;
-  if (static_cast<double>(heard * channels) <= kWholeSumMost) {
-    std::int64_t squares = 0;
-    for (std::uint32_t c = 0; c < channels; ++c) squares += SquaresOf(measured + c * stride + h0, heard);
-    lane->before = static_cast<double>(squares);
-  } else {
-    for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = h0; i < h1; ++i) {
-        const double x = measured[c * stride + i];
-        lane->before += x * x;
-      }
+  lane->before = HeardSquares(measured, stride, channels, h0, h1);
+  if (!item.sides.empty()) {
+    double sides = 0;
+    if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, channels, &sides)) lane->before = sides;
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;

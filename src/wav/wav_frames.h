@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "base/call_context.h"
 #include "base/result_record.h"
@@ -107,6 +108,11 @@ struct WavRateLossItem {
   // toward zero as AmplifyWavFile does: codedDecibels is then how much
   // quieter the codes play than the frames at that level.
   double gain = 1;
+  // Where `path` is a mono mix of a stereo pair: the files it was made of
+  // (a stereo file, or a file of each side, of its frames). The figures are
+  // then of the points made against the mean power of the sides over the
+  // frames heard, not the mix's: a mix of unlike sides plays quieter.
+  std::vector<std::string> sides;
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),

@@ -637,6 +637,39 @@ TEST_F(WavFramesTest, ALoopsLoudestWindowMayLieAcrossItsEnd) {
   }
 }
 
+// A mix of a stereo pair's unlike sides plays below their mean power: the
+// measure of the mix against its sides (a file of each, or one stereo
+// file) holds that loss, over the whole, a loudest window or one across a
+// loop's end; without them, only what the rate loses.
+TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesMeanPower) {
+  constexpr int kFrames = 8000;
+  std::vector<std::int16_t> left, right, both, mix;
+  for (int i = 0; i < kFrames; ++i) {
+    left.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * i / 100))));
+    right.push_back(static_cast<std::int16_t>(left.back() / 100));
+    both.insert(both.end(), {left.back(), right.back()});
+    mix.push_back(static_cast<std::int16_t>((left.back() + right.back()) / 2));
+  }
+  PutPcm("L.WAV", 1, 44100, left);
+  PutPcm("R.WAV", 1, 44100, right);
+  PutPcm("S.WAV", 2, 44100, both);
+  PutPcm("M.WAV", 1, 44100, mix);
+  // The sides' mean power over the mix's: (1 + 1e-4) / 2 against 1.01^2 / 4.
+  const double lost = 10 * std::log10((1 + 1e-4) / 2 / (1.01 * 1.01 / 4));
+  const std::vector<std::vector<std::string>> sides{{Path("L.WAV"), Path("R.WAV")}, {Path("S.WAV")}, {}};
+  for (const auto& of : sides)
+    for (const int heard : {0, 1}) {
+      SCOPED_TRACE(of.size() * 10 + static_cast<std::size_t>(heard));
+      WavRateLossItem item{.path = Path("M.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1,
+                           .codedDecibels = -1, .result = InitResultRecord(), .sides = of};
+      if (heard == 1) item.heardCount = kFrames, item.loudestWindow = 2205, item.loopOnFrom = 2000;
+      GetWavRateLosses(ctx, std::span(&item, 1), 27778, true, DeltaLeak::kMuLaw);
+      ASSERT_TRUE(item.result.ok());
+      EXPECT_NEAR(item.decibels, of.empty() ? 0 : lost, 0.1);
+      EXPECT_NEAR(item.codedDecibels, of.empty() ? 0 : lost, 0.3);
+    }
+}
+
 TEST_F(WavFramesTest, PeakLevel) {
   PutPcm("P.WAV", 1, 22050, {1, -32768, 300, 7, 7, 7, 7});
   std::int32_t peak = 0;

@@ -177,12 +177,13 @@ bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const Interna
 }
 
 // The cents a loop of `loop` points at `rate` plays off once cut to whole
-// points at the Emulator I's rate: higher where points were cut.
+// points at the Emulator I's rate: higher where points were cut, lower
+// where one of fewer than 2 is held as the 2 the sampler loops at least.
 double EmuILoopCentsOff(CallContext& ctx, std::int32_t loop, std::int32_t rate) {
   if (loop < 2 || rate <= 0) return 0;
   const double exact = static_cast<double>(loop) * kEmuISampleRate / rate;
-  const std::int32_t whole = RescaleBySampleRate(ctx, loop, rate, kEmuISampleRate);
-  return whole < 2 ? 0 : 1200 * std::log2(exact / whole);
+  const std::int32_t whole = std::max(RescaleBySampleRate(ctx, loop, rate, kEmuISampleRate), 2);
+  return 1200 * std::log2(exact / whole);
 }
 
 ResultRecord VoiceMissing(int code, std::int32_t number) {
@@ -273,6 +274,10 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
   // and its voice for none: a sample that keeps fewer gets silent points
   // after it.
   constexpr std::int32_t kShortestSlot = 6;
+  // A loop of 2 points after at least one lies within the sound's points
+  // (below): a sound of fewer gets silent points before it.
+  const bool looped = s.loopOn == 1 && s.loopLength >= 2;
+  if (looped) lead += std::max(0, 3 - (lead + frames));
   tail += std::max(0, kShortestSlot - (lead + frames + tail));
   const std::int32_t points = lead + frames + tail;
 
@@ -284,24 +289,24 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
   out.leadPoints = lead;
   out.tailPoints = tail;
   out.rate = kEmuISampleRate;
-  out.sustainLoop = s.loopOn == 1 ? 1 : 0;
+  // A loop of fewer than 2 points holds nothing: the source plays once.
+  out.sustainLoop = looped ? 1 : 0;
   out.releaseLoop = out.backward = out.forwardBackward = out.truncated = 0;
   out.loop2Start = out.loop2Length = 0;
   out.status = kStatusValid;
   out.sourceText = path;
   if (out.sustainLoop == 1) {
-    // The loop counts from the sample's first point, margin included; it
-    // ends at most two points into the tail so that the header holds it.
-    const std::int32_t maxEnd = lead + frames + 2;
+    // The loop counts from the sample's first point, margin included. It
+    // ends by the sound's last point: the silent points after it, played
+    // in the loop, would sound at every pass. One that the resampling took
+    // past there moves back whole, keeping its pitch, as far as the first
+    // point lets it.
+    const std::int32_t maxEnd = lead + frames;
     std::int32_t start = std::max(lead + r27.loopStart, 1);
     std::int32_t length = std::max(r27.loopLength, 2);
     if (start + length > maxEnd) {
-      if (start + 2 <= maxEnd) {
-        length = maxEnd - start;
-      } else {
-        length = 2;
-        start = std::max(maxEnd - 2, 1);
-      }
+      start = std::max(maxEnd - length, 1);
+      length = std::max(maxEnd - start, 2);
     }
     out.loopStart = start;
     out.loopLength = length;

@@ -891,6 +891,7 @@ struct Layer {
   double pointsSeconds = 0, rate = 0;
   std::int64_t points = 0, loopPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
+  bool silent = false; // every point silent: it sounds no pitch
   bool looped = false;
   Loudness loudness{};
   double factor = 1;
@@ -961,6 +962,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     }
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
+  l.silent = std::all_of(points.begin(), points.end(), [](std::int16_t p) { return p == 0; });
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
   l.head.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(points.size(), 48)));
@@ -1533,6 +1535,8 @@ inline double FoldedHz(double hz, double rate) {
 // periods and a half of it as it sounds there (a voice's short range of its
 // sample), or every zone playing fewer than three periods of it.
 inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want) {
+  // Silent points sound no pitch: their silence is judged for its level.
+  if (l.silent) return true;
   const double rate = l.rate * l.factor;
   const auto above = [&](double hz) { return hz * 2.5 > rate; };
   if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); })) return true;

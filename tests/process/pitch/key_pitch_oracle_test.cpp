@@ -155,6 +155,21 @@ TEST(KeyPitchOracle, ALayerAboveWhatItsRateHoldsTellsNothingOnlyBesideAZoneThere
 // a layer of too few points to show a pitch beside it tells nothing either;
 // a layer off every zone and fold, or of no pitch beside zones its points
 // should show, is judged.
+// A layer of silent points (a short sound's sine the resampling's filter
+// took out whole) tells no pitch; one of a sine played off still does.
+TEST(KeyPitchOracle, ASilentLayerTellsNoPitch) {
+  std::vector<po::SourceZone> zones(2);
+  zones[0].hz = 232.8, zones[0].periods = 40;
+  zones[1].hz = 6635, zones[1].periods = 2;
+  const po::Layer silent = po::SoundOf(std::vector<std::int16_t>(13, 0), 27778 * 0.478, 1, 13, po::kPitch);
+  EXPECT_TRUE(po::SineTellsNoPitch(silent, zones));
+  std::vector<std::int16_t> sine;
+  for (int i = 0; i < 2000; ++i) sine.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i * 300 / 13278.0))));
+  const po::Layer off = po::SoundOf(sine, 27778 * 0.478, -1, -1, po::kPitch);
+  EXPECT_FALSE(po::SineTellsNoPitch(off, zones));
+  EXPECT_GT(std::abs(po::CentsOff(off, zones)), 20);
+}
+
 TEST(KeyPitchOracle, ALayerAtAZonesFoldedPitchTellsNothing) {
   struct Case {
     const char* name;
