@@ -79,14 +79,9 @@ struct ShortLoopsLeft {
   int unnamed, readBack;
 };
 // The Emulator II plays a loop of 2 points at 44.1 kHz, 1 at its rate,
-// once, its length unnamed. The Emulator I plays loops of a few points and
-// one-shots of 2-3 points without a word for their length, and its reader
-// holds the short loops of a bank for 30 s at -7 dB where the bank plays
-// them once at -33 dB.
-constexpr std::array<ShortLoopsLeft, 4> kShortLoopsLeft{{{"At44100HzEmulatorII", 1, 0},
-                                                         {"At44100HzEmulatorI", 7, 3},
-                                                         {"At27778HzEmulatorI", 2, 2},
-                                                         {"At26040HzEmulatorI", 2, 2}}};
+// once, its length unnamed. The Emulator I plays one-shots of 2-3 points at
+// 44.1 kHz (1 frame at its rate) as nothing, their length unnamed.
+constexpr std::array<ShortLoopsLeft, 2> kShortLoopsLeft{{{"At44100HzEmulatorII", 1, 0}, {"At44100HzEmulatorI", 2, 0}}};
 ShortLoopsLeft LeftOf(const ShortLoopCase& c) {
   for (const ShortLoopsLeft& l : kShortLoopsLeft)
     if (CaseName(c) == l.conversion) return l;
