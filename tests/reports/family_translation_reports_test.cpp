@@ -178,7 +178,8 @@ TEST_F(FamilyTranslationReportsTest, TheSp12NamesTheAttenuationsNoVolumeHolds) {
                {39, 391, true},                   // 42 dB, 2.9 away
                {24, 245, true},                   // 22 or 27 dB, 2.5 away
                {25, -1, true},                    // the first volume not above it: 22 dB
-               {46, 465, false},                  // 48 dB, 1.5 away
+               {46, 465, true},                   // 48 dB, 1.5 away: at the mark ("1.5 dB or more")
+               {47, 470, false},                  // 48 dB, 1 away
                {60, 600, true},                   // 48 dB at most
                {17, 175, false}, {13, -1, false}};
   for (const auto& c : cases) {

@@ -189,6 +189,7 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
     r = BuildSp12SampleList(ctx, bank, temporary, options.sourceIsSp12, request.memoryVariant, rate, out.voices,
                             records);
     if (!r.ok()) return finish(r);
+    if (records.loopsOffPitch > 0) exact = 0;
     out.samples = records.samples;
 
     BankPreset sp12Preset;

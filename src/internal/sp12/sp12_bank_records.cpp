@@ -1,6 +1,8 @@
 #include "internal/sp12/sp12_bank_records.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -26,6 +28,17 @@ namespace {
 constexpr std::uint8_t kSoundBeingAssigned = 'd';
 constexpr std::int8_t kSp12BankSamplerCode = 8;
 
+// How many cents a sound's held loop plays its passes away from the
+// source's: the SP-12 holds every loop in whole words at its one rate, and
+// no tuning finer than a semitone makes up what that cut moves (0 for a
+// sound that does not loop, or an SP-12 source's loop, already in words).
+double Sp12LoopCentsOff(const SampleInfo& source, BankSample own, std::int32_t rate, int sourceIsSp12) {
+  if (sourceIsSp12 == 1 || LoopOn(own) != 1 || source.loopOn != 1 || source.loopLength < 1 || source.sampleRate <= 0 ||
+      own.loopLength <= 0 || rate <= 0)
+    return 0;
+  return 1200 * std::log2(static_cast<double>(source.loopLength) * rate / (static_cast<double>(own.loopLength) * source.sampleRate));
+}
+
 std::string Sp12RecordName(CallContext& ctx, const std::string& name) {
   return StripCharacter(ctx, MakeSamplerSafeName(ctx, FitTextToWidth(ctx, name, 30, 0, 0), kSamplerSp12), ' ', 1);
 }
@@ -39,6 +52,13 @@ std::string Sp12WavFamilyName(CallContext& ctx) {
 }
 
 } // namespace
+
+bool Sp12PlaysLoopOnce(CallContext& ctx, const SampleInfo& region, std::int32_t rate) {
+  if (region.loopOn != 1) return false;
+  SampleInfo scaled;
+  RescaleSampleInfo(ctx, rate, region, &scaled);
+  return scaled.length < kSp12ShortestLoop;
+}
 
 std::string GetSp12FamilyName(CallContext& ctx, int caseMode) {
   std::string name;
@@ -106,9 +126,7 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     Length(s) = scaled.length + 5;
     RegionLength(s) = fromFileStart(*whole) + lead + tail;
   }
-  // A sound of fewer points than the SP-12's shortest loop plays once: its
-  // loop would take in the words before it, which the SP-12 does not play.
-  if (kind == 1 && LoopOn(s) == 1 && scaled.length < 3) LoopOn(s) = 0;
+  if (kind == 1 && LoopOn(s) == 1 && Sp12PlaysLoopOnce(ctx, info, rate)) LoopOn(s) = 0;
   if (kind == 1 && LoopOn(s) == 1) {
     std::int32_t loopStart = scaled.start + scaled.loopStart + lead;
     std::int32_t loopLength = scaled.loopLength;
@@ -119,8 +137,8 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     // The loop lies within the sound, at least three words long, even when
     // the source's loop starts past the sound's end.
     const std::int32_t end = s.start + Length(s) - RegionStart(s);
-    loopStart = std::max(std::min(loopStart, end - 3), s.start - RegionStart(s));
-    loopLength = std::min(std::max(loopLength, 3), end - loopStart);
+    loopStart = std::max(std::min(loopStart, end - kSp12ShortestLoop), s.start - RegionStart(s));
+    loopLength = std::min(std::max(loopLength, kSp12ShortestLoop), end - loopStart);
     s.loopStart = loopStart;
     s.loopLength = loopLength;
     LoopMismatch(s) = RegionStart(s) + loopStart + loopLength != s.start + Length(s) ? 1 : 0;
@@ -137,6 +155,7 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
   std::vector<BankSample> list;
   std::array<std::int32_t, 2> used{0, 0};
   std::int32_t convertedCount = 0;
+  records.loopsOffPitch = 0;
   const auto finish = [&](ResultRecord r) {
     records.total = static_cast<std::int32_t>(list.size());
     records.samples = std::move(list);
@@ -223,6 +242,11 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
       BankSample own;
       r = BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, place, &sound.name, &own);
       if (!r.ok()) return finish(r);
+      // A loop the words move off its pitch plays the sound off it.
+      if (std::abs(Sp12LoopCentsOff(region, own, rate, sourceIsSp12)) >= kSp12PitchOffCents) {
+        sound.params[kSp12SlotPitchOff] = 1;
+        ++records.loopsOffPitch;
+      }
       sound.sample = own;
       sound.params[kSp12SlotSampleNumber] = recordNumber;
     }

@@ -20,6 +20,20 @@ namespace qorv {
 // The second SP-12 memory segment starts at this word.
 inline constexpr std::int32_t kSp12SecondSegmentWord = 65536;
 
+// A sound plays off its source's pitch where it plays this many cents or
+// more from it: a key counts as off beyond 20 cents, and a tuning of whole
+// cents 20 away already plays a hair beyond.
+inline constexpr int kSp12PitchOffCents = 20;
+
+// The SP-12's shortest loop, in words.
+inline constexpr std::int32_t kSp12ShortestLoop = 3;
+
+// Whether a looped sound's region (a voice's own, or its sample) holds
+// fewer words at `rate` than the SP-12's shortest loop, so that the SP-12
+// plays it once: its loop would take in the words before it, which the
+// SP-12 does not play.
+bool Sp12PlaysLoopOnce(CallContext& ctx, const SampleInfo& region, std::int32_t rate);
+
 // The SP-12's long name: case mode 1 for messages, 0 for file names.
 std::string GetSp12FamilyName(CallContext& ctx, int caseMode);
 
@@ -30,6 +44,8 @@ struct Sp12SampleRecords {
   std::int32_t total = 0;
   std::int32_t converted = 0;
   std::array<std::int32_t, 2> wordsUsed{0, 0};
+  // Sounds whose loops the SP-12's words play off the source's pitch.
+  std::int32_t loopsOffPitch = 0;
 };
 
 // The distinct converted samples of the sounds, placed into the model's

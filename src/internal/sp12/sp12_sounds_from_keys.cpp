@@ -1,5 +1,7 @@
 #include "internal/sp12/sp12_sounds_from_keys.h"
 
+#include "internal/sp12/sp12_bank_records.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -13,6 +15,7 @@
 #include "internal/key_area_rules.h"
 #include "internal/level_scale.h"
 #include "internal/preset_controls.h"
+#include "internal/sp12/sp12_bank_records.h"
 #include "internal/sp12/sp12_to_internal.h"
 #include "prefs/name_chars.h"
 #include "samplers/sp12/sp12_names.h"
@@ -165,7 +168,7 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
                                         : 0;
     const std::int32_t wanted = 100 * transposed + VoiceTuning(voice);
     const std::int32_t played = decayed == 0 ? 100 * (tuning - 16) : 0;
-    s.params[kSp12SlotPitchOff] = std::abs(wanted - played) >= kHeldTuningCents || voice.keyScaledPitch != 0 ? 1 : 0;
+    s.params[kSp12SlotPitchOff] = std::abs(wanted - played) >= kSp12PitchOffCents || voice.keyScaledPitch != 0 ? 1 : 0;
   }
 
   std::array<std::int32_t, 32> times{};

@@ -20,6 +20,7 @@
 #include "catalogue/text_utils.h"
 #include "catalogue/sp12/sp12_tuning_ranges.h"
 #include "internal/bank_fields.h"
+#include "internal/sp12/sp12_bank_records.h"
 #include "internal/sp12/sp12_sounds_from_keys.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
@@ -230,6 +231,9 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
 // sample's points than they are: the most of its whole, its loudest 50 ms
 // and its loop; 0 where they cannot be read. The words round each point to
 // a step of 16, so that a quiet sample's points take a few steps only.
+// What Sp12WordsChangeDb gives for points the words all hold as silence.
+constexpr double kSp12SilentWordsDb = -96.0;
+
 double Sp12WordsChangeDb(CallContext& ctx, const SampleInfo& s) {
   if (s.length <= 0 || s.start < 0 || s.sampleRate <= 0 || s.wavPath.empty()) return 0;
   WavFileRecord file = NewWavRecord(ctx);
@@ -247,7 +251,7 @@ double Sp12WordsChangeDb(CallContext& ctx, const SampleInfo& s) {
   }
   const auto change = [&](std::size_t from, std::size_t to) {
     if (own[to] - own[from] <= 0) return 0.0;
-    if (held[to] - held[from] <= 0) return -96.0;
+    if (held[to] - held[from] <= 0) return kSp12SilentWordsDb;
     return 10 * std::log10((held[to] - held[from]) / (own[to] - own[from]));
   };
   const std::size_t n = own.size() - 1;
@@ -262,7 +266,7 @@ double Sp12WordsChangeDb(CallContext& ctx, const SampleInfo& s) {
   }
   if (own[loudest + window] - own[loudest] > 0)
     keep(held[loudestHeld + window] - held[loudestHeld] <= 0
-             ? -96.0
+             ? kSp12SilentWordsDb
              : 10 * std::log10((held[loudestHeld + window] - held[loudestHeld]) / (own[loudest + window] - own[loudest])));
   if (s.loopOn == 1 && s.loopLength > 1 && s.loopStart >= 0 && static_cast<std::size_t>(s.loopStart + s.loopLength) <= n)
     keep(change(static_cast<std::size_t>(s.loopStart), static_cast<std::size_t>(s.loopStart + s.loopLength)));
@@ -272,19 +276,25 @@ double Sp12WordsChangeDb(CallContext& ctx, const SampleInfo& s) {
 // "12-bit points" for a voice whose sample's points the SP-12's 12-bit
 // words play at another level, with the volume's step, by more than the
 // named step; "volume" for one whose attenuation no volume plays within it
-// (the low volumes lie 6 to 8 dB apart).
+// (the low volumes lie 6 to 8 dB apart); "short loop" for one whose loop
+// the SP-12 plays once.
 VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
   auto measured = std::make_shared<std::map<std::tuple<std::string, std::int32_t, std::int32_t>, double>>();
   return [&ctx, &bank, measured](const InternalVoice& v) -> std::vector<std::string> {
     const Sp12Volume held = Sp12VolumeOf(ctx, v);
     const double volume = held.asked - held.played; // dB louder
     std::vector<std::string> why;
-    if (std::abs(volume) > kLevelNamedDb) why.push_back("volume");
+    // At the mark the note names ("by 1.5 dB or more"): the points' own
+    // changes may add a little either way.
+    if (std::abs(volume) >= kLevelNamedDb) why.push_back("volume");
     const SampleInfo* sample = HasOwnSample(v) ? &v.ownSample : nullptr;
     if (sample == nullptr)
       for (const InternalSample& each : bank.samples)
         if (each.number == VoiceSample(v) && each.status == kItemValid) sample = &each;
     if (sample == nullptr) return why;
+    // A loop of fewer words than the SP-12's shortest plays once: its few
+    // points are all the key plays.
+    if (Sp12PlaysLoopOnce(ctx, *sample, kSp12SampleRate)) why.push_back("short loop");
     const auto key = std::tuple{sample->wavPath, sample->start, sample->length};
     auto found = measured->find(key);
     if (found == measured->end()) found = measured->emplace(key, Sp12WordsChangeDb(ctx, *sample)).first;
@@ -294,12 +304,29 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
   };
 }
 
+// How many dB quieter each voice's volume plays it than its attenuation
+// asks (negative: louder), so that a voice whose resampled points and
+// volume together lose the named step is named for its rate.
+HeldPointsOf Sp12VolumeSteps(CallContext& ctx, const InternalBank& bank) {
+  HeldPointsOf held;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) {
+      const Sp12Volume step = Sp12VolumeOf(ctx, v);
+      held.besides[v.number] = step.played - step.asked;
+    }
+  return held;
+}
+
 // Why an SP-12 sound ends its note before two thirds of the source's, where
 // it does: the SP-12 plays a note for its decay time at most, a decayed
 // sound its own, a tuned one the bank's; the source's lasts while its
 // envelope sounds and, one-shot, while its points play at the key.
+// A sound whose points its 12-bit words all hold as silence plays no note
+// ("12-bit points"); `words` keeps each sample's measure (Sp12WordsChangeDb).
+using Sp12WordsMeasures = std::map<std::tuple<std::string, std::int32_t, std::int32_t>, double>;
 std::string Sp12ShortNoteReason(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                const BankVoice& sound, std::int32_t bankDecay, const std::array<std::int32_t, 32>& times) {
+                                const BankVoice& sound, std::int32_t bankDecay, const std::array<std::int32_t, 32>& times,
+                                Sp12WordsMeasures& words) {
   const InternalVoice* v = nullptr;
   for (const InternalVoice& each : bank.voices)
     if (each.status == kItemValid && each.sourcePresetNumber == sound.auxNumber1 && each.sourceVoiceNumber == sound.auxNumber2)
@@ -310,6 +337,10 @@ std::string Sp12ShortNoteReason(CallContext& ctx, const InternalBank& bank, cons
     for (const InternalSample& each : bank.samples)
       if (each.number == VoiceSample(*v) && each.status == kItemValid) sample = &each;
   if (sample == nullptr) return "";
+  const auto measured = std::tuple{sample->wavPath, sample->start, sample->length};
+  auto found = words.find(measured);
+  if (found == words.end()) found = words.emplace(measured, Sp12WordsChangeDb(ctx, *sample)).first;
+  if (found->second <= kSp12SilentWordsDb) return "12-bit points";
   const auto& q = v->parameters;
   double source = HeldNoteMs(ctx, q[0], q[1], q[2], q[kVoiceVcaSustain]);
   const int key = sound.sourceLowKey;
@@ -336,6 +367,7 @@ void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBa
   std::array<std::int32_t, 32> times{};
   GetSp12DecayTimeTable(ctx, &times);
   std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> keys; // by preset and reason
+  Sp12WordsMeasures words;
   std::map<std::int32_t, const InternalPreset*> presets;
   for (const PresetNode& node : bank.presets)
     if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
@@ -348,7 +380,7 @@ void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBa
       if (sound.status != kStatusValid || sound.params[kSp12SlotSampleNumber] < 0 || Rom(sound.sample) == 1 ||
           sound.sourceLowKey < 0)
         continue;
-      const std::string why = Sp12ShortNoteReason(ctx, bank, *preset->second, sound, bankDecay, times);
+      const std::string why = Sp12ShortNoteReason(ctx, bank, *preset->second, sound, bankDecay, times, words);
       if (why.empty()) continue;
       auto& into = keys[{preset->first, why}];
       for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) into.push_back(k);
@@ -386,7 +418,7 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
                BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12LevelReason(ctx, bank)),
-                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0))));
+                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), Sp12VolumeSteps(ctx, bank))));
   AddVelocityNote(ctx, frame, bank,
                   [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));

@@ -1,0 +1,66 @@
+// A zone fine tuned 18 cents off its semitone, which a family that tunes in
+// coarser steps holds a little off: it plays within the 20 cents a key
+// counts as off at, so no bank of it is put under the note that its
+// tunings were incompatible, and no key is off unnamed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "base/format.h"
+#include "process/acceptance/fluid_levels.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// A sine of 50 points a period at 26,040 Hz (the SP-12's own rate), looped
+// whole periods, on keys 48-72 from root 60, fine tuned -18 cents.
+po::Bytes FineTunedFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("SINE", 26000, 1000, 26000);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 26040;
+  b.Instrument("FINE");
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpFineTune, -18}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("FINE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 50);
+}
+
+class HeldFineTune : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(HeldFineTune, PlaysInTuneUnnoted) {
+  const Target& t = Targets()[GetParam()];
+  const po::Sf2Records made = po::ReadSf2Records(FineTunedFont(app.ctx), po::kPitch);
+  ASSERT_TRUE(made.ok);
+  // As the pitch judgement hears a bank: its copy of sines.
+  const po::Bytes font = po::SineCopy(made, {po::PresetName(made, 0)});
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+}
+
+// The SP-12's sound of it plays it 18 cents off (its tuning is in
+// semitones): within the line, so its line in the report holds no mark of
+// a sound off its pitch.
+TEST_F(GmAcceptanceTest, TheSp12MarksNoSoundWithinTheLineOffItsPitch) {
+  const Target& t = *std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerSp12; });
+  const Converted made = Convert(FineTunedFont(app.ctx), t);
+  EXPECT_EQ(made.reportText.find("(~)"), std::string::npos) << made.reportText;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, HeldFineTune, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+} // namespace
+} // namespace qorv
