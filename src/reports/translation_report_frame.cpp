@@ -505,6 +505,25 @@ std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std:
                 NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
 }
 
+std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& bank,
+                                        const std::unordered_set<std::int32_t>& shorter, const std::string& target,
+                                        const std::string& why) {
+  std::vector<std::string> lines;
+  if (shorter.empty()) return lines;
+  for (const PresetNode& node : bank.presets) {
+    if (!node.preset || node.preset->status != kItemValid) continue;
+    const InternalPreset& p = *node.preset;
+    std::unordered_set<std::int32_t> groups;
+    for (const InternalVoicegroup& g : p.voicegroups)
+      if (g.status == kItemValid && (shorter.count(g.priVoice) != 0 || shorter.count(g.secVoice) != 0)) groups.insert(g.number);
+    std::string line = PresetKeysText(ctx, p, groups);
+    if (!line.empty()) lines.push_back(std::move(line));
+  }
+  if (lines.empty()) return lines;
+  lines.insert(lines.begin(), {"These keys play shorter notes than in the source, where the " + target, why});
+  return lines;
+}
+
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
                   const PresetKeyLevelReasons& keyReasons, const KeyAreaLevelReason& areaReason) {
   if (!reason && !keyReasons && !areaReason) return;

@@ -208,6 +208,14 @@ double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std:
 // `groups` play, first to last; empty where they play none.
 std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std::unordered_set<std::int32_t>& groups);
 
+// The lead lines of a bank's note of the presets whose key areas play a
+// voice of `shorter` with notes shorter than in the source, each with the
+// keys of those areas: "..., where the <target>" and `why` below it; none
+// where no preset plays such a voice.
+std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& bank,
+                                        const std::unordered_set<std::int32_t>& shorter, const std::string& target,
+                                        const std::string& why);
+
 // Why a voice of the internal bank plays on the target at another level
 // than in the source, each reason in a few words; none where it does not.
 using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVoice&)>;

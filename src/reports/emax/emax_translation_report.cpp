@@ -155,25 +155,11 @@ bool EndsEarlierOnEmax(CallContext& ctx, const InternalVoice& v) {
 
 // The note of the presets whose held notes end earlier on the Emax, with
 // the keys of their key areas that do, as the level note names its keys.
-std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& bank, const std::string& target) {
+std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank, const std::string& target) {
   std::unordered_set<std::int32_t> shorter;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && EndsEarlierOnEmax(ctx, v)) shorter.insert(v.number);
-  std::vector<std::string> lines;
-  if (shorter.empty()) return lines;
-  for (const PresetNode& node : bank.presets) {
-    if (!node.preset || node.preset->status != kItemValid) continue;
-    const InternalPreset& p = *node.preset;
-    std::unordered_set<std::int32_t> groups;
-    for (const InternalVoicegroup& g : p.voicegroups)
-      if (g.status == kItemValid && (shorter.count(g.priVoice) != 0 || shorter.count(g.secVoice) != 0)) groups.insert(g.number);
-    std::string line = PresetKeysText(ctx, p, groups);
-    if (!line.empty()) lines.push_back(std::move(line));
-  }
-  if (lines.empty()) return lines;
-  lines.insert(lines.begin(), {"These keys play shorter notes than in the source, where the " + target,
-                               "holds no longer hold and decay times:"});
-  return lines;
+  return ShortNoteLines(ctx, bank, shorter, target, "holds no longer hold and decay times:");
 }
 
 // "sample rate" for a voice whose sample, with the step of attenuation its
@@ -237,7 +223,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                                         nullptr, &name, nullptr);
     if (!r.ok()) return r;
-    const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, name);
+    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, name);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,

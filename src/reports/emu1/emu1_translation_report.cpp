@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <unordered_set>
 #include <utility>
 
 #include "bank/parameter_encodings.h"
@@ -11,6 +12,7 @@
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
+#include "internal/bank_fields.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
 #include "records/item_origin_refs.h"
@@ -257,6 +259,33 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
 }
 
+// The voices whose one-shot sample a sound's area plays in fewer than 2
+// frames at the Emulator I's rate: such a sample plays nothing.
+std::unordered_set<std::int32_t> EmuIOneShotsPlayedAsNothing(const InternalBank& bank, const BankPointerList& targets) {
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf; // by source ids
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  std::unordered_set<std::int32_t> nothing;
+  for (const BankRecord& target : targets)
+    for (const BankPreset& sound : target.presets)
+      for (const BankVoiceGroup& area : sound.voiceGroups) {
+        const std::int32_t voice = area.values[kEmuIAreaVoice];
+        if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) continue;
+        const BankVoice& bv = sound.voices[static_cast<std::size_t>(voice)];
+        const auto sample = std::find_if(target.samples.begin(), target.samples.end(),
+                                         [&](const BankSample& s) { return s.number == bv.params[kEmuIVoiceSample]; });
+        const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2});
+        if (sample == target.samples.end() || v == voiceOf.end()) continue;
+        if (sample->end - sample->start - sample->leadPoints - sample->tailPoints >= 2) continue;
+        const SampleInfo* own = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
+        if (own == nullptr)
+          for (const InternalSample& each : bank.samples)
+            if (each.number == VoiceSample(*v->second) && each.status == kItemValid) own = &each;
+        if (own != nullptr && own->loopOn != 1) nothing.insert(v->second->number);
+      }
+  return nothing;
+}
+
 } // namespace
 
 ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -288,6 +317,16 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       return InitResultRecord();
     };
     views.push_back(std::move(view));
+  }
+  if (!views.empty()) {
+    std::string name;
+    const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{kSamplerEmulatorI},
+                                              {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                                              nullptr, &name, nullptr);
+    if (!r.ok()) return r;
+    const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, EmuIOneShotsPlayedAsNothing(bank, targets), name,
+                                                            "plays a sample of fewer than 2 points as nothing:");
+    views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   const int sourceCode = request.sourceCode;
   // The levels the banks' samples hold.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <utility>
 
 #include "bank/parameter_encodings.h"
@@ -10,7 +11,9 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/emu2/emu2_value_tables.h"
+#include "internal/bank_fields.h"
 #include "internal/layer_passes.h"
+#include "internal/sample_settings.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
 #include "records/item_origin_refs.h"
 #include "reports/layer_switch_loss.h"
@@ -115,6 +118,25 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank)
   return SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), std::move(held));
 }
 
+// The voices whose loop, at the Emulator II's rate (an octave copy's at the
+// rate it holds), keeps fewer than 2 points: the Emulator II plays such a
+// loop once, its few points all the key plays.
+std::unordered_set<std::int32_t> EiiLoopsPlayedOnce(CallContext& ctx, const InternalBank& bank) {
+  std::unordered_set<std::int32_t> once;
+  for (const InternalVoice& v : bank.voices) {
+    if (v.status != kItemValid) continue;
+    const SampleInfo* sample = HasOwnSample(v) ? &v.ownSample : nullptr;
+    if (sample == nullptr)
+      for (const InternalSample& each : bank.samples)
+        if (each.number == VoiceSample(v) && each.status == kItemValid) sample = &each;
+    if (sample == nullptr || sample->loopOn != 1 || sample->sampleRate <= 0) continue;
+    SampleInfo scaled;
+    RescaleSampleInfo(ctx, GetEiiRate(ctx, 0), *sample, &scaled);
+    if (scaled.loopLength < 2) once.insert(v.number);
+  }
+  return once;
+}
+
 } // namespace
 
 ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -155,6 +177,16 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
       return InitResultRecord();
     };
     views.push_back(std::move(view));
+  }
+  if (!views.empty()) {
+    std::string name;
+    const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{kSamplerEmulatorII},
+                                              {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                                              nullptr, &name, nullptr);
+    if (!r.ok()) return r;
+    const std::vector<std::string> shorter =
+        ShortNoteLines(ctx, bank, EiiLoopsPlayedOnce(ctx, bank), name, "plays a loop of fewer than 2 points once:");
+    views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   return WriteFramedTranslationReport(
       ctx, lines, bank, eii, views, "",

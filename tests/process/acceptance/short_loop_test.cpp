@@ -78,10 +78,8 @@ struct ShortLoopsLeft {
   const char* conversion;
   int unnamed, readBack;
 };
-// The Emulator II plays a loop of 2 points at 44.1 kHz, 1 at its rate,
-// once, its length unnamed. The Emulator I plays one-shots of 2-3 points at
-// 44.1 kHz (1 frame at its rate) as nothing, their length unnamed.
-constexpr std::array<ShortLoopsLeft, 2> kShortLoopsLeft{{{"At44100HzEmulatorII", 1, 0}, {"At44100HzEmulatorI", 2, 0}}};
+// None left: a key each target plays shorter is named.
+constexpr std::array<ShortLoopsLeft, 0> kShortLoopsLeft{};
 ShortLoopsLeft LeftOf(const ShortLoopCase& c) {
   for (const ShortLoopsLeft& l : kShortLoopsLeft)
     if (CaseName(c) == l.conversion) return l;
