@@ -1,5 +1,8 @@
 #include "bank/parameter_encodings.h"
 
+#include <array>
+#include <cstdint>
+
 #include "base/format.h"
 #include "settings/preferences.h"
 
@@ -51,7 +54,10 @@ std::uint8_t EncodeLevel49(int value) {
   return kLevels[index];
 }
 
-int DecodeLevel49(std::uint8_t byte) {
+namespace {
+
+// The level of a byte, by a walk of the levels' bounds.
+constexpr int Level49Of(std::uint8_t byte) {
   if (byte == 255) return 0;
   for (int i = 0; i <= 48; ++i) {
     const int lower = i + 1 <= 48 ? kLevels[i + 1] : 128;
@@ -59,6 +65,18 @@ int DecodeLevel49(std::uint8_t byte) {
   }
   return -49;
 }
+
+// Every byte's level, walked once: a voice's level is read for every voice
+// the conversions and their reports look at.
+constexpr std::array<std::int8_t, 256> kLevel49OfByte = [] {
+  std::array<std::int8_t, 256> levels{};
+  for (int b = 0; b < 256; ++b) levels[static_cast<std::size_t>(b)] = static_cast<std::int8_t>(Level49Of(static_cast<std::uint8_t>(b)));
+  return levels;
+}();
+
+} // namespace
+
+int DecodeLevel49(std::uint8_t byte) { return kLevel49OfByte[byte]; }
 
 void GetRatioPair(int index, std::array<std::uint8_t, 2>* out) {
   if (out == nullptr || index < 1 || index > 32) return;

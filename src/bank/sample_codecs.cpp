@@ -12,6 +12,16 @@
 namespace qorv {
 
 namespace {
+template <std::int32_t Leak>
+constexpr bool DeltaLeakOfDivides() {
+  for (std::int32_t p = -32768; p <= 32767; ++p)
+    if (DeltaLeakOf<Leak>(p) != p / Leak) return false;
+  return true;
+}
+static_assert(DeltaLeakOfDivides<51>() && DeltaLeakOfDivides<128>());
+} // namespace
+
+namespace {
 
 std::int32_t Clamp16(std::int64_t v) {
   if (v < -32768) return -32768;

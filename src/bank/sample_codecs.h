@@ -46,6 +46,17 @@ struct DeltaCodeLookup {
 DeltaCodeLookup DeltaCodeLookup128();
 DeltaCodeLookup DeltaCodeLookup51();
 
+// previous / Leak (toward zero) of a 16-bit previous as a multiplication
+// and a shift inside 32 bits: the multiplier's excess moves no quotient of
+// such a value, as an assertion beside the codecs tries for each.
+template <std::int32_t Leak>
+constexpr std::int32_t DeltaLeakOf(std::int32_t previous) {
+  constexpr int kShift = Leak == 51 ? 21 : 22;
+  constexpr std::int32_t kMultiplier = (std::int32_t{1} << kShift) / Leak + 1;
+  return ((previous * kMultiplier) >> kShift) - (previous >> 31);
+}
+
+
 // The encoder of a delta code that keeps its own copy of the decoder's value,
 // so that the decoded samples follow the source without drift. A point is
 // encoded where it is called (a writer runs it for every point): the code

@@ -9,8 +9,31 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "wav/rate_fitting.h"
+#include "wav/wav_frames.h"
 
 namespace qorv {
+
+namespace {
+
+// The most frames at a target's rate that a sample is looked into for
+// whether its frames there all come to silence: only a sound of a few
+// frames there can lose every point to the resampling's cut.
+constexpr std::int32_t kFewFramesAtRate = 64;
+
+// Whether a sample of sound keeps no point of it at `rate`: its few frames
+// there, made as the target's resampling makes them, are all silence (3
+// points rising from 0 at 44.1 kHz keep only their first at 27,778 Hz). One
+// whose file cannot be read counts as heard.
+bool SilentAtRate(CallContext& ctx, const InternalSample& s, std::int32_t rate) {
+  if (rate <= 0 || s.sampleRate <= 0 || s.sampleRate == rate || s.wavPath.empty()) return false;
+  const std::int32_t frames = RescaleBySampleRate(ctx, s.length, s.sampleRate, rate);
+  if (frames < 1 || frames > kFewFramesAtRate) return false;
+  double lost = 0;
+  const ResultRecord r = GetWavRateLoss(ctx, s.wavPath, s.start, s.length, s.sampleRate, rate, &lost);
+  return r.ok() && lost >= 96.0;
+}
+
+} // namespace
 
 ResultRecord GetItemStatusText(CallContext& ctx, SamplerType samplerType, ItemStatusTexts* table) {
   std::string target;
@@ -97,7 +120,8 @@ ResultRecord MarkMissingSamples(CallContext& ctx, InternalBank& bank, std::int32
   for (InternalSample& sample : bank.samples) {
     if (sample.status != kItemValid) continue;
     if (sample.channels == 0 || sample.length == 0 || (sample.leftInUse == 0 && sample.rightInUse == 0) ||
-        (rate > 0 && sample.sampleRate > 0 && RescaleBySampleRate(ctx, sample.length, sample.sampleRate, rate) < 1)) {
+        (rate > 0 && sample.sampleRate > 0 && RescaleBySampleRate(ctx, sample.length, sample.sampleRate, rate) < 1) ||
+        SilentAtRate(ctx, sample, rate)) {
       sample.status = kItemMissingSample;
       missing.emplace(sample.number, sample.sourceNumber);
     }

@@ -25,7 +25,8 @@ ResultRecord GetItemStatusText(CallContext& ctx, SamplerType samplerType, ItemSt
 // invalid when no preset and no sample stays valid.
 ResultRecord MarkVoicesWithoutSamples(CallContext& ctx, InternalBank& bank);
 // Valid samples without channels, frames or a data channel become 506; with
-// a rate, so do those whose frames come to none at it.
+// a rate, so do those whose frames come to none at it, or whose few frames
+// there are all silence.
 ResultRecord MarkMissingSamples(CallContext& ctx, InternalBank& bank, std::int32_t rate = 0);
 
 } // namespace qorv

@@ -102,6 +102,10 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
                                 static_cast<std::uint64_t>(std::max(s.channels, 1)) * 2;
     if (points < 1 || points >= std::numeric_limits<std::int32_t>::max() || bytes + kWavHeaderRoom > kWavMaxFileSize)
       return -1;
+    // A copy more points than the family's whole memory holds, even at its
+    // highest rate, can never be placed: not worth its file.
+    const double kept = static_cast<double>(points) * std::min(written, info.MaxSampleRate) / std::max(written, 1);
+    if (info.MaxSamplePoints > 0 && kept > info.MaxSamplePoints) return -1;
   }
   std::string path;
   failure = WriteSampleWavAtRate(ctx, s, Format("O%d_%d", octaves + 8, s.number), rate, written, maker.names, wavList, &path);

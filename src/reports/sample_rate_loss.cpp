@@ -72,7 +72,12 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std:
 
 namespace {
 
-using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, std::pair<double, double>>;
+// A key's figures: the most any of its measures loses, as its points are
+// and coded, and the most any of them gains (0 or below).
+struct RateLossFigures {
+  double loss = 0, coded = 0, gain = 0, codedGain = 0;
+};
+using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, RateLossFigures>;
 
 // The measures of `keys` at `rate`, side by side, into `losses`: each only
 // as far as tells whether it passes `namedAbove`; a measure that fails
@@ -111,9 +116,11 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const bool ok = items[i].result.ok();
-    auto [at, added] = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}, 0.0, 0.0);
-    at->second.first = std::max(at->second.first, ok ? items[i].decibels : 0.0);
-    at->second.second = std::max(at->second.second, ok ? items[i].codedDecibels : 0.0);
+    RateLossFigures& f = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}).first->second;
+    f.loss = std::max(f.loss, ok ? items[i].decibels : 0.0);
+    f.coded = std::max(f.coded, ok ? items[i].codedDecibels : 0.0);
+    f.gain = std::min(f.gain, ok ? items[i].decibels : 0.0);
+    f.codedGain = std::min(f.codedGain, ok ? items[i].codedDecibels : 0.0);
   }
 }
 
@@ -148,6 +155,8 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
   namedAbove = std::max(namedAbove, 0.01);
+  // A gain is told only by the whole measure.
+  if (held->louderNamed) namedAbove = 0;
   return [&ctx, &bank, held, losses, measured, valid, rateOf, attack, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
@@ -175,12 +184,16 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
       found = losses->find({at, key});
     }
-    const auto [loss, coded] = found->second;
+    const RateLossFigures& f = found->second;
     // A step that plays the voice quieter adds to what its points lose; one
     // that plays it louder is not taken off: the loss is measured over the
-    // lowest key's span, and a higher key may lose more.
-    if (loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
-    if (deltaCoded && coded + besides(v) > kRateLossNamed) return {"8-bit points"};
+    // lowest key's span, and a higher key may lose more. Where gains are
+    // named, a louder step adds to what the points gain.
+    if (f.loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
+    if (deltaCoded && f.coded + besides(v) > kRateLossNamed) return {"8-bit points"};
+    if (!held->louderNamed) return {};
+    if (f.gain + std::min(0.0, besides(v)) < -kRateLossNamed) return {"sample rate"};
+    if (deltaCoded && f.codedGain + besides(v) < -kRateLossNamed) return {"8-bit points"};
     return {};
   };
 }
@@ -188,7 +201,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

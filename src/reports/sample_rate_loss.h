@@ -46,6 +46,11 @@ struct HeldPointsOf {
   // (WavRateLossItem::gain); a voice not listed, 1. Its coded figure is then
   // of its points at that level.
   std::map<std::int32_t, double> gainOf;
+  // A voice whose points, with its settings, play louder by more than
+  // kRateLossNamed is named too (the codes' lowest steps coarser than a
+  // quiet sound's points, a resampled loop that lands on its peaks): every
+  // figure is then measured whole, not only as far as a loss is told.
+  bool louderNamed = false;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by

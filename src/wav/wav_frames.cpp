@@ -210,23 +210,6 @@ const std::array<std::int16_t, 65536>& MuLawHeldPoints() {
   return held;
 }
 
-// previous / Leak (toward zero) of a 16-bit previous as a multiplication
-// and a shift inside 32 bits: the multiplier's excess moves no quotient of
-// such a value, as the assertion below tries for each.
-template <std::int32_t Leak>
-constexpr std::int32_t DeltaLeakOf(std::int32_t previous) {
-  constexpr int kShift = Leak == 51 ? 21 : 22;
-  constexpr std::int32_t kMultiplier = (std::int32_t{1} << kShift) / Leak + 1;
-  return ((previous * kMultiplier) >> kShift) - (previous >> 31);
-}
-
-template <std::int32_t Leak>
-constexpr bool DeltaLeakOfDivides() {
-  for (std::int32_t p = -32768; p <= 32767; ++p)
-    if (DeltaLeakOf<Leak>(p) != p / Leak) return false;
-  return true;
-}
-static_assert(DeltaLeakOfDivides<51>() && DeltaLeakOfDivides<128>());
 
 template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {

@@ -1,5 +1,6 @@
 #include "internal/octave_copies.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,41 @@ TEST_F(OctaveCopiesTest, AVoiceTunedOctavesAwayPlaysACopyOfItsSample) {
     UndoOctaveCopies(bank, made, {true});
     EXPECT_EQ(VoiceSample(bank.voices[0]), 0);
     EXPECT_EQ(VoiceTuning(bank.voices[0]), c.cents);
+  }
+}
+
+// A copy that would hold more points than the family's whole sample memory
+// can never be placed in a bank: it is not made (a voice tuned 15 octaves
+// down wrote a temporary file of ~1 GB for a 2,000-point sample of a 50 KB
+// SoundFont), and the voice keeps its sample and tuning as one beyond a
+// copy's reach does. One octave less than the memory still gets its copy.
+TEST_F(OctaveCopiesTest, NoCopyIsMadeThatTheFamilysMemoryCannotHold) {
+  for (const SamplerType family : {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII,
+                                   kSamplerEmulatorIIIX, kSamplerEsi}) {
+    SamplerTypeInfo info;
+    ASSERT_TRUE(GetSamplerTypeInfo(ctx, family, -1, &info).ok());
+    // The octaves down at which the source's 1000 points, resampled at
+    // their own rate or the family's highest below it, first exceed its memory.
+    int octaves = 0;
+    while (1000.0 * std::ldexp(1.0, octaves) * std::min(44100, info.MaxSampleRate) / 44100 <= info.MaxSamplePoints)
+      ++octaves;
+    SCOPED_TRACE(Format("%d: %d points, %d octaves down", family.value(), info.MaxSamplePoints, octaves));
+    InternalBank bank = Source(44100, -1200 * octaves);
+    const std::size_t files = wavs_.size();
+    std::vector<OctaveCopy> made;
+    ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, family, &made).ok());
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(bank.samples.size(), 1u);
+    EXPECT_EQ(VoiceSample(bank.voices[0]), 0);
+    EXPECT_EQ(VoiceTuning(bank.voices[0]), -1200 * octaves);
+    EXPECT_EQ(wavs_.size(), files);
+
+    InternalBank fits = Source(44100, -1200 * (octaves - 1));
+    ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, fits, wavs_, family, &made).ok());
+    EXPECT_EQ(made.size(), 1u);
+    for (WavFileRecord& w : wavs_) w.id = -1;
+    (void)DeleteTemporaryWavFiles(ctx, wavs_);
+    wavs_.clear();
   }
 }
 

@@ -3,6 +3,7 @@
 #include "wav/wav_temporary_files.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "base/format.h"
@@ -213,23 +214,24 @@ ResultRecord CopyEiiBankFile(CallContext& ctx, LocationRecord source, int source
   return r;
 }
 
-ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
-                          const std::string& osPath, std::vector<std::vector<std::uint8_t>>* data) {
-  if (bank == nullptr || bank->locations.empty()) return InitResultRecord();
+namespace {
+
+// The target of a bank's file: its first location, of the target type.
+ResultRecord EiiBankTarget(CallContext& ctx, const BankRecord& bank, ImageType targetImageType, LocationRecord* target) {
   std::string extension;
   ResultRecord r = GetFileExtensions(ctx, targetImageType, 0, -1, extension);
   if (!r.ok()) return r;
-  LocationList locations = bank->locations;
-  for (LocationRecord& l : locations) {
-    l.imageType = targetImageType;
-    l.name = WithExtension(l.name, extension);
-    l.fullPath = WithExtension(l.fullPath, extension);
-  }
-  const LocationRecord& target = locations.front();
-  // The whole bank is put together before anything is written.
-  std::vector<std::uint8_t> image;
-  r = BuildEiiBankImage(ctx, *bank, wavs, &image, data);
-  if (!r.ok()) return r;
+  *target = bank.locations.front();
+  target->imageType = targetImageType;
+  target->name = WithExtension(target->name, extension);
+  target->fullPath = WithExtension(target->fullPath, extension);
+  return r;
+}
+
+// A bank's whole image, put together, written to its target.
+ResultRecord WriteEiiBankImage(CallContext& ctx, const LocationRecord& target, ImageType targetImageType,
+                               const std::string& osPath, const std::vector<std::uint8_t>& image) {
+  ResultRecord r = InitResultRecord();
   if (!IsEiiImageTarget(targetImageType))
     return WriteWholeFile(ctx, CompleteHostPath(ctx, target.fullPath), image);
 
@@ -255,6 +257,25 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
   return r;
 }
 
+// The banks whose images are built together before they are written: their
+// sample codes are made side by side.
+constexpr std::size_t kEiiBanksEncodedTogether = 8;
+
+} // namespace
+
+ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
+                          const std::string& osPath, std::vector<std::vector<std::uint8_t>>* data) {
+  if (bank == nullptr || bank->locations.empty()) return InitResultRecord();
+  LocationRecord target;
+  ResultRecord r = EiiBankTarget(ctx, *bank, targetImageType, &target);
+  if (!r.ok()) return r;
+  // The whole bank is put together before anything is written.
+  std::vector<std::uint8_t> image;
+  r = BuildEiiBankImage(ctx, *bank, wavs, &image, data);
+  if (!r.ok()) return r;
+  return WriteEiiBankImage(ctx, target, targetImageType, osPath, image);
+}
+
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
                            ImageType targetImageType, const std::string& osPath, const ProgressPart& progress,
                            const PlannedWavFiles* planned) {
@@ -264,6 +285,25 @@ ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const
     BeginProgressStep(ctx, progressLevel, progressStep + 1, static_cast<double>(banks.size()) + 0.1, progressShare);
   std::size_t next = 0;
   int done = 0;
+  // Up to kEiiBanksEncodedTogether banks are built, then written in their
+  // order; a bank that cannot be built ends the list after those before it
+  // are written, as when each is written as it is built.
+  EiiBankImages images;
+  // Each bank built and not yet written: its target, none for a bank
+  // without a place (nothing to write).
+  std::vector<std::optional<LocationRecord>> built;
+  ResultRecord failed = InitResultRecord();
+  const auto writeBuilt = [&]() {
+    images.Encode();
+    ResultRecord r = InitResultRecord();
+    std::size_t image = 0;
+    for (std::size_t i = 0; i < built.size() && r.ok(); ++i) {
+      if (built[i]) r = WriteEiiBankImage(ctx, *built[i], targetImageType, osPath, images.Take(image++));
+      if (r.ok() && progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, ++done);
+    }
+    images.Clear(), built.clear();
+    return r;
+  };
   for (const BankRecord& bank : banks) {
     const std::size_t count = static_cast<std::size_t>(std::max(bank.sampleCount, 0));
     const std::size_t from = std::min(next, wavs.size());
@@ -274,12 +314,25 @@ ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const
     // bank: no file is written to be read back.
     std::vector<std::vector<std::uint8_t>> data;
     ResultRecord r = planned != nullptr ? planned->MakeData(ctx, own, data) : InitResultRecord();
-    if (r.ok()) r = WriteEiiBank(ctx, &bank, own, targetImageType, osPath, planned != nullptr ? &data : nullptr);
-    if (!r.ok()) return r;
-    ++done;
-    if (progressFlag != 0) AdvanceProgress(ctx, 0, progressLevel, progressStep + 1, done);
+    std::optional<LocationRecord> target;
+    if (r.ok() && !bank.locations.empty()) {
+      target.emplace();
+      r = EiiBankTarget(ctx, bank, targetImageType, &*target);
+      if (r.ok()) r = images.Add(ctx, bank, own, planned != nullptr ? &data : nullptr);
+    }
+    if (!r.ok()) {
+      failed = r;
+      break;
+    }
+    built.push_back(std::move(target));
+    if (built.size() == kEiiBanksEncodedTogether) {
+      r = writeBuilt();
+      if (!r.ok()) return r;
+    }
   }
-  return InitResultRecord();
+  const ResultRecord r = writeBuilt();
+  if (!r.ok()) return r;
+  return failed;
 }
 
 } // namespace qorv

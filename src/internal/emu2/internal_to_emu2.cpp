@@ -501,6 +501,45 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
   return InitResultRecord();
 }
 
+namespace {
+
+// A bank sample whose every voice plays it through settings of its own over
+// the sample's very points, all with one loop that is not the sample's
+// (a loop moved to the sample's last point where the sample's own ends a
+// point or three short), takes that loop as its own: the points kept after
+// a sample are counted from its loop, and a voice's loop that ends later
+// than the room they leave is shortened, off in pitch (a point of a 22-point
+// loop in a copy octaves up is 80 cents). What every voice plays is as before.
+void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
+  std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> voicesOf;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voicesOf[VoiceSample(v)].push_back(&v);
+  for (InternalSample& s : bank.samples) {
+    if (s.status != kItemValid) continue;
+    const auto found = voicesOf.find(s.number);
+    if (found == voicesOf.end()) continue;
+    const SampleInfo* loop = nullptr;
+    bool one = true;
+    for (const InternalVoice* v : found->second) {
+      const SampleInfo& own = v->ownSample;
+      if (!HasOwnSample(*v) || own.wavPath != s.wavPath || own.sampleRate != s.sampleRate || own.start != s.start ||
+          own.length != s.length || own.loopOn != 1 || own.loopLength < 2 ||
+          (loop != nullptr && (own.loopStart != loop->loopStart || own.loopLength != loop->loopLength))) {
+        one = false;
+        break;
+      }
+      loop = &own;
+    }
+    if (!one || loop == nullptr || (s.loopOn == 1 && s.loopStart == loop->loopStart && s.loopLength == loop->loopLength))
+      continue;
+    s.loopOn = 1;
+    s.loopStart = loop->loopStart;
+    s.loopLength = loop->loopLength;
+  }
+}
+
+} // namespace
+
 ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, const EiiTranslationRequest& req,
                                       BankPointerList* banks, WavRecordList& wavList, WavRecordList& clusterWavs,
                                       EiiTranslationOutcome* outcome) {
@@ -514,6 +553,7 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
   if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr, req.rate);
   // A copy an octave up holds half its loop's points.
   if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
+  if (r.ok()) TakeTheLoopEveryVoicePlays(bank);
   // A sample of a few points may come to none at the bank's rate.
   if (r.ok()) r = MarkMissingSamples(ctx, bank, req.rate);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);

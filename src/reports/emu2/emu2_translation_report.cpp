@@ -102,10 +102,11 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 // the step of attenuation its level takes loses besides: over its whole,
 // its loop alone, and its loudest attack of the 50 ms its lowest key plays
 // (a key below the root plays fewer points in that time, so that a strike's
-// peaks, which the codes' steps cut, weigh more).
+// peaks, which the codes' steps cut, weigh more). Or gains it: a quiet
+// sound's points lie among the codes' lowest steps, which play it louder.
 VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank) {
   HeldPointsOf held;
-  held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank);
+  held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank), held.louderNamed = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0) {
       const auto [decibels, played] = EiiAttenuationHeld(v);

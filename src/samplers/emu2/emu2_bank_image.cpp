@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <deque>
+#include <memory>
 #include <vector>
 
 #include "bank/sample_codecs.h"
@@ -20,6 +22,24 @@
 #include "platform/name_match.h"
 
 namespace qorv {
+
+// One channel of a part as it is encoded: its points (the part's, decoded
+// once), where its codes go, and the decoder's value, which starts at 0.
+struct EiiLane {
+  const std::int16_t* in = nullptr;
+  std::size_t stride = 0; // points from one frame to the next
+  std::size_t left = 0;   // frames still to encode
+  std::uint8_t* out = nullptr;
+  std::int32_t previous = 0;
+  std::size_t tail = 0; // the words after the run's frames that the sampler plays
+};
+
+// A bank's sample memory laid out, its codes still to be made: the points
+// of its parts, decoded once, and a run for each channel of each part.
+struct EiiSampleRuns {
+  std::vector<std::vector<std::int16_t>> points;
+  std::vector<EiiLane> runs;
+};
 
 namespace {
 
@@ -88,17 +108,6 @@ ResultRecord LoadEiiWavPart(CallContext& ctx, const WavFileRecord& wav, const Ba
   return InitResultRecord();
 }
 
-// One channel of a part as it is encoded: its points (the part's, decoded
-// once), where its codes go, and the decoder's value, which starts at 0.
-struct EiiLane {
-  const std::int16_t* in = nullptr;
-  std::size_t stride = 0; // points from one frame to the next
-  std::size_t left = 0;   // frames still to encode
-  std::uint8_t* out = nullptr;
-  std::int32_t previous = 0;
-  std::size_t tail = 0; // the words after the run's frames that the sampler plays
-};
-
 // The words after a run's frames that the sampler plays (those before the
 // guard words its readers take for the tail), once the frames are encoded:
 // a code of 0 holds the decoder's value (less its leak), so they are codes
@@ -146,12 +155,15 @@ const EiiCodeTable& PackedCodes51() {
 // The code of a point after the decoder's value `previous`, which moves on:
 // the encoder's table looked up here, a call only past its ends. The value
 // stops at the ends of 16 bits as the sampler's decoder does, so that the
-// next code starts from what it plays.
-[[gnu::always_inline]] inline std::uint8_t EncodeEiiPoint(const std::int32_t* entries, std::uint64_t size, std::int64_t lowest,
-                                   std::int32_t sample, std::int32_t& previous) {
-  const std::int32_t leak = previous / 51;
-  const auto entry = static_cast<std::uint64_t>(static_cast<std::int64_t>(sample) - previous + leak - lowest);
+// next code starts from what it plays. `fromLowest` is the point less the
+// table's lowest entry, worked out off the chain.
+[[gnu::always_inline]] inline std::uint8_t EncodeEiiPoint(const std::int32_t* entries, std::uint32_t size,
+                                                          std::int32_t fromLowest, std::int64_t lowest,
+                                                          std::int32_t& previous) {
+  const std::int32_t leak = DeltaLeakOf<51>(previous);
+  const auto entry = static_cast<std::uint32_t>(fromLowest - previous + leak);
   if (entry >= size) [[unlikely]] {
+    const auto sample = static_cast<std::int32_t>(fromLowest + lowest);
     const DeltaCode code = EncodeDeltaByte51(0, previous, sample - previous);
     previous = HeldTo16Bits(previous + code.step);
     return code.code;
@@ -161,21 +173,39 @@ const EiiCodeTable& PackedCodes51() {
   return static_cast<std::uint8_t>(packed & 0xFF);
 }
 
+// The frames a block of lanes takes at a time: their points and codes laid
+// side by side, frame by frame, in buffers that stay in the first-level cache.
+constexpr std::size_t kEiiBlockFrames = 256;
+
 // `frames` frames of N lanes of one stride side by side, so that their
-// decoder chains overlap. Only the decoders' values change from frame to
-// frame: the lanes' pointers stay put and one index walks them all.
+// decoder chains overlap: each block's points are first laid frame by frame
+// (less the table's lowest entry), so that the chains read and write
+// through one index and keep their values in registers.
 template <std::size_t N, std::size_t Stride>
 void EncodeEiiLanes(const EiiCodeTable& table, EiiLane* lanes, std::size_t frames) {
   const std::int32_t* const entries = table.entries.data();
-  const auto size = static_cast<std::uint64_t>(table.entries.size());
+  const auto size = static_cast<std::uint32_t>(table.entries.size());
   const std::int64_t lowest = table.lowest;
-  std::array<const std::int16_t*, N> in{};
-  std::array<std::uint8_t*, N> out{};
+  const auto bias = static_cast<std::int32_t>(lowest);
   std::array<std::int32_t, N> previous{};
-  for (std::size_t i = 0; i < N; ++i) in[i] = lanes[i].in, out[i] = lanes[i].out, previous[i] = lanes[i].previous;
-  for (std::size_t f = 0; f < frames; ++f)
+  for (std::size_t i = 0; i < N; ++i) previous[i] = lanes[i].previous;
+  alignas(32) std::array<std::int32_t, kEiiBlockFrames * N> in;
+  alignas(32) std::array<std::uint8_t, kEiiBlockFrames * N> out;
+  for (std::size_t done = 0; done < frames;) {
+    const std::size_t block = std::min(kEiiBlockFrames, frames - done);
+    for (std::size_t i = 0; i < N; ++i) {
+      const std::int16_t* from = lanes[i].in + done * Stride;
+      for (std::size_t f = 0; f < block; ++f) in[f * N + i] = from[f * Stride] - bias;
+    }
+    for (std::size_t f = 0; f < block; ++f)
 #pragma GCC unroll 8
-    for (std::size_t i = 0; i < N; ++i) out[i][f] = EncodeEiiPoint(entries, size, lowest, in[i][f * Stride], previous[i]);
+      for (std::size_t i = 0; i < N; ++i) out[f * N + i] = EncodeEiiPoint(entries, size, in[f * N + i], lowest, previous[i]);
+    for (std::size_t i = 0; i < N; ++i) {
+      std::uint8_t* to = lanes[i].out + done;
+      for (std::size_t f = 0; f < block; ++f) to[f] = out[f * N + i];
+    }
+    done += block;
+  }
   for (std::size_t i = 0; i < N; ++i) {
     lanes[i].in += frames * Stride;
     lanes[i].out += frames;
@@ -231,8 +261,9 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
       for (std::size_t i = 0; i < active; ++i) {
         EiiLane& lane = lanes[i];
         for (std::size_t f = 0; f < frames; ++f)
-          lane.out[f] = EncodeEiiPoint(table.entries.data(), table.entries.size(), table.lowest,
-                                       lane.in[f * lane.stride], lane.previous);
+          lane.out[f] = EncodeEiiPoint(table.entries.data(), static_cast<std::uint32_t>(table.entries.size()),
+                                       lane.in[f * lane.stride] - static_cast<std::int32_t>(table.lowest),
+                                       table.lowest, lane.previous);
         lane.in += frames * lane.stride;
         lane.out += frames;
         lane.left -= frames;
@@ -241,16 +272,15 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
   }
 }
 
-} // namespace
-
-ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
-                                  std::span<std::uint8_t> memory, std::vector<std::vector<std::uint8_t>>* data) {
-  if (bank == nullptr) return InitResultRecord();
+// WriteEiiSampleMemory but for the codes, which EncodeEiiRuns then makes.
+ResultRecord LayEiiSampleRuns(CallContext& ctx, const WavRecordList& wavs, const BankRecord& bank,
+                              std::span<std::uint8_t> memory, std::vector<std::vector<std::uint8_t>>* data,
+                              EiiSampleRuns* laid) {
   std::vector<EiiWavPart> parts(wavs.size());
   std::int64_t needed = 0;
   for (std::size_t i = 0; i < wavs.size(); ++i) {
     std::vector<std::uint8_t>* made = data != nullptr && i < data->size() ? &(*data)[i] : nullptr;
-    ResultRecord r = LoadEiiWavPart(ctx, wavs[i], *bank, &parts[i], made);
+    ResultRecord r = LoadEiiWavPart(ctx, wavs[i], bank, &parts[i], made);
     if (!r.ok()) return r;
     needed += parts[i].Bytes();
   }
@@ -260,36 +290,55 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
     return MakeResult(kEiiCodeSampleMemoryFull, 'E',
                       Format("Emulator II bank %s can not be created. Its samples need %lld bytes, but only %lld "
                              "bytes of sample memory are free.",
-                             bank->name.c_str(), static_cast<long long>(needed),
+                             bank.name.c_str(), static_cast<long long>(needed),
                              static_cast<long long>(memory.size())));
   std::fill(memory.begin(), memory.end(), std::uint8_t{0});
   // Each part's points decoded once through the bounded reader; each
   // channel of each part is its own run of codes from a decoder at 0,
   // placed after the lead pads.
-  std::vector<std::vector<std::int16_t>> points(parts.size());
-  std::vector<EiiLane> runs;
+  laid->points.resize(parts.size());
   std::size_t at = 0;
   for (std::size_t k = 0; k < parts.size(); ++k) {
     EiiWavPart& part = parts[k];
+    std::vector<std::int16_t>& points = laid->points[k];
     const auto channels = static_cast<std::size_t>(part.record.channels);
     const std::size_t frames = part.data.size() / (2 * channels);
-    points[k].resize(frames * channels);
-    ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points[k]));
+    points.resize(frames * channels);
+    ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points));
     std::vector<std::uint8_t>().swap(part.data);
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
-      runs.push_back({points[k].data() + c, channels, frames, memory.data() + at, 0, static_cast<std::size_t>(std::max(part.heardTail, 0))});
+      laid->runs.push_back({points.data() + c, channels, frames, memory.data() + at, 0,
+                            static_cast<std::size_t>(std::max(part.heardTail, 0))});
       at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
   }
-  // Each code waits on the decoder's value of the one before: runs are
-  // encoded side by side, so that their chains overlap.
-  EncodeEiiRuns(PackedCodes51(), runs);
   return InitResultRecord();
 }
 
-ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
-                               std::vector<std::uint8_t>* image, std::vector<std::vector<std::uint8_t>>* data) {
+} // namespace
+
+ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, const BankRecord* bank,
+                                  std::span<std::uint8_t> memory, std::vector<std::vector<std::uint8_t>>* data) {
+  if (bank == nullptr) return InitResultRecord();
+  EiiSampleRuns laid;
+  ResultRecord r = LayEiiSampleRuns(ctx, wavs, *bank, memory, data, &laid);
+  // Each code waits on the decoder's value of the one before: runs are
+  // encoded side by side, so that their chains overlap.
+  if (r.ok()) EncodeEiiRuns(PackedCodes51(), laid.runs);
+  return r;
+}
+
+struct EiiBankImages::Drafts {
+  std::deque<std::vector<std::uint8_t>> images;
+  std::deque<EiiSampleRuns> laid;
+};
+
+EiiBankImages::EiiBankImages() : drafts_(std::make_unique<Drafts>()) {}
+EiiBankImages::~EiiBankImages() = default;
+
+ResultRecord EiiBankImages::Add(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
+                                std::vector<std::vector<std::uint8_t>>* data) {
   const std::int32_t end = bank.sampleParameterAddress;
   if (end < kEiiHeaderSize || end > kEiiHighestOffset)
     return MakeResult(kEiiCodeEncodedTooLong, 'E',
@@ -298,10 +347,38 @@ ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const W
                              bank.name.c_str(), end, kEiiHighestOffset));
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(kEiiHighestOffset), 0);
   std::int32_t length = 0;
+  EiiSampleRuns laid;
   ResultRecord r = TranslateBankToEii(ctx, &bank, std::span(memory).first(static_cast<std::size_t>(end)), &length);
-  if (r.ok()) r = WriteEiiSampleMemory(ctx, wavs, &bank, std::span(memory).subspan(static_cast<std::size_t>(end)), data);
+  if (r.ok())
+    r = LayEiiSampleRuns(ctx, wavs, bank, std::span(memory).subspan(static_cast<std::size_t>(end)), data, &laid);
   if (!r.ok()) return r;
-  if (image != nullptr) *image = std::move(memory);
+  // The runs point into the image's memory and the points, whose buffers
+  // stay where they are as both move into the drafts.
+  drafts_->images.push_back(std::move(memory));
+  drafts_->laid.push_back(std::move(laid));
+  return r;
+}
+
+std::size_t EiiBankImages::Count() const { return drafts_->images.size(); }
+
+void EiiBankImages::Encode() {
+  std::vector<EiiLane> runs;
+  for (const EiiSampleRuns& laid : drafts_->laid) runs.insert(runs.end(), laid.runs.begin(), laid.runs.end());
+  EncodeEiiRuns(PackedCodes51(), runs);
+  drafts_->laid.clear();
+}
+
+std::vector<std::uint8_t> EiiBankImages::Take(std::size_t i) { return std::move(drafts_->images[i]); }
+
+void EiiBankImages::Clear() { drafts_->images.clear(), drafts_->laid.clear(); }
+
+ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
+                               std::vector<std::uint8_t>* image, std::vector<std::vector<std::uint8_t>>* data) {
+  EiiBankImages images;
+  ResultRecord r = images.Add(ctx, bank, wavs, data);
+  if (!r.ok()) return r;
+  images.Encode();
+  if (image != nullptr) *image = images.Take(0);
   return InitResultRecord();
 }
 

@@ -3,7 +3,9 @@
 // channels delta-coded one after the other, each between its zero pads.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -30,5 +32,31 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
 ResultRecord BuildEiiBankImage(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
                                std::vector<std::uint8_t>* image,
                                std::vector<std::vector<std::uint8_t>>* data = nullptr);
+
+// Bank images built together: each bank's parameters and the layout of its
+// sample memory as it is added, the codes of all of them made at once, so
+// that the decoder chains of several banks' samples overlap (a bank's last
+// long sample alone would leave the processor waiting on one chain).
+class EiiBankImages {
+public:
+  EiiBankImages();
+  ~EiiBankImages();
+  EiiBankImages(const EiiBankImages&) = delete;
+  EiiBankImages& operator=(const EiiBankImages&) = delete;
+  // BuildEiiBankImage's checks and work but for the codes; a bank that
+  // fails adds nothing.
+  ResultRecord Add(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
+                   std::vector<std::vector<std::uint8_t>>* data = nullptr);
+  std::size_t Count() const;
+  // The codes of every bank added since the last Encode.
+  void Encode();
+  // The i-th image added, once encoded.
+  std::vector<std::uint8_t> Take(std::size_t i);
+  void Clear();
+
+private:
+  struct Drafts;
+  std::unique_ptr<Drafts> drafts_;
+};
 
 } // namespace qorv

@@ -13,6 +13,7 @@
 #include "internal/emu2/emu2_to_internal.h"
 #include "platform/testing/faults.h"
 #include "samplers/emu2/emu2_bank.h"
+#include "samplers/emu2/emu2_bank_image.h"
 #include "internal/item_lookup.h"
 #include "wav/wav_file.h"
 #include "wav/wav_temporary_files.h"
@@ -442,6 +443,51 @@ TEST_F(InternalToEmuIITest, EachBankTakesItsOwnWavFiles) {
     ASSERT_EQ(back.samples.size(), 1u);
     EXPECT_EQ(back.samples[0].end - back.samples[0].start, 300000 - 1000 * i + 4) << i;
   }
+}
+
+// Banks are written in groups whose codes are made together: across a
+// group's end each bank file holds the image its bank builds alone, and a
+// bank that cannot be built ends the list with the banks before it, those
+// of its own group too, written and none after it.
+TEST_F(InternalToEmuIITest, BanksWrittenTogetherHoldTheImagesEachBuildsAlone) {
+  constexpr int kBanks = 11;
+  BankBuilder b(ctx);
+  b.bank.name = "MANY";
+  for (int i = 0; i < kBanks; ++i) {
+    const std::string name = "M" + std::to_string(i) + ".WAV";
+    // Samples of unlike lengths and sounds, each too long to share a bank.
+    std::vector<std::int16_t> points(static_cast<std::size_t>(300000 - 997 * i));
+    for (std::size_t k = 0; k < points.size(); ++k)
+      points[k] = static_cast<std::int16_t>((1000 + 2000 * i) * std::sin(static_cast<double>(k) * (0.01 + 0.03 * i)));
+    PutPcm(name, 1, 27778, points);
+    b.Sample(i, 1, static_cast<std::int32_t>(points.size()), 27778, Path(name));
+    b.Voice(i, i);
+    InternalPreset& p = b.Preset(i, {{i, -1}});
+    p.voicegroups[0].priSlot[1] = 40;
+    for (int k = 35; k <= 45; ++k) p.keyMap[static_cast<std::size_t>(k)] = 0;
+  }
+  BankPointerList banks;
+  ResultRecord r = Translate(b.bank, &banks);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(banks.size(), static_cast<std::size_t>(kBanks));
+  ASSERT_EQ(clusterWavs_.size(), static_cast<std::size_t>(kBanks));
+  std::vector<std::vector<std::uint8_t>> alone(kBanks);
+  for (std::size_t i = 0; i < banks.size(); ++i)
+    ASSERT_TRUE(BuildEiiBankImage(ctx, banks[i], WavRecordList{clusterWavs_[i]}, &alone[i]).ok()) << i;
+  const auto file = [&](int i) { return drive_->ReadHostFile("QORV/Images/OUT_" + std::to_string(i + 1) + ".EII"); };
+  const auto image = [&](int i) { return std::string(alone[static_cast<std::size_t>(i)].begin(), alone[static_cast<std::size_t>(i)].end()); };
+  // The tenth bank's file is gone: nine banks are written, the tenth and eleventh not.
+  WavRecordList wavs = clusterWavs_;
+  wavs[9].path = Win("Temp\\GONE.WAV");
+  r = WriteEiiBanks(ctx, banks, wavs, kImageTypeEmuIIBank, "", {});
+  EXPECT_EQ(r.code, 589) << r.text;
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(file(i), image(i)) << i;
+  EXPECT_TRUE(file(9).empty());
+  EXPECT_TRUE(file(10).empty());
+
+  r = WriteEiiBanks(ctx, banks, clusterWavs_, kImageTypeEmuIIBank, "", {});
+  ASSERT_TRUE(r.ok()) << r.text;
+  for (int i = 0; i < kBanks; ++i) EXPECT_EQ(file(i), image(i)) << i;
 }
 
 } // namespace

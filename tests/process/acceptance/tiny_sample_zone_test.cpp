@@ -172,6 +172,20 @@ TEST_P(ShortSampleZone, PlaysAtItsLevel) {
                                                      << Describe(records, violations, false) << report;
 }
 
+// A few points that rise from silence, as a click's start: a target that
+// keeps fewer frames of them at its rate than the source's points (3 at
+// 44.1 kHz come to 1 at 27,778 Hz) may keep only the first, a silent one.
+class RisingSampleZone : public TinySampleZone {};
+
+long RiseFromSilence(std::uint32_t points, std::uint64_t i) {
+  return std::lround(2750.0 * static_cast<double>(i) / std::max(1.0, static_cast<double>(points) - 1));
+}
+
+TEST_P(RisingSampleZone, EveryKeyOffIsNamed) {
+  const Target& t = Targets()[GetParam().target];
+  ExpectEveryKeyNamed(TinyFont(app.ctx, GetParam(), RiseFromSilence), t, 3);
+}
+
 std::vector<TinyCase> TinyCases(std::uint32_t most, std::uint32_t least = 0) {
   std::vector<TinyCase> cases;
   for (std::uint32_t points = least; points <= most; ++points)
@@ -192,6 +206,8 @@ std::vector<TinyCase> ShortCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, ShortSampleZone, ::testing::ValuesIn(ShortCases()),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Zones, RisingSampleZone, ::testing::ValuesIn(TinyCases(5, 3)),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Zones, SilentSampleZone, ::testing::ValuesIn(TinyCases(1)),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
