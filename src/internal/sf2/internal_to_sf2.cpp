@@ -34,6 +34,17 @@ namespace {
 
 constexpr std::uint32_t kSf2SampleGap = 46; // zero points after every sample
 
+// Whether a voice plays the sample's last point alone (its own range of one
+// point at the sample's end), which a player sounds nothing of without a
+// silent point after it.
+bool AVoicePlaysTheLastPointAlone(const InternalBank& bank, const SampleInfo& info) {
+  return std::any_of(bank.voices.begin(), bank.voices.end(), [&](const InternalVoice& v) {
+    return v.status == kItemValid && v.parameters[kVoiceOwnSampleUsed] == 1 &&
+           v.parameters[kVoiceSampleNumber] == info.number && v.ownSample.length == 1 &&
+           static_cast<std::int64_t>(v.ownSample.start) + 1 == static_cast<std::int64_t>(info.start) + info.length;
+  });
+}
+
 // A voice by number as FindVoice finds it, through the places when given.
 const InternalVoice* Sf2VoiceByNumber(CallContext& ctx, const InternalBank& bank, std::int32_t number,
                                       const ItemsByNumber* places) {
@@ -180,8 +191,11 @@ ResultRecord BuildSf2SampleRecord(CallContext& ctx, int ownSampleNames, const In
   rec.start = position;
   rec.end = position + static_cast<std::uint32_t>(std::max(0, info.length));
   // A player counts a sample's end as its last point and so sounds nothing
-  // of a sample of one point: a silent point after it lets its point be heard.
-  if (info.length == 1) ++rec.end, rec.trailingZeros = 1;
+  // of a sample of one point, or of a zone that plays its last point alone:
+  // a silent point after it lets its point be heard (zones ending before it
+  // keep their ends, see SetSampleOffsets).
+  if (info.length == 1 || (info.length > 1 && AVoicePlaysTheLastPointAlone(bank, info)))
+    ++rec.end, rec.trailingZeros = 1;
   // Only a loop that lies inside the sample is written; an empty loop, or
   // one beyond the sample's end, leaves the whole sample as its loop points.
   const std::int64_t loopEnd = static_cast<std::int64_t>(info.loopStart) + info.loopLength;

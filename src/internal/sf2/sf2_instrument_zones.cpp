@@ -288,7 +288,9 @@ void ZoneBuild::SetSampleOffsets() {
   const std::int64_t sls = sample_.loopStart, sll = static_cast<std::int64_t>(sample_.loopEnd) - sample_.loopStart;
   // Offsets stay inside the sample whatever its place in the WAV file.
   const std::int64_t d = std::clamp<std::int64_t>(vs - s0, 0, sl);
-  const std::int64_t e = std::clamp<std::int64_t>((vs + vl) - (s0 + sl), std::min<std::int64_t>(0, -(s0 + sl - vs)), 0);
+  std::int64_t e = std::clamp<std::int64_t>((vs + vl) - (s0 + sl), std::min<std::int64_t>(0, -(s0 + sl - vs)), 0);
+  // The silent point after a sample is played only by zones that play to its end.
+  if (e < 0) e -= sample_.trailingZeros;
   const std::int64_t d2 = (vls + vs) - (sls + s0);
   const std::int64_t e2 = (vll - sll) + d2;
   w_.Set(kSf2OpStartCoarseOffset, Coarse(d));
