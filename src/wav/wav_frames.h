@@ -115,7 +115,7 @@ struct WavRateLossItem {
   // (a stereo file, or a file of each side, of its frames). The figures are
   // then of the points made against the mean power of the sides over the
   // frames heard, not the mix's: a mix of unlike sides plays quieter.
-  std::vector<std::string> sides;
+  std::vector<std::string> sides{};
 };
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),
