@@ -322,19 +322,25 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     };
     views.push_back(std::move(view));
   }
+  const std::unordered_set<std::int32_t> nothing = EmuIOneShotsPlayedAsNothing(bank, targets);
   if (!views.empty()) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{kSamplerEmulatorI},
                                               {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                                               nullptr, &name, nullptr);
     if (!r.ok()) return r;
-    const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, EmuIOneShotsPlayedAsNothing(bank, targets), name,
+    const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, nothing, name,
                                                             "plays a sample of fewer than 2 points as nothing:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   const int sourceCode = request.sourceCode;
-  // The levels the banks' samples hold.
-  const VoiceLevelReason held = BothLevelReasons(EmuIAmplificationReason(targets), EmuIPointsLossReason(ctx, bank, targets));
+  // The levels the banks' samples hold; a sample played as nothing holds
+  // none, whatever its points lose.
+  const VoiceLevelReason playedAsNothing = [nothing](const InternalVoice& v) {
+    return nothing.contains(v.number) ? std::vector<std::string>{"too few points"} : std::vector<std::string>{};
+  };
+  const VoiceLevelReason held = BothLevelReasons(
+      playedAsNothing, BothLevelReasons(EmuIAmplificationReason(targets), EmuIPointsLossReason(ctx, bank, targets)));
   return WriteFramedTranslationReport(
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,

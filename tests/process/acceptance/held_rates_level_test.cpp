@@ -24,7 +24,7 @@ struct HeldRatesCase {
 };
 // A sample at the Emulator I's rate, or twice it: a preset a whole octave
 // up (or at its own pitch) takes every n-th point, the others lie between.
-const HeldRatesCase kCases[] = {
+const HeldRatesCase kHeldRatesCases[] = {
     {"OctaveUpLooped", 27778, true, {0, 5, 12}},
     {"OctaveUpOnce", 27778, false, {0, 5, 12}},
     {"TwiceTheRateLooped", 55556, true, {12, 7, 0}},
@@ -53,7 +53,7 @@ TEST_P(HeldRatesLevel, EveryKeyACopyPlaysQuieterIsNamed) {
     if (t.type == kSamplerEmulatorI) ExpectEveryKeyNamed(HeldRatesFont(app.ctx, GetParam()), t, GetParam().semitones.size());
 }
 
-INSTANTIATE_TEST_SUITE_P(Crafted, HeldRatesLevel, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Crafted, HeldRatesLevel, ::testing::ValuesIn(kHeldRatesCases),
                          [](const ::testing::TestParamInfo<HeldRatesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
