@@ -906,9 +906,11 @@ inline constexpr double kFewPeriods = 8;
 inline constexpr std::size_t kFewPoints = 64;
 // How far the fit may move when the sound's first point is left out.
 inline constexpr double kSteadyFitCents = 10;
-// The points a sound holds after a silent word before it, fewer than which
-// it is not fitted without that word.
-inline constexpr std::size_t kFewPointsAfterAWord = 8;
+// The points and periods a sound holds after a silent word before it,
+// fewer than which it is not fitted without that word: a sine of fewer
+// moves its fit by tens of cents with the points it is fitted through.
+inline constexpr std::size_t kFewPointsAfterAWord = 16;
+inline constexpr double kFewPeriodsAfterAWord = 3;
 
 // What a layer of a key plays: the pitch of its sample's points and that
 // of its loop (0 when it does not loop).
@@ -1001,7 +1003,8 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
       if (std::abs(1200 * std::log2(after / fit)) <= kSteadyFitCents) l.hz = fit;
       // A silent first point that moves the fit is a word kept before the
       // sound: the sine through the sound's own points, where steady.
-      else if (points[from] == 0 && to > from + kFewPointsAfterAWord &&
+      else if (points[from] == 0 && to >= from + 1 + kFewPointsAfterAWord &&
+               static_cast<double>(to - from - 1) * near / rate >= kFewPeriodsAfterAWord &&
                std::abs(1200 * std::log2(FittedSineHz(points, from + 2, to, rate, near) / after)) <= kSteadyFitCents)
         l.hz = after;
     }
