@@ -224,7 +224,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .ratesOfVoice = {}};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .ratesOfVoice = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -256,6 +256,11 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
           const double factor = EmuIVoicePointsFactor(ctx, bv);
           auto [gain, firstGain] = held.gainOf.emplace(v->second, factor);
           if (!firstGain) gain->second = std::min(gain->second, factor);
+          // The amplification plays the voice louder by as much: with what
+          // its points gain, it may pass the mark where neither does alone.
+          const double louder = -20 * std::log10(1.0 + bv.params[kEmuIVoiceGain] / 1000.0);
+          auto [step, firstStep] = held.besides.emplace(v->second, louder);
+          if (!firstStep) step->second = std::min(step->second, louder);
         }
       }
   // A sample no bank's area shows: at the Emulator I's rate, whole.
