@@ -812,7 +812,8 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
 
 // The pitch in Hz of the sine that fits points from..to (exclusive) at a
 // rate best (least squares, with a constant), sought within 600 cents of
-// `near`; `near` where they are too few. Where a sound holds a few periods,
+// `near` (on past them, to two octaves, where the residual still falls);
+// `near` where they are too few. Where a sound holds a few periods,
 // or a few points a period, the crossings of the straight steps between its
 // points (or of 8-bit delta codes whose steps lag a steep sine) lie a good
 // part of a point off the sine's own, tens of cents over a period or two;
@@ -856,6 +857,15 @@ inline double FittedSineHz(const std::vector<std::int16_t>& points, std::size_t 
   double best = 0, least = at(0);
   for (double c = -600; c <= 600; c += 5)
     if (const double r = at(c); r < least) least = r, best = c;
+  // A best at the search's edge is no fit: the crossings that start it may
+  // lie a fifth or more off (a short sound's last codes stepping through
+  // zero make a rise of their own), and the fit follows its points on down.
+  while (std::abs(best) >= 600 && std::abs(best) < 2400) {
+    const double next = best + std::copysign(5.0, best);
+    const double r = at(next);
+    if (r >= least) break;
+    least = r, best = next;
+  }
   double low = best - 5, high = best + 5;
   for (int i = 0; i < 40; ++i) {
     const double a = low + (high - low) / 3, b = high - (high - low) / 3;

@@ -389,6 +389,31 @@ TEST(KeyPitchOracle, AZonesPointsBeforeItsLoopStartAtItsOwnStart) {
   }
 }
 
+// A short sound's pitch is the sine that fits its points, wherever the
+// crossings that start the search lie: 1.5 periods of 40.3 points (a 7-point
+// sine made 16 times slower at 27,778 Hz, as the Emulator II holds it) whose
+// last codes step through zero (-13, then 1) show two rises 21.6 points
+// apart, a fifth above its pitch. Played 45 cents sharp, it is still off.
+TEST(KeyPitchOracle, AShortSoundsFitFollowsItsPointsPastTheCrossings) {
+  const std::vector<std::int16_t> points{
+      0,      0,      0,      0,      0,      1202,  2381,  3594,  4783,   5949,   7148,  8323,  9530,  10714, 11930,
+      10901,  9709,   8540,   7338,   6160,   4949,  3761,  2542,  1402,   172,    -977,  -2217, -3377, -4570, -5740,
+      -6943,  -8122,  -9334,  -10522, -11742, -11079, -9884, -8713, -7508, -6326,  -5111, -3920, -2753, -1555, -380,
+      829,    2015,   3178,   4375,   5549,   6756,  7939,  9154,  10345, 11513,  11281, 10081, 8905,  7696,  6511,
+      5349,   4154,   2927,   1779,   542,    -13,   1,     1,     1,     1,      1,     1,     1,     1};
+  const po::Layer l = po::SoundOf(points, 27778, -1, -1, po::kPitch);
+  const struct {
+    const char* name;
+    double cents; // the zone's pitch against the points' own
+    bool off;
+  } cases[] = {{"InTune", 0, false}, {"FortyFiveCentsSharp", -45, true}, {"FortyFiveCentsFlat", 45, true}};
+  for (const auto& c : cases) {
+    po::SourceZone z;
+    z.hz = 27778 / 40.32 * std::pow(2.0, c.cents / 1200), z.periods = 1.75;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name << ": " << po::CentsOff(l, {z});
+  }
+}
+
 // A key whose layer's sine lies at the top of what its rate holds, beside
 // a zone there, shows nothing of playing in tune: it counts as off (a bank
 // whose tuning note such a key makes is not in tune by it), however near
