@@ -919,6 +919,10 @@ inline constexpr std::size_t kFewPoints = 64;
 // How far the fit may move when the sound's first point is left out.
 inline constexpr double kSteadyFitCents = 10;
 
+// The points within which of silence a layer sounds none of a copy's sines
+// (of 12,000 at their peak).
+inline constexpr int kNearSilence = 64;
+
 // What a layer of a key plays: the pitch of its sample's points and that
 // of its loop (0 when it does not loop).
 struct Layer {
@@ -939,7 +943,10 @@ struct Layer {
   // silence after it), which show no period of it (0: all its points).
   std::int64_t soundPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
-  bool silent = false; // every point silent: it sounds no pitch
+  // Every point silent, or within kNearSilence of it (a sine the rate folds
+  // to nothing leaves a few codes' steps, some 45 dB below the copy's
+  // sines): it sounds no pitch.
+  bool silent = false;
   bool looped = false;
   Loudness loudness{};
   double factor = 1;
@@ -1010,7 +1017,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     }
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
-  l.silent = std::all_of(points.begin(), points.end(), [](std::int16_t p) { return p == 0; });
+  l.silent = std::all_of(points.begin(), points.end(), [](std::int16_t p) { return std::abs(p) <= kNearSilence; });
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
   std::size_t soundFrom = 0, soundTo = std::min(points.size(), sineHeard);

@@ -190,6 +190,19 @@ TEST(KeyPitchOracle, ASilentLayerTellsNoPitch) {
   zones[1].hz = 6635, zones[1].periods = 2;
   const po::Layer silent = po::SoundOf(std::vector<std::int16_t>(13, 0), 27778 * 0.478, 1, 13, po::kPitch);
   EXPECT_TRUE(po::SineTellsNoPitch(silent, zones));
+  // A sine the rate folds to 10 Hz: a few codes' steps about silence, whose
+  // crossings make 4,815 Hz of the loop; as loud as a tenth of the copy's
+  // sine, the same points are judged.
+  for (const int times : {1, 80}) {
+    std::vector<std::int16_t> folded{0, 0, 0, 0, 0, -18, -14, 0, 11, 15, 1, 1, 1, 1};
+    for (std::int16_t& p : folded) p = static_cast<std::int16_t>(p * times);
+    std::vector<po::SourceZone> beside(2);
+    beside[0].hz = 28900, beside[0].periods = 2;
+    beside[1].hz = 3131, beside[1].periods = 40;
+    const po::Layer l = po::SoundOf(folded, 27778 * 1.0401, 5, 11, po::kPitch);
+    EXPECT_EQ(po::SineTellsNoPitch(l, beside), times == 1) << times;
+    if (times > 1) EXPECT_GT(std::abs(po::CentsOff(l, beside)), 20) << times;
+  }
   std::vector<std::int16_t> sine;
   for (int i = 0; i < 2000; ++i) sine.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i * 300 / 13278.0))));
   const po::Layer off = po::SoundOf(sine, 27778 * 0.478, -1, -1, po::kPitch);
