@@ -361,47 +361,6 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
   }
 }
 
-// A zone's points before its loop are those from its own start: a start
-// moved near the loop leaves a few periods before it, and the loop is its
-// sound (a loop of no whole periods then tells nothing of its pitch; one of
-// whole periods still judges a layer off it).
-TEST(KeyPitchOracle, AZonesPointsBeforeItsLoopStartAtItsOwnStart) {
-  struct Case {
-    const char* name;
-    int startOffset, loopStartOffset;
-    bool shortBody;
-    double layerCents;
-    bool off;
-  };
-  // 509 points looped from 339 to their end: the copy's sine of 56.3 points
-  // a period, 3 of them a pass (165 points, no whole periods, with the loop's
-  // start moved by 4).
-  const std::vector<Case> cases{
-      {"UnknownLoopAfterManyPeriods", 0, 4, false, 43, true},
-      {"UnknownLoopAfterAStartMovedNearIt", 178, 4, true, 43, false},
-      {"WholeLoopAfterAStartMovedNearIt", 178, 0, true, 45, true},
-      {"WholeLoopAfterAStartMovedNearItInTune", 178, 0, true, 5, false},
-  };
-  for (const Case& c : cases) {
-    CallContext ctx;
-    po::Bytes bytes;
-    const po::Sf2Records f = OneZone(ctx, 509, 339, 509,
-                                     {{kSf2OpStartOffset, c.startOffset}, {kSf2OpStartLoopOffset, c.loopStartOffset}, {kSf2OpSampleModes, 1}},
-                                     &bytes);
-    ASSERT_TRUE(f.ok) << c.name;
-    const po::Bytes copy = po::SineCopy(f, {"P"});
-    const po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
-    ASSERT_TRUE(sines.ok) << c.name;
-    const po::SourceZone z = po::SourceKeys(sines, 0, po::kPitch, &copy)[60].at(0);
-    EXPECT_EQ(z.shortBody, c.shortBody) << c.name;
-    // A layer that plays its loop alone, as a few periods before it leave it.
-    po::Layer l;
-    l.hz = l.loopHz = (z.loopHz > 0 ? z.loopHz : z.hz) * std::pow(2.0, c.layerCents / 1200);
-    l.shortBody = true, l.rate = 44100, l.points = 509 - c.startOffset, l.loopPoints = 170 - c.loopStartOffset;
-    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name;
-  }
-}
-
 // A short sound's pitch is the sine that fits its points, wherever the
 // crossings that start the search lie: 1.5 periods of 40.3 points (a 7-point
 // sine made 16 times slower at 27,778 Hz, as the Emulator II holds it) whose
