@@ -415,7 +415,7 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
 // crossings that start the search lie: 1.5 periods of 40.3 points (a 7-point
 // sine made 16 times slower at 27,778 Hz, as the Emulator II holds it) whose
 // last codes step through zero (-13, then 1) show two rises 21.6 points
-// apart, a fifth above its pitch. Played 45 cents sharp, it is still off.
+// apart, near an octave above its pitch. Played 45 cents off, it is still off.
 TEST(KeyPitchOracle, AShortSoundsFitFollowsItsPointsPastTheCrossings) {
   const std::vector<std::int16_t> points{
       0,      0,      0,      0,      0,      1202,  2381,  3594,  4783,   5949,   7148,  8323,  9530,  10714, 11930,
