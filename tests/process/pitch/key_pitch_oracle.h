@@ -706,7 +706,9 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         // A loop moved past its sample's points plays only the sample's:
         // the points after its end are the format's guard words.
         const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(x.loopStart) - x.start + offset(2, 45));
-        shortBody = static_cast<double>(from) / period < 4;
+        // The points before the loop count from where the zone starts.
+        const std::int64_t begin = std::clamp<std::int64_t>(offset(0, 4), 0, std::max<std::int64_t>(0, from));
+        shortBody = static_cast<double>(from - begin) / period < 4;
         const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(x.end) - x.start,
                                                        static_cast<std::int64_t>(x.loopEnd) - x.start + offset(3, 50));
         // A loop of whole periods of the sine rises through zero once a

@@ -84,6 +84,56 @@ TEST(KeyPitchOracle, ASineCopysLoopMovedPastItsEndKeepsItsPitch) {
   EXPECT_NEAR(z.loopHz, z.hz, 1e-6);
 }
 
+// The points a zone plays before its loop count from the zone's own start:
+// a zone started 100 points (under 2 periods) before its loop plays the
+// loop as its sound, however many periods the sample holds before it. Its
+// loop of whole periods still judges a layer off it; one of no whole
+// periods, after so few, tells no pitch (and shows none in tune).
+TEST(KeyPitchOracle, AZonesPointsBeforeItsLoopCountFromItsOwnStart) {
+  struct Case {
+    const char* name;
+    std::vector<sf2test::Gen> gens;
+    bool shortBody, loopUnknown;
+  };
+  // 1000 points looped from 500 to 800: the copy's sine has 60-point periods.
+  const std::vector<Case> cases{
+      {"AsItIs", {}, false, false},
+      {"StartMovedNearTheLoop", {{kSf2OpStartOffset, 400}}, true, false},
+      {"StartMovedNearALoopOfNoWholePeriods", {{kSf2OpStartOffset, 400}, {kSf2OpEndLoopOffset, -1}}, true, true},
+      {"StartMovedLittle", {{kSf2OpStartOffset, 200}}, false, false},
+  };
+  for (const Case& c : cases) {
+    CallContext ctx;
+    po::Bytes bytes;
+    std::vector<sf2test::Gen> gens = c.gens;
+    gens.push_back({kSf2OpSampleModes, 1});
+    const po::Sf2Records f = OneZone(ctx, 1000, 500, 800, gens, &bytes);
+    ASSERT_TRUE(f.ok) << c.name;
+    const po::Bytes copy = po::SineCopy(f, {"P"});
+    const po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+    ASSERT_TRUE(sines.ok) << c.name;
+    const po::SourceZone z = po::SourceKeys(sines, 0, po::kPitch, &copy)[60].at(0);
+    EXPECT_EQ(z.shortBody, c.shortBody) << c.name;
+    EXPECT_EQ(z.loopUnknown, c.loopUnknown) << c.name;
+    // A layer of a few periods before its loop, playing the zone's loop
+    // points as they are, and one 50 cents off them.
+    const double loopHz = 44100.0 / (c.loopUnknown ? 299 : 60);
+    for (const double cents : {0.0, 50.0}) {
+      po::Layer l;
+      l.hz = l.loopHz = loopHz * std::pow(2.0, cents / 1200), l.shortBody = true;
+      l.rate = 44100, l.factor = 1, l.points = 400, l.loopPoints = c.loopUnknown ? 299 : 300;
+      if (c.shortBody && c.loopUnknown) {
+        // No fault is found, nor does a name of its pitch cover a key in tune.
+        EXPECT_EQ(po::CentsOff(l, {z}), 0) << c.name << " " << cents;
+        EXPECT_TRUE(po::KeyPlaysOff({l}, {z}, 20)) << c.name << " " << cents;
+        continue;
+      }
+      EXPECT_FALSE(po::SineTellsNoPitch(l, {z})) << c.name << " " << cents;
+      EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, cents > 0) << c.name << " " << cents;
+    }
+  }
+}
+
 // A key whose points show no pitch is off, unless the source's zones play
 // too few periods of the sine to show one either.
 TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
