@@ -101,7 +101,7 @@ std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice&
   const double asked = CentibelsStandFor(v.attenuationCentibels, v.parameters[kAttenuation])
                            ? v.attenuationCentibels / 10.0
                            : v.parameters[kAttenuation] + 1;
-  if (asked - kEmaxAttenuationMost > kLevelNamedDb) why.push_back("attenuation");
+  if (asked - kEmaxAttenuationMost >= kLevelNamedDb) why.push_back("attenuation");
   const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
   if (std::abs(TopVelocityLevelDb(ctx, velocity) - TopVelocityLevelDb(ctx, EmaxVelocityToLevelHeld(velocity))) >=
       kLevelNamedDb)

@@ -80,7 +80,7 @@ std::vector<std::string> EiiChorusLayerReason(const InternalVoice& v) {
 
 // The Emulator II's level steps lie 48 dB deep at most, and some of their
 // bytes play alike (none plays 30 to 34 dB): a voice whose attenuation no
-// step plays within 1.5 dB of plays at another level than in the source.
+// step plays nearer than 1.5 dB to plays at another level than in the source.
 // The attenuation a voice asks for, in dB, and the one of the steps that
 // plays nearest to it.
 std::pair<double, double> EiiAttenuationHeld(const InternalVoice& v) {
@@ -96,7 +96,7 @@ std::pair<double, double> EiiAttenuationHeld(const InternalVoice& v) {
 
 std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
   const auto [decibels, played] = EiiAttenuationHeld(v);
-  if (std::abs(played - decibels) <= 1.5) return {};
+  if (std::abs(played - decibels) < kLevelNamedDb) return {};
   return {"attenuation"};
 }
 

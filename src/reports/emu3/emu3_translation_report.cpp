@@ -79,12 +79,12 @@ std::string EiiiSampleLine(CallContext& ctx, const ReportFrame& frame, const Eii
 }
 
 // The family's levels of 10-20 % lie 3 or 4 dB apart: a voice whose
-// attenuation no level plays within 1.5 dB of plays at another level than
-// in the source.
+// attenuation no level plays nearer than 1.5 dB to plays at another level
+// than in the source (the note names keys 1.5 dB or more away).
 VoiceLevelReason EiiiAttenuationReason(CallContext& ctx) {
   return [&ctx](const InternalVoice& v) -> std::vector<std::string> {
     const EiiiAttenuation held = EiiiAttenuationHeld(ctx, v);
-    if (std::abs(held.played - held.asked) <= kLevelNamedDb) return {};
+    if (std::abs(held.played - held.asked) < kLevelNamedDb) return {};
     return {"attenuation"};
   };
 }
