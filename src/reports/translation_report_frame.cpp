@@ -175,6 +175,12 @@ std::vector<std::string> KeyRuns(CallContext& ctx, std::vector<std::int32_t> key
   return runs;
 }
 
+std::string JoinedRuns(const std::vector<std::string>& runs) {
+  std::string text;
+  for (const std::string& run : runs) text += (text.empty() ? "" : ", ") + run;
+  return text;
+}
+
 // Lines of the lead and as many runs as the item column holds, the lead
 // again on each further line.
 void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs) {
