@@ -175,6 +175,12 @@ std::vector<std::string> KeyRuns(CallContext& ctx, std::vector<std::int32_t> key
   return runs;
 }
 
+std::string JoinedRuns(const std::vector<std::string>& runs) {
+  std::string text;
+  for (const std::string& run : runs) text += (text.empty() ? "" : ", ") + run;
+  return text;
+}
+
 // Lines of the lead and as many runs as the item column holds, the lead
 // again on each further line.
 void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs) {
@@ -694,6 +700,22 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
       ofVoice.emplace(number, off);
       return off;
     };
+    // Where the source plays a layer besides a key area's two that the key
+    // here lacks (named in the fewer-samples note), the key's level there
+    // is not the area's: which of the area's layers it plays tells nothing
+    // of how it follows the velocity where that layer sounds, nor at all
+    // where it sounds at the top velocity.
+    std::unordered_map<std::int32_t, VelocitySet> leftOutAt;
+    for (const LeftOutLayer& l : p.leftOutLayers) {
+      VelocitySet& at = leftOutAt[l.key];
+      for (std::int32_t v = std::max(1, l.velocityLow); v <= std::min(127, l.velocityHigh); ++v) at.set(static_cast<std::size_t>(v));
+    }
+    const auto areaOff = [&](const InternalVoicegroup& g, int key) {
+      if (!areaReason) return VelocitySet{};
+      const auto lost = leftOutAt.find(key);
+      if (lost == leftOutAt.end()) return areaReason(g, p, key);
+      return lost->second.test(127) ? VelocitySet{} : areaReason(g, p, key) & ~lost->second;
+    };
     // The keys by the velocities they play off at, in the order met.
     std::vector<std::pair<VelocitySet, std::vector<std::int32_t>>> runs;
     for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key) {
@@ -701,7 +723,7 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
       const auto g = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
                                   [&](const InternalVoicegroup& x) { return x.number == number && sounds(x.status); });
       if (g == p.voicegroups.end()) continue;
-      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice) | (areaReason ? areaReason(*g, p, key) : VelocitySet{});
+      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice) | areaOff(*g, key);
       if (off.none()) continue;
       auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == off; });
       if (at == runs.end()) at = runs.insert(runs.end(), {off, {}});

@@ -194,6 +194,8 @@ void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBan
 
 // The runs of the keys (0 the lowest) as "first-->last" note names.
 std::vector<std::string> KeyRuns(CallContext& ctx, std::vector<std::int32_t> keys);
+// The runs joined by ", ".
+std::string JoinedRuns(const std::vector<std::string>& runs);
 // Lines of the lead and as many runs as the item column holds, the lead
 // again on each further line.
 void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs);

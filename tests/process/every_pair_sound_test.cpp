@@ -2115,19 +2115,33 @@ TEST_F(ConversionPitchTest, SoundFontZoneShapesKeepEveryKeysPitchOrNameTheKeys) 
       std::string all;
       bool marked = false;
       std::vector<std::pair<int, int>> named;
-      for (const std::string& line : report) {
+      for (std::size_t i = 0; i < report.size(); ++i) {
+        const std::string& line = report[i];
         all += line + "\n";
         if (line.find("SHAPE") == std::string::npos) continue;
         if (line.find("Transposition problem in ") != std::string::npos) marked = true;
         const std::size_t at = line.find("Transpos. problem in ");
         if (at == std::string::npos) continue;
-        const std::string range = line.substr(at + 21);
-        const std::size_t arrow = range.find("-->");
-        ASSERT_NE(arrow, std::string::npos) << line;
-        std::string upper = range.substr(arrow + 3);
-        upper = upper.substr(0, upper.find_first_of(" \n"));
-        ASSERT_TRUE(keyOf.contains(range.substr(0, arrow)) && keyOf.contains(upper)) << line;
-        named.emplace_back(keyOf[range.substr(0, arrow)], keyOf[upper]);
+        // The note's runs "low-->high, ...", on the lines further in that
+        // go on where the line is too long.
+        std::string runs = line.substr(at + 21);
+        const std::size_t indent = line.find_first_not_of(' ');
+        while (i + 1 < report.size() && report[i + 1].find_first_not_of(' ') > indent &&
+               report[i + 1].find("-->") != std::string::npos) {
+          const std::string& next = report[++i];
+          all += next + "\n";
+          runs += " " + next.substr(next.find_first_not_of(' '));
+        }
+        std::size_t from = 0;
+        for (std::size_t arrow = runs.find("-->"); arrow != std::string::npos; arrow = runs.find("-->", arrow + 3)) {
+          const std::string lower = runs.substr(from, arrow - from);
+          std::string upper = runs.substr(arrow + 3);
+          upper = upper.substr(0, upper.find_first_of(" ,\n"));
+          ASSERT_TRUE(keyOf.contains(lower) && keyOf.contains(upper)) << line << " | " << runs;
+          named.emplace_back(keyOf[lower], keyOf[upper]);
+          from = runs.find_first_not_of(", ", arrow + 3 + upper.size());
+          if (from == std::string::npos) break;
+        }
       }
       const std::unique_ptr<Loaded> read = Load(target, out, files.front());
       ASSERT_TRUE(read->result.ok()) << pair << ": " << read->result.text;

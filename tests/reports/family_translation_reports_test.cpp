@@ -140,7 +140,7 @@ TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyNamesTheAttenuationsNoL
     std::int32_t decibels, centibels; // parameter 25; -1: none
     bool named;
   } cases[] = {{54, 547, true},  // 53 dB, 1.7 away
-               {55, 555, false}, // 57 dB, 1.5 away
+               {55, 555, true},  // 57 dB, 1.5 away: "by 1.5 dB or more"
                {55, -1, true},   // 53 or 57 dB, 2 away
                {56, 560, false}, {20, 205, false}, {90, 900, false}};
   for (const auto target : {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi})
@@ -213,7 +213,7 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigin
   marked.values[0] = 15;
   marked.values[1] = 20;
   p.voiceGroups.push_back(marked);
-  // A second marked key area widens the keys named.
+  // A second marked key area adds its keys, not those between the two.
   marked.values[0] = 30;
   marked.values[1] = 34;
   p.voiceGroups.push_back(marked);
@@ -237,7 +237,7 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigin
   const auto two = std::find(texts.begin(), texts.end(), std::string("  Bank 2: TWO"));
   ASSERT_TRUE(two != texts.end() && two + 2 < texts.end());
   EXPECT_EQ(*(two + 2), "    Presets:");
-  EXPECT_TRUE(HasLine(texts, "      P03 BRASS (original: P009)   Transposition problem in C1-->G2 !"));
+  EXPECT_TRUE(HasLine(texts, "      P03 BRASS (original: P009)   Transposition problem in C1-->F1, D#2-->G2 !"));
   EXPECT_TRUE(HasLine(texts, "      V02 V (original: 055)"));
   const auto sp12 = Lines([&](EventObject& l) {
     return WriteEiiTranslationReport(ctx, l, bank, {targets[1]}, {.sourceCode = 8}, {});

@@ -48,27 +48,23 @@ bool HasShortEmaxLoop(const BankSample& s) {
 ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const BankRecord& target,
                             const BankPreset& preset, std::string* text) {
   std::string note;
-  // The keys named hold every key area that plays off.
-  int first = -1, last = -1;
-  const auto widen = [&](int low, int high) {
-    first = first == -1 ? low : std::min(first, low);
-    last = std::max(last, high);
-  };
+  // The keys named are those that play off, as runs: no key between them
+  // that plays in tune.
+  std::vector<std::int32_t> off;
   // Only the Emax-I lacks the reach to transpose a sample far above its
-  // root: the keys it plays off for it, of every key area, and no key it
-  // plays in tune.
+  // root: the keys it plays off for it, of every key area.
   if (target.samplerCode == kSamplerCodeEmaxI) {
     std::vector<int> keys;
     ResultRecord r = FindEmaxIKeysOutOfReach(ctx, preset.voiceGroups, preset.voices, target.samples, kPitchNamedCents, &keys);
     if (!r.ok()) return r;
-    if (!keys.empty()) widen(keys.front(), keys.back());
+    off.insert(off.end(), keys.begin(), keys.end());
   }
   // A key area whose voice is tuned further than the sampler holds plays
   // off by the rest; it is named as a key area the voice cannot reach.
   for (const BankVoiceGroup& g : preset.voiceGroups)
-    if (g.values[kEmaxGroupTuningHeld] == 1) widen(g.values[0], g.values[1]);
-  if (first != -1)
-    note = Format("Transpos. problem in %s-->%s", NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+    if (g.values[kEmaxGroupTuningHeld] == 1)
+      for (std::int32_t key = std::max(0, g.values[0]); key <= std::min(127, g.values[1]); ++key) off.push_back(key);
+  if (!off.empty()) note = "Transpos. problem in " + JoinedRuns(KeyRuns(ctx, off));
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());
@@ -101,7 +97,7 @@ std::vector<std::string> EmaxLevelReasons(CallContext& ctx, const InternalVoice&
   const double asked = CentibelsStandFor(v.attenuationCentibels, v.parameters[kAttenuation])
                            ? v.attenuationCentibels / 10.0
                            : v.parameters[kAttenuation] + 1;
-  if (asked - kEmaxAttenuationMost > kLevelNamedDb) why.push_back("attenuation");
+  if (asked - kEmaxAttenuationMost >= kLevelNamedDb) why.push_back("attenuation");
   const std::int32_t velocity = v.parameters[kVoiceVelocityToLevel];
   if (std::abs(TopVelocityLevelDb(ctx, velocity) - TopVelocityLevelDb(ctx, EmaxVelocityToLevelHeld(velocity))) >=
       kLevelNamedDb)

@@ -29,12 +29,13 @@ std::string EiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Bank
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.auxNumber).c_str());
   else if (frame.sourceCode != kReportSourceSp12)
     line = Format("%s (original: P%s)", line.c_str(), FormatReportNumber(ctx, preset.auxNumber, 3).c_str());
-  // The keys named hold every key area that plays off.
-  int first = -1, last = -1;
-  FindTransposedEiiKeys(preset, &first, &last);
-  if (first != -1)
-    line = Format("%s   Transposition problem in %s-->%s !", line.c_str(), NoteName(ctx, first).c_str(),
-                  NoteName(ctx, last).c_str());
+  // The keys named are those of the key areas that play off, as runs: no
+  // key of an area between them that plays in tune.
+  std::vector<std::int32_t> off;
+  for (const BankVoiceGroup& g : preset.voiceGroups)
+    if (g.values[2] == kEiiTransposedMark)
+      for (std::int32_t key = std::max(0, g.values[0]); key <= std::min(127, g.values[1]); ++key) off.push_back(key);
+  if (!off.empty()) line = Format("%s   Transposition problem in %s !", line.c_str(), JoinedRuns(KeyRuns(ctx, off)).c_str());
   return line;
 }
 
@@ -80,7 +81,7 @@ std::vector<std::string> EiiChorusLayerReason(const InternalVoice& v) {
 
 // The Emulator II's level steps lie 48 dB deep at most, and some of their
 // bytes play alike (none plays 30 to 34 dB): a voice whose attenuation no
-// step plays within 1.5 dB of plays at another level than in the source.
+// step plays nearer than 1.5 dB to plays at another level than in the source.
 // The attenuation a voice asks for, in dB, and the one of the steps that
 // plays nearest to it.
 std::pair<double, double> EiiAttenuationHeld(const InternalVoice& v) {
@@ -96,7 +97,7 @@ std::pair<double, double> EiiAttenuationHeld(const InternalVoice& v) {
 
 std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
   const auto [decibels, played] = EiiAttenuationHeld(v);
-  if (std::abs(played - decibels) <= 1.5) return {};
+  if (std::abs(played - decibels) < kLevelNamedDb) return {};
   return {"attenuation"};
 }
 

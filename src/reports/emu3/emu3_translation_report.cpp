@@ -40,27 +40,27 @@ std::string EiiiStereoVerdict(int handling, int verdict) {
 ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const EiiiBank& target,
                             const EiiiPreset& preset, std::string* text) {
   std::string note;
-  // The keys named hold every range that plays off.
-  int first = -1, last = -1;
-  const auto widen = [&](int low, int high) {
-    first = first == -1 ? low : std::min(first, low);
-    last = std::max(last, high);
-  };
+  // The keys named are those that play off, as runs: no key between them
+  // that plays in tune.
+  std::vector<std::int32_t> off;
   // Only the Emulator III lacks the reach to transpose every sample across
-  // a wide key range: the keys it plays off for it, of every key range, and
-  // no key it plays in tune.
+  // a wide key range: the keys it plays off for it, of every key range.
   if (target.header.get() != nullptr && target.header->samplerCode == kEiiiBankCode) {
     std::vector<int> keys;
     ResultRecord r = FindEiiiKeysOutOfReach(ctx, preset, target.samples, kPitchNamedCents, &keys);
     if (!r.ok()) return r;
-    if (!keys.empty()) widen(keys.front(), keys.back());
+    off.insert(off.end(), keys.begin(), keys.end());
   }
   // A key range whose voice is tuned further than the family holds plays
-  // off by the rest, on every model.
-  for (const EiiiKeyRange& range : preset.keyRanges)
-    if (range.tuningHeld == 1) widen(range.firstKey, range.lastKey);
-  if (first != -1)
-    note = Format("Transpos. problem in %s-->%s", NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+  // off by the rest, on every model: its keys, where no other range plays them.
+  for (const EiiiKeyRange& range : preset.keyRanges) {
+    if (range.tuningHeld != 1) continue;
+    for (int key = std::max(0, range.firstKey); key <= std::min(127, range.lastKey); ++key)
+      if (static_cast<std::size_t>(key) >= preset.keyMap.size() ||
+          preset.keyMap[static_cast<std::size_t>(key)] == range.voicegroupNumber)
+        off.push_back(key);
+  }
+  if (!off.empty()) note = "Transpos. problem in " + JoinedRuns(KeyRuns(ctx, off));
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 3).c_str(), preset.name.c_str());
   if (frame.sourceCode == kReportSourceEmuI)
     line = Format("%s (original: %s)", line.c_str(), ReportEmuISoundName(ctx, frame, preset.sourceNumber).c_str());
@@ -79,12 +79,12 @@ std::string EiiiSampleLine(CallContext& ctx, const ReportFrame& frame, const Eii
 }
 
 // The family's levels of 10-20 % lie 3 or 4 dB apart: a voice whose
-// attenuation no level plays within 1.5 dB of plays at another level than
-// in the source.
+// attenuation no level plays nearer than 1.5 dB to plays at another level
+// than in the source (the note names keys 1.5 dB or more away).
 VoiceLevelReason EiiiAttenuationReason(CallContext& ctx) {
   return [&ctx](const InternalVoice& v) -> std::vector<std::string> {
     const EiiiAttenuation held = EiiiAttenuationHeld(ctx, v);
-    if (std::abs(held.played - held.asked) <= kLevelNamedDb) return {};
+    if (std::abs(held.played - held.asked) < kLevelNamedDb) return {};
     return {"attenuation"};
   };
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "base/format.h"
 #include "catalogue/image_types.h"
@@ -213,9 +214,19 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     // sample's whole loop, where a loop cut at (or moved to) the zone's
     // start would play at another pitch.
     std::int64_t begin = startOffset;
-    const std::int64_t heldFrom = std::max<std::int64_t>(0, s.loopStart + loopStartOffset);
-    const std::int64_t heldTo = s.loopStart + s.loopLength + loopEndOffset;
+    // A loop its offsets end before its start plays as a player holds it:
+    // between its two ends, each kept within the sample's points.
+    const auto ends = [n](std::int64_t from, std::int64_t to) {
+      if (to >= from) return std::pair{from, to};
+      return std::pair{std::clamp<std::int64_t>(to, 0, n), std::clamp<std::int64_t>(from, 0, n)};
+    };
+    const auto [heldStart, heldTo] = ends(s.loopStart + loopStartOffset, s.loopStart + s.loopLength + loopEndOffset);
+    const std::int64_t heldFrom = std::max<std::int64_t>(0, heldStart);
     if ((modes == 1 || modes == 3) && begin > heldFrom && heldTo > heldFrom && begin < n) begin = heldFrom;
+    for (auto& l : loop) {
+      const auto [from, to] = ends(l[0] + loopStartOffset, l[0] + l[1] + loopEndOffset);
+      l[0] = from, l[1] = to - from;
+    }
     if (begin > 0) {
       first = begin;
       length -= begin;
@@ -223,10 +234,6 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
       loop[1][0] -= begin;
     }
     if (endOffset < 0) length += endOffset;
-    for (auto& l : loop) {
-      l[0] += loopStartOffset;
-      l[1] += loopEndOffset - loopStartOffset;
-    }
     // A looped zone that sounds plays its whole loop though its end lies
     // before the loop's: a player keeps a loop within the sample's points,
     // not within the zone's.

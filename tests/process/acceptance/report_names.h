@@ -117,6 +117,7 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
   enum class Section { kNone, kLevel, kVelocity, kLayers, kLength, kItems, kUntranslated, kSamples };
   Section section = Section::kNone;
   int sp12Sound = 0, emuISound = 0, bankSource = -1;
+  std::size_t itemIndent = 0; // of the last item line
   for (const std::string& whole : report) {
     const std::size_t start = whole.find_first_not_of(' ');
     if (start == std::string::npos) {
@@ -215,8 +216,14 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
         }
         for (const auto& [low, high] : ranges(t)) out.named[item.source].push_back({low, high, kNamedPitch, t});
       } else {
+        // A preset line too long for its column goes on, further in, on the
+        // next: the rest of its note.
+        const bool goesOn = !out.items.empty() && start > itemIndent && out.items.back().bank == out.banks;
+        if (goesOn)
+          for (const auto& [low, high] : ranges(t)) out.named[out.items.back().source].push_back({low, high, kNamedPitch, t});
         break;
       }
+      itemIndent = start;
       out.items.push_back(item);
       break;
     }

@@ -67,6 +67,33 @@ po::Bytes ShortUpperFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
+// One preset on keys 36-96 of three looped zones: two velocity layers, the
+// lower 15 dB down up to velocity 100 and the upper 60 dB down above it,
+// and a sine at full level at every velocity, met last. A target of two
+// layers a key keeps the two velocity layers and leaves the loud zone out:
+// its keys are named for their fewer layers, and for their velocity only
+// where they play so, with what the source's loud zone plays there.
+po::Bytes LeftOutLoudFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int soft = b.Sample("LOWER", 8000, 1000, 7000), quiet = b.Sample("UPPER", 8000, 1000, 7000),
+            loud = b.Sample("LOUD", 8000, 1000, 7000);
+  b.Instrument("THREE");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
+                    {kSf2OpVelRange, 0, 100},
+                    {kSf2OpInitialAttenuation, 150},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, soft}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
+                    {kSf2OpVelRange, 101, 127},
+                    {kSf2OpInitialAttenuation, 600},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, quiet}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, loud}});
+  b.Preset("THREE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 40);
+}
+
 class VelocitySwitchLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
@@ -88,6 +115,22 @@ TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
 TEST_P(VelocitySwitchLevel, KeysWhoseOtherLayerPlaysShorterAreNamed) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = ShortUpperFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+  std::string inTune;
+  for (const NamedInTune& n : namedInTune_)
+    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+}
+
+TEST_P(VelocitySwitchLevel, KeysOfALeftOutLayerAreNamedForTheirVelocityOnlyWhereTheyPlaySo) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = LeftOutLoudFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
   std::set<int> judged;

@@ -127,8 +127,20 @@ struct ReportedPreset {
 std::vector<std::vector<ReportedPreset>> ReportedPresets(CallContext& ctx, const std::vector<std::string>& report) {
   std::map<std::string, int> keyOf;
   for (int k = 0; k < kPresetKeyCount; ++k) keyOf[NoteName(ctx, k)] = k + 21;
+  // The runs "low-->high" of a note's text, each between blanks or commas.
+  const auto runsOf = [&](const std::string& t, std::vector<std::pair<int, int>>& into) {
+    const auto note = [](char c) { return c != ' ' && c != ',' && c != '!'; };
+    for (std::size_t arrow = t.find("-->"); arrow != std::string::npos; arrow = t.find("-->", arrow + 3)) {
+      std::size_t from = arrow, to = arrow + 3;
+      while (from > 0 && note(t[from - 1])) --from;
+      while (to < t.size() && note(t[to])) ++to;
+      const std::string low = t.substr(from, arrow - from), high = t.substr(arrow + 3, to - arrow - 3);
+      if (keyOf.contains(low) && keyOf.contains(high)) into.emplace_back(keyOf[low], keyOf[high]);
+    }
+  };
   std::vector<std::vector<ReportedPreset>> banks;
   bool presets = false;
+  std::size_t indent = 0; // of the last preset line
   for (const std::string& line : report) {
     const std::size_t text = line.find_first_not_of(' ');
     if (text == std::string::npos) continue;
@@ -137,21 +149,20 @@ std::vector<std::vector<ReportedPreset>> ReportedPresets(CallContext& ctx, const
     if (t == "Presets:") presets = true;
     if (t == "Samples:" || t == "Voices:" || t.rfind("Presets that have NOT", 0) == 0) presets = false;
     const std::size_t origin = t.find("(original: P");
+    // A preset line too long for its column goes on, further in, on the next.
+    if (presets && !banks.empty() && !banks.back().empty() && origin == std::string::npos && text > indent) {
+      runsOf(t, banks.back().back().named);
+      banks.back().back().line += " " + t;
+      continue;
+    }
     if (!presets || banks.empty() || t[0] != 'P' || origin == std::string::npos) continue;
     ReportedPreset p;
     p.line = t;
     p.number = std::atoi(t.c_str() + 1);
     p.source = std::atoi(t.c_str() + origin + 12);
     p.marked = t.find("Transposition problem") != std::string::npos;
-    for (std::size_t at = t.find("problem in "); at != std::string::npos; at = t.find("problem in ", at + 1)) {
-      const std::string range = t.substr(at + 11);
-      const std::size_t arrow = range.find("-->");
-      if (arrow == std::string::npos) continue;
-      std::string upper = range.substr(arrow + 3);
-      upper = upper.substr(0, upper.find_first_of(" !,"));
-      if (keyOf.contains(range.substr(0, arrow)) && keyOf.contains(upper))
-        p.named.emplace_back(keyOf[range.substr(0, arrow)], keyOf[upper]);
-    }
+    if (const std::size_t at = t.find("problem in "); at != std::string::npos) runsOf(t.substr(at + 11), p.named);
+    indent = text;
     banks.back().push_back(p);
   }
   return banks;

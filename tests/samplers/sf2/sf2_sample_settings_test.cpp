@@ -65,6 +65,13 @@ TEST_F(SampleSettings, ZoneOffsetsMoveTheSamplePoints) {
       // start moves to it, as it lay.
       {{{kSf2OpStartOffset, 600}, {kSf2OpSampleModes, 1}}, 1000, 200, 800, 0, 300, kItemValid, 1},
       {{{kSf2OpStartOffset, 600}}, 1000, 600, 400, 0, 300, kItemValid, 1},
+      // A loop its offsets end before its start plays as a player holds it:
+      // between its two ends, each kept within the sample's points.
+      {{{kSf2OpStartLoopOffset, 350}, {kSf2OpEndLoopOffset, -100}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 400, 150, kItemValid, 1},
+      {{{kSf2OpEndLoopOffset, -400}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 100, 100, kItemValid, 1},
+      {{{kSf2OpStartLoopOffset, 900}, {kSf2OpEndLoopOffset, -200}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 300, 700, kItemValid, 1},
+      {{{kSf2OpStartOffset, 100}, {kSf2OpStartLoopOffset, 350}, {kSf2OpEndLoopOffset, -100}, {kSf2OpSampleModes, 1}}, 1000, 100, 900, 300, 150, kItemValid, 1},
+      {{{kSf2OpStartOffset, 450}, {kSf2OpStartLoopOffset, 350}, {kSf2OpEndLoopOffset, -100}, {kSf2OpSampleModes, 1}}, 1000, 400, 600, 0, 150, kItemValid, 1},
   };
   for (const Case& c : cases) {
     BankBuilder bb;
