@@ -94,13 +94,13 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides] = keys[i];
-    // A range of a sample's file (a voice's own cut) plays the points the
-    // target made of the whole file, from the one its first frame rescales
-    // to: its frames are heard among the file's from there, not made
-    // afresh from its first (a point apart in phase, which a sound of a few
-    // points, or of highs the rate folds, plays some dB apart).
-    const std::int32_t cut = std::max(first, 0);
-    const WavRateLossItem whole{.path = path, .first = 0, .count = cut + count, .fromRate = from, .decibels = 0,
+    // A range of a sample's file (a voice's own cut) that plays the points
+    // the target made of the whole file is heard among the file's from the
+    // one its first frame rescales to, not made afresh from its first (a
+    // point apart in phase, which a sound of a few points, or of highs the
+    // rate folds, plays some dB apart).
+    const std::int32_t cut = held.rangesOfWholeFile ? std::max(first, 0) : 0;
+    const WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
                                 .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
                                 .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
                                 .sides = sides};

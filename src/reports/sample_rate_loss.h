@@ -51,6 +51,11 @@ struct HeldPointsOf {
   // quiet sound's points, a resampled loop that lands on its peaks): every
   // figure is then measured whole, not only as far as a loss is told.
   bool louderNamed = false;
+  // A voice's own range of its sample (a cut from a frame past its first)
+  // plays the points the target made of the whole file, from the one its
+  // first frame rescales to (the Emulator II's and SP-12's ranges of a
+  // sample's points), not points made afresh from its first frame.
+  bool rangesOfWholeFile = false;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by

@@ -111,6 +111,7 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank) {
   HeldPointsOf held;
   held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank), held.louderNamed = true;
+  held.rangesOfWholeFile = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0) {
       const auto [decibels, played] = EiiAttenuationHeld(v);
