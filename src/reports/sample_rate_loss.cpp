@@ -94,9 +94,16 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides] = keys[i];
-    const WavRateLossItem whole{.path = path, .first = first, .count = count, .fromRate = from, .decibels = 0,
+    // A range of a sample's file (a voice's own cut) that plays the points
+    // the target made of the whole file is heard among the file's from the
+    // one its first frame rescales to, not made afresh from its first (a
+    // point apart in phase, which a sound of a few points, or of highs the
+    // rate folds, plays some dB apart).
+    const std::int32_t cut = held.rangesOfWholeFile ? std::max(first, 0) : 0;
+    const WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
                                 .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
-                                .heardOnce = loopLength <= 0, .gain = gain, .sides = sides};
+                                .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
+                                .sides = sides};
     items.push_back(whole), keyOf.push_back(i);
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
     const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
@@ -104,14 +111,14 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
       WavRateLossItem attack = whole;
       attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
       // A held loop plays on: its loudest window may lie across its end.
-      attack.loopOnFrom = loopLength > 0 ? loopStart : -1;
+      attack.loopOnFrom = loopLength > 0 ? cut + loopStart : -1;
       items.push_back(attack), keyOf.push_back(i);
     }
     // Both are heard among the whole's points: the last heard is made
     // toward the point after it, as the target's resampling makes it.
     if (loopLength > 0 && loopLength < count) {
       WavRateLossItem loop = whole;
-      loop.heardFrom = loopStart, loop.heardCount = loopLength;
+      loop.heardFrom = cut + loopStart, loop.heardCount = loopLength;
       items.push_back(loop), keyOf.push_back(i);
     }
   }

@@ -57,6 +57,11 @@ struct HeldPointsOf {
   // points do not divide, which need not be the lowest. A voice not listed,
   // at its sample's rate alone.
   std::map<std::int32_t, std::vector<std::int32_t>> ratesOfVoice{};
+  // A voice's own range of its sample (a cut from a frame past its first)
+  // plays the points the target made of the whole file, from the one its
+  // first frame rescales to (the Emulator II's and SP-12's ranges of a
+  // sample's points), not points made afresh from its first frame.
+  bool rangesOfWholeFile = false;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by

@@ -778,6 +778,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   bool wrapped = false;
   // The frame (of those read) each of the lane's points is.
   std::function<std::size_t(std::size_t)> frameOf = [](std::size_t i) { return i; };
+  const std::size_t heardFrom = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
   if (item.loudest > 0 && static_cast<std::size_t>(item.loudest) < n) {
     // The loudest frames, with the point after them as the interpolation's
     // next, in the lane's own points.
@@ -794,11 +795,12 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->stride = w + 1;
     lane->n = n = w;
     frameOf = [at](std::size_t i) { return at + i; };
-  } else if (const std::size_t end = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardCount, 0)));
-             item.loopOnFrom >= 0 && item.loudestWindow > 1 && item.heardFrom <= 0 &&
+  } else if (const std::size_t end = std::min<std::size_t>(n, heardFrom + static_cast<std::size_t>(std::max(item.heardCount, 0)));
+             item.loopOnFrom >= 0 && item.loudestWindow > 1 && static_cast<std::size_t>(item.loopOnFrom) >= heardFrom &&
              static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
     // The frames up to the loop's end, then the loop again for a window
-    // less one: each window that starts before its end, in the lane's own points.
+    // less one: each window that starts before its end (and not before the
+    // frames heard), in the lane's own points.
     const std::span<const std::int16_t> all(*lane->shared);
     const auto from = static_cast<std::size_t>(item.loopOnFrom);
     const std::size_t m = end + static_cast<std::size_t>(item.loudestWindow) - 1;
@@ -820,7 +822,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   // lane ends at h1, the point after it its interpolation's next.
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
-  auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{0, n} : HeardFrames(item, n);
+  auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);

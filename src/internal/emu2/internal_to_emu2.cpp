@@ -504,12 +504,14 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
 namespace {
 
 // A bank sample whose every voice plays it through settings of its own over
-// the sample's very points, all with one loop that is not the sample's
-// (a loop moved to the sample's last point where the sample's own ends a
-// point or three short), takes that loop as its own: the points kept after
-// a sample are counted from its loop, and a voice's loop that ends later
-// than the room they leave is shortened, off in pitch (a point of a 22-point
-// loop in a copy octaves up is 80 cents). What every voice plays is as before.
+// the sample's very points, with loops that are not the sample's (a loop
+// moved to the sample's last point where the sample's own ends a point or
+// three short; voices of other presets ending theirs earlier), takes the
+// span of those loops as its own: the points kept after a sample are
+// counted from its loop, and a voice's loop that ends later than the room
+// they leave is shortened, off in pitch (a point of a 22-point loop in a
+// copy octaves up is 80 cents; 3 of 125, 42 cents). What every voice plays
+// is as before: none plays the sample's own loop.
 void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
   std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> voicesOf;
   for (const InternalVoice& v : bank.voices)
@@ -518,23 +520,22 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
     if (s.status != kItemValid) continue;
     const auto found = voicesOf.find(s.number);
     if (found == voicesOf.end()) continue;
-    const SampleInfo* loop = nullptr;
-    bool one = true;
+    std::int32_t from = -1, to = -1;
+    bool own = true;
     for (const InternalVoice* v : found->second) {
-      const SampleInfo& own = v->ownSample;
-      if (!HasOwnSample(*v) || own.wavPath != s.wavPath || own.sampleRate != s.sampleRate || own.start != s.start ||
-          own.length != s.length || own.loopOn != 1 || own.loopLength < 2 ||
-          (loop != nullptr && (own.loopStart != loop->loopStart || own.loopLength != loop->loopLength))) {
-        one = false;
+      const SampleInfo& o = v->ownSample;
+      if (!HasOwnSample(*v) || o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start ||
+          o.length != s.length || o.loopOn != 1 || o.loopLength < 2) {
+        own = false;
         break;
       }
-      loop = &own;
+      from = from == -1 ? o.loopStart : std::min(from, o.loopStart);
+      to = std::max(to, o.loopStart + o.loopLength);
     }
-    if (!one || loop == nullptr || (s.loopOn == 1 && s.loopStart == loop->loopStart && s.loopLength == loop->loopLength))
-      continue;
+    if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
     s.loopOn = 1;
-    s.loopStart = loop->loopStart;
-    s.loopLength = loop->loopLength;
+    s.loopStart = from;
+    s.loopLength = to - from;
   }
 }
 

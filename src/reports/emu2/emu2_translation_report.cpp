@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 #include <utility>
 
@@ -111,6 +112,7 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank) {
   HeldPointsOf held;
   held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank), held.louderNamed = true;
+  held.rangesOfWholeFile = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0) {
       const auto [decibels, played] = EiiAttenuationHeld(v);
@@ -179,6 +181,12 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
     };
     views.push_back(std::move(view));
   }
+  // Such a loop's few points are all its keys play: they lose the level the
+  // loop held as well as the length.
+  const auto playedOnce = std::make_shared<const std::unordered_set<std::int32_t>>(EiiLoopsPlayedOnce(ctx, bank));
+  const VoiceLevelReason shortLoop = [playedOnce](const InternalVoice& v) {
+    return playedOnce->contains(v.number) ? std::vector<std::string>{"short loop"} : std::vector<std::string>{};
+  };
   if (!views.empty()) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{kSamplerEmulatorII},
@@ -186,7 +194,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
                                               nullptr, &name, nullptr);
     if (!r.ok()) return r;
     const std::vector<std::string> shorter =
-        ShortNoteLines(ctx, bank, EiiLoopsPlayedOnce(ctx, bank), name, "plays a loop of fewer than 2 points once:");
+        ShortNoteLines(ctx, bank, *playedOnce, name, "plays a loop of fewer than 2 points once:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   return WriteFramedTranslationReport(
@@ -195,7 +203,9 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       // The Emulator II holds its points as 8-bit delta codes.
-      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), EiiPointsLossReason(ctx, bank)), nullptr,
+      BothLevelReasons(BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), shortLoop),
+                       EiiPointsLossReason(ctx, bank)),
+      nullptr,
       LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx)));
 }
 

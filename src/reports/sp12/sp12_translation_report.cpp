@@ -306,9 +306,11 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
 
 // How many dB quieter each voice's volume plays it than its attenuation
 // asks (negative: louder), so that a voice whose resampled points and
-// volume together lose the named step is named for its rate.
+// volume together lose the named step is named for its rate; a sound cut
+// from its sample plays a range of the points made of the whole.
 HeldPointsOf Sp12VolumeSteps(CallContext& ctx, const InternalBank& bank) {
   HeldPointsOf held;
+  held.rangesOfWholeFile = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) {
       const Sp12Volume step = Sp12VolumeOf(ctx, v);

@@ -5,6 +5,7 @@
 // its held loop), and QORV reads each bank file back as its bytes give it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -22,10 +23,13 @@ namespace {
 
 // The shapes of the bank: loops of 1-8 points over the whole sample, one
 // of 31 (a single cycle that no fixed rate below 44.1 kHz holds in whole
-// points), and samples of 2 and 3 points played once.
+// points), samples of 2 and 3 points played once, and loops of 2 and 3
+// points at the end of a rise of 16 (a struck sound held on its peak: where
+// the loop plays once the key loses its level as well as its length).
 struct Shape {
   std::uint32_t points;
   bool looped;
+  std::uint32_t loopFrom = 0;
 };
 const std::vector<Shape>& Shapes() {
   static const std::vector<Shape> shapes = [] {
@@ -34,6 +38,8 @@ const std::vector<Shape>& Shapes() {
     s.push_back({31, true});
     s.push_back({2, false});
     s.push_back({3, false});
+    s.push_back({18, true, 16});
+    s.push_back({19, true, 16});
     return s;
   }();
   return shapes;
@@ -48,21 +54,26 @@ void PrintTo(const ShortLoopCase& c, std::ostream* out) { *out << CaseName(c); }
 
 // A preset a shape, its sample alone on keys 60-64 from root 60: half a
 // sine over its points, its peak a quarter of full scale (a loop of them a
-// train of such bumps, a loop of one point its one level held).
+// train of such bumps, a loop of one point its one level held); a rise
+// from silence to that peak, held on the loop's points, from root 72 (its
+// loop played an octave down, so slow that its level is heard).
 po::Bytes ShortLoopFont(CallContext& ctx, std::uint32_t rate) {
   sf2test::BankBuilder b;
   for (std::size_t i = 0; i < Shapes().size(); ++i) {
     const Shape& s = Shapes()[i];
-    const std::string name = Format("%s%u", s.looped ? "LOOP" : "ONCE", s.points);
-    const int sample = b.Sample(name, s.points, 0, static_cast<int>(s.points));
+    const std::string name = s.loopFrom > 0 ? Format("RISE%u", s.points - s.loopFrom)
+                                            : Format("%s%u", s.looped ? "LOOP" : "ONCE", s.points);
+    const int sample = b.Sample(name, s.points, static_cast<int>(s.loopFrom), static_cast<int>(s.points));
     b.bank.samples[static_cast<std::size_t>(sample)].rate = rate;
-    b.bank.samples[static_cast<std::size_t>(sample)].rootKey = 60;
+    b.bank.samples[static_cast<std::size_t>(sample)].rootKey = s.loopFrom > 0 ? 72 : 60;
     b.Instrument(name);
     b.InstrumentZone({{kSf2OpKeyRange, 60, 64}, {kSf2OpSampleModes, s.looped ? 1 : 0}, {kSf2OpSampleId, sample}});
     b.Preset(name, static_cast<int>(i));
     b.PresetZone({{kSf2OpInstrument, static_cast<int>(i)}});
   }
   const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    if (s.loopStart > 0)
+      return std::lround(8000.0 * static_cast<double>(std::min<std::uint64_t>(i, s.loopStart)) / s.loopStart);
     return std::lround(8000 * std::sin(M_PI * static_cast<double>(i + 1) / static_cast<double>(s.end - s.start + 1)));
   });
   std::vector<std::uint8_t> image;

@@ -1,8 +1,10 @@
 // Loops over a sample's every point, their ends moved a point or three past
 // its last (a player holds them at its end), played octaves up from a low
 // root: a target that plays them from a copy octaves away holds a loop of a
-// few points there. Each held loop plays its pitch, as the bank's bytes
-// give it, or the report names its keys.
+// few points there. A second preset plays the same samples with loops that
+// end a few points before their last, so that the samples' voices hold
+// other loops than each other. Each held loop plays its pitch, as the
+// bank's bytes give it, or the report names its keys.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include <cmath>
+#include <iterator>
 
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
@@ -24,8 +27,10 @@ struct WholeLoop {
   int low, high, root;
 };
 // As generated banks hold them: 309 points at 24 kHz 54 semitones up, 352
-// at 48 kHz, 284 at 22,050 Hz 56 semitones up.
-constexpr WholeLoop kLoops[] = {{309, 24000, 1, 84, 96, 39}, {352, 48000, 2, 72, 83, 47}, {284, 22050, 3, 60, 71, 10}};
+// at 48 kHz, 284 at 22,050 Hz 56 semitones up; and 108 at 24 kHz about its
+// root, which the Emulator II's rate makes 125 whole points.
+constexpr WholeLoop kLoops[] = {
+    {309, 24000, 1, 84, 96, 39}, {352, 48000, 2, 72, 83, 47}, {284, 22050, 3, 60, 71, 10}, {108, 24000, 1, 48, 59, 54}};
 
 po::Bytes WholeLoopFont(CallContext& ctx) {
   sf2test::BankBuilder b;
@@ -40,8 +45,16 @@ po::Bytes WholeLoopFont(CallContext& ctx) {
                       {kSf2OpSampleModes, 1},
                       {kSf2OpSampleId, s}});
   }
+  b.Instrument("SHORTER");
+  for (std::size_t s = 0; s < std::size(kLoops); ++s)
+    b.InstrumentZone({{kSf2OpKeyRange, kLoops[s].low, kLoops[s].high},
+                      {kSf2OpEndLoopOffset, -4},
+                      {kSf2OpSampleModes, 1},
+                      {kSf2OpSampleId, static_cast<int>(s)}});
   b.Preset("WHOLE", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Preset("SHORTER", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
   // Sample minimums would move the loops: the points as they are.
   const auto sine = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
     return std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 23));
