@@ -135,13 +135,13 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   auto measured = std::make_shared<bool>(false);
   auto valid = std::make_shared<std::unordered_map<std::int32_t, std::size_t>>();
   // The rate a voice's sample is measured at, 0 for none.
-  const auto rateOf = [rate, rateOfSource](const SampleInfo& s) -> std::int32_t {
+  const auto rateOf = [rate, rateOfSource, held](const SampleInfo& s) -> std::int32_t {
     if (!rateOfSource) return rate;
-    const auto found = rateOfSource->find(s.sourceNumber);
+    const auto found = rateOfSource->find(held->bySample ? s.number : s.sourceNumber);
     return found == rateOfSource->end() ? 0 : found->second;
   };
   const auto attack = [held](const SampleInfo& s) {
-    const auto found = held->attackOf.find(s.sourceNumber);
+    const auto found = held->attackOf.find(held->bySample ? s.number : s.sourceNumber);
     return found == held->attackOf.end() ? 0 : found->second;
   };
   const auto gainOf = [held](const InternalVoice& v) {
@@ -209,7 +209,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
@@ -223,7 +223,7 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
 }
 
-std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bool bySample) {
   // Each number's first valid voice, with the sample it plays found once.
   const auto valid = ValidSamplesByNumber(bank);
   std::map<std::int32_t, std::pair<const InternalVoice*, const SampleInfo*>> voices;
@@ -251,7 +251,7 @@ std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
           const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
           const auto span = static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30));
-          auto [at, added] = spans.emplace(s->sourceNumber, span);
+          auto [at, added] = spans.emplace(bySample ? s->number : s->sourceNumber, span);
           if (!added) at->second = std::min(at->second, span);
         }
       }

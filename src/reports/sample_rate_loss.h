@@ -51,6 +51,11 @@ struct HeldPointsOf {
   // quiet sound's points, a resampled loop that lands on its peaks): every
   // figure is then measured whole, not only as far as a loss is told.
   bool louderNamed = false;
+  // The rates (SampleRateLossReason's rateOfSource) and attackOf are by the
+  // sample's own number rather than its source's: an octave copy keeps its
+  // original's source number, yet lies at its own rate and plays its own
+  // span.
+  bool bySample = false;
 };
 
 // The same, each voice at the rate its sample plays at on the target, by
@@ -64,8 +69,8 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // HeldPointsOf::attackOf for a target that plays a voice's sample at the
 // source's pitch: the points of the loudest 50 ms each sample plays on the
 // lowest key of its voices (its tuning and transposition included), by
-// source number.
-std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank);
+// source number (`bySample`: by its own number, as HeldPointsOf::bySample).
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bool bySample = false);
 
 // The velocities at which a voice whose level follows the velocity plays
 // at another level on a target whose sounds hold no setting of it (the
