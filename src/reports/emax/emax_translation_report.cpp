@@ -27,6 +27,8 @@ namespace qorv {
 namespace {
 
 constexpr std::uint32_t kEmaxShortestLoop = 32;
+// The parameter of a bank voice that holds its sample's number.
+constexpr std::size_t kEmaxVoiceSampleParam = 45;
 
 std::string EmaxStereoVerdict(int handling, int verdict) {
   if (handling != 1) return "";
@@ -170,17 +172,42 @@ std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank
 // much where its lowest key is loudest.
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
                                     int targetType) {
-  std::map<std::int32_t, std::int32_t> rateOf; // by source sample number
-  for (const BankRecord& target : targets)
+  // By the internal sample each bank voice plays, found through its voice:
+  // an octave copy shares its original's source number, yet may lie in
+  // another bank at another rate (a copy at 10,000 Hz had its original,
+  // played at 44,100 Hz, measured at the copy's rate).
+  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> samplesOf; // by source preset and voice
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) samplesOf[{v.sourcePresetNumber, v.sourceVoiceNumber}].push_back(VoiceSample(v));
+  std::map<std::int32_t, std::int32_t> rateOf, rateOfSource;
+  const auto lowest = [](std::map<std::int32_t, std::int32_t>& into, std::int32_t key, std::int32_t rate) {
+    auto [at, added] = into.emplace(key, rate);
+    if (!added) at->second = std::min(at->second, rate);
+  };
+  for (const BankRecord& target : targets) {
+    std::map<std::int32_t, std::int32_t> rateInBank; // by the bank's sample number
     for (const BankSample& s : target.samples) {
       if (s.status != kStatusValid && s.status != kStatusShort) continue;
-      auto [at, added] = rateOf.emplace(s.auxNumber, s.rate);
-      if (!added) at->second = std::min(at->second, s.rate);
+      rateInBank.emplace(s.number, s.rate);
+      lowest(rateOfSource, s.auxNumber, s.rate);
     }
+    for (const BankPreset& p : target.presets)
+      for (const BankVoice& bv : p.voices) {
+        const auto rate = rateInBank.find(bv.params[kEmaxVoiceSampleParam]);
+        const auto played = samplesOf.find({bv.auxNumber1, bv.auxNumber2});
+        if (rate == rateInBank.end() || played == samplesOf.end()) continue;
+        for (const std::int32_t number : played->second) lowest(rateOf, number, rate->second);
+      }
+  }
+  // A sample no bank voice shows: at the lowest rate of its source's.
+  for (const InternalSample& s : bank.samples)
+    if (const auto found = rateOfSource.find(s.sourceNumber); s.status == kItemValid && found != rateOfSource.end())
+      rateOf.emplace(s.number, found->second);
   HeldPointsOf held;
+  held.bySample = true;
   // Over the loudest 50 ms of the lowest key: a strike's peaks, which the
   // codes' steps cut, are what a low key plays as its level.
-  if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128, held.attackOf = LowestKeySpans(bank);
+  if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128, held.attackOf = LowestKeySpans(bank, true);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0)
       held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
