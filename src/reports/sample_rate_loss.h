@@ -56,6 +56,10 @@ struct HeldPointsOf {
   // original's source number, yet lies at its own rate and plays its own
   // span.
   bool bySample = false;
+  // By the sample (as attackOf): more spans its keys are heard over, each
+  // measured as its attack is: a loss over a higher key's span may pass
+  // the mark where the lowest key's does not.
+  std::map<std::int32_t, std::vector<std::int32_t>> spansOf{};
 };
 
 // The same, each voice at the rate its sample plays at on the target, by
@@ -71,6 +75,13 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // lowest key of its voices (its tuning and transposition included), by
 // source number (`bySample`: by its own number, as HeldPointsOf::bySample).
 std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bool bySample = false);
+
+// The spans each sample plays its loudest 50 ms over on the keys of its
+// voices, as LowestKeySpans: its lowest key's first, then those of whole
+// half octaves of its own pitch above it, up to its highest key's.
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample = false);
+// The same without the lowest key's: HeldPointsOf::spansOf.
+std::map<std::int32_t, std::vector<std::int32_t>> HigherKeySpans(const InternalBank& bank, bool bySample = false);
 
 // The velocities at which a voice whose level follows the velocity plays
 // at another level on a target whose sounds hold no setting of it (the
