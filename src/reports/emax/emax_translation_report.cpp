@@ -256,9 +256,12 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
   HeldPointsOf held;
   held.bySample = true;
-  // Over the loudest 50 ms of the lowest key: a strike's peaks, which the
-  // codes' steps cut, are what a low key plays as its level.
-  if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128, held.attackOf = LowestKeySpans(bank, true);
+  // Over the loudest 50 ms of each key, its lowest first: a strike's
+  // peaks, which the codes' steps cut, are what a low key plays as its
+  // level, and a short loop's points lose more over some keys' spans than
+  // over others' (a 28-point loop at -42 semitones 1.51 dB).
+  held.attackOf = LowestKeySpans(bank, true), held.spansOf = HigherKeySpans(bank, true);
+  if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0)
       held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
