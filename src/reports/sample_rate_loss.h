@@ -60,6 +60,12 @@ struct HeldPointsOf {
   // measured as its attack is: a loss over a higher key's span may pass
   // the mark where the lowest key's does not.
   std::map<std::int32_t, std::vector<std::int32_t>> spansOf{};
+  // By voice number: the rates a target holds the voice's sample at where
+  // it holds a copy for each key area that plays it (the Emulator I), each
+  // measured: a tone near its sample's limit loses most at a rate its
+  // points do not divide, which need not be the lowest. A voice not listed,
+  // at its sample's rate alone.
+  std::map<std::int32_t, std::vector<std::int32_t>> ratesOfVoice{};
 };
 
 // The same, each voice at the rate its sample plays at on the target, by

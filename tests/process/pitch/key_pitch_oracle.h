@@ -924,6 +924,11 @@ inline constexpr double kFewPeriods = 8;
 inline constexpr std::size_t kFewPoints = 64;
 // How far the fit may move when the sound's first point is left out.
 inline constexpr double kSteadyFitCents = 10;
+// The points and periods a sound holds after a silent word before it,
+// fewer than which it is not fitted without that word: a sine of fewer
+// moves its fit by tens of cents with the points it is fitted through.
+inline constexpr std::size_t kFewPointsAfterAWord = 16;
+inline constexpr double kFewPeriodsAfterAWord = 3;
 
 // What a layer of a key plays: the pitch of its sample's points and that
 // of its loop (0 when it does not loop).
@@ -1014,7 +1019,14 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
       // rather than the sine's own first point, or too few points for a
       // sine), it tells no better than the crossings.
       const double fit = FittedSineHz(points, from, to, rate, near);
-      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fit)) <= kSteadyFitCents) l.hz = fit;
+      const double after = FittedSineHz(points, from + 1, to, rate, near);
+      if (std::abs(1200 * std::log2(after / fit)) <= kSteadyFitCents) l.hz = fit;
+      // A silent first point that moves the fit is a word kept before the
+      // sound: the sine through the sound's own points, where steady.
+      else if (points[from] == 0 && to >= from + 1 + kFewPointsAfterAWord &&
+               static_cast<double>(to - from - 1) * near / rate >= kFewPeriodsAfterAWord &&
+               std::abs(1200 * std::log2(FittedSineHz(points, from + 2, to, rate, near) / after)) <= kSteadyFitCents)
+        l.hz = after;
     }
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;

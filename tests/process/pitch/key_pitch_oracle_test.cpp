@@ -489,6 +489,40 @@ TEST(KeyPitchOracle, AShortSoundEndingOnItsWayToZeroShowsItsOwnPitch) {
     for (int i = 0; i < 4; ++i) points.push_back(0);
     const po::Layer l = po::SoundOf(points, kRate, -1, -1, po::kPitch, &points, heard);
     EXPECT_NEAR(1200 * std::log2(l.hz / (kRate / c.pointsAPeriod)), c.cents, 5) << c.name;
+
+// A sine of some five periods at 3.6 points a period, after one silent word
+// a sampler keeps before a sound: the crossings lie tens of cents off at so
+// few points a period, and the sine fitted through the word with the sound
+// is moved by it; the one fitted through the sound's own points tells its
+// pitch, and a sine 45 cents off still reads so. A sine whose own first
+// point is its zero is fitted whole.
+TEST(KeyPitchOracle, AFewPointSineAfterAKeptSilentWordIsFittedThroughItsOwnPoints) {
+  constexpr double kRate = 27778, kHz = kRate * 5 / 18; // 5 periods in 18 points
+  // The Emulator I's points of such a sine, its mu-law codes as they play.
+  const std::vector<std::int16_t> held{0,      3260,  -15996, 2236,  14972, -7420, -12412, 11900, 8316, -14972, -3260,
+                                       15996,  -2236, -14972, 7420,  12412, -11900, -8316, 14972, 3260, -15996};
+  const auto sine = [&](double cents, double phase, bool keptWord) {
+    std::vector<std::int16_t> points;
+    if (keptWord) points.push_back(0);
+    for (int i = 0; i < 20; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * kHz * std::exp2(cents / 1200) * i / kRate + phase))));
+    return points;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double cents; // off the sine
+  };
+  const std::vector<Case> cases{
+      {"TheEmulatorIsCodes", held, 0},
+      {"AfterAKeptWord", sine(0, -3.25, true), 0},
+      {"AfterAKeptWord45CentsSharp", sine(45, -3.25, true), 45},
+      {"AfterAKeptWord45CentsFlat", sine(-45, 3.0, true), -45},
+      {"ItsOwnZeroFirst", sine(0, 0, false), 0},
+  };
+  for (const Case& c : cases) {
+    const po::Layer l = po::SoundOf(c.points, kRate, -1, -1, po::kPitch);
+    EXPECT_NEAR(1200 * std::log2(l.hz / kHz), c.cents, 5) << c.name;
   }
 }
 
