@@ -489,6 +489,8 @@ TEST(KeyPitchOracle, AShortSoundEndingOnItsWayToZeroShowsItsOwnPitch) {
     for (int i = 0; i < 4; ++i) points.push_back(0);
     const po::Layer l = po::SoundOf(points, kRate, -1, -1, po::kPitch, &points, heard);
     EXPECT_NEAR(1200 * std::log2(l.hz / (kRate / c.pointsAPeriod)), c.cents, 5) << c.name;
+  }
+}
 
 // A sine of some five periods at 3.6 points a period, after one silent word
 // a sampler keeps before a sound: the crossings lie tens of cents off at so
