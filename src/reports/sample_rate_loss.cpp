@@ -19,10 +19,10 @@ namespace {
 
 // A sample's file, first frame, frames, rate, its loop's start and frames
 // (0 0: none), the frames its attack is heard over (0: 50 ms at its rate),
-// the gain its points take before they are coded and, of a mix of a stereo
-// pair, the files of its sides.
+// the gain its points take before they are coded, of a mix of a stereo
+// pair, the files of its sides, and the spans of its higher keys' attacks.
 using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                               std::int32_t, double, std::vector<std::string>>;
+                               std::int32_t, double, std::vector<std::string>, std::vector<std::int32_t>>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -59,14 +59,14 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const std::unordered_ma
 // What a sample's points are measured as: points the conversion resampled
 // already, from before. False where nothing is measured.
 bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t attack, double gain,
-                   RateLossKey* key) {
+                   const std::vector<std::int32_t>& spans, RateLossKey* key) {
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
   if (path.empty() || rate <= 0 || from <= 0 || (from == rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   *key = {path,   s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0,
-          attack, deltaCoded ? gain : 1.0, s.mixedFrom};
+          attack, deltaCoded ? gain : 1.0, s.mixedFrom, spans};
   return true;
 }
 
@@ -93,7 +93,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<WavRateLossItem> items;
   std::vector<std::size_t> keyOf;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides] = keys[i];
+    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides, spans] = keys[i];
     // A range of a sample's file (a voice's own cut) that plays the points
     // the target made of the whole file is heard among the file's from the
     // one its first frame rescales to, not made afresh from its first (a
@@ -106,8 +106,11 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
                                 .sides = sides};
     items.push_back(whole), keyOf.push_back(i);
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
-    const std::int32_t window = attackFrames > 0 ? attackFrames : from / 20;
-    if (window > 0 && played > window) {
+    std::vector<std::int32_t> windows{attackFrames > 0 ? attackFrames : from / 20};
+    windows.insert(windows.end(), spans.begin(), spans.end());
+    for (const std::int32_t window : windows) {
+      // A held loop plays on past a window longer than its points.
+      if (window <= 0 || (played <= window && (loopLength <= 0 || held.spansOf.empty()))) continue;
       WavRateLossItem attack = whole;
       attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
       // A held loop plays on: its loudest window may lie across its end.
@@ -163,14 +166,18 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   auto measured = std::make_shared<bool>(false);
   auto valid = std::make_shared<std::unordered_map<std::int32_t, std::size_t>>();
   // The rate a voice's sample is measured at, 0 for none.
-  const auto rateOf = [rate, rateOfSource](const SampleInfo& s) -> std::int32_t {
+  const auto rateOf = [rate, rateOfSource, held](const SampleInfo& s) -> std::int32_t {
     if (!rateOfSource) return rate;
-    const auto found = rateOfSource->find(s.sourceNumber);
+    const auto found = rateOfSource->find(held->bySample ? s.number : s.sourceNumber);
     return found == rateOfSource->end() ? 0 : found->second;
   };
   const auto attack = [held](const SampleInfo& s) {
-    const auto found = held->attackOf.find(s.sourceNumber);
+    const auto found = held->attackOf.find(held->bySample ? s.number : s.sourceNumber);
     return found == held->attackOf.end() ? 0 : found->second;
+  };
+  const auto spansOf = [held](const SampleInfo& s) {
+    const auto found = held->spansOf.find(held->bySample ? s.number : s.sourceNumber);
+    return found == held->spansOf.end() ? std::vector<std::int32_t>{} : found->second;
   };
   const auto gainOf = [held](const InternalVoice& v) {
     const auto found = held->gainOf.find(v.number);
@@ -195,7 +202,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const std::int32_t at = rateOf(s);
     return at == 0 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{at};
   };
-  return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, spansOf, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
       // Every sample the bank's voices play, measured together at the first
@@ -209,7 +216,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         if (s == nullptr) continue;
         for (const std::int32_t at : ratesOf(each, *s)) {
           RateLossKey key;
-          if (RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(each), &key) && seen.insert({at, key}).second)
+          if (RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(each), spansOf(*s), &key) && seen.insert({at, key}).second)
             keys[at].push_back(key);
         }
       }
@@ -221,7 +228,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     // where gains are named, gains) that much.
     for (const std::int32_t at : ratesOf(v, *s)) {
       RateLossKey key;
-      if (!RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(v), &key)) continue;
+      if (!RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(v), spansOf(*s), &key)) continue;
       auto found = losses->find({at, key});
       if (found == losses->end()) {
         MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
@@ -238,7 +245,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .rangesOfWholeFile = false}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
@@ -252,14 +259,29 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
 }
 
-std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bool bySample) {
+  std::map<std::int32_t, std::int32_t> lowest;
+  for (const auto& [number, spans] : KeySpans(bank, bySample))
+    if (!spans.empty()) lowest.emplace(number, spans.front());
+  return lowest;
+}
+
+std::map<std::int32_t, std::vector<std::int32_t>> HigherKeySpans(const InternalBank& bank, bool bySample) {
+  std::map<std::int32_t, std::vector<std::int32_t>> higher = KeySpans(bank, bySample);
+  for (auto& [number, spans] : higher)
+    if (!spans.empty()) spans.erase(spans.begin());
+  return higher;
+}
+
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample) {
   // Each number's first valid voice, with the sample it plays found once.
   const auto valid = ValidSamplesByNumber(bank);
   std::map<std::int32_t, std::pair<const InternalVoice*, const SampleInfo*>> voices;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid)
       if (auto [at, added] = voices.try_emplace(v.number, &v, nullptr); added) at->second.second = PlayedSample(bank, valid, v);
-  std::map<std::int32_t, std::int32_t> spans;
+  std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> spans; // the lowest and highest key's
+  std::map<std::int32_t, std::int32_t> rateOfSpan;
   std::map<std::int32_t, std::vector<int>> keysOf;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
@@ -280,13 +302,27 @@ std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank) {
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
           const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
           const auto span = static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30));
-          auto [at, added] = spans.emplace(s->sourceNumber, span);
-          if (!added) at->second = std::min(at->second, span);
+          auto [at, added] = spans.emplace(bySample ? s->number : s->sourceNumber, std::pair{span, span});
+          if (!added) at->second = {std::min(at->second.first, span), std::max(at->second.second, span)};
+          rateOfSpan.emplace(bySample ? s->number : s->sourceNumber, s->sampleRate);
         }
       }
     }
   }
-  return spans;
+  // Between them, the spans half an octave apart that a listener's 50 ms
+  // takes at whole half octaves of the sample's own pitch.
+  std::map<std::int32_t, std::vector<std::int32_t>> out;
+  for (const auto& [number, ends] : spans) {
+    std::vector<std::int32_t>& list = out[number];
+    list.push_back(ends.first);
+    const double whole = 0.05 * rateOfSpan[number];
+    for (int step = static_cast<int>(std::floor(2 * std::log2(ends.first / whole))) + 1;
+         whole > 0 && step <= 2 * std::log2(ends.second / whole) && list.size() < 40; ++step)
+      if (const auto span = static_cast<std::int32_t>(std::lround(whole * std::pow(2.0, step / 2.0))); span > list.back() && span < ends.second)
+        list.push_back(span);
+    if (ends.second > list.back()) list.push_back(ends.second);
+  }
+  return out;
 }
 
 VelocitySet FixedLevelVelocityOff(CallContext& ctx, const InternalVoice& v, const InternalPreset& p) {

@@ -51,6 +51,15 @@ struct HeldPointsOf {
   // quiet sound's points, a resampled loop that lands on its peaks): every
   // figure is then measured whole, not only as far as a loss is told.
   bool louderNamed = false;
+  // The rates (SampleRateLossReason's rateOfSource) and attackOf are by the
+  // sample's own number rather than its source's: an octave copy keeps its
+  // original's source number, yet lies at its own rate and plays its own
+  // span.
+  bool bySample = false;
+  // By the sample (as attackOf): more spans its keys are heard over, each
+  // measured as its attack is: a loss over a higher key's span may pass
+  // the mark where the lowest key's does not.
+  std::map<std::int32_t, std::vector<std::int32_t>> spansOf{};
   // By voice number: the rates a target holds the voice's sample at where
   // it holds a copy for each key area that plays it (the Emulator I), each
   // measured: a tone near its sample's limit loses most at a rate its
@@ -75,8 +84,15 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // HeldPointsOf::attackOf for a target that plays a voice's sample at the
 // source's pitch: the points of the loudest 50 ms each sample plays on the
 // lowest key of its voices (its tuning and transposition included), by
-// source number.
-std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank);
+// source number (`bySample`: by its own number, as HeldPointsOf::bySample).
+std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bool bySample = false);
+
+// The spans each sample plays its loudest 50 ms over on the keys of its
+// voices, as LowestKeySpans: its lowest key's first, then those of whole
+// half octaves of its own pitch above it, up to its highest key's.
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample = false);
+// The same without the lowest key's: HeldPointsOf::spansOf.
+std::map<std::int32_t, std::vector<std::int32_t>> HigherKeySpans(const InternalBank& bank, bool bySample = false);
 
 // The velocities at which a voice whose level follows the velocity plays
 // at another level on a target whose sounds hold no setting of it (the

@@ -21,12 +21,16 @@
 #include "internal/level_scale.h"
 #include "reports/sample_rate_loss.h"
 #include "reports/resampled_copy_loss.h"
+#include "wav/rate_fitting.h"
+#include "wav/wav_frames.h"
 
 namespace qorv {
 
 namespace {
 
 constexpr std::uint32_t kEmaxShortestLoop = 32;
+// The parameter of a bank voice that holds its sample's number.
+constexpr std::size_t kEmaxVoiceSampleParam = 45;
 
 std::string EmaxStereoVerdict(int handling, int verdict) {
   if (handling != 1) return "";
@@ -149,34 +153,111 @@ bool EndsEarlierOnEmax(CallContext& ctx, const InternalVoice& v) {
   return emax < source * 2 / 3;
 }
 
-// The note of the presets whose held notes end earlier on the Emax, with
-// the keys of their key areas that do, as the level note names its keys.
-std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank, const std::string& target) {
+// The rate each internal sample plays at in the Emax banks, by its number:
+// the lowest of the banks whose voices play it, found through the voices
+// (an octave copy shares its original's source number, yet may lie in
+// another bank at another rate: a copy at 10,000 Hz had its original,
+// played at 44,100 Hz, measured at the copy's rate). A sample no bank
+// voice shows: at the lowest rate of its source's.
+std::map<std::int32_t, std::int32_t> EmaxRatesOfSamples(const InternalBank& bank, const BankPointerList& targets) {
+  std::map<std::pair<std::int32_t, std::int32_t>, std::vector<std::int32_t>> samplesOf; // by source preset and voice
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) samplesOf[{v.sourcePresetNumber, v.sourceVoiceNumber}].push_back(VoiceSample(v));
+  std::map<std::int32_t, std::int32_t> rateOf, rateOfSource;
+  const auto lowest = [](std::map<std::int32_t, std::int32_t>& into, std::int32_t key, std::int32_t rate) {
+    auto [at, added] = into.emplace(key, rate);
+    if (!added) at->second = std::min(at->second, rate);
+  };
+  for (const BankRecord& target : targets) {
+    std::map<std::int32_t, std::int32_t> rateInBank; // by the bank's sample number
+    for (const BankSample& s : target.samples) {
+      if (s.status != kStatusValid && s.status != kStatusShort) continue;
+      rateInBank.emplace(s.number, s.rate);
+      lowest(rateOfSource, s.auxNumber, s.rate);
+    }
+    for (const BankPreset& p : target.presets)
+      for (const BankVoice& bv : p.voices) {
+        const auto rate = rateInBank.find(bv.params[kEmaxVoiceSampleParam]);
+        const auto played = samplesOf.find({bv.auxNumber1, bv.auxNumber2});
+        if (rate == rateInBank.end() || played == samplesOf.end()) continue;
+        for (const std::int32_t number : played->second) lowest(rateOf, number, rate->second);
+      }
+  }
+  for (const InternalSample& s : bank.samples)
+    if (const auto found = rateOfSource.find(s.sourceNumber); s.status == kItemValid && found != rateOfSource.end())
+      rateOf.emplace(s.number, found->second);
+  return rateOf;
+}
+
+// The most frames at a bank's rate of a sample that may be silent there.
+constexpr std::int32_t kEmaxFewFrames = 64;
+
+// The voices whose sample the Emax plays as nothing: its few points, made
+// at the rate its bank plays them at (the Emax-I: and held as its 8-bit
+// codes), all cut to silence (a 2-point sound of 44,100 Hz at 10,000 Hz).
+std::unordered_set<std::int32_t> EmaxVoicesPlayingNothing(CallContext& ctx, const InternalBank& bank,
+                                                          const std::map<std::int32_t, std::int32_t>& rateOf, int targetType) {
+  std::map<std::int32_t, bool> silent; // by sample number
+  std::unordered_set<std::int32_t> nothing;
+  for (const InternalVoice& v : bank.voices) {
+    if (v.status != kItemValid) continue;
+    const auto rate = rateOf.find(VoiceSample(v));
+    if (rate == rateOf.end() || rate->second <= 0) continue;
+    auto [known, added] = silent.emplace(rate->first, false);
+    if (added)
+      for (const InternalSample& s : bank.samples) {
+        if (s.number != rate->first || s.status != kItemValid) continue;
+        const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
+        const std::string& path = before ? s.resampledFrom : s.wavPath;
+        const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
+        if (path.empty() || from <= 0 || s.length <= 0) break;
+        const std::int32_t frames = RescaleBySampleRate(ctx, s.length, from, rate->second);
+        if (frames > kEmaxFewFrames) break;
+        double lost = 0, coded = 0;
+        const bool emaxI = targetType == kSamplerEmaxI;
+        const ResultRecord r = GetWavRateLoss(ctx, path, s.start, s.length, from, rate->second, &lost,
+                                              emaxI ? &coded : nullptr, DeltaLeak::k128);
+        known->second = frames < 1 || (r.ok() && (lost >= 96.0 || (emaxI && coded >= 96.0)));
+        break;
+      }
+    if (known->second) nothing.insert(v.number);
+  }
+  return nothing;
+}
+
+// The notes of the presets whose held notes end earlier on the Emax, with
+// the keys of their key areas that do, as the level note names its keys:
+// for their envelopes, and for samples they play as nothing.
+std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
+                                            int targetType, const std::string& target) {
   std::unordered_set<std::int32_t> shorter;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && EndsEarlierOnEmax(ctx, v)) shorter.insert(v.number);
-  return ShortNoteLines(ctx, bank, shorter, target, "holds no longer hold and decay times:");
+  std::vector<std::string> lines = ShortNoteLines(ctx, bank, shorter, target, "holds no longer hold and decay times:");
+  const std::vector<std::string> nothing =
+      ShortNoteLines(ctx, bank, EmaxVoicesPlayingNothing(ctx, bank, EmaxRatesOfSamples(bank, targets), targetType), target,
+                     "makes the few points of a sample silent at its rate:");
+  lines.insert(lines.end(), nothing.begin(), nothing.end());
+  return lines;
 }
 
 // "sample rate" for a voice whose sample, with the step of attenuation its
 // level takes, loses the level named at the rate its Emax bank plays it at:
 // each bank fixes its own rate, the lowest of the banks that hold a sample
-// counts. The Emax-I holds its points as 8-bit delta codes of the leak of
-// 128: "8-bit points" for a voice whose codes, with that step, lose that
-// much where its lowest key is loudest.
+// counts (EmaxRatesOfSamples). The Emax-I holds its points as 8-bit delta
+// codes of the leak of 128: "8-bit points" for a voice whose codes, with
+// that step, lose that much where its lowest key is loudest.
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
                                     int targetType) {
-  std::map<std::int32_t, std::int32_t> rateOf; // by source sample number
-  for (const BankRecord& target : targets)
-    for (const BankSample& s : target.samples) {
-      if (s.status != kStatusValid && s.status != kStatusShort) continue;
-      auto [at, added] = rateOf.emplace(s.auxNumber, s.rate);
-      if (!added) at->second = std::min(at->second, s.rate);
-    }
+  std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
   HeldPointsOf held;
-  // Over the loudest 50 ms of the lowest key: a strike's peaks, which the
-  // codes' steps cut, are what a low key plays as its level.
-  if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128, held.attackOf = LowestKeySpans(bank);
+  held.bySample = true;
+  // Over the loudest 50 ms of each key, its lowest first: a strike's
+  // peaks, which the codes' steps cut, are what a low key plays as its
+  // level, and a short loop's points lose more over some keys' spans than
+  // over others' (a 28-point loop at -42 semitones 1.51 dB).
+  held.attackOf = LowestKeySpans(bank, true), held.spansOf = HigherKeySpans(bank, true);
+  if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0)
       held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
@@ -219,7 +300,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                                         nullptr, &name, nullptr);
     if (!r.ok()) return r;
-    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, name);
+    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, targets, request.targetType, name);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,

@@ -82,6 +82,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // A sound of 41 points resampled to the Emax II's rate, its loop
       // near its end kept by more than 40 silent words.
       {171, {kSamplerEmaxII}},
+      // Keys whose 50 ms lose more than their sample's lowest key's: a
+      // 25 dB voice's 8-bit codes at keys 30-35, a 28-point loop's passes.
+      {542, {kSamplerEmaxI, kSamplerEmaxII}},
+      {334, {kSamplerEmaxI, kSamplerEmaxII}},
   };
   return seeds;
 }

@@ -810,6 +810,24 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
   return crossings < 2 || rate <= 0 ? 0 : (crossings - 1) * rate / (last - first);
 }
 
+// The pitch in Hz of a sine's points at a rate from the spacing of its
+// zero crossings either way among the first `heard` points, each half a
+// period from the one before; 0 without two of them.
+inline double HalfPeriodHz(const std::vector<std::int16_t>& points, double rate,
+                           std::size_t heard = std::numeric_limits<std::size_t>::max()) {
+  double first = -1, last = -1;
+  int crossings = 0;
+  for (std::size_t i = 1; i < std::min(points.size(), heard); ++i) {
+    const int a = points[i - 1], b = points[i];
+    if ((a < 0) == (b < 0)) continue;
+    const double at = static_cast<double>(i - 1) + static_cast<double>(-a) / (b - a);
+    if (first < 0) first = at;
+    last = at;
+    ++crossings;
+  }
+  return crossings < 2 || rate <= 0 || last <= first ? 0 : (crossings - 1) * rate / (2 * (last - first));
+}
+
 // The pitch in Hz of the sine that fits points from..to (exclusive) at a
 // rate best (least squares, with a constant), sought within 600 cents of
 // `near` (on past them, to two octaves, where the residual still falls);
@@ -1010,9 +1028,11 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // behind it may break the sine).
     const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
     const auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
-    // The search starts from the crossings, those onto the words after it
-    // too where its own hold fewer than two.
-    const double near = l.hz > 0 ? l.hz : SineHz(points, rate);
+    // The search starts from the crossings; where its own hold fewer than
+    // two rises, from its crossings either way (the silent words after a
+    // sound that ends below zero are no rise of its sine: a sound of 1.6
+    // periods read two octaves up so, beyond the search's reach).
+    const double near = l.hz > 0 ? l.hz : HalfPeriodHz(points, rate, sineHeard);
     if (fitted && near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods)) {
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a

@@ -552,6 +552,34 @@ TEST(KeyPitchOracle, ALoudestWindowMayLieAcrossALoopsEnd) {
   EXPECT_LT(po::LoudnessOf(ramp.data(), ramp.size(), rate).At(factor), fromStart - 1);
 }
 
+// A sound of fewer than two periods ends on its way up to zero, and the
+// silent words after it are no rise of its sine: its pitch is told by the
+// crossings of its own points either way, so that the sine fitted through
+// them is sought near its pitch, not two octaves off (a sound of 1.6
+// periods at 16.76 points a period read +267 cents). A sound off by 45
+// cents still reads so.
+TEST(KeyPitchOracle, AShortSoundEndingOnItsWayToZeroShowsItsOwnPitch) {
+  struct Case {
+    const char* name;
+    double periods, pointsAPeriod, cents;
+  };
+  const std::vector<Case> cases{
+      {"OnePointSixPeriods", 1.6, 16.76, 0},  {"OnePointFourPeriods", 1.4, 16.76, 0},
+      {"OnePointEightPeriods", 1.8, 12.3, 0}, {"OnePointSixPeriodsSharp", 1.6, 16.76, 45},
+  };
+  constexpr double kRate = 31250;
+  for (const Case& c : cases) {
+    const double per = c.pointsAPeriod / std::pow(2.0, c.cents / 1200);
+    std::vector<std::int16_t> points;
+    const auto count = static_cast<int>(c.periods * per) + 1; // its last point at that many periods
+    for (int i = 0; i < count; ++i) points.push_back(static_cast<std::int16_t>(std::lround(11900 * std::sin(2 * M_PI * i / per))));
+    const std::size_t heard = points.size();
+    for (int i = 0; i < 4; ++i) points.push_back(0);
+    const po::Layer l = po::SoundOf(points, kRate, -1, -1, po::kPitch, &points, heard);
+    EXPECT_NEAR(1200 * std::log2(l.hz / (kRate / c.pointsAPeriod)), c.cents, 5) << c.name;
+  }
+}
+
 // A sine of some five periods at 3.6 points a period, after one silent word
 // a sampler keeps before a sound: the crossings lie tens of cents off at so
 // few points a period, and the sine fitted through the word with the sound
