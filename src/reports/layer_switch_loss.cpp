@@ -103,19 +103,32 @@ struct LayerLevels {
                             "|" + std::to_string(step);
     const auto found = powers.find(key);
     if (found != powers.end()) return found->second;
+    // A voice is measured at the paces of its area's keys (its own rate's
+    // too, step 0, a factor of exactly 1), key by key beside the area's
+    // other voice: the two files last read are kept, each read once, the
+    // sums of a range once for its paces.
+    KeptFile& file = FileOf(s.wavPath);
     double p = 0;
-    bool read = false;
-    if (step == 0) {
-      read = WavLoudestPower(ctx, s.wavPath, s, &p);
-    } else {
-      // A voice is measured at the paces of its area's keys: its file is read once.
-      if (filePath != s.wavPath) {
-        filePath = s.wavPath;
-        fileRead = ReadWavPoints(ctx, s.wavPath, &file);
-      }
-      read = fileRead && WavLoudestPowerAt(file, s, std::exp2(step / 2.0), &p);
-    }
+    const bool read = file.read && WavLoudestPowerAt(file.points, s, std::exp2(step / 2.0), &p);
     return powers.emplace(key, read ? p : kUnknownPower).first->second;
+  }
+
+  struct KeptFile {
+    std::string path;
+    bool read = false;
+    WavPoints points;
+  };
+  // The file of `path` among the two kept, read in place of the one used
+  // less lately where it is neither.
+  KeptFile& FileOf(const std::string& path) {
+    if (files[0].path != path) {
+      std::swap(files[0], files[1]);
+      if (files[0].path != path) {
+        files[0].path = path;
+        files[0].read = ReadWavPoints(ctx, path, &files[0].points);
+      }
+    }
+    return files[0];
   }
 
   // How many times as fast as its rate the voice of a slot plays its points
@@ -177,9 +190,7 @@ struct LayerLevels {
   std::unordered_map<std::int32_t, const InternalSample*> samples;
   std::unordered_map<std::string, double> powers; // of each file, range and pace step
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
-  std::string filePath; // the file last read, and its points
-  bool fileRead = false;
-  WavPoints file;
+  std::array<KeptFile, 2> files; // the last read first
 };
 
 } // namespace

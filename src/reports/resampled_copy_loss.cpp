@@ -75,9 +75,10 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
 }
 
 // `factor`: how many times as fast as its rate the key plays the points,
-// so that 50 ms of the sound hold that many times as many of them.
+// so that 50 ms of the sound hold that many times as many of them. `kept`
+// (may be null) keeps the running sums of the span for its next measure.
 bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
-                    double factor, double* power) {
+                    double factor, double* power, WavPoints* kept = nullptr) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
@@ -97,29 +98,34 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   // 2^52, which the sums in doubles then hold exactly too, so that both give
   // the same figures; in doubles beyond.
   if (channels <= 2 && static_cast<double>(count) * channels * 1073741824.0 <= 0x1p52) {
-    // Buffers kept from sample to sample, up to a size.
+    // Buffers kept from sample to sample, up to a size; the sums of a span
+    // measured again at another pace are those of its last measure.
     thread_local std::vector<std::int64_t> keptSums;
     thread_local std::vector<std::int16_t> keptPoints;
     std::vector<std::int64_t> largeSums;
     std::vector<std::int16_t> largePoints;
     const bool keep = count < (std::size_t{1} << 20);
-    std::vector<std::int64_t>& sums = keep ? keptSums : largeSums;
+    std::vector<std::int64_t>& sums = !keep ? largeSums : kept != nullptr ? kept->sums : keptSums;
     std::vector<std::int16_t>& points = keep ? keptPoints : largePoints;
-    const std::size_t n = count * static_cast<std::size_t>(channels);
-    if (sums.size() < count + 1) sums.resize(count + 1);
-    if (points.size() < n) points.resize(n);
-    ByteReader(heardBytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), n));
-    sums[0] = 0;
-    if (channels == 1) {
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t v = points[i];
-        sums[i + 1] = sums[i] + v * v;
+    const bool summed = keep && kept != nullptr && kept->sumsCount == count && kept->sumsFirst == first;
+    if (!summed) {
+      const std::size_t n = count * static_cast<std::size_t>(channels);
+      if (sums.size() < count + 1) sums.resize(count + 1);
+      if (points.size() < n) points.resize(n);
+      ByteReader(heardBytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), n));
+      sums[0] = 0;
+      if (channels == 1) {
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::int64_t v = points[i];
+          sums[i + 1] = sums[i] + v * v;
+        }
+      } else {
+        for (std::size_t i = 0; i < count; ++i) {
+          const std::int64_t v = points[2 * i], w = points[2 * i + 1];
+          sums[i + 1] = sums[i] + v * v + w * w;
+        }
       }
-    } else {
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::int64_t v = points[2 * i], w = points[2 * i + 1];
-        sums[i + 1] = sums[i] + v * v + w * w;
-      }
+      if (keep && kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count;
     }
     const double scale = channels == 2 ? 0.5 : 1.0;
     const auto between = [&](std::size_t from, std::size_t to) { return static_cast<double>(sums[to] - sums[from]) * scale; };
@@ -156,12 +162,13 @@ bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo
 }
 
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points) {
+  points->sumsCount = 0;
   return WavData(ctx, path, &points->data, &points->channels, &points->rate);
 }
 
-bool WavLoudestPowerAt(const WavPoints& points, const SampleInfo& heard, double factor, double* power) {
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
-  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power);
+  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points);
 }
 
 bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power) {

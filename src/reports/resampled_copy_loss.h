@@ -2,6 +2,7 @@
 // interpolation that made the copy's points loses the sample's highs.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,12 +30,17 @@ struct WavPoints {
   std::vector<std::uint8_t> data;
   int channels = 0;
   std::int32_t rate = 0;
+  // The running sums of power of the span measured last (its first frame
+  // and frame count; none while sumsCount is 0), kept for its measures at
+  // other paces, which differ only in their window.
+  std::vector<std::int64_t> sums;
+  std::size_t sumsFirst = 0, sumsCount = 0;
 };
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points);
 // WavLoudestPower's measure as a key that plays the points `factor` times
 // as fast as their rate hears it: its 50 ms hold that many times as many of
 // them (a short sound played high is heard as less of its 50 ms).
-bool WavLoudestPowerAt(const WavPoints& points, const SampleInfo& heard, double factor, double* power);
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power);
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy

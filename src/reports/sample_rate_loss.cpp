@@ -126,6 +126,27 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   }
 }
 
+// What a voice's figures at a rate name it for, with what its settings
+// lose besides (dB; negative: louder); empty for nothing.
+std::string RateLossWhy(const RateLossFigures& f, double besides, bool deltaCoded, bool louderNamed) {
+  // A step that plays the voice quieter adds to what its points lose; one
+  // that plays it louder is not taken off: the loss is measured over the
+  // lowest key's span, and a higher key may lose more. Where gains are
+  // named, a louder step adds to what the points gain.
+  if (f.loss + std::max(0.0, besides) > kRateLossNamed) return "sample rate";
+  if (deltaCoded && f.coded + besides > kRateLossNamed) return "8-bit points";
+  // Delta codes that play points of a few of their steps louder (their
+  // decoder cannot hold still about them) are named on every target that
+  // codes them; a target that asks for gains names the rest too.
+  if (!louderNamed) {
+    if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return "8-bit points";
+    return {};
+  }
+  if (f.gain + std::min(0.0, besides) < -kRateLossNamed) return "sample rate";
+  if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return "8-bit points";
+  return {};
+}
+
 // The reason of both SampleRateLossReason forms: each voice at `rate`, or
 // with `rateOfSource`, at its sample's rate there.
 VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
@@ -159,7 +180,15 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   namedAbove = std::max(namedAbove, 0.01);
   // A gain is told only by the whole measure.
   if (held->louderNamed) namedAbove = 0;
-  return [&ctx, &bank, held, losses, measured, valid, rateOf, attack, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  // The rates a voice's sample is measured at: those listed for the
+  // voice, else its sample's.
+  const auto ratesOf = [held, rateOf](const InternalVoice& v, const SampleInfo& s) {
+    const auto found = held->ratesOfVoice.find(v.number);
+    if (found != held->ratesOfVoice.end() && !found->second.empty()) return found->second;
+    const std::int32_t at = rateOf(s);
+    return at == 0 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{at};
+  };
+  return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
       // Every sample the bank's voices play, measured together at the first
@@ -170,38 +199,31 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       std::set<std::pair<std::int32_t, RateLossKey>> seen;
       for (const InternalVoice& each : bank.voices) {
         const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, *valid, each) : nullptr;
-        const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
-        RateLossKey key;
-        if (at != 0 && RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(each), &key) && seen.insert({at, key}).second)
-          keys[at].push_back(key);
+        if (s == nullptr) continue;
+        for (const std::int32_t at : ratesOf(each, *s)) {
+          RateLossKey key;
+          if (RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(each), &key) && seen.insert({at, key}).second)
+            keys[at].push_back(key);
+        }
       }
       for (const auto& [at, list] : keys) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
     }
     const SampleInfo* s = PlayedSample(bank, *valid, v);
-    const std::int32_t at = s != nullptr ? rateOf(*s) : 0;
-    RateLossKey key;
-    if (at == 0 || !RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(v), &key)) return {};
-    auto found = losses->find({at, key});
-    if (found == losses->end()) {
-      MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
-      found = losses->find({at, key});
+    if (s == nullptr) return {};
+    // The voice is named where any rate its sample is held at loses (or,
+    // where gains are named, gains) that much.
+    for (const std::int32_t at : ratesOf(v, *s)) {
+      RateLossKey key;
+      if (!RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(v), &key)) continue;
+      auto found = losses->find({at, key});
+      if (found == losses->end()) {
+        MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
+        found = losses->find({at, key});
+      }
+      const RateLossFigures& f = found->second;
+      std::string why = RateLossWhy(f, besides(v), deltaCoded, held->louderNamed);
+      if (!why.empty()) return {why};
     }
-    const RateLossFigures& f = found->second;
-    // A step that plays the voice quieter adds to what its points lose; one
-    // that plays it louder is not taken off: the loss is measured over the
-    // lowest key's span, and a higher key may lose more. Where gains are
-    // named, a louder step adds to what the points gain.
-    if (f.loss + std::max(0.0, besides(v)) > kRateLossNamed) return {"sample rate"};
-    if (deltaCoded && f.coded + besides(v) > kRateLossNamed) return {"8-bit points"};
-    // Delta codes that play points of a few of their steps louder (their
-    // decoder cannot hold still about them) are named on every target that
-    // codes them; a target that asks for gains names the rest too.
-    if (!held->louderNamed) {
-      if (deltaCoded && f.codedGain + besides(v) < -kRateLossNamed) return {"8-bit points"};
-      return {};
-    }
-    if (f.gain + std::min(0.0, besides(v)) < -kRateLossNamed) return {"sample rate"};
-    if (deltaCoded && f.codedGain + besides(v) < -kRateLossNamed) return {"8-bit points"};
     return {};
   };
 }

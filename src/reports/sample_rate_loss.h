@@ -51,6 +51,12 @@ struct HeldPointsOf {
   // quiet sound's points, a resampled loop that lands on its peaks): every
   // figure is then measured whole, not only as far as a loss is told.
   bool louderNamed = false;
+  // By voice number: the rates a target holds the voice's sample at where
+  // it holds a copy for each key area that plays it (the Emulator I), each
+  // measured: a tone near its sample's limit loses most at a rate its
+  // points do not divide, which need not be the lowest. A voice not listed,
+  // at its sample's rate alone.
+  std::map<std::int32_t, std::vector<std::int32_t>> ratesOfVoice{};
 };
 
 // The same, each voice at the rate its sample plays at on the target, by

@@ -61,5 +61,52 @@ TEST_F(LoudestPowerTest, IsThePowerOfTheLoudestWindowOrTheLoop) {
   }
 }
 
+// One file's points measured over several spans at several paces, in turn:
+// each figure is the one a fresh read of the file gives, so that a span's
+// kept sums never stand for another span's (the same length from another
+// first frame, or the same first frame over a loop's shorter length).
+TEST_F(LoudestPowerTest, AFileMeasuredAgainGivesEachSpanItsOwnFigure) {
+  std::vector<std::int16_t> points(400, 0);
+  Fill(points, 1, 0, 99, 3000);
+  Fill(points, 1, 100, 249, 1000);
+  Fill(points, 1, 250, 399, 200);
+  PutPcm("P.WAV", 1, 1000, points);
+  struct Span {
+    int start, length, loopStart, loopLength;
+  };
+  const Span whole{0, 300, 0, 0}, later{100, 300, 0, 0}, looped{0, 300, 200, 50};
+  struct Measure {
+    Span span;
+    double factor;
+  };
+  const std::vector<Measure> order = {{whole, 1}, {whole, 2}, {later, 2}, {later, 1},
+                                      {whole, 0.5}, {looped, 1}, {looped, 4}, {whole, 1}};
+  WavPoints kept;
+  ASSERT_TRUE(ReadWavPoints(ctx, Path("P.WAV"), &kept));
+  std::vector<double> figures;
+  for (const Measure& m : order) {
+    SampleInfo heard;
+    heard.start = m.span.start;
+    heard.length = m.span.length;
+    heard.loopOn = m.span.loopLength > 0 ? 1 : 0;
+    heard.loopStart = m.span.loopStart;
+    heard.loopLength = m.span.loopLength;
+    heard.sampleRate = 1000;
+    WavPoints fresh;
+    ASSERT_TRUE(ReadWavPoints(ctx, Path("P.WAV"), &fresh));
+    double once = -1, again = -1;
+    ASSERT_TRUE(WavLoudestPowerAt(fresh, heard, m.factor, &once));
+    ASSERT_TRUE(WavLoudestPowerAt(kept, heard, m.factor, &again));
+    EXPECT_EQ(again, once) << m.span.start << " " << m.span.length << " at " << m.factor;
+    figures.push_back(again);
+  }
+  // The loud first 100 frames: all of a 50-frame window, all of a
+  // 100-frame one; from frame 100 on, 1000 at most.
+  EXPECT_DOUBLE_EQ(figures[0], 9e6);
+  EXPECT_DOUBLE_EQ(figures[1], 9e6);
+  EXPECT_DOUBLE_EQ(figures[2], 1e6);
+  EXPECT_DOUBLE_EQ(figures[3], 1e6);
+}
+
 } // namespace
 } // namespace qorv

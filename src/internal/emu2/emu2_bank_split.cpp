@@ -4,6 +4,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "base/format.h"
@@ -238,9 +239,33 @@ private:
   const ItemsByNumber& bank_;
 };
 
+// What a preset's trial changed in a cluster it was tried in, put back
+// where the preset does not fit: the cluster is tried in place, not in a
+// copy of its lists of the bank's every preset, voice and sample.
+class TrialUndo {
+public:
+  explicit TrialUndo(const BankCluster& cluster)
+      : parameterBytes_(cluster.parameterBytes), sampleWords_(cluster.sampleWords) {}
+  void Member(std::int32_t& member) { members_.emplace_back(&member, member); }
+  void Sample(ClusterSample& entry) { samples_.emplace_back(&entry, entry); }
+  // Last change first, so that a field changed twice gets its first value.
+  void PutBack(BankCluster& cluster) const {
+    for (auto it = samples_.rbegin(); it != samples_.rend(); ++it) *it->first = it->second;
+    for (auto it = members_.rbegin(); it != members_.rend(); ++it) *it->first = it->second;
+    cluster.parameterBytes = parameterBytes_;
+    cluster.sampleWords = sampleWords_;
+  }
+
+private:
+  std::int32_t parameterBytes_;
+  std::int64_t sampleWords_;
+  std::vector<std::pair<std::int32_t*, std::int32_t>> members_;
+  std::vector<std::pair<ClusterSample*, ClusterSample>> samples_;
+};
+
 ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank,
                            BankCluster* trial, std::int32_t* bytesAdded, int* fits, EiiPresetSizes* sizes,
-                           const EiiClusterPlaces* places = nullptr) {
+                           const EiiClusterPlaces* places = nullptr, TrialUndo* undo = nullptr) {
   if (bytesAdded != nullptr) *bytesAdded = 0;
   if (fits != nullptr) *fits = 0;
   bool known = false;
@@ -253,7 +278,10 @@ ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const 
   if (!known)
     return MakeResult(1822, 'F', "Consistency error. Requested preset not found during bank clustering process.");
   if (places != nullptr) {
-    places->EachPreset(preset.number, trial->presets, [](ClusterPreset& p) { p.member = 1; });
+    places->EachPreset(preset.number, trial->presets, [undo](ClusterPreset& p) {
+      if (undo != nullptr) undo->Member(p.member);
+      p.member = 1;
+    });
   } else {
     for (ClusterPreset& p : trial->presets)
       if (p.number == preset.number) p.member = 1;
@@ -273,7 +301,9 @@ ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const 
   if (places != nullptr) {
     for (const ClusterVoice& w : preset.voices)
       places->EachVoice(w.number, trial->voices, [&](ClusterVoice& v) {
-        if (v.member != 1) v.member = 1, ++added;
+        if (v.member == 1) return;
+        if (undo != nullptr) undo->Member(v.member);
+        v.member = 1, ++added;
       });
   } else {
     std::vector<std::int32_t> wanted;
@@ -306,7 +336,7 @@ ResultRecord FitEiiClusterParameters(CallContext& ctx, const ClusterPreset& pres
 namespace {
 
 ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& preset, const InternalBank& bank, BankCluster* trial,
-                        int* fits, const EiiClusterPlaces* places) {
+                        int* fits, const EiiClusterPlaces* places, TrialUndo* undo = nullptr) {
   if (fits != nullptr) *fits = 0;
   // The entries and the valid samples of the preset's samples, each list
   // walked once for all of them (the lists hold every sample of the bank),
@@ -334,6 +364,7 @@ ResultRecord FitSamples(CallContext& ctx, const ClusterPreset& preset, const Int
                                          wanted.number));
     int before = 0, after = 0;
     (void)ComputeEiiSamplePads(ctx, *s, 1, &before, &after); // never fails
+    if (undo != nullptr) undo->Sample(*e);
     e->member = 1;
     trial->sampleWords += static_cast<std::int64_t>(e->channels) * e->length + before + after;
     ResultRecord r = DowngradeClusterEntry(ctx, wanted.number, e, [s] { return s; }, trial, 0, 0, nullptr, nullptr);
@@ -361,8 +392,18 @@ ResultRecord TryAddPreset(CallContext& ctx, const ClusterPreset& preset, const I
                           BankCluster* cluster, int* added, EiiPresetSizes* sizes,
                           const EiiClusterPlaces* places = nullptr) {
   if (added != nullptr) *added = 0;
-  BankCluster trial = *cluster;
   int fits = 0;
+  if (places != nullptr) {
+    // Tried in place: what a preset that does not fit changed goes back.
+    TrialUndo undo(*cluster);
+    ResultRecord r = FitParameters(ctx, preset, bank, cluster, nullptr, &fits, sizes, places, &undo);
+    if (r.ok() && fits == 1) r = FitSamples(ctx, preset, bank, cluster, &fits, places, &undo);
+    if (!r.ok() || fits != 1) undo.PutBack(*cluster);
+    if (!r.ok()) return r;
+    if (fits == 1 && added != nullptr) *added = 1;
+    return InitResultRecord();
+  }
+  BankCluster trial = *cluster;
   ResultRecord r = FitParameters(ctx, preset, bank, &trial, nullptr, &fits, sizes, places);
   if (r.ok() && fits == 1) r = FitSamples(ctx, preset, bank, &trial, &fits, places);
   if (!r.ok()) return r;

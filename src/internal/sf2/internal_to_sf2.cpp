@@ -45,6 +45,25 @@ bool AVoicePlaysTheLastPointAlone(const InternalBank& bank, const SampleInfo& in
   });
 }
 
+// The points of a mono sample that a voice plays alone before its last
+// (counted from the sample's first), each once: a player sounds nothing of
+// a zone of one point, so each gets a record of its own, the point and a
+// silent one after it.
+std::vector<std::int32_t> PointsVoicesPlayAlone(const InternalBank& bank, const SampleInfo& info) {
+  std::vector<std::int32_t> points;
+  if (info.channels == 2) return points;
+  for (const InternalVoice& v : bank.voices) {
+    if (v.status != kItemValid || v.parameters[kVoiceOwnSampleUsed] != 1 || v.parameters[kVoiceSampleNumber] != info.number ||
+        v.ownSample.length != 1)
+      continue;
+    const std::int64_t at = static_cast<std::int64_t>(v.ownSample.start) - info.start;
+    if (at < 0 || at + 1 >= info.length) continue;
+    if (std::find(points.begin(), points.end(), at) == points.end()) points.push_back(static_cast<std::int32_t>(at));
+  }
+  std::sort(points.begin(), points.end());
+  return points;
+}
+
 // A voice by number as FindVoice finds it, through the places when given.
 const InternalVoice* Sf2VoiceByNumber(CallContext& ctx, const InternalBank& bank, std::int32_t number,
                                       const ItemsByNumber* places) {
@@ -449,6 +468,21 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
                                      static_cast<std::int32_t>(sf2.samples.size()), offset, part, &more))
                .ok())
         return r;
+      offset = rec.end + kSf2SampleGap;
+      sf2.samples.push_back(rec);
+    }
+    for (const std::int32_t point : PointsVoicesPlayAlone(bank, sample)) {
+      SampleInfo alone = sample;
+      alone.start += point;
+      alone.length = 1;
+      alone.loopStart = 0;
+      alone.loopLength = 0;
+      Sf2Sample rec;
+      if (!(r = BuildSf2SampleRecord(ctx, ownSampleNames, bank, alone, rec,
+                                     static_cast<std::int32_t>(sf2.samples.size()), offset, 1, &more))
+               .ok())
+        return r;
+      rec.pointOf = point;
       offset = rec.end + kSf2SampleGap;
       sf2.samples.push_back(rec);
     }

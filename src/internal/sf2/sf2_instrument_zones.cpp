@@ -284,7 +284,8 @@ void ZoneBuild::SetSampleOffsets() {
   const std::int64_t vls = pv_.ownSample.loopStart, vll = pv_.ownSample.loopLength;
   // The loop offsets count from the loop the sample's header holds, which is
   // the whole sample when the sample's own loop does not lie inside it.
-  const std::int64_t s0 = ss_.start, sl = ss_.length;
+  // A record of one point of the sample holds that point alone.
+  const std::int64_t s0 = ss_.start + std::max(0, sample_.pointOf), sl = sample_.pointOf >= 0 ? 1 : ss_.length;
   const std::int64_t sls = sample_.loopStart, sll = static_cast<std::int64_t>(sample_.loopEnd) - sample_.loopStart;
   // Offsets stay inside the sample whatever its place in the WAV file.
   const std::int64_t d = std::clamp<std::int64_t>(vs - s0, 0, sl);
@@ -684,8 +685,9 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
   const auto recordKey = [](std::int32_t sample, std::int32_t part) {
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(sample)) << 32 | static_cast<std::uint32_t>(part);
   };
-  std::unordered_map<std::uint64_t, const Sf2Sample*> records;
-  for (const Sf2Sample& s : sf2.samples) records.emplace(recordKey(s.sourceRefs[0], s.sourceRefs[2]), &s);
+  std::unordered_map<std::uint64_t, const Sf2Sample*> records, alone;
+  for (const Sf2Sample& s : sf2.samples)
+    (s.pointOf >= 0 ? alone : records).emplace(recordKey(s.sourceRefs[0], s.pointOf >= 0 ? s.pointOf : s.sourceRefs[2]), &s);
   for (Sf2Zone& zone : sf2.instrumentZones) {
     ++totals.zoneCount;
     const auto presetAt = first(places.Presets(zone.internalPreset), zone.internalPreset);
@@ -713,6 +715,11 @@ ResultRecord TranslateSf2InstrumentZones(CallContext& ctx, const InternalBank& b
     const int part = zone.zoneKind == 2 ? 1 : zone.zoneKind == 3 ? 2 : 0;
     const auto found = records.find(recordKey(sampleNumber, part));
     const Sf2Sample* record = found == records.end() ? nullptr : found->second;
+    // A voice that plays one point alone plays that point's own record.
+    const InternalVoice& settings = zone.zoneKind == 1 ? *pri : *own;
+    if (settings.parameters[kVoiceOwnSampleUsed] == 1 && settings.ownSample.length == 1 && part == 0)
+      if (const auto one = alone.find(recordKey(sampleNumber, settings.ownSample.start - sample->start)); one != alone.end())
+        record = one->second;
     if (record == nullptr)
       return MakeResult(kSf2EmuSampleNotFound, Format(kSf2EmuSampleNotFoundText, sampleNumber));
     Sf2ZoneSource source;

@@ -1,5 +1,6 @@
 #include "internal/sf2/sf2_sample_sounds.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <unordered_map>
@@ -91,10 +92,12 @@ ResultRecord FindSf2SampleSounds(CallContext& ctx, const InternalBank& bank, con
     if (!(r = CheckSoundRange(ctx, source, sample->start, sample->start + sample->length - 1)).ok()) return r;
     sounds[i].file = &source;
     sounds[i].channel = source.channels == 1 || s.sourceRefs[2] != 2 ? 1 : 2;
-    sounds[i].firstByte = 2 * static_cast<std::uint64_t>(sample->start);
+    // A record of one point of a mono sample starts at that point.
+    const std::int32_t point = source.channels == 1 ? std::clamp(s.pointOf, 0, std::max(0, sample->length - 1)) : 0;
+    sounds[i].firstByte = 2 * (static_cast<std::uint64_t>(sample->start) + static_cast<std::uint64_t>(point));
     // A channel from its start is the channel's whole file.
     sounds[i].frames = source.channels != 1 && sample->start == 0 ? GetWavFrameCount(source)
-                                                                  : static_cast<std::uint64_t>(sample->length);
+                                                                  : static_cast<std::uint64_t>(sample->length - point);
     ++done;
     if (progressFlag != 0) AdvanceProgress(ctx, 0, level, step + 1, done);
   }

@@ -242,8 +242,11 @@ ResultRecord BuildSp12SampleList(CallContext& ctx, const InternalBank& bank, con
       BankSample own;
       r = BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, place, &sound.name, &own);
       if (!r.ok()) return finish(r);
-      // A loop the words move off its pitch plays the sound off it.
-      if (std::abs(Sp12LoopCentsOff(region, own, rate, sourceIsSp12)) >= kSp12PitchOffCents) {
+      // A loop the words move off its pitch plays the sound off it, by its
+      // own cents and those of the sound's tuning together.
+      const double loopOff = Sp12LoopCentsOff(region, own, rate, sourceIsSp12);
+      if (loopOff != 0 && (std::abs(loopOff) >= kSp12PitchOffCents ||
+                           std::abs(loopOff + sound.params[kSp12SlotTuningCentsOff]) >= kSp12PitchOffCents)) {
         sound.params[kSp12SlotPitchOff] = 1;
         ++records.loopsOffPitch;
       }

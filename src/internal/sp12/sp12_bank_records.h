@@ -25,6 +25,12 @@ inline constexpr std::int32_t kSp12SecondSegmentWord = 65536;
 // cents 20 away already plays a hair beyond.
 inline constexpr int kSp12PitchOffCents = 20;
 
+// The sound parameter holding the cents by which a converted sound's tuning
+// plays its key off the source's (sharp above 0): its held loop, moved by
+// the whole words at the SP-12's rate, plays off by that and the loop's own
+// cents together.
+inline constexpr int kSp12SlotTuningCentsOff = 20;
+
 // The SP-12's shortest loop, in words.
 inline constexpr std::int32_t kSp12ShortestLoop = 3;
 

@@ -169,6 +169,7 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
     const std::int32_t wanted = 100 * transposed + VoiceTuning(voice);
     const std::int32_t played = decayed == 0 ? 100 * (tuning - 16) : 0;
     s.params[kSp12SlotPitchOff] = std::abs(wanted - played) >= kSp12PitchOffCents || voice.keyScaledPitch != 0 ? 1 : 0;
+    s.params[kSp12SlotTuningCentsOff] = played - wanted;
   }
 
   std::array<std::int32_t, 32> times{};

@@ -237,6 +237,10 @@ struct Sf2Sample {
   std::int32_t leadingZeros = 0;
   std::int32_t trailingZeros = 0;
   std::array<std::int32_t, 3> zoneRefs{-1, -1, -1};
+  // Set by the translation for a record of one point of its source sample
+  // (that point, counted from the sample's first), which a voice plays
+  // alone; -1 for a record of the whole sample.
+  std::int32_t pointOf = -1;
 };
 
 // Outcome words of a bank, in their order.

@@ -209,8 +209,9 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
 // points taken to the rate its sound's transposition plays them at (from
 // the points each of them became), each held as its own mu-law code; over
 // the loudest 50 ms its lowest key plays, where a strike's high frequencies
-// lie. A source sample of several sounds counts at its lowest rate and
-// shortest span. The codes hold each voice's points at its level (its
+// lie. A voice counts at the rate of each area that plays it (a tone near
+// its sample's limit may lose most at a higher one), a source sample of
+// several sounds at its shortest span. The codes hold each voice's points at its level (its
 // attenuation and gain, which the samples take before they are coded): a
 // quiet voice's points lie among the codes' lowest steps.
 VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
@@ -223,7 +224,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .ratesOfVoice = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -247,11 +248,19 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         if (!added) at->second = std::min(at->second, rate);
         auto [shortest, first] = held.attackOf.emplace(sample->auxNumber, span);
         if (!first) shortest->second = std::min(shortest->second, span);
-        // A voice of several sounds counts at its quietest.
+        // A voice of several sounds counts at its quietest, and at the rate
+        // of each area that plays it.
         if (const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2}); v != voiceOf.end()) {
+          std::vector<std::int32_t>& rates = held.ratesOfVoice[v->second];
+          if (std::find(rates.begin(), rates.end(), rate) == rates.end()) rates.push_back(rate);
           const double factor = EmuIVoicePointsFactor(ctx, bv);
           auto [gain, firstGain] = held.gainOf.emplace(v->second, factor);
           if (!firstGain) gain->second = std::min(gain->second, factor);
+          // The amplification plays the voice louder by as much: with what
+          // its points gain, it may pass the mark where neither does alone.
+          const double louder = -20 * std::log10(1.0 + bv.params[kEmuIVoiceGain] / 1000.0);
+          auto [step, firstStep] = held.besides.emplace(v->second, louder);
+          if (!firstStep) step->second = std::min(step->second, louder);
         }
       }
   // A sample no bank's area shows: at the Emulator I's rate, whole.
@@ -318,19 +327,25 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     };
     views.push_back(std::move(view));
   }
+  const std::unordered_set<std::int32_t> nothing = EmuIOneShotsPlayedAsNothing(bank, targets);
   if (!views.empty()) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{kSamplerEmulatorI},
                                               {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                                               nullptr, &name, nullptr);
     if (!r.ok()) return r;
-    const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, EmuIOneShotsPlayedAsNothing(bank, targets), name,
+    const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, nothing, name,
                                                             "plays a sample of fewer than 2 points as nothing:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   const int sourceCode = request.sourceCode;
-  // The levels the banks' samples hold.
-  const VoiceLevelReason held = BothLevelReasons(EmuIAmplificationReason(targets), EmuIPointsLossReason(ctx, bank, targets));
+  // The levels the banks' samples hold; a sample played as nothing holds
+  // none, whatever its points lose.
+  const VoiceLevelReason playedAsNothing = [nothing](const InternalVoice& v) {
+    return nothing.contains(v.number) ? std::vector<std::string>{"too few points"} : std::vector<std::string>{};
+  };
+  const VoiceLevelReason held = BothLevelReasons(
+      playedAsNothing, BothLevelReasons(EmuIAmplificationReason(targets), EmuIPointsLossReason(ctx, bank, targets)));
   return WriteFramedTranslationReport(
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,

@@ -204,6 +204,18 @@ TEST(EiiClusters, KeptSizesPlaceAsFreshTrials) {
       EXPECT_EQ(Included(clusters[i]), Included(expected[i])) << c.presets << " bank " << i;
       EXPECT_EQ(clusters[i].parameterBytes, expected[i].parameterBytes) << c.presets << " bank " << i;
       EXPECT_EQ(clusters[i].sampleWords, expected[i].sampleWords) << c.presets << " bank " << i;
+      // Each entry as the fresh trials left it: a preset that did not fit
+      // changed none of them.
+      ASSERT_EQ(clusters[i].voices.size(), expected[i].voices.size());
+      for (std::size_t v = 0; v < expected[i].voices.size(); ++v)
+        EXPECT_EQ(clusters[i].voices[v].member, expected[i].voices[v].member) << c.presets << " bank " << i << " voice " << v;
+      ASSERT_EQ(clusters[i].samples.size(), expected[i].samples.size());
+      for (std::size_t k = 0; k < expected[i].samples.size(); ++k) {
+        const ClusterSample &a = clusters[i].samples[k], &e = expected[i].samples[k];
+        EXPECT_EQ(std::vector<std::int32_t>({a.number, a.channels, a.rate, a.length, a.rateState, a.spare, a.member}),
+                  std::vector<std::int32_t>({e.number, e.channels, e.rate, e.length, e.rateState, e.spare, e.member}))
+            << c.presets << " bank " << i << " sample " << k;
+      }
     }
     for (std::size_t i = 0; i < kept.bank.presets.size(); ++i) {
       if (fresh.bank.presets[i].preset->status >= 500) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -58,6 +59,65 @@ TEST_F(GmAcceptanceTest, TheSp12MarksNoSoundWithinTheLineOffItsPitch) {
   const Converted made = Convert(FineTunedFont(app.ctx), t);
   EXPECT_EQ(made.reportText.find("(~)"), std::string::npos) << made.reportText;
 }
+
+// A loop of 137 points at 44.1 kHz to the sample's end (80.9 points at
+// 26,040 Hz, which whole words hold as 80: 19 cents sharp) under a zone
+// fine tuned 14 cents down or up, which the SP-12's semitones hold 14 cents
+// sharp or flat: the held loop plays 33 cents sharp, or 5 cents, as the two
+// add.
+po::Bytes LoopTunedFont(CallContext& ctx, int fine) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("SINE", 447, 310, 447);
+  b.Instrument("LOOP");
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpFineTune, fine}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("LOOP", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto sine = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
+    return std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 137));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), sine, image).ok());
+  return image;
+}
+
+struct LoopTunedCase {
+  std::size_t target;
+  int fine;
+};
+void PrintTo(const LoopTunedCase& c, std::ostream* out) { *out << Letters(Targets()[c.target].name) << " fine " << c.fine; }
+
+class HeldLoopTuning : public GmAcceptanceTest, public ::testing::WithParamInterface<LoopTunedCase> {};
+
+// Every key off by its held loop and its tuning together is named, and no
+// bank whose keys play in tune is put under the tuning note.
+TEST_P(HeldLoopTuning, EveryKeyOffIsNamed) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Sf2Records made = po::ReadSf2Records(LoopTunedFont(app.ctx, GetParam().fine), po::kPitch);
+  ASSERT_TRUE(made.ok);
+  const po::Bytes font = po::SineCopy(made, {po::PresetName(made, 0)});
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+}
+
+std::vector<LoopTunedCase> LoopTunedCases() {
+  std::vector<LoopTunedCase> out;
+  for (std::size_t t = 0; t < Targets().size(); ++t)
+    for (const int fine : {-14, 14}) out.push_back({t, fine});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Targets, HeldLoopTuning, ::testing::ValuesIn(LoopTunedCases()),
+                         [](const ::testing::TestParamInfo<LoopTunedCase>& info) {
+                           return Letters(Targets()[info.param.target].name) +
+                                  (info.param.fine < 0 ? Format("Down%d", -info.param.fine) : Format("Up%d", info.param.fine));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Targets, HeldFineTune, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });

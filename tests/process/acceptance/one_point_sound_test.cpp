@@ -8,8 +8,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -46,6 +50,75 @@ TEST_F(OnePointSound, TheSp12sOnePointSoundsReadBackAsTheyPlay) {
   EXPECT_TRUE(r.offs.empty()) << t.name << ": " << r.offs.size() << " faults on the " << r.judged << " keys judged\n"
                               << Describe(r.offs);
 }
+
+// Zones that play one point of a 24-point sample at its own rate: at the
+// sample's start, inside it, and at its end, beside the whole sample and a
+// zone of two points inside it. A target that keeps the rate keeps one
+// point of each (others resample them, a few to no point at all).
+po::Bytes OnePointZonesFont(CallContext& ctx, std::uint32_t rate) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("POINTS", 24, 0, 0);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = rate;
+  b.Instrument("POINTS");
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+  const auto point = [&](int key, int from, int to) {
+    b.InstrumentZone({{kSf2OpKeyRange, key, key}, {kSf2OpStartOffset, from}, {kSf2OpEndOffset, to - 24}, {kSf2OpSampleModes, 0},
+                      {kSf2OpSampleId, s}});
+  };
+  point(61, 0, 1);   // its first point
+  point(62, 9, 10);  // one inside
+  point(63, 16, 17); // another
+  point(64, 23, 24); // its last
+  point(65, 12, 14); // two inside
+  b.Preset("POINTS", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto loud = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
+    return std::lround(20000 * std::sin(2 * M_PI * (static_cast<double>(i) + 0.5) / 7));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), loud, image).ok());
+  return image;
+}
+
+struct OnePointCase {
+  std::size_t target;
+  std::uint32_t rate;
+};
+std::string CaseName(const OnePointCase& c) { return Format("At%uHz", c.rate) + Letters(Targets()[c.target].name); }
+void PrintTo(const OnePointCase& c, std::ostream* out) { *out << CaseName(c); }
+
+class OnePointZones : public GmReadBackTest, public ::testing::WithParamInterface<OnePointCase> {};
+
+// What is left: the keys whose read-back plays where the bank plays
+// nothing. The Emulator II keeps a voice of no points of a zone of one
+// point at 41.7-44.1 kHz (0.6 points at its rate), which the bank plays as
+// nothing; its read-back's zone of no points a player plays as the two
+// points about its place. A case that leaves more keys off fails, and so
+// does one that leaves fewer, so that the table only shrinks.
+int OnePointKeysLeft(const OnePointCase& c) {
+  return Targets()[c.target].type == kSamplerEmulatorII && c.rate >= 41667 ? 3 : 0;
+}
+
+// Each bank file read back plays each key as its bytes give it: a zone of
+// one point clicks on the target, and so in its read-back.
+TEST_P(OnePointZones, ReadBackAsTheyPlay) {
+  const Target& t = Targets()[GetParam().target];
+  const ReadBackJudged r = JudgeReadBack(OnePointZonesFont(app.ctx, GetParam().rate), t);
+  EXPECT_GE(r.judged, 1);
+  const int left = OnePointKeysLeft(GetParam());
+  const bool extraOnly = std::all_of(r.offs.begin(), r.offs.end(), [](const KeyOff& o) { return o.off == Off::kExtra; });
+  EXPECT_TRUE(static_cast<int>(r.offs.size()) == left && extraOnly)
+      << t.name << ": " << r.offs.size() << " faults on the " << r.judged << " keys judged, " << left << " left\n" << Describe(r.offs);
+}
+
+std::vector<OnePointCase> OnePointCases() {
+  std::vector<OnePointCase> out;
+  for (std::size_t t = 0; t < Targets().size(); ++t)
+    for (const std::uint32_t rate : {26040u, 27778u, 41667u, 44100u}) out.push_back({t, rate});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Targets, OnePointZones, ::testing::ValuesIn(OnePointCases()),
+                         [](const ::testing::TestParamInfo<OnePointCase>& info) { return CaseName(info.param); });
 
 } // namespace
 } // namespace qorv

@@ -706,7 +706,9 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         // A loop moved past its sample's points plays only the sample's:
         // the points after its end are the format's guard words.
         const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(x.loopStart) - x.start + offset(2, 45));
-        shortBody = static_cast<double>(from) / period < 4;
+        // The points before the loop count from where the zone starts.
+        const std::int64_t begin = std::clamp<std::int64_t>(offset(0, 4), 0, std::max<std::int64_t>(0, from));
+        shortBody = static_cast<double>(from - begin) / period < 4;
         const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(x.end) - x.start,
                                                        static_cast<std::int64_t>(x.loopEnd) - x.start + offset(3, 50));
         // A loop of whole periods of the sine rises through zero once a
@@ -810,7 +812,8 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
 
 // The pitch in Hz of the sine that fits points from..to (exclusive) at a
 // rate best (least squares, with a constant), sought within 600 cents of
-// `near`; `near` where they are too few. Where a sound holds a few periods,
+// `near` (on past them, to two octaves, where the residual still falls);
+// `near` where they are too few. Where a sound holds a few periods,
 // or a few points a period, the crossings of the straight steps between its
 // points (or of 8-bit delta codes whose steps lag a steep sine) lie a good
 // part of a point off the sine's own, tens of cents over a period or two;
@@ -854,6 +857,15 @@ inline double FittedSineHz(const std::vector<std::int16_t>& points, std::size_t 
   double best = 0, least = at(0);
   for (double c = -600; c <= 600; c += 5)
     if (const double r = at(c); r < least) least = r, best = c;
+  // A best at the search's edge is no fit: the crossings that start it may
+  // lie a fifth or more off (a short sound's last codes stepping through
+  // zero make a rise of their own), and the fit follows its points on down.
+  while (std::abs(best) >= 600 && std::abs(best) < 2400) {
+    const double next = best + std::copysign(5.0, best);
+    const double r = at(next);
+    if (r >= least) break;
+    least = r, best = next;
+  }
   double low = best - 5, high = best + 5;
   for (int i = 0; i < 40; ++i) {
     const double a = low + (high - low) / 3, b = high - (high - low) / 3;
@@ -906,6 +918,15 @@ inline constexpr double kFewPeriods = 8;
 inline constexpr std::size_t kFewPoints = 64;
 // How far the fit may move when the sound's first point is left out.
 inline constexpr double kSteadyFitCents = 10;
+// The points and periods a sound holds after a silent word before it,
+// fewer than which it is not fitted without that word: a sine of fewer
+// moves its fit by tens of cents with the points it is fitted through.
+inline constexpr std::size_t kFewPointsAfterAWord = 16;
+inline constexpr double kFewPeriodsAfterAWord = 3;
+
+// The points within which of silence a layer sounds none of a copy's sines
+// (of 12,000 at their peak).
+inline constexpr int kNearSilence = 64;
 
 // What a layer of a key plays: the pitch of its sample's points and that
 // of its loop (0 when it does not loop).
@@ -927,7 +948,10 @@ struct Layer {
   // silence after it), which show no period of it (0: all its points).
   std::int64_t soundPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
-  bool silent = false; // every point silent: it sounds no pitch
+  // Every point silent, or within kNearSilence of it (a sine the rate folds
+  // to nothing leaves a few codes' steps, some 45 dB below the copy's
+  // sines): it sounds no pitch.
+  bool silent = false;
   bool looped = false;
   Loudness loudness{};
   double factor = 1;
@@ -994,11 +1018,18 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
       // rather than the sine's own first point, or too few points for a
       // sine), it tells no better than the crossings.
       const double fit = FittedSineHz(points, from, to, rate, near);
-      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fit)) <= kSteadyFitCents) l.hz = fit;
+      const double after = FittedSineHz(points, from + 1, to, rate, near);
+      if (std::abs(1200 * std::log2(after / fit)) <= kSteadyFitCents) l.hz = fit;
+      // A silent first point that moves the fit is a word kept before the
+      // sound: the sine through the sound's own points, where steady.
+      else if (points[from] == 0 && to >= from + 1 + kFewPointsAfterAWord &&
+               static_cast<double>(to - from - 1) * near / rate >= kFewPeriodsAfterAWord &&
+               std::abs(1200 * std::log2(FittedSineHz(points, from + 2, to, rate, near) / after)) <= kSteadyFitCents)
+        l.hz = after;
     }
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
-  l.silent = std::all_of(points.begin(), points.end(), [](std::int16_t p) { return p == 0; });
+  l.silent = std::all_of(points.begin(), points.end(), [](std::int16_t p) { return std::abs(p) <= kNearSilence; });
   l.rate = rate;
   l.points = static_cast<std::int64_t>(points.size());
   std::size_t soundFrom = 0, soundTo = std::min(points.size(), sineHeard);

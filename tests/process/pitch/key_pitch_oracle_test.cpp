@@ -84,6 +84,56 @@ TEST(KeyPitchOracle, ASineCopysLoopMovedPastItsEndKeepsItsPitch) {
   EXPECT_NEAR(z.loopHz, z.hz, 1e-6);
 }
 
+// The points a zone plays before its loop count from the zone's own start:
+// a zone started 100 points (under 2 periods) before its loop plays the
+// loop as its sound, however many periods the sample holds before it. Its
+// loop of whole periods still judges a layer off it; one of no whole
+// periods, after so few, tells no pitch (and shows none in tune).
+TEST(KeyPitchOracle, AZonesPointsBeforeItsLoopCountFromItsOwnStart) {
+  struct Case {
+    const char* name;
+    std::vector<sf2test::Gen> gens;
+    bool shortBody, loopUnknown;
+  };
+  // 1000 points looped from 500 to 800: the copy's sine has 60-point periods.
+  const std::vector<Case> cases{
+      {"AsItIs", {}, false, false},
+      {"StartMovedNearTheLoop", {{kSf2OpStartOffset, 400}}, true, false},
+      {"StartMovedNearALoopOfNoWholePeriods", {{kSf2OpStartOffset, 400}, {kSf2OpEndLoopOffset, -1}}, true, true},
+      {"StartMovedLittle", {{kSf2OpStartOffset, 200}}, false, false},
+  };
+  for (const Case& c : cases) {
+    CallContext ctx;
+    po::Bytes bytes;
+    std::vector<sf2test::Gen> gens = c.gens;
+    gens.push_back({kSf2OpSampleModes, 1});
+    const po::Sf2Records f = OneZone(ctx, 1000, 500, 800, gens, &bytes);
+    ASSERT_TRUE(f.ok) << c.name;
+    const po::Bytes copy = po::SineCopy(f, {"P"});
+    const po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+    ASSERT_TRUE(sines.ok) << c.name;
+    const po::SourceZone z = po::SourceKeys(sines, 0, po::kPitch, &copy)[60].at(0);
+    EXPECT_EQ(z.shortBody, c.shortBody) << c.name;
+    EXPECT_EQ(z.loopUnknown, c.loopUnknown) << c.name;
+    // A layer of a few periods before its loop, playing the zone's loop
+    // points as they are, and one 50 cents off them.
+    const double loopHz = 44100.0 / (c.loopUnknown ? 299 : 60);
+    for (const double cents : {0.0, 50.0}) {
+      po::Layer l;
+      l.hz = l.loopHz = loopHz * std::pow(2.0, cents / 1200), l.shortBody = true;
+      l.rate = 44100, l.factor = 1, l.points = 400, l.loopPoints = c.loopUnknown ? 299 : 300;
+      if (c.shortBody && c.loopUnknown) {
+        // No fault is found, nor does a name of its pitch cover a key in tune.
+        EXPECT_EQ(po::CentsOff(l, {z}), 0) << c.name << " " << cents;
+        EXPECT_TRUE(po::KeyPlaysOff({l}, {z}, 20)) << c.name << " " << cents;
+        continue;
+      }
+      EXPECT_FALSE(po::SineTellsNoPitch(l, {z})) << c.name << " " << cents;
+      EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, cents > 0) << c.name << " " << cents;
+    }
+  }
+}
+
 // A key whose points show no pitch is off, unless the source's zones play
 // too few periods of the sine to show one either.
 TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
@@ -190,6 +240,19 @@ TEST(KeyPitchOracle, ASilentLayerTellsNoPitch) {
   zones[1].hz = 6635, zones[1].periods = 2;
   const po::Layer silent = po::SoundOf(std::vector<std::int16_t>(13, 0), 27778 * 0.478, 1, 13, po::kPitch);
   EXPECT_TRUE(po::SineTellsNoPitch(silent, zones));
+  // A sine the rate folds to 10 Hz: a few codes' steps about silence, whose
+  // crossings make 4,815 Hz of the loop; as loud as a tenth of the copy's
+  // sine, the same points are judged.
+  for (const int times : {1, 80}) {
+    std::vector<std::int16_t> folded{0, 0, 0, 0, 0, -18, -14, 0, 11, 15, 1, 1, 1, 1};
+    for (std::int16_t& p : folded) p = static_cast<std::int16_t>(p * times);
+    std::vector<po::SourceZone> beside(2);
+    beside[0].hz = 28900, beside[0].periods = 2;
+    beside[1].hz = 3131, beside[1].periods = 40;
+    const po::Layer l = po::SoundOf(folded, 27778 * 1.0401, 5, 11, po::kPitch);
+    EXPECT_EQ(po::SineTellsNoPitch(l, beside), times == 1) << times;
+    if (times > 1) EXPECT_GT(std::abs(po::CentsOff(l, beside)), 20) << times;
+  }
   std::vector<std::int16_t> sine;
   for (int i = 0; i < 2000; ++i) sine.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i * 300 / 13278.0))));
   const po::Layer off = po::SoundOf(sine, 27778 * 0.478, -1, -1, po::kPitch);
@@ -348,6 +411,31 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
   }
 }
 
+// A short sound's pitch is the sine that fits its points, wherever the
+// crossings that start the search lie: 1.5 periods of 40.3 points (a 7-point
+// sine made 16 times slower at 27,778 Hz, as the Emulator II holds it) whose
+// last codes step through zero (-13, then 1) show two rises 21.6 points
+// apart, near an octave above its pitch. Played 45 cents off, it is still off.
+TEST(KeyPitchOracle, AShortSoundsFitFollowsItsPointsPastTheCrossings) {
+  const std::vector<std::int16_t> points{
+      0,      0,      0,      0,      0,      1202,  2381,  3594,  4783,   5949,   7148,  8323,  9530,  10714, 11930,
+      10901,  9709,   8540,   7338,   6160,   4949,  3761,  2542,  1402,   172,    -977,  -2217, -3377, -4570, -5740,
+      -6943,  -8122,  -9334,  -10522, -11742, -11079, -9884, -8713, -7508, -6326,  -5111, -3920, -2753, -1555, -380,
+      829,    2015,   3178,   4375,   5549,   6756,  7939,  9154,  10345, 11513,  11281, 10081, 8905,  7696,  6511,
+      5349,   4154,   2927,   1779,   542,    -13,   1,     1,     1,     1,      1,     1,     1,     1};
+  const po::Layer l = po::SoundOf(points, 27778, -1, -1, po::kPitch);
+  const struct {
+    const char* name;
+    double cents; // the zone's pitch against the points' own
+    bool off;
+  } cases[] = {{"InTune", 0, false}, {"FortyFiveCentsSharp", -45, true}, {"FortyFiveCentsFlat", 45, true}};
+  for (const auto& c : cases) {
+    po::SourceZone z;
+    z.hz = 27778 / 40.32 * std::pow(2.0, c.cents / 1200), z.periods = 1.75;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name << ": " << po::CentsOff(l, {z});
+  }
+}
+
 // A key whose layer's sine lies at the top of what its rate holds, beside
 // a zone there, shows nothing of playing in tune: it counts as off (a bank
 // whose tuning note such a key makes is not in tune by it), however near
@@ -462,6 +550,42 @@ TEST(KeyPitchOracle, ALoudestWindowMayLieAcrossALoopsEnd) {
   EXPECT_GT(fromMiddle - quiet, 1.5);
   // Played once, the ramp's ends lie apart.
   EXPECT_LT(po::LoudnessOf(ramp.data(), ramp.size(), rate).At(factor), fromStart - 1);
+}
+
+// A sine of some five periods at 3.6 points a period, after one silent word
+// a sampler keeps before a sound: the crossings lie tens of cents off at so
+// few points a period, and the sine fitted through the word with the sound
+// is moved by it; the one fitted through the sound's own points tells its
+// pitch, and a sine 45 cents off still reads so. A sine whose own first
+// point is its zero is fitted whole.
+TEST(KeyPitchOracle, AFewPointSineAfterAKeptSilentWordIsFittedThroughItsOwnPoints) {
+  constexpr double kRate = 27778, kHz = kRate * 5 / 18; // 5 periods in 18 points
+  // The Emulator I's points of such a sine, its mu-law codes as they play.
+  const std::vector<std::int16_t> held{0,      3260,  -15996, 2236,  14972, -7420, -12412, 11900, 8316, -14972, -3260,
+                                       15996,  -2236, -14972, 7420,  12412, -11900, -8316, 14972, 3260, -15996};
+  const auto sine = [&](double cents, double phase, bool keptWord) {
+    std::vector<std::int16_t> points;
+    if (keptWord) points.push_back(0);
+    for (int i = 0; i < 20; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(16000 * std::sin(2 * M_PI * kHz * std::exp2(cents / 1200) * i / kRate + phase))));
+    return points;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double cents; // off the sine
+  };
+  const std::vector<Case> cases{
+      {"TheEmulatorIsCodes", held, 0},
+      {"AfterAKeptWord", sine(0, -3.25, true), 0},
+      {"AfterAKeptWord45CentsSharp", sine(45, -3.25, true), 45},
+      {"AfterAKeptWord45CentsFlat", sine(-45, 3.0, true), -45},
+      {"ItsOwnZeroFirst", sine(0, 0, false), 0},
+  };
+  for (const Case& c : cases) {
+    const po::Layer l = po::SoundOf(c.points, kRate, -1, -1, po::kPitch);
+    EXPECT_NEAR(1200 * std::log2(l.hz / kHz), c.cents, 5) << c.name;
+  }
 }
 
 } // namespace
