@@ -33,7 +33,7 @@ const std::string& CrossfadeName(int mode) {
 
 const std::string& OutputName(int channel) { return GetParameterValueName(channel >= 4 && channel <= 7 ? 87 + channel - 4 : 0); }
 
-std::string Note(CallContext& ctx, int key) {
+std::string KeyName(CallContext& ctx, int key) {
   std::string name;
   FormatNoteName(ctx, key, &name);
   return name;
@@ -77,7 +77,7 @@ void AddVoice(CallContext& ctx, DetailLines& out, const SamplerStatus& status, c
   else out.Add({{17, "Voice:"}, {10, voice}});
   const std::string output = model.stereoKeyAreas ? OutputName(v.outputChannelTo)
                                                      : Format("%d -> %d", v.outputChannelFrom + 1, v.outputChannelTo + 1);
-  out.Add({{17, "Original Key:"}, {10, Note(ctx, v.originalKey)}, {17, "Output Channel:"}, {10, output}});
+  out.Add({{17, "Original Key:"}, {10, KeyName(ctx, v.originalKey)}, {17, "Output Channel:"}, {10, output}});
   out.Add({{17, "Sample Rate:"}, {10, Format("%d Hz", s.sampleRate)}, {17, "Sample Length:"}, {12, Points(s.sampleLength)},
            {17, "(sample points)"}});
   out.Add({{17, "Sustain Loop:"}, {10, OnOffName(s.sustainLoopOn)}, {17, Format("from %d", s.sustainLoop[0])},
@@ -134,7 +134,7 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
   }
   const std::string presetLabel = Format("P%s", FormatZeroPaddedNumber(ctx, st.currentPreset, 2).c_str());
   const std::string presetName = StripCharacter(ctx, st.presetName, ' ', 1);
-  const std::string title = Format("DETAILS KEY %s OF PRESET %s %s", Note(ctx, key.keyNumber).c_str(), presetLabel.c_str(), presetName.c_str());
+  const std::string title = Format("DETAILS KEY %s OF PRESET %s %s", KeyName(ctx, key.keyNumber).c_str(), presetLabel.c_str(), presetName.c_str());
   EventObject* screen = PushEventObject(ctx, current, depth, kDetailsScreenType);
   DetailLines out(*screen);
   out.Add({{79, "..CURRENT SAMPLER STATUS......................................................."}});
@@ -156,8 +156,8 @@ EventObject* ShowSamplerKeyDetails(CallContext& ctx, EventObject* current, int* 
     *outcome = FlowOutcome::Failed;
     return ShowResultScreen(ctx, r, screen, 1, depth);
   }
-  out.Add({{17, "Selected Key:"}, {9, Note(ctx, key.keyNumber)},
-           {46, Format("(part of key area %s -> %s)", Note(ctx, lowest).c_str(), Note(ctx, highest).c_str())}});
+  out.Add({{17, "Selected Key:"}, {9, KeyName(ctx, key.keyNumber)},
+           {46, Format("(part of key area %s -> %s)", KeyName(ctx, lowest).c_str(), KeyName(ctx, highest).c_str())}});
   auto yesAssumed = [](int v) { return std::string(v == 1 ? "Yes" : v == 2 ? "Assumed" : "No"); };
   if (LinkModelOf(st.samplerType).truncatesSamples && (key.samples[0].truncated == 1 || key.samples[1].truncated == 1))
     out.Add({{17, "Stereo Voice:"}, {9, yesAssumed(key.stereoVoice)}, {27, "Stereo Voice Truncation:"}, {15, yesAssumed(key.stereoTruncation)}});
