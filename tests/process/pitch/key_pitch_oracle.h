@@ -951,6 +951,12 @@ inline constexpr int kNearSilence = 64;
 struct Layer {
   double hz = 0, loopHz = 0;
   bool shortBody = false; // a few periods before its loop: hz is the loop's
+  // Points played once that rise through zero fewer than twice, the words
+  // after them too: their sine is fitted from their crossings either way,
+  // and over a period and a half 8-bit codes' steps fit one tens of cents
+  // off as well as the one they play, so they tell no pitch where they
+  // hold too few periods.
+  bool fewRises = false;
   // The points between the first and the last rise through zero that hz is
   // read from, and how far in points the points' codes may move each rise:
   // a delta code's steps lie some percent apart, and so may miss a point by
@@ -1033,6 +1039,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // sound that ends below zero are no rise of its sine: a sound of 1.6
     // periods read two octaves up so, beyond the search's reach).
     const double near = l.hz > 0 ? l.hz : HalfPeriodHz(points, rate, sineHeard);
+    l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
     if (fitted && near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods)) {
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a
@@ -1646,7 +1653,7 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
         return 2 * z.hz > rate && (plays(l.hz, FoldedHz(z.hz, rate)) || plays(l.loopHz, FoldedHz(z.hz, rate)));
       }))
     return true;
-  if (l.hz > 0) return false;
+  if (l.hz > 0 && !l.fewRises) return false;
   // Too few points of its sound to show two periods and a half of any
   // zone's sine as they sound at the layer's rate (folded down from above
   // half of it).

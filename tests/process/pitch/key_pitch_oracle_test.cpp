@@ -580,6 +580,41 @@ TEST(KeyPitchOracle, AShortSoundEndingOnItsWayToZeroShowsItsOwnPitch) {
   }
 }
 
+// A sound played once whose points rise through zero fewer than twice, the
+// silent words after it too (a kit sound of 1.3-1.5 periods ending above
+// zero): its sine fitted from its crossings either way read 23-34 cents off
+// points of 8-bit codes that play in tune, so it tells no pitch against
+// zones it holds too few periods of; one whose fall onto the words after it
+// makes a second rise, or a zone of many periods it should show, is judged.
+TEST(KeyPitchOracle, ASoundOfFewerThanTwoRisesTellsNoPitch) {
+  struct Case {
+    const char* name;
+    double periods, phase;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"OnePointThreePeriodsEndingAbove", 1.3, 0, true},
+      {"OnePointFourPeriodsEndingAbove", 1.4, 0.05, true},
+      {"OnePointSixPeriodsEndingBelow", 1.6, 0, false},
+  };
+  constexpr double kRate = 27778, kPer = 19.8;
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> points;
+    const auto count = static_cast<int>(c.periods * kPer) + 1;
+    for (int i = 0; i < count; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(11900 * std::sin(2 * M_PI * (i / kPer + c.phase)))));
+    const std::size_t heard = points.size();
+    for (int i = 0; i < 4; ++i) points.push_back(0);
+    const po::Layer l = po::SoundOf(points, kRate, -1, -1, po::kPitch, &points, heard);
+    po::SourceZone z;
+    z.hz = kRate / kPer;
+    z.periods = c.periods;
+    EXPECT_EQ(po::SineTellsNoPitch(l, {z}), c.tellsNothing) << c.name << " " << l.hz;
+    z.periods = 40;
+    if (c.tellsNothing) EXPECT_TRUE(po::SineTellsNoPitch(l, {z})) << c.name << " heard too few points of it";
+  }
+}
+
 // A sine of some five periods at 3.6 points a period, after one silent word
 // a sampler keeps before a sound: the crossings lie tens of cents off at so
 // few points a period, and the sine fitted through the word with the sound
