@@ -146,6 +146,20 @@ std::string EmuISampleLine(CallContext& ctx, const ReportFrame& frame, const Ban
 // "amplification" for a voice whose sample the amplification raised by
 // 1.5 dB or more (a gain of 189 thousandths): the Emulator I holds no level
 // to take it back. A voice is known by its source ids in each bank made.
+// The voice a sound's area plays, and the bank's sample that voice plays;
+// null where the area plays none or the bank holds no such sample.
+const BankVoice* EmuIAreaVoice(const BankPreset& sound, const BankVoiceGroup& area) {
+  const std::int32_t voice = area.values[kEmuIAreaVoice];
+  if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) return nullptr;
+  return &sound.voices[static_cast<std::size_t>(voice)];
+}
+
+const BankSample* EmuIVoiceBankSample(const BankRecord& target, const BankVoice& bv) {
+  const auto sample = std::find_if(target.samples.begin(), target.samples.end(),
+                                   [&](const BankSample& s) { return s.number == bv.params[kEmuIVoiceSample]; });
+  return sample == target.samples.end() ? nullptr : &*sample;
+}
+
 VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
   auto gains = std::make_shared<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>>();
   for (const BankRecord& target : targets)
@@ -182,9 +196,9 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
         int top = 0;
         for (const BankVoiceGroup& area : sound.voiceGroups) top = std::max(top, area.values[kEmuIAreaHighKey]);
         for (const BankVoiceGroup& area : sound.voiceGroups) {
-          const std::int32_t voice = area.values[kEmuIAreaVoice];
-          if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) continue;
-          const BankVoice& bv = sound.voices[static_cast<std::size_t>(voice)];
+          const BankVoice* areaVoice = EmuIAreaVoice(sound, area);
+          if (areaVoice == nullptr) continue;
+          const BankVoice& bv = *areaVoice;
           const auto stand = byIds->find({bv.auxNumber1, bv.auxNumber2});
           if (stand == byIds->end()) continue;
           const std::vector<std::string> why = played(*stand->second);
@@ -228,13 +242,10 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
-        const std::int32_t voice = area.values[kEmuIAreaVoice];
-        if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) continue;
-        const BankVoice& bv = sound.voices[static_cast<std::size_t>(voice)];
-        const std::int32_t number = bv.params[kEmuIVoiceSample];
-        const auto sample = std::find_if(target.samples.begin(), target.samples.end(),
-                                         [&](const BankSample& s) { return s.number == number; });
-        if (sample == target.samples.end() || sample->status != kStatusValid) continue;
+        const BankVoice* played = EmuIAreaVoice(sound, area);
+        const BankSample* sample = played == nullptr ? nullptr : EmuIVoiceBankSample(target, *played);
+        if (sample == nullptr || sample->status != kStatusValid) continue;
+        const BankVoice& bv = *played;
         const auto source = sources.find(sample->auxNumber);
         if (source == sources.end() || source->second->length <= 0 || source->second->sampleRate <= 0) continue;
         const std::int32_t frames = sample->end - sample->start - sample->leadPoints - sample->tailPoints;
@@ -278,13 +289,11 @@ std::unordered_set<std::int32_t> EmuIOneShotsPlayedAsNothing(const InternalBank&
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
-        const std::int32_t voice = area.values[kEmuIAreaVoice];
-        if (voice < 0 || voice == kEmuINone || static_cast<std::size_t>(voice) >= sound.voices.size()) continue;
-        const BankVoice& bv = sound.voices[static_cast<std::size_t>(voice)];
-        const auto sample = std::find_if(target.samples.begin(), target.samples.end(),
-                                         [&](const BankSample& s) { return s.number == bv.params[kEmuIVoiceSample]; });
-        const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2});
-        if (sample == target.samples.end() || v == voiceOf.end()) continue;
+        const BankVoice* played = EmuIAreaVoice(sound, area);
+        if (played == nullptr) continue;
+        const BankSample* sample = EmuIVoiceBankSample(target, *played);
+        const auto v = voiceOf.find({played->auxNumber1, played->auxNumber2});
+        if (sample == nullptr || v == voiceOf.end()) continue;
         if (sample->end - sample->start - sample->leadPoints - sample->tailPoints >= 2) continue;
         const SampleInfo* own = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
         if (own == nullptr)
