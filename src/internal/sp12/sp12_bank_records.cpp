@@ -110,12 +110,9 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
   // The sample's WAV file holds its frames from the file's first on, so that
   // the sounds' regions keep their places in it (as the memory fit counts).
   const auto fromFileStart = [&](const SampleInfo& of) {
-    SampleInfo head = of;
-    head.length = of.start + of.length;
-    head.start = 0;
-    SampleInfo rescaled;
-    RescaleSampleInfo(ctx, rate, head, &rescaled);
-    return rescaled.length;
+    std::int64_t words = 0;
+    (void)FitSampleToSp12Rate(ctx, of, 1, rate, 0, nullptr, &words);
+    return static_cast<std::int32_t>(words);
   };
   if (kind == 0) {
     s.start = address;

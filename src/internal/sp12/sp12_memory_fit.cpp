@@ -12,6 +12,8 @@ namespace qorv {
 
 namespace {
 
+constexpr std::int64_t kSp12MostSegmentWords = 0xFFFF;
+
 struct Sp12FitCandidate {
   std::int32_t number = -1;
   std::int64_t weight = 0;
@@ -40,7 +42,17 @@ ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int
   SampleInfo scaled;
   RescaleSampleInfo(ctx, used, sample, &scaled);
   std::int64_t words = scaled.length;
-  if (includeStart == 1) words += scaled.start;
+  if (includeStart == 1) {
+    // The words from the file's first frame, rescaled as one range: what
+    // the sample's WAV file and its bank record hold, not its start and
+    // length each rounded apart.
+    SampleInfo head = sample;
+    head.length = sample.start + sample.length;
+    head.start = 0;
+    SampleInfo whole;
+    RescaleSampleInfo(ctx, used, head, &whole);
+    words = whole.length;
+  }
   if (leadAndTail == 1) {
     // Sized as if looped: a size check must hold the sample whichever way
     // its loop ends up.
@@ -55,21 +67,23 @@ ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int
 
 std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, const InternalBank& bank,
                                     std::int32_t rate, int leadAndTail, Sp12FootprintPadding* padding) {
-  std::int32_t* rateUsed = padding != nullptr ? &padding->rateUsed : nullptr;
-  std::int64_t best = -1;
+  std::int32_t used = padding != nullptr ? padding->rateUsed : rate;
+  std::int64_t best = -1, own = 0;
   int bestLead = 0, bestTail = 0;
   const auto consider = [&](const SampleInfo& s) {
     std::int64_t words = 0;
-    if (!FitSampleToSp12Rate(ctx, s, 1, rate, 0, rateUsed, &words).ok()) words = 0;
+    if (!FitSampleToSp12Rate(ctx, s, 1, rate, 0, &used, &words).ok()) words = 0;
     int l = 0, t = 0;
     if (leadAndTail == 1) {
+      // The guard words at the SP-12 rate, as the bank's record takes them.
       SampleInfo scaled;
-      RescaleSampleInfo(ctx, rateUsed != nullptr ? *rateUsed : rate, s, &scaled);
+      RescaleSampleInfo(ctx, used, s, &scaled);
       if (!GetSp12SamplePadding(ctx, scaled, scaled.loopOn == 1 ? 1 : 0, &l, &t).ok()) l = t = 0;
     }
     if (words + l + t > best) best = words + l + t, bestLead = l, bestTail = t;
+    return words;
   };
-  consider(sample);
+  own = consider(sample);
   for (const InternalVoice& v : bank.voices) {
     if (v.status != kItemValid || v.parameters[kVoiceOwnSampleUsed] != 1) continue;
     if (v.parameters[kVoiceSampleNumber] != sample.number) continue;
@@ -80,8 +94,11 @@ std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, 
   if (padding != nullptr) {
     padding->lead = bestLead;
     padding->tail = bestTail;
+    padding->rateUsed = used;
   }
-  return best;
+  // The record holds the sample's own words with the largest range's guard
+  // words: never more than the footprint counts.
+  return std::max(best, own + bestLead + bestTail);
 }
 
 namespace {
@@ -136,7 +153,8 @@ ResultRecord FitSamplesIntoSp12Memory(CallContext& ctx, int model, int equalWeig
   if (!r.ok()) return r;
   const std::int64_t memory = info.MaxSamplePoints;
   const int segmentCount = model == 1 ? 1 : 2;
-  const std::int64_t capacity = memory / segmentCount;
+  // The memory bank table counts a segment's used words in 16 bits.
+  const std::int64_t capacity = std::min<std::int64_t>(memory / segmentCount, kSp12MostSegmentWords);
 
   std::vector<Sp12FitCandidate> input;
   const ResultRecord collected = CollectSp12FitCandidates(ctx, bank, numbers, weights, n, equalWeights, input);

@@ -12,8 +12,9 @@
 namespace qorv {
 
 // Words of the sample at the SP-12 rate nearest the requested one (written
-// to *rateUsed); includeStart 1 counts the words before its start,
-// leadAndTail 1 the SP-12's guard words. Outs may be null.
+// to *rateUsed); includeStart 1 counts the words from its file's first
+// frame (the range rescaled as one), leadAndTail 1 the SP-12's guard words.
+// Outs may be null.
 ResultRecord FitSampleToSp12Rate(CallContext& ctx, const SampleInfo& sample, int includeStart, std::int32_t rate,
                                  int leadAndTail, std::int32_t* rateUsed, std::int64_t* size);
 
@@ -25,9 +26,9 @@ struct Sp12FootprintPadding {
   std::int32_t rateUsed = 0;
 };
 
-// The largest size of the sample or of any valid voice's own range of it.
-// Without a padding record the guard words are worked out at the rate given,
-// not the fitted one.
+// The largest size of the sample or of any valid voice's own range of it,
+// with the guard words at the fitted rate: at least the words its bank
+// record takes (the sample's own with the largest range's guard words).
 std::int64_t GetSp12SampleFootprint(CallContext& ctx, const SampleInfo& sample, const InternalBank& bank,
                                     std::int32_t rate, int leadAndTail, Sp12FootprintPadding* padding);
 

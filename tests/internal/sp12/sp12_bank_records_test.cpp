@@ -8,6 +8,7 @@
 #include "app/process_state.h"
 #include "catalogue/image_types.h"
 #include "internal/bank_builder.h"
+#include "internal/sp12/sp12_memory_fit.h"
 #include "samplers/sp12/sp12_records.h"
 #include "samplers/sp12/sp12_sounds.h"
 
@@ -76,6 +77,45 @@ TEST_F(Sp12BankRecordsTest, TwoSoundsOfOneSampleShareItsRecordWithARegionEach) {
   // The factory samples of the other sounds follow, each once.
   EXPECT_EQ(records.total, static_cast<std::int32_t>(records.samples.size()));
   for (std::size_t i = 1; i < records.samples.size(); ++i) EXPECT_EQ(Rom(records.samples[i]), 1) << i;
+}
+
+// The words a sample's record takes in its segment are those the memory fit
+// counted for it, or a segment the fit filled to its end runs past it (and
+// the bank's table of used words past 16 bits): samples of other rates,
+// some starting into their files, looped (their tails evened out at the
+// SP-12's rate, not at their own).
+TEST_F(Sp12BankRecordsTest, EachSampleTakesTheWordsTheFitCountedForIt) {
+  const struct {
+    std::int32_t rate, start, length;
+    int loopOn;
+  } cases[] = {{16000, 0, 17981, 1}, {48000, 8, 6239, 1}, {44100, 44, 2818, 1}, {22050, 0, 19736, 1},
+               {44100, 88, 3979, 0}, {32000, 148, 1494, 0}, {11025, 0, 7672, 0}, {24000, 0, 367, 1}};
+  BankBuilder b(ctx);
+  std::vector<BankVoice> sounds = FactorySounds();
+  const int n = static_cast<int>(std::size(cases));
+  for (int i = 0; i < n; ++i) {
+    const auto& c = cases[i];
+    InternalSample& s = b.Sample(i, 1, c.length, c.rate);
+    s.start = c.start;
+    s.loopOn = c.loopOn;
+    s.loopStart = c.length / 4;
+    s.loopLength = c.length / 2;
+    b.Voice(i, i);
+    Converted(sounds, i, i, i);
+  }
+  Sp12SampleRecords records;
+  const ResultRecord r = BuildSp12SampleList(ctx, b.bank, TempWavs(n), 0, 2, 26040, sounds, records);
+  ASSERT_TRUE(r.ok()) << r.text;
+  ASSERT_EQ(records.converted, n);
+  std::int64_t counted = 0;
+  for (int i = 0; i < n; ++i) {
+    const std::int64_t footprint =
+        GetSp12SampleFootprint(ctx, b.bank.samples[static_cast<std::size_t>(i)], b.bank, cases[i].rate, 1, nullptr);
+    counted += footprint;
+    EXPECT_EQ(Length(records.samples[static_cast<std::size_t>(i)]), footprint)
+        << cases[i].rate << " Hz, " << cases[i].length << " points from " << cases[i].start;
+  }
+  EXPECT_EQ(records.wordsUsed[0] + records.wordsUsed[1], counted);
 }
 
 TEST_F(Sp12BankRecordsTest, MemoryAndFileSizesAndNames) {

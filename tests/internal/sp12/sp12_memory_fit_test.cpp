@@ -96,6 +96,33 @@ TEST_F(Sp12MemoryFitTest, TwoSegmentsMakeRoomByMovingSmallerSamples) {
   EXPECT_EQ(count, 4);
 }
 
+// A segment of 65536 words holds at most 65535: the bank's table of used
+// words counts them in 16 bits.
+TEST_F(Sp12MemoryFitTest, ASegmentHoldsNoMoreWordsThanItsTableCounts) {
+  const struct {
+    std::vector<std::int32_t> lengths; // at the SP-12's rate: 15 guard words each
+    std::int32_t placed;
+  } cases[] = {{{65520}, 1}, {{65521}, 0}, {{65520, 65520}, 2}, {{65521, 65520}, 1}, {{32752, 32752, 65520}, 3},
+               {{32752, 32752, 32752, 32752}, 4}, {{32753, 32753, 32753, 32753}, 2}};
+  for (const auto& c : cases) {
+    const InternalBank bank = BankOf(c.lengths);
+    std::vector<std::int32_t> numbers, weights(c.lengths.size(), 1), accepted, segments;
+    for (std::size_t i = 0; i < c.lengths.size(); ++i) numbers.push_back(static_cast<std::int32_t>(i));
+    std::int32_t count = 0;
+    ASSERT_TRUE(FitSamplesIntoSp12Memory(ctx, 2, 1, bank, numbers, weights, static_cast<int>(numbers.size()), &accepted,
+                                         &segments, &count)
+                    .ok());
+    EXPECT_EQ(count, c.placed) << c.lengths.size() << " samples, the first of " << c.lengths[0];
+    std::int64_t fill[2] = {0, 0};
+    for (std::int32_t a = 0; a < count; ++a)
+      fill[segments[static_cast<std::size_t>(a)]] +=
+          GetSp12SampleFootprint(ctx, bank.samples[static_cast<std::size_t>(accepted[static_cast<std::size_t>(a)])], bank,
+                                 26040, 1, nullptr);
+    EXPECT_LE(fill[0], 0xFFFF);
+    EXPECT_LE(fill[1], 0xFFFF);
+  }
+}
+
 TEST_F(Sp12MemoryFitTest, WeightsDecideTheSecondAttempt) {
   // Only one of the two fits; the one reached by many keys per word wins.
   const InternalBank bank = BankOf({19985, 17985});
