@@ -203,7 +203,7 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
 namespace {
 
 // What a copy of a sample octaves away, its points resampled, does to its
-// level against the sample's: nothing named, another level (1.5 dB or more
+// level against the sample's: nothing named, another level (more than 1.5 dB
 // either way: the interpolation that made it loses the sample's highs, or
 // keeps the loudest of few points), or none at all (a sine of 8 points a
 // period taken at every fourth point, its zero crossings).

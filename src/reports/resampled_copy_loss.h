@@ -46,7 +46,7 @@ bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy
-// sounds 1.5 dB or more quieter or louder than the sample, or silent; each
+// sounds more than 1.5 dB quieter or louder than the sample, or silent; each
 // copy is measured once. The families whose rates cannot reach the one that
 // keeps the points (a root far above the keyboard) make such copies.
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank);
