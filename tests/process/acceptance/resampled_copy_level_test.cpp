@@ -57,7 +57,7 @@ po::Bytes SwingCopyFont(CallContext& ctx) {
 // Keys 21-24 of a one-shot tuned two octaves up, which the families that
 // cannot reach them play from a copy of every fourth point: a sine of 8
 // points a period (the copy's points all its zero crossings: silent), and
-// a burst of 12 points loudest at every fourth (the copy 5.7 dB louder).
+// a burst of 12 points loudest at every fourth (the copy 5.9 dB louder).
 po::Bytes CopyTakenFont(CallContext& ctx, bool silent) {
   sf2test::BankBuilder b;
   const int shot = b.Sample("SHOT", 800, 0, 800);
