@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -199,74 +200,100 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
 }
 
 
-// A voice that plays a copy of its sample octaves away whose points the
-// conversion resampled (the family's rates do not reach the one that keeps
-// them: a root far above the keyboard asks for a copy octaves down), where
-// the copy's points sound more than 1.5 dB quieter than the sample's: the
-// interpolation that made them loses the sample's highs. The copy keeps the
-// sample's source number, and its points last 2^octaves times or a
-// 2^octaves-th as long (at the sample's rate, or at the one that holds its
-// loop in whole points); the sample itself may be left out of the banks, no
-// preset playing it any more.
-VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank) {
-  // Each number's sample and each source number's samples, found once at the
-  // first voice rather than by a walk of the bank's samples for each number.
-  struct Found {
-    std::size_t madeOf = 0; // the bank's samples when the places were made (0: not yet)
-    std::map<std::int32_t, bool> losses;
-    std::unordered_map<std::int32_t, const InternalSample*> lastValid;
-    std::unordered_map<std::int32_t, std::vector<const InternalSample*>> ofSource;
+namespace {
+
+// What a copy of a sample octaves away, its points resampled, does to its
+// level against the sample's: nothing named, another level (more than 1.5 dB
+// either way: the interpolation that made it loses the sample's highs, or
+// keeps the loudest of few points), or none at all (a sine of 8 points a
+// period taken at every fourth point, its zero crossings).
+enum class CopyLevel { kKept, kOther, kSilent };
+
+// Each number's sample and each source number's samples, found once at the
+// first voice rather than by a walk of the bank's samples for each number;
+// each copy measured once.
+struct CopyLevels {
+  std::size_t madeOf = 0; // the bank's samples when the places were made (0: not yet)
+  std::map<std::int32_t, CopyLevel> levels;
+  std::unordered_map<std::int32_t, const InternalSample*> lastValid;
+  std::unordered_map<std::int32_t, std::vector<const InternalSample*>> ofSource;
+};
+
+// The sample that the copy `number` was made of, where it is one: the copy
+// keeps the sample's source number, and its points last 2^octaves times or
+// a 2^octaves-th as long (at the sample's rate, or at the one that holds
+// its loop in whole points); the sample itself may be left out of the banks,
+// no preset playing it any more.
+const InternalSample* CopiedSample(const CopyLevels& state, const InternalSample& copy, std::int32_t number) {
+  const InternalSample* original = nullptr;
+  const auto of = state.ofSource.find(copy.sourceNumber);
+  if (of == state.ofSource.end()) return nullptr;
+  for (const InternalSample* each : of->second) {
+    const InternalSample& s = *each;
+    if (s.number == number || s.length <= 0 || s.wavPath == copy.wavPath || s.sampleRate <= 0 || copy.sampleRate <= 0)
+      continue;
+    // By how long their points last: a copy whose loop holds whole points
+    // only at another rate is written at that rate, and declared at another
+    // again where the bank's rate would cut its loop, so that it lasts whole
+    // octaves only to within what those moves take (a loop of 163 points two
+    // octaves up, 40.75 at the sample's rate, made 41 and then 39 at
+    // 41,667 Hz: 0.02 octaves).
+    const double octaves =
+        std::log2(static_cast<double>(copy.length) / copy.sampleRate / (static_cast<double>(s.length) / s.sampleRate));
+    // Copies are numbered after the samples they are made of.
+    if (std::abs(octaves) >= 0.75 && std::abs(octaves - std::round(octaves)) < 0.25 &&
+        (original == nullptr || s.number < original->number))
+      original = &s;
+  }
+  return original;
+}
+
+// The level of the copy a voice plays against its sample's, by the mean
+// power of the points each holds.
+CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& state, std::int32_t number) {
+  if (state.madeOf != bank.samples.size()) {
+    state.madeOf = bank.samples.size();
+    state.lastValid.clear(), state.ofSource.clear();
+    for (const InternalSample& s : bank.samples) {
+      if (s.status == kItemValid) state.lastValid.insert_or_assign(s.number, &s);
+      state.ofSource[s.sourceNumber].push_back(&s);
+    }
+  }
+  const auto known = state.levels.find(number);
+  if (known != state.levels.end()) return known->second;
+  const auto valid = state.lastValid.find(number);
+  const InternalSample* copy = valid == state.lastValid.end() ? nullptr : valid->second;
+  const InternalSample* original = copy != nullptr && copy->length > 0 ? CopiedSample(state, *copy, number) : nullptr;
+  // A held loop's points after it are not heard.
+  const auto heard = [](const InternalSample& s) {
+    return s.loopOn == 1 && s.loopLength > 0 ? std::min(s.length, s.loopStart + s.loopLength) : s.length;
   };
-  auto state = std::make_shared<Found>();
+  double before = 0, after = 0;
+  CopyLevel level = CopyLevel::kKept;
+  if (original != nullptr && WavMeanPower(ctx, original->wavPath, original->start, heard(*original), &before) &&
+      WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &after) && before > 0)
+    level = after <= 0                                             ? CopyLevel::kSilent
+            : std::abs(10 * std::log10(before / after)) > kLevelNamedDb ? CopyLevel::kOther
+                                                                   : CopyLevel::kKept;
+  return state.levels.emplace(number, level).first->second;
+}
+
+} // namespace
+
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank) {
+  auto state = std::make_shared<CopyLevels>();
   return [&ctx, &bank, state](const InternalVoice& v) -> std::vector<std::string> {
-    if (state->madeOf != bank.samples.size()) {
-      state->madeOf = bank.samples.size();
-      state->lastValid.clear(), state->ofSource.clear();
-      for (const InternalSample& s : bank.samples) {
-        if (s.status == kItemValid) state->lastValid.insert_or_assign(s.number, &s);
-        state->ofSource[s.sourceNumber].push_back(&s);
-      }
-    }
-    const std::int32_t number = VoiceSample(v);
-    auto found = state->losses.find(number);
-    if (found == state->losses.end()) {
-      const auto valid = state->lastValid.find(number);
-      const InternalSample* copy = valid == state->lastValid.end() ? nullptr : valid->second;
-      const InternalSample* original = nullptr;
-      if (copy != nullptr && copy->length > 0)
-        for (const InternalSample* each : state->ofSource[copy->sourceNumber]) {
-          const InternalSample& s = *each;
-          if (s.number == number || s.length <= 0 || s.wavPath == copy->wavPath || s.sampleRate <= 0 ||
-              copy->sampleRate <= 0)
-            continue;
-          // By how long their points last: a copy whose loop holds whole
-          // points only at another rate is written at that rate, and
-          // declared at another again where the bank's rate would cut its
-          // loop, so that it lasts whole octaves only to within what those
-          // moves take (a loop of 163 points two octaves up, 40.75 at the
-          // sample's rate, made 41 and then 39 at 41,667 Hz: 0.02 octaves).
-          const double octaves = std::log2(static_cast<double>(copy->length) / copy->sampleRate /
-                                           (static_cast<double>(s.length) / s.sampleRate));
-          // Copies are numbered after the samples they are made of.
-          if (std::abs(octaves) >= 0.75 && std::abs(octaves - std::round(octaves)) < 0.25 &&
-              (original == nullptr || s.number < original->number))
-            original = &s;
-        }
-      // A held loop's points after it are not heard.
-      const auto heard = [](const InternalSample& s) {
-        return s.loopOn == 1 && s.loopLength > 0 ? std::min(s.length, s.loopStart + s.loopLength) : s.length;
-      };
-      double before = 0, after = 0;
-      const bool loses = original != nullptr &&
-                         WavMeanPower(ctx, original->wavPath, original->start, heard(*original), &before) &&
-                         WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &after) && after > 0 &&
-                         10 * std::log10(before / after) > 1.5;
-      found = state->losses.emplace(number, loses).first;
-    }
-    if (!found->second) return {};
+    if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) return {};
     return {"resampled copy"};
   };
 }
 
+std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank) {
+  CopyLevels state;
+  std::unordered_set<std::int32_t> silent;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) silent.insert(v.number);
+  return silent;
+}
 
 } // namespace qorv

@@ -1,10 +1,12 @@
-// Why a voice plays quieter from a copy of its sample octaves away: the
-// interpolation that made the copy's points loses the sample's highs.
+// Why a voice plays at another level from a copy of its sample octaves
+// away: the interpolation that made the copy's points loses the sample's
+// highs, or keeps the loudest of few of them, or leaves none heard.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/call_context.h"
@@ -44,9 +46,15 @@ bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy
-// sounds more than 1.5 dB quieter than the sample; each copy is measured
-// once. The families whose rates cannot reach the one that keeps the points
-// (a root far above the keyboard) make such copies.
+// sounds more than 1.5 dB quieter or louder than the sample, or silent; each
+// copy is measured once. The families whose rates cannot reach the one that
+// keeps the points (a root far above the keyboard) make such copies.
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank);
+
+// The voices (by number) that play such a copy whose points hold no sound
+// where the sample's do: they play no note at all.
+std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank);
+// Why, in the note of shorter notes ("..., where the <target>" before it).
+inline constexpr const char* kSilentCopyWhy = "plays a copy octaves away that resampling left silent:";
 
 } // namespace qorv

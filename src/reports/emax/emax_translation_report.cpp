@@ -227,7 +227,8 @@ std::unordered_set<std::int32_t> EmaxVoicesPlayingNothing(CallContext& ctx, cons
 
 // The notes of the presets whose held notes end earlier on the Emax, with
 // the keys of their key areas that do, as the level note names its keys:
-// for their envelopes, and for samples they play as nothing.
+// for their envelopes, for samples they play as nothing, and for copies
+// resampled to silence.
 std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
                                             int targetType, const std::string& target) {
   std::unordered_set<std::int32_t> shorter;
@@ -238,6 +239,8 @@ std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank
       ShortNoteLines(ctx, bank, EmaxVoicesPlayingNothing(ctx, bank, EmaxRatesOfSamples(bank, targets), targetType), target,
                      "makes the few points of a sample silent at its rate:");
   lines.insert(lines.end(), nothing.begin(), nothing.end());
+  const std::vector<std::string> silent = ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank), target, kSilentCopyWhy);
+  lines.insert(lines.end(), silent.begin(), silent.end());
   return lines;
 }
 

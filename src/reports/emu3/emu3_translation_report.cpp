@@ -10,6 +10,7 @@
 #include "base/byte_access.h"
 #include "base/format.h"
 #include "catalogue/extensions.h"
+#include "catalogue/sampler_types.h"
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
 #include "internal/emu3/emu3_size_rules.h"
@@ -139,6 +140,16 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
       return InitResultRecord();
     };
     views.push_back(std::move(view));
+  }
+  if (!views.empty()) {
+    std::string name;
+    const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{request.targetType},
+                                              {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
+                                              nullptr, &name, nullptr);
+    if (!r.ok()) return r;
+    const std::vector<std::string> shorter =
+        ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank), name, kSilentCopyWhy);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   return WriteFramedTranslationReport(
       ctx, lines, bank, request, views, EiiiStereoVerdict(request.stereoHandling, request.stereoVerdict),

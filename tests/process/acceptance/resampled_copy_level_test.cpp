@@ -5,6 +5,7 @@
 // at half its rate) leave the keys quieter, and the report names them.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <span>
 #include <string>
@@ -53,6 +54,28 @@ po::Bytes SwingCopyFont(CallContext& ctx) {
   return image;
 }
 
+// Keys 21-24 of a one-shot tuned two octaves up, which the families that
+// cannot reach them play from a copy of every fourth point: a sine of 8
+// points a period (the copy's points all its zero crossings: silent), and
+// a burst of 12 points loudest at every fourth (the copy 5.9 dB louder).
+po::Bytes CopyTakenFont(CallContext& ctx, bool silent) {
+  sf2test::BankBuilder b;
+  const int shot = b.Sample("SHOT", 800, 0, 800);
+  b.bank.samples[static_cast<std::size_t>(shot)].rootKey = 40;
+  b.Instrument("SHOT");
+  b.InstrumentZone({{kSf2OpKeyRange, 21, 24}, {kSf2OpCoarseTune, 24}, {kSf2OpSampleId, shot}});
+  b.Preset("SHOT", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([silent](const Sf2Sample&, std::uint64_t i) {
+    static constexpr int kSine[8] = {0, 23170, 32767, 23170, 0, -23170, -32767, -23170};
+    if (silent) return kSine[i % 8];
+    return i >= 12 ? 0 : i % 4 == 0 ? 30000 : (i % 2 == 0 ? 3000 : -3000);
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
 class ResampledCopyLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(ResampledCopyLevel, KeysOfACopyAtAnotherRateAreNamed) {
@@ -72,6 +95,33 @@ TEST_P(SwingCopyLevel, KeysOfACopyTwoOctavesUpAreNamed) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, SwingCopyLevel, ::testing::Values<std::size_t>(0, 1, 3, 4, 5),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+// A copy silent or louder than its sample is named as one quieter is: for
+// its level, and a silent one for the note it no longer plays.
+struct CopyTaken {
+  bool silent;
+  std::size_t target;
+};
+void PrintTo(const CopyTaken& c, std::ostream* os) { *os << (c.silent ? "silent copy to " : "louder copy to ") << Targets()[c.target].name; }
+class CopyTakenLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<CopyTaken> {};
+
+TEST_P(CopyTakenLevel, KeysOfACopySilentOrLouderAreNamed) {
+  const Target& t = Targets()[GetParam().target];
+  ExpectEveryKeyNamed(CopyTakenFont(app.ctx, GetParam().silent), t, 1);
+}
+
+std::vector<CopyTaken> CopyTakenCases() {
+  std::vector<CopyTaken> cases;
+  // The targets whose keyboards reach the keys.
+  for (const bool silent : {true, false})
+    for (const std::size_t t : {0, 1, 3, 4, 5}) cases.push_back({silent, t});
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CopyTakenLevel, ::testing::ValuesIn(CopyTakenCases()),
+                         [](const ::testing::TestParamInfo<CopyTaken>& info) {
+                           return std::string(info.param.silent ? "Silent" : "Louder") + Letters(Targets()[info.param.target].name);
+                         });
 
 } // namespace
 } // namespace qorv
