@@ -300,6 +300,7 @@ const std::vector<StartUpFolder>& StartUpFolders() {
 }
 
 StartOutcome StartApplication(ApplicationState& app) {
+  plat::KeepFreedMemoryForReuse();
   CallContext& ctx = app.ctx;
   app.depth = 0;
   app.running = 1;

@@ -169,6 +169,51 @@ bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2") != 0;
   return has;
 }
+
+// The same, eight at a time on processors that have AVX-512 (the
+// multiplications and additions kept apart, which the compiler would
+// otherwise fuse there): the eight frames' pairs lie among sixteen points
+// in a row where the step is short, read as two loads and picked from them.
+// Eight whose points lie wider apart, or too near the end of the block,
+// are left to the four at a time.
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) std::uint64_t
+InnerMonoFramesByEight(double chainBase, double chainStep, double k, std::uint64_t count, const double* from,
+                       std::uint64_t firstFrame, std::uint64_t innerEnd, std::int16_t* out) {
+  const __m512d base = _mm512_set1_pd(chainBase), d = _mm512_set1_pd(chainStep);
+  __m512d ks = _mm512_set_pd(k + 7.0, k + 6.0, k + 5.0, k + 4.0, k + 3.0, k + 2.0, k + 1.0, k);
+  const __m512d eight = _mm512_set1_pd(8.0);
+  const __m512i one = _mm512_set1_epi64(1);
+  // Every lane, through the masked forms (the plain ones leave a lane
+  // undefined before they fill it).
+  constexpr __mmask8 kAll = 0xFF;
+  std::uint64_t n = 0;
+  for (; n + 8 <= count; n += 8, ks = _mm512_add_pd(ks, eight)) {
+    const __m512d p = _mm512_add_pd(base, _mm512_mul_pd(ks, d));
+    const __m256i whole = _mm512_maskz_cvttpd_epi32(kAll, p);
+    // The positions rise: the first and the last frame bound the eight.
+    const std::int64_t w0 = _mm256_extract_epi32(whole, 0), w7 = _mm256_extract_epi32(whole, 7);
+    if (w0 < 0 || w7 < 0 || static_cast<std::uint64_t>(w0) < firstFrame || w7 - w0 > 14 ||
+        static_cast<std::uint64_t>(w0) + 16 > innerEnd)
+      break;
+    const __m512d fraction = _mm512_sub_pd(p, _mm512_maskz_cvtepi32_pd(kAll, whole));
+    const double* const row = from + (static_cast<std::uint64_t>(w0) - firstFrame);
+    const __m512d low = _mm512_loadu_pd(row), high = _mm512_loadu_pd(row + 8);
+    const __m512i at = _mm512_maskz_cvtepi32_epi64(kAll, _mm256_sub_epi32(whole, _mm256_set1_epi32(static_cast<int>(w0))));
+    const __m512d a = _mm512_permutex2var_pd(low, at, high);
+    const __m512d v = _mm512_permutex2var_pd(low, _mm512_add_epi64(at, one), high);
+    const __m512d value = _mm512_add_pd(a, _mm512_mul_pd(fraction, _mm512_sub_pd(v, a)));
+    // Between a and v, so inside 16 bits: the packing saturates nothing.
+    const __m256i points = _mm512_maskz_cvttpd_epi32(kAll, value);
+    const __m128i packed = _mm_packs_epi32(_mm256_castsi256_si128(points), _mm256_extracti128_si256(points, 1));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + n), packed);
+  }
+  return n;
+}
+
+bool HasAvx512() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0;
+  return has;
+}
 #endif
 
 #if defined(__SSE2__)
@@ -184,7 +229,10 @@ std::uint64_t InnerFrames(const PositionChain& chain, std::uint64_t count, const
   std::uint64_t n = 0;
   if constexpr (Channels == 1) {
 #if defined(QORV_RESAMPLE_AVX2)
-    if (HasAvx2()) n = InnerMonoFramesByFour(chain.base(), chain.d(), k, count, from, firstFrame, innerEnd, out);
+    if (HasAvx512()) n = InnerMonoFramesByEight(chain.base(), chain.d(), k, count, from, firstFrame, innerEnd, out);
+    if (HasAvx2())
+      n += InnerMonoFramesByFour(chain.base(), chain.d(), k + static_cast<double>(n), count - n, from, firstFrame,
+                                 innerEnd, out + n);
 #endif
     __m128d ks = _mm_set_pd(k + static_cast<double>(n) + 1.0, k + static_cast<double>(n));
     const __m128d two = _mm_set1_pd(2.0);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <malloc.h>
 #include <map>
 #include <unistd.h>
 
@@ -101,6 +102,11 @@ void VisitHandleObjects(const std::function<void(HandleObject&)>& visit) {
 unsigned SetErrorMode(unsigned) { return 0; }
 
 void SetExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }
+
+void KeepFreedMemoryForReuse() {
+  static_cast<void>(::mallopt(M_MMAP_THRESHOLD, 32 << 20));
+  static_cast<void>(::mallopt(M_TRIM_THRESHOLD, 64 << 20));
+}
 
 namespace {
 volatile std::sig_atomic_t g_interrupt = 0;

@@ -65,6 +65,13 @@ struct ProcessExit {
 // terminal through it).
 void SetExitCleanup(void (*cleanup)());
 
+// Memory freed stays with the process for the next allocations: blocks of
+// up to 32 MB come from the heap, not each from the system, and up to 64 MB
+// free at its top are kept. A conversion's buffers of a few MB, made and
+// freed again for each sample and bank, took fresh pages (and their faults)
+// each time.
+void KeepFreedMemoryForReuse();
+
 // SIGINT and SIGTERM end the program as leaving does: the first one is noted
 // and the next key read or key check throws ProcessInterrupted, which the
 // program entry catches to save and clean up; a second one while the first
