@@ -26,6 +26,7 @@
 #include "platform/raw_device.h"
 #include "base/format.h"
 #include "process/acceptance/gm_conversion.h"
+#include "support/shard_groups.h"
 
 namespace qorv {
 namespace {
@@ -99,6 +100,8 @@ TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
   const Target& t = Targets()[c.target];
   const po::Bytes bytes = po::FileBytes(c.bank);
   ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
+  // The read-back of the whole TimGM6mb judges the same conversion.
+  shareConversion_ = !c.sines && c.bank == kTimGm;
   po::Sf2Records records = po::ReadSf2Records(bytes, c.sines ? po::kPitch : po::kSound);
   ASSERT_TRUE(records.ok);
   po::Bytes font = bytes;
@@ -166,6 +169,14 @@ std::vector<Case> Cases() {
       for (const bool sines : {false, true}) cases.push_back({bank, t, sines});
   return cases;
 }
+
+// Which is why TimGM6mb's length and level and read-back to a target run in one shard.
+[[maybe_unused]] const bool kGroupedWithReadBack = testing::AddShardGroupRule([](const std::string& suite, const std::string& name) {
+  const std::string conversion = name.substr(name.find('/') + 1);
+  if (suite != "GeneralMidiBanks/GmAcceptance" || !conversion.starts_with("TimGM6mb") || !conversion.ends_with("Sound"))
+    return std::string();
+  return "GeneralMidiBanks/" + conversion.substr(0, conversion.size() - 5);
+});
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });
