@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/config.h"
@@ -98,13 +99,13 @@ class GmAcceptance : public GmAcceptanceTest, public ::testing::WithParamInterfa
 TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
   const Case& c = GetParam();
   const Target& t = Targets()[c.target];
-  const po::Bytes bytes = po::FileBytes(c.bank);
+  po::Bytes bytes = po::FileBytes(c.bank);
   ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
   // The read-back of the whole TimGM6mb judges the same conversion.
   shareConversion_ = !c.sines && c.bank == kTimGm;
   po::Sf2Records records = po::ReadSf2Records(bytes, c.sines ? po::kPitch : po::kSound);
   ASSERT_TRUE(records.ok);
-  po::Bytes font = bytes;
+  po::Bytes font = std::move(bytes); // not copied: FluidR3_GM is 140 MB
   if (c.sines) {
     std::vector<std::string> all;
     for (std::size_t p = 0; p + 1 < records.presets.size(); ++p) all.push_back(po::PresetName(records, p));
