@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -28,6 +29,7 @@
 #include "platform/console.h"
 #include "platform/keyboard.h"
 #include "platform/testing/temp_drive.h"
+#include "support/shard_groups.h"
 
 namespace {
 
@@ -249,6 +251,40 @@ bool SelectFolder(const std::string& folder, const std::map<std::string, std::st
   return true;
 }
 
+// gtest's sharding (GTEST_TOTAL_SHARDS, GTEST_SHARD_INDEX) done here by
+// group instead of by case: the groups of the selected cases, in the order
+// of their first cases, go round the shards, so that cases sharing work
+// within a process (support/shard_groups.h) run in the same one. gtest then
+// runs the shard's cases without sharding again.
+void SelectShard() {
+  const char* total = std::getenv("GTEST_TOTAL_SHARDS");
+  const char* index = std::getenv("GTEST_SHARD_INDEX");
+  if (total == nullptr || index == nullptr) return;
+  const int shards = std::atoi(total), shard = std::atoi(index);
+  if (shards < 1 || shard < 0 || shard >= shards) return; // gtest refuses these itself
+  const std::string given = GTEST_FLAG_GET(filter);
+  std::map<std::string, int> shardOf;
+  std::string filter;
+  const ::testing::UnitTest& all = *::testing::UnitTest::GetInstance();
+  for (int i = 0; i < all.total_test_suite_count(); ++i) {
+    const ::testing::TestSuite& suite = *all.GetTestSuite(i);
+    for (int j = 0; j < suite.total_test_count(); ++j) {
+      const std::string name = suite.GetTestInfo(j)->name();
+      const std::string full = std::string(suite.name()) + "." + name;
+      const bool disabled = full.starts_with("DISABLED_") || full.find("/DISABLED_") != std::string::npos ||
+                            full.find(".DISABLED_") != std::string::npos;
+      if ((disabled && !GTEST_FLAG_GET(also_run_disabled_tests)) || !MatchesFilter(given, full)) continue;
+      const auto [it, fresh] = shardOf.emplace(qorv::testing::ShardGroupOf(suite.name(), name), 0);
+      if (fresh) it->second = static_cast<int>(shardOf.size() - 1) % shards;
+      if (it->second == shard) filter += (filter.empty() ? "" : ":") + full;
+    }
+  }
+  // A shard of no case runs none, as gtest's own does.
+  GTEST_FLAG_SET(filter, filter.empty() ? std::string("-*") : filter);
+  unsetenv("GTEST_TOTAL_SHARDS");
+  unsetenv("GTEST_SHARD_INDEX");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -275,6 +311,7 @@ int main(int argc, char** argv) {
   if (!SuiteFolders(folders)) return 1;
   if (checkOnly) return 0;
   if (folderGiven && !SelectFolder(folder, folders)) return 1;
+  SelectShard();
   UseMemoryBackedTempDrives();
   // The listener list owns what it is given.
   ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);

@@ -14,7 +14,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <limits.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -96,11 +98,24 @@ public:
     }
     return v;
   }
-  std::string Bytes(const Version& v) const {
-    std::string bytes;
-    bytes.reserve(v.size);
-    for (const std::uint32_t id : v.blocks) bytes += *kept_[id];
-    return bytes;
+  // Writes the version's bytes to the file, block by block: a whole copy of
+  // an image for every state tried was most of the table's time.
+  bool Write(int fd, const Version& v) const {
+    std::vector<iovec> pieces;
+    for (const std::uint32_t id : v.blocks) pieces.push_back({const_cast<char*>(kept_[id]->data()), kept_[id]->size()});
+    for (std::size_t from = 0; from < pieces.size();) {
+      const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - from, IOV_MAX));
+      ssize_t n = writev(fd, pieces.data() + from, count);
+      if (n < 0) return false;
+      // A short write goes on where it stopped.
+      while (n > 0 && from < pieces.size()) {
+        iovec& p = pieces[from];
+        const std::size_t used = std::min(static_cast<std::size_t>(n), p.iov_len);
+        p.iov_base = static_cast<char*>(p.iov_base) + used, p.iov_len -= used, n -= static_cast<ssize_t>(used);
+        if (p.iov_len == 0) ++from;
+      }
+    }
+    return true;
   }
 
 private:
@@ -129,6 +144,9 @@ inline std::string ReadAll(const std::string& path) {
   std::string bytes;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return bytes;
+  // Room for the whole file at once, not grown piece by piece.
+  struct stat st {};
+  if (fstat(fd, &st) == 0 && st.st_size > 0) bytes.reserve(static_cast<std::size_t>(st.st_size));
   char piece[65536];
   for (ssize_t n; (n = read(fd, piece, sizeof piece)) > 0;) bytes.append(piece, static_cast<std::size_t>(n));
   close(fd);
@@ -237,8 +255,7 @@ inline void PutState(const Trace& t, const std::map<std::string, std::pair<std::
         const Blocks::Version* v = stop < 0 ? nullptr : t.VersionAt(inode, stop);
         const int fd = open(kept.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         ASSERT_GE(fd, 0) << name;
-        const std::string bytes = v != nullptr ? t.blocks.Bytes(*v) : std::string();
-        ASSERT_EQ(write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())) << name;
+        if (v != nullptr) ASSERT_TRUE(t.blocks.Write(fd, *v)) << name;
         if (v != nullptr) {
           const timespec times[2] = {v->write, v->write};
           ASSERT_EQ(futimens(fd, times), 0);

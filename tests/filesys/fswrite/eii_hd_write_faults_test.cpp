@@ -23,6 +23,7 @@
 #include "filesys/index_summary.h"
 #include "platform/pending_files.h"
 #include "platform/testing/faults.h"
+#include "support/host_file_bytes.h"
 #include "support/image_fault_tables.h"
 #include "prefs/physical_formats.h"
 #include "records/bank_record.h"
@@ -52,11 +53,7 @@ protected:
     b.samplerCode = static_cast<std::int8_t>(code);
     return b;
   }
-  std::vector<std::uint8_t> Bytes() {
-    const std::string s = drive_->ReadHostFile("hd.img");
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
-    return std::vector<std::uint8_t>(bytes, bytes + s.size());
-  }
+  std::vector<std::uint8_t> Bytes() { return ReadHostFileByteValues(drive_->Host("hd.img")); }
   LocationRecord Disk() { return FileLocation("hd.img", kImageTypeEmuIIHardDiskImage); }
 
   // 23 slots: banks 0 to 3 named, the others Null Preset banks; bank 1's

@@ -29,6 +29,7 @@
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
 #include "samplers/emax/emax_bank_copy.h"
+#include "support/host_file_bytes.h"
 #include "support/image_fault_tables.h"
 #include "support/power_cut_table.h"
 
@@ -79,11 +80,7 @@ protected:
     return bytes;
   }
 
-  std::vector<std::uint8_t> Bytes() {
-    const std::string s = drive_->ReadHostFile("hd.img");
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(s.data());
-    return std::vector<std::uint8_t>(bytes, bytes + s.size());
-  }
+  std::vector<std::uint8_t> Bytes() { return ReadHostFileByteValues(drive_->Host("hd.img")); }
 
   // The bank list as "number:name" of the banks in use.
   std::vector<std::string> List(const LocationRecord& l) {

@@ -20,6 +20,7 @@
 #include "base/format.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_bank_generator.h"
+#include "support/shard_groups.h"
 
 namespace qorv {
 namespace {
@@ -133,6 +134,8 @@ protected:
 TEST_P(GeneratedAcceptance, EveryKeyOffIsNamed) {
   const GeneratedCase& c = GetParam();
   const Target& t = Targets()[c.target];
+  // The length and level and the read-back judge one conversion.
+  shareConversion_ = c.judged != Judged::kPitch;
   bool rom = false;
   po::Bytes font = Font(&rom);
   ASSERT_FALSE(font.empty()) << "seed " << c.seed << " made no bank";
@@ -189,6 +192,14 @@ std::vector<GeneratedCase> GeneratedCases() {
       if (std::find(c.targets.begin(), c.targets.end(), Targets()[t].type) != c.targets.end()) add(c.seed, t);
   return cases;
 }
+
+// Which is why a seed's length and level and read-back to a target run in one shard.
+[[maybe_unused]] const bool kGrouped = testing::AddShardGroupRule([](const std::string& suite, const std::string& name) {
+  if (suite != "GmLikeBanks/GeneratedAcceptance") return std::string();
+  for (const std::string judged : {"Sound", "ReadBack"})
+    if (name.ends_with(judged)) return suite + "." + name.substr(0, name.size() - judged.size());
+  return std::string();
+});
 
 INSTANTIATE_TEST_SUITE_P(GmLikeBanks, GeneratedAcceptance, ::testing::ValuesIn(GeneratedCases()),
                          [](const ::testing::TestParamInfo<GeneratedCase>& info) {

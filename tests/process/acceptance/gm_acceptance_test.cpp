@@ -19,6 +19,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/config.h"
@@ -26,6 +27,7 @@
 #include "platform/raw_device.h"
 #include "base/format.h"
 #include "process/acceptance/gm_conversion.h"
+#include "support/shard_groups.h"
 
 namespace qorv {
 namespace {
@@ -97,11 +99,13 @@ class GmAcceptance : public GmAcceptanceTest, public ::testing::WithParamInterfa
 TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
   const Case& c = GetParam();
   const Target& t = Targets()[c.target];
-  const po::Bytes bytes = po::FileBytes(c.bank);
+  po::Bytes bytes = po::FileBytes(c.bank);
   ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
+  // The read-back of the whole TimGM6mb judges the same conversion.
+  shareConversion_ = !c.sines && c.bank == kTimGm;
   po::Sf2Records records = po::ReadSf2Records(bytes, c.sines ? po::kPitch : po::kSound);
   ASSERT_TRUE(records.ok);
-  po::Bytes font = bytes;
+  po::Bytes font = std::move(bytes); // not copied: FluidR3_GM is 140 MB
   if (c.sines) {
     std::vector<std::string> all;
     for (std::size_t p = 0; p + 1 < records.presets.size(); ++p) all.push_back(po::PresetName(records, p));
@@ -166,6 +170,14 @@ std::vector<Case> Cases() {
       for (const bool sines : {false, true}) cases.push_back({bank, t, sines});
   return cases;
 }
+
+// Which is why TimGM6mb's length and level and read-back to a target run in one shard.
+[[maybe_unused]] const bool kGroupedWithReadBack = testing::AddShardGroupRule([](const std::string& suite, const std::string& name) {
+  const std::string conversion = name.substr(name.find('/') + 1);
+  if (suite != "GeneralMidiBanks/GmAcceptance" || !conversion.starts_with("TimGM6mb") || !conversion.ends_with("Sound"))
+    return std::string();
+  return "GeneralMidiBanks/" + conversion.substr(0, conversion.size() - 5);
+});
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmAcceptance, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return CaseName(info.param); });

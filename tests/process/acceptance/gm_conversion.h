@@ -19,9 +19,13 @@
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <iterator>
+#include <list>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/app_test_support.h"
@@ -200,15 +204,11 @@ protected:
   // lists.
   Converted Convert(const po::Bytes& font, const Target& t) {
     Converted out;
-    EXPECT_TRUE(drive.WriteHostFile("Images/SOURCE.SF2", std::string(font.begin(), font.end())));
-    apptest::Sf2TargetWalker walk(console, t.menuLine, t.typeLine, drive);
-    try {
-      RunMainLoop(app);
-    } catch (const std::exception& e) {
-      ADD_FAILURE() << e.what();
-    }
-    EXPECT_TRUE(walk.done) << console.Dump();
-    const std::string shown = apptest::ShowRows(walk.report);
+    const ScreenRun walk = shareConversion_ ? SharedScreens(font, t) : Screens(font, t);
+    EXPECT_TRUE(walk.sourceWritten);
+    if (!walk.thrown.empty()) ADD_FAILURE() << walk.thrown;
+    EXPECT_TRUE(walk.done) << walk.dump;
+    const std::string& shown = walk.shown;
     EXPECT_EQ(shown.find("errorcode"), std::string::npos) << shown;
     EXPECT_NE(shown.find("HAS BEEN CONVERTED TO"), std::string::npos) << shown;
     for (const std::string& problem : walk.problems) ADD_FAILURE() << problem;
@@ -224,6 +224,88 @@ protected:
     return out;
   }
   ApplicationState app;
+  // Cases that judge the same conversion (a bank's bytes to a target) set
+  // this to share one run of it in their process: the first runs it, the
+  // others find the drive as it left it and what its screens showed.
+  bool shareConversion_ = false;
+
+private:
+  // What the run through the screens showed.
+  struct ScreenRun {
+    bool sourceWritten = false, done = false;
+    std::string thrown, dump, shown;
+    std::vector<std::string> problems;
+  };
+  ScreenRun Screens(const po::Bytes& font, const Target& t) {
+    ScreenRun run;
+    run.sourceWritten = drive.WriteHostFile("Images/SOURCE.SF2", std::string_view(reinterpret_cast<const char*>(font.data()), font.size()));
+    apptest::Sf2TargetWalker walk(console, t.menuLine, t.typeLine, drive);
+    try {
+      RunMainLoop(app);
+    } catch (const std::exception& e) {
+      run.thrown = e.what();
+    }
+    run.done = walk.done;
+    if (!walk.done) run.dump = console.Dump();
+    run.shown = apptest::ShowRows(walk.report);
+    run.problems = walk.problems;
+    return run;
+  }
+  // A run kept for the cases after it: the bank and target it converted,
+  // what it showed, the folders on the drive after it and the files it
+  // changed there (the bytes; none where it removed the file).
+  struct SharedRun {
+    po::Bytes font;
+    SamplerType type;
+    ScreenRun run;
+    std::set<std::string> folders;
+    std::map<std::string, std::optional<std::string>> changed;
+    std::size_t size = 0;
+  };
+  static std::list<SharedRun>& SharedRuns() {
+    static std::list<SharedRun> runs; // the last used first
+    return runs;
+  }
+  std::map<std::string, std::string> DriveFiles() {
+    std::map<std::string, std::string> files;
+    for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) files[f] = drive.ReadHostFile(f);
+    return files;
+  }
+  ScreenRun SharedScreens(const po::Bytes& font, const Target& t) {
+    std::list<SharedRun>& runs = SharedRuns();
+    for (auto it = runs.begin(); it != runs.end(); ++it) {
+      if (it->type != t.type || it->font != font) continue;
+      runs.splice(runs.begin(), runs, it);
+      for (const std::string& folder : it->folders) EXPECT_TRUE(drive.MakeHostFolder(folder)) << folder;
+      for (const auto& [file, bytes] : it->changed) {
+        if (bytes) EXPECT_TRUE(drive.WriteHostFile(file, *bytes)) << file;
+        else std::filesystem::remove(drive.Host(file));
+      }
+      return it->run;
+    }
+    const std::map<std::string, std::string> before = DriveFiles();
+    SharedRun kept{font, t.type, Screens(font, t), {}, {}, font.size()};
+    for (const auto& e : std::filesystem::recursive_directory_iterator(drive.hostRoot()))
+      if (e.is_directory()) kept.folders.insert(std::filesystem::relative(e.path(), drive.hostRoot()).string());
+    const std::map<std::string, std::string> after = DriveFiles();
+    for (const auto& [file, bytes] : after)
+      if (const auto was = before.find(file); was == before.end() || was->second != bytes) {
+        kept.changed[file] = bytes;
+        kept.size += bytes.size();
+      }
+    for (const auto& [file, bytes] : before)
+      if (!after.contains(file)) kept.changed[file] = std::nullopt;
+    // The runs kept hold some hundreds of megabytes at most.
+    constexpr std::size_t kKept = 384u << 20;
+    if (kept.size > kKept / 2) return kept.run;
+    runs.push_front(std::move(kept));
+    std::size_t held = 0;
+    for (auto it = runs.begin(); it != runs.end();) {
+      held += it->size;
+      it = held > kKept ? runs.erase(it) : std::next(it);
+    }
+    return runs.front().run;
+  }
 };
 
 // The key-by-key judgement of a conversion against its source, through

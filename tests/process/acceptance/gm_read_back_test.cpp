@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "process/acceptance/gm_conversion.h"
+#include "support/shard_groups.h"
 
 namespace qorv {
 namespace {
@@ -47,6 +48,8 @@ TEST_P(GmReadBack, EveryKeyPlaysAsTheBankFileGivesIt) {
   const Target& t = Targets()[c.target];
   po::Bytes font = po::FileBytes(c.bank);
   ASSERT_FALSE(font.empty()) << c.bank << " is missing";
+  // The length and level of the whole TimGM6mb judge the same conversion.
+  shareConversion_ = c.bank == std::string(kTimGm) && c.presets.empty();
   if (!c.presets.empty()) {
     const po::Sf2Records whole = po::ReadSf2Records(font, po::kPitch);
     ASSERT_TRUE(whole.ok);
@@ -88,6 +91,13 @@ std::vector<ReadBackCase> ReadBackCases() {
     for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({kFluidGm, {}, t});
   return cases;
 }
+
+// Which is why TimGM6mb's read-back and length and level to a target run in one shard.
+[[maybe_unused]] const bool kGroupedWithSound = testing::AddShardGroupRule([](const std::string& suite, const std::string& name) {
+  const std::string conversion = name.substr(name.find('/') + 1);
+  if (suite != "GeneralMidiBanks/GmReadBack" || !conversion.starts_with("TimGM6mb")) return std::string();
+  return "GeneralMidiBanks/" + conversion;
+});
 
 INSTANTIATE_TEST_SUITE_P(GeneralMidiBanks, GmReadBack, ::testing::ValuesIn(ReadBackCases()),
                          [](const ::testing::TestParamInfo<ReadBackCase>& info) {

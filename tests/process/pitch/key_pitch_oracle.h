@@ -407,6 +407,9 @@ inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names
     copied.push_back(x);
     at += points + 46;
   }
+  // The points are the most of the copy: its lists are laid out at their
+  // final sizes, each copied once.
+  smpl.reserve(2 * std::size_t{at});
   for (std::size_t n = 0; n < copied.size(); ++n) {
     const Sf2Records::Sample& x = copied[n];
     const double period = SinePeriod(copied, static_cast<int>(n));
@@ -445,13 +448,29 @@ inline Bytes SineCopy(const Sf2Records& f, const std::vector<std::string>& names
   const std::string bankName = "Sine copy";
   const Bytes info = list("INFO", {chunk("ifil", ifil), chunk("isng", Bytes{'E', 'M', 'U', '8', '0', '0', '0', 0}),
                                    chunk("INAM", Bytes(bankName.c_str(), bankName.c_str() + bankName.size() + 1))});
-  const Bytes sdta = list("sdta", {chunk("smpl", smpl)});
   const Bytes pdta = list("pdta", {chunk("phdr", phdr), chunk("pbag", pbag), chunk("pmod", pmod), chunk("pgen", pgen),
                                    chunk("inst", inst), chunk("ibag", ibag), chunk("imod", imod), chunk("igen", igen),
                                    chunk("shdr", shdr)});
-  Bytes body{'s', 'f', 'b', 'k'};
-  for (const Bytes* p : {&info, &sdta, &pdta}) body.insert(body.end(), p->begin(), p->end());
-  return chunk("RIFF", body);
+  // chunk("RIFF", "sfbk" + info + list("sdta", {chunk("smpl", smpl)}) + pdta), written in place.
+  const std::size_t points = 8 + smpl.size() + (smpl.size() & 1), sdta = 12 + points;
+  const std::size_t body = 4 + info.size() + sdta + pdta.size();
+  Bytes riff;
+  riff.reserve(8 + body + (body & 1));
+  const auto head = [&riff](const char* id, std::size_t size) {
+    riff.insert(riff.end(), id, id + 4);
+    PutLe(riff, static_cast<std::uint32_t>(size), 4);
+  };
+  head("RIFF", body);
+  riff.insert(riff.end(), {'s', 'f', 'b', 'k'});
+  riff.insert(riff.end(), info.begin(), info.end());
+  head("LIST", 4 + points);
+  riff.insert(riff.end(), {'s', 'd', 't', 'a'});
+  head("smpl", smpl.size());
+  riff.insert(riff.end(), smpl.begin(), smpl.end());
+  if (smpl.size() & 1) riff.push_back(0);
+  riff.insert(riff.end(), pdta.begin(), pdta.end());
+  if (body & 1) riff.push_back(0);
+  return riff;
 }
 
 // The two velocities at which levels are judged.
