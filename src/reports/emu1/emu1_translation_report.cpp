@@ -250,7 +250,13 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         if (source == sources.end() || source->second->length <= 0 || source->second->sampleRate <= 0) continue;
         const std::int32_t frames = sample->end - sample->start - sample->leadPoints - sample->tailPoints;
         if (frames <= 0) continue;
-        const double pointsEach = static_cast<double>(frames) / source->second->length;
+        // The points the resampling made of each of the sample's, at the
+        // ratio of the rates it took them at: a whole count of a short
+        // sample's frames is cut from that, and the points made from it lie
+        // a step apart that count does not give.
+        const std::int32_t taken = bv.params[kEmuIVoiceTakenRate];
+        const double pointsEach = taken > 1 ? static_cast<double>(kEmuISampleRate) / taken
+                                            : static_cast<double>(frames) / source->second->length;
         const auto rate = static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
         const double lowest = std::clamp(
             std::pow(2.0, (area.values[kEmuIAreaLowKey] - area.values[kEmuIAreaOriginalKey]) / 12.0), 0.25, 1.0);
