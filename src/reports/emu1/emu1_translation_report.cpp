@@ -17,6 +17,7 @@
 #include "samplers/emu1/emu1_writer.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -228,6 +229,26 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
 // several sounds at its shortest span. The codes hold each voice's points at its level (its
 // attenuation and gain, which the samples take before they are coded): a
 // quiet voice's points lie among the codes' lowest steps.
+// The whole Hz to measure a sample of its own rate at, whose points were
+// taken at `taken` and resampled to the Emulator I's rate: the rates' ratio
+// rounded, or the whole Hz beside it where that one makes the sample's
+// length and loop the whole points the resampling made of them (a loop of
+// 85 points made 9.0001 at the Emulator I's rate is 8.9994 at the rounded
+// rate, cut to 8).
+std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_t taken) {
+  const double exact = static_cast<double>(s.sampleRate) * kEmuISampleRate / taken;
+  const auto madeAlike = [&](std::int32_t rate) {
+    for (const std::int32_t n : {s.length, s.loopStart, s.loopLength})
+      if (n > 0 && RescaleBySampleRate(ctx, n, s.sampleRate, rate) != RescaleBySampleRate(ctx, n, taken, kEmuISampleRate))
+        return false;
+    return true;
+  };
+  const auto nearest = static_cast<std::int32_t>(std::lround(exact));
+  for (const std::int32_t rate : {nearest, static_cast<std::int32_t>(std::floor(exact)), static_cast<std::int32_t>(std::ceil(exact))})
+    if (rate > 0 && madeAlike(rate)) return rate;
+  return nearest;
+}
+
 VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   std::map<std::int32_t, const SampleInfo*> sources; // by source number
   for (const InternalSample& s : bank.samples)
@@ -257,7 +278,8 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         const std::int32_t taken = bv.params[kEmuIVoiceTakenRate];
         const double pointsEach = taken > 1 ? static_cast<double>(kEmuISampleRate) / taken
                                             : static_cast<double>(frames) / source->second->length;
-        const auto rate = static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
+        const auto rate = taken > 1 ? EmuIMeasuredRate(ctx, *source->second, taken)
+                                    : static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
         const double lowest = std::clamp(
             std::pow(2.0, (area.values[kEmuIAreaLowKey] - area.values[kEmuIAreaOriginalKey]) / 12.0), 0.25, 1.0);
         const auto span = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(0.05 * kEmuISampleRate * lowest / pointsEach)));
