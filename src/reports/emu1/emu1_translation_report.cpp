@@ -219,16 +219,6 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
   };
 }
 
-// "8-bit points" (or "sample rate") for a voice whose sample loses the
-// level named where a note is heard loudest, as the Emulator I holds it: its
-// points taken to the rate its sound's transposition plays them at (from
-// the points each of them became), each held as its own mu-law code; over
-// the loudest 50 ms its lowest key plays, where a strike's high frequencies
-// lie. A voice counts at the rate of each area that plays it (a tone near
-// its sample's limit may lose most at a higher one), a source sample of
-// several sounds at its shortest span. The codes hold each voice's points at its level (its
-// attenuation and gain, which the samples take before they are coded): a
-// quiet voice's points lie among the codes' lowest steps.
 // The whole Hz to measure a sample of its own rate at, whose points were
 // taken at `taken` and resampled to the Emulator I's rate: the rates' ratio
 // rounded, or the whole Hz beside it where that one makes the sample's
@@ -249,6 +239,16 @@ std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_
   return nearest;
 }
 
+// "8-bit points" (or "sample rate") for a voice whose sample loses the
+// level named where a note is heard loudest, as the Emulator I holds it: its
+// points taken to the rate its sound's transposition plays them at (from
+// the points each of them became), each held as its own mu-law code; over
+// the loudest 50 ms its lowest key plays, where a strike's high frequencies
+// lie. A voice counts at the rate of each area that plays it (a tone near
+// its sample's limit may lose most at a higher one), a source sample of
+// several sounds at its shortest span. The codes hold each voice's points at its level (its
+// attenuation and gain, which the samples take before they are coded): a
+// quiet voice's points lie among the codes' lowest steps.
 VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   std::map<std::int32_t, const SampleInfo*> sources; // by source number
   for (const InternalSample& s : bank.samples)
