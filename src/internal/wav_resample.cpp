@@ -500,7 +500,12 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
   r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> header = MakeWavHeader(ctx, D, target);
-  const bool sameFrames = T == S && T > 0 && target.channels == source.channels;
+  // Frames go across as they are only where they keep their pitch: a short
+  // sound taken to another rate may keep its count of frames, cut to whole
+  // ones, yet its points lie a step apart that is not 1 (12 frames at
+  // 26,944 Hz made 12 at 27,778 Hz, copied as they were, played 53 cents sharp).
+  const bool sameFrames = T == S && T > 0 && target.channels == source.channels &&
+                          FramesKeepTheirPitchAt(source.sampleRate, target.sampleRate);
   // A file that may take its frames where they lie gets its size only when it does not.
   if (!(std::is_same_v<Output, WavOutputFile> && sameFrames)) out.Expect(header.size() + static_cast<std::uint64_t>(T) * frameSize);
   r = out.WriteHeader(header.data(), header.size());
@@ -601,6 +606,11 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
 }
 
 } // namespace
+
+bool FramesKeepTheirPitchAt(std::int32_t fromRate, std::int32_t toRate) {
+  if (fromRate <= 0 || toRate <= 0) return false;
+  return std::abs(1200 * std::log2(static_cast<double>(toRate) / fromRate)) < 1;
+}
 
 ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target) {
   return ResampleInto<WavOutputFile>(ctx, source, target);

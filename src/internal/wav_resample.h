@@ -17,6 +17,12 @@ namespace qorv {
 // target's rate and channel count; writes nothing.
 ResultRecord PlanResampledWavRecord(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
 
+// Whether a file's frames may go to a copy at `toRate` as they are where the
+// copy keeps their count: only where the rates lie within a cent, so that the
+// frames played at the new rate keep their pitch (a short sound may keep its
+// count of frames, cut to whole ones, at a rate semitones away).
+bool FramesKeepTheirPitchAt(std::int32_t fromRate, std::int32_t toRate);
+
 // Writes the target (planned) from the source of the same channel count.
 ResultRecord ResampleWavFile(CallContext& ctx, const WavFileRecord& source, WavFileRecord& target);
 

@@ -95,7 +95,9 @@ TEST_F(WavResampleTest, ShortSoundsKeepTheirPitch) {
   };
   for (const Case c : {Case{43, 24000, 22050, 6}, Case{16, 48000, 44100, 4}, Case{41, 32000, 31250, 7},
                        Case{25, 44100, 41667, 5}, Case{52, 20000, 15625, 8}, Case{45, 10000, 27778, 9},
-                       Case{2001, 44100, 22050, 20}}) {
+                       Case{2001, 44100, 22050, 20},
+                       // As many frames at the new rate, cut to whole ones, yet another rate.
+                       Case{12, 26944, 27778, 4}, Case{16, 22050, 22500, 4}}) {
     std::vector<std::int16_t> s;
     for (int i = 0; i < c.frames; ++i)
       s.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * 3.14159265358979 * i / c.period))));

@@ -425,6 +425,10 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         voice.params[kEmuIVoiceSample] = firstSample + made;
         voice.params[kEmuIVoiceAttenuation] = level.decibels;
         voice.params[kEmuIVoiceAttenuationCb] = level.centibels;
+        // As ConvertSampleForEmuI takes them.
+        voice.params[kEmuIVoiceTakenRate] = takenAt[static_cast<std::size_t>(made)] > 0
+                                                ? takenAt[static_cast<std::size_t>(made)]
+                                                : TransposedEmuISampleRate(settings->sampleRate, fit.semitones);
         CutoffToEmuIFilter(ctx, P(*v, kVoiceFilterCutoff), &voice.params[kEmuIVoiceCutoff]);
         voice.status = clamped ? kEmuIClamped : kStatusValid;
         solo += P(*v, kVoiceKeyboardSolo) > 0 ? 1 : 0;

@@ -17,6 +17,7 @@
 #include "samplers/emu1/emu1_writer.h"
 #include "records/item_origin_refs.h"
 #include "reports/sample_rate_loss.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -218,6 +219,26 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
   };
 }
 
+// The whole Hz to measure a sample of its own rate at, whose points were
+// taken at `taken` and resampled to the Emulator I's rate: the rates' ratio
+// rounded, or the whole Hz beside it where that one makes the sample's
+// length and loop the whole points the resampling made of them (a loop of
+// 85 points made 9.0001 at the Emulator I's rate is 8.9994 at the rounded
+// rate, cut to 8).
+std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_t taken) {
+  const double exact = static_cast<double>(s.sampleRate) * kEmuISampleRate / taken;
+  const auto madeAlike = [&](std::int32_t rate) {
+    for (const std::int32_t n : {s.length, s.loopStart, s.loopLength})
+      if (n > 0 && RescaleBySampleRate(ctx, n, s.sampleRate, rate) != RescaleBySampleRate(ctx, n, taken, kEmuISampleRate))
+        return false;
+    return true;
+  };
+  const auto nearest = static_cast<std::int32_t>(std::lround(exact));
+  for (const std::int32_t rate : {nearest, static_cast<std::int32_t>(std::floor(exact)), static_cast<std::int32_t>(std::ceil(exact))})
+    if (rate > 0 && madeAlike(rate)) return rate;
+  return nearest;
+}
+
 // "8-bit points" (or "sample rate") for a voice whose sample loses the
 // level named where a note is heard loudest, as the Emulator I holds it: its
 // points taken to the rate its sound's transposition plays them at (from
@@ -250,8 +271,15 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         if (source == sources.end() || source->second->length <= 0 || source->second->sampleRate <= 0) continue;
         const std::int32_t frames = sample->end - sample->start - sample->leadPoints - sample->tailPoints;
         if (frames <= 0) continue;
-        const double pointsEach = static_cast<double>(frames) / source->second->length;
-        const auto rate = static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
+        // The points the resampling made of each of the sample's, at the
+        // ratio of the rates it took them at: a whole count of a short
+        // sample's frames is cut from that, and the points made from it lie
+        // a step apart that count does not give.
+        const std::int32_t taken = bv.params[kEmuIVoiceTakenRate];
+        const double pointsEach = taken > 1 ? static_cast<double>(kEmuISampleRate) / taken
+                                            : static_cast<double>(frames) / source->second->length;
+        const auto rate = taken > 1 ? EmuIMeasuredRate(ctx, *source->second, taken)
+                                    : static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
         const double lowest = std::clamp(
             std::pow(2.0, (area.values[kEmuIAreaLowKey] - area.values[kEmuIAreaOriginalKey]) / 12.0), 0.25, 1.0);
         const auto span = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(0.05 * kEmuISampleRate * lowest / pointsEach)));

@@ -56,6 +56,10 @@ inline constexpr int kEmuIVoiceSample = 4;      // 255 none
 // thousandths that the amplification gave its sample.
 inline constexpr int kEmuIVoiceAttenuationCb = 5;
 inline constexpr int kEmuIVoiceGain = 6;
+// Of a converted voice too: the rate its sample's points were taken at
+// before they were resampled to the Emulator I's (their own, or moved by
+// the area's transposition); 1 or less where unknown.
+inline constexpr int kEmuIVoiceTakenRate = 7;
 // BankVoiceGroup::values of a key area:
 inline constexpr int kEmuIAreaLowKey = 0;
 inline constexpr int kEmuIAreaHighKey = 1;

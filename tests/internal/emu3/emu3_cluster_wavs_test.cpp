@@ -41,6 +41,7 @@ const ClusterMember kClusterMembers[] = {
     {"mono lowered", 1, 1200, 44100, 1, 22050, 0, false, false},
     {"a rate that keeps the frame count", 1, 1000, 44100, 1, 44101, 0, false, true},
     {"a rate that adds a frame", 1, 1000, 44100, 1, 44150, 0, false, false},
+    {"a short sound at a rate that keeps the frame count, 53 cents up", 1, 12, 26944, 1, 27778, 0, false, false},
     {"a partial last frame", 1, 999, 32000, 1, 32000, 1, true, true},
     {"a stereo partial last frame", 2, 700, 32000, 2, 32000, 2, false, true},
     {"loops in the file", 1, 900, 31250, 1, 31250, 0, true, true},
