@@ -936,11 +936,12 @@ ResultRecord BuildBankClusters(CallContext& ctx, InternalBank& bank, BankCluster
 
 namespace {
 
-// The copy would hold the source's frames as they are: the same channels,
-// as many frames at the target's rate, and a file size a copy may have.
+// The copy would hold the source's frames as they are: the same channels
+// and rate (frames cut to as many at another rate are resampled all the
+// same), and a file size a copy may have.
 bool HoldsPointsAsTheCopy(const WavFileRecord& source, const WavFileRecord& planned) {
   if (source.bitsPerSample != 16 || source.channels < 1 || source.channels > 2) return false;
-  if (planned.channels != source.channels || source.sampleRate <= 0 || planned.sampleRate <= 0) return false;
+  if (planned.channels != source.channels || source.sampleRate <= 0 || planned.sampleRate != source.sampleRate) return false;
   const std::uint32_t frames = GetWavFrameCount(source);
   const std::uint32_t frameSize = static_cast<std::uint32_t>(planned.channels) * 2;
   return frames > 0 && GetWavDataLength(planned) / frameSize == frames && planned.fileSize <= kWavMaxFileSize;

@@ -452,7 +452,11 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
   r = out.Create(ctx, target.path);
   if (!r.ok()) return r;
   const std::vector<std::uint8_t> header = MakeWavHeader(ctx, D, target);
-  const bool sameFrames = T == S && T > 0 && target.channels == source.channels;
+  // Only at the same rate: frames cut to as many at another rate are still
+  // stepped by the rates' ratio (6 at 24 kHz copied to 27,778 Hz as they
+  // were played 253 cents sharp).
+  const bool sameFrames =
+      T == S && T > 0 && target.channels == source.channels && target.sampleRate == source.sampleRate;
   // A file that may take its frames where they lie gets its size only when it does not.
   if (!(std::is_same_v<Output, WavOutputFile> && sameFrames)) out.Expect(header.size() + static_cast<std::uint64_t>(T) * frameSize);
   r = out.WriteHeader(header.data(), header.size());
@@ -481,7 +485,7 @@ ResultRecord ResampleInto(CallContext& ctx, const WavFileRecord& source, const W
     }
   };
 
-  // As many frames as the source has: each is its own source frame (the
+  // As many frames as the source has, at its rate: each is its own source frame (the
   // interpolation's step is 1 and its fraction 0), so the frames go across
   // as they are, without a value computed for each.
   if (r.ok() && sameFrames) {

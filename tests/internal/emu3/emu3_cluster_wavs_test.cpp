@@ -39,7 +39,8 @@ const ClusterMember kClusterMembers[] = {
     {"stereo at its rate", 2, 800, 22050, 2, 22050, 0, false, true},
     {"stereo mixed to mono", 2, 800, 22050, 1, 22050, 0, false, false},
     {"mono lowered", 1, 1200, 44100, 1, 22050, 0, false, false},
-    {"a rate that keeps the frame count", 1, 1000, 44100, 1, 44101, 0, false, true},
+    // Frames cut to as many at another rate are stepped by the rates' ratio.
+    {"a rate that keeps the frame count", 1, 1000, 44100, 1, 44101, 0, false, false},
     {"a rate that adds a frame", 1, 1000, 44100, 1, 44150, 0, false, false},
     {"a partial last frame", 1, 999, 32000, 1, 32000, 1, true, true},
     {"a stereo partial last frame", 2, 700, 32000, 2, 32000, 2, false, true},
