@@ -245,7 +245,11 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     for (auto& l : loop) {
       // A loop that begins before the points keeps its end where it
       // reaches into them: the points from the first loop, and the loop's
-      // pitch stays. One wholly before them moves to their start.
+      // pitch stays. One wholly before them moves to their start; a looped
+      // zone's holds no points there, as a player keeps both its ends at
+      // the first point and loops nothing (a loop of the points after it
+      // played them at another pitch).
+      if (l[0] < 0 && l[0] + l[1] <= 0 && (modes == 1 || modes == 3)) l[1] = 0;
       if (l[0] < 0 && l[0] + l[1] > 0) l[1] += l[0];
       if (l[0] < 0) l[0] = 0;
       if (l[0] > length - 1) l[0] = length - 1;

@@ -1644,6 +1644,20 @@ inline double FoldedHz(double hz, double rate) {
   return std::min(over, rate - over);
 }
 
+// Whether a layer's pitch is a zone's sine folded about the rate the layer
+// plays at (the nearest multiple of it): unfolded, it lies within 20 cents
+// of the zone's. A fold lies nearer zero than the sine, so a cent off the
+// sine (a loop cut to whole points) moves it by sine / fold cents: within
+// 20 cents of the fold itself, a fold of 20,341 Hz about 30,256 Hz read
+// 29 cents off what the layer played 15 cents from the zone.
+inline bool PlaysFoldOf(double hz, double zoneHz, double rate) {
+  if (hz <= 0 || zoneHz <= 0 || rate <= 0) return false;
+  const double around = std::round(zoneHz / rate) * rate;
+  for (const double unfolded : {around - hz, around + hz})
+    if (unfolded > 0 && std::abs(1200 * std::log2(unfolded / zoneHz)) <= 20) return true;
+  return false;
+}
+
 // Whether the copy's sine tells nothing of a layer's pitch against the
 // key's zones: the layer's points hold it in fewer than 2.5 points a period
 // (it lies at the top of what the target's rate holds, or above it: so do
@@ -1667,9 +1681,8 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
   if (nearest != want.end() && above(nearest->hz)) return true;
   // A layer at the pitch a zone above half its rate folds down to plays
   // that zone's sine (wherever the fold lies among the other zones).
-  const auto plays = [](double hz, double at) { return hz > 0 && at > 0 && std::abs(1200 * std::log2(hz / at)) <= 20; };
   if (std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
-        return 2 * z.hz > rate && (plays(l.hz, FoldedHz(z.hz, rate)) || plays(l.loopHz, FoldedHz(z.hz, rate)));
+        return 2 * z.hz > rate && (PlaysFoldOf(l.hz, z.hz, rate) || PlaysFoldOf(l.loopHz, z.hz, rate));
       }))
     return true;
   if (l.hz > 0 && !l.fewRises) return false;
@@ -1716,7 +1729,7 @@ inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector
 
 // Whether layer `at` of a key of fewer layers than zones (a zone left out)
 // plays the sine of a zone above what its rate holds, folded about the rate
-// its points play at (within 20 cents): the zone it plays tells nothing of
+// its points play at (PlaysFoldOf): the zone it plays tells nothing of
 // its pitch, though its fold may lie nearer the zone left out.
 inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
   if (at >= got.size() || got.size() >= want.size()) return false;
@@ -1727,9 +1740,7 @@ inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<Sou
   return std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
     if (z.hz * 2.5 <= played) return false;
     const double fold = std::abs(z.hz - std::round(z.hz / played) * played);
-    return fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) {
-             return hz > 0 && std::abs(1200 * std::log2(hz / fold)) <= 20;
-           });
+    return fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) { return PlaysFoldOf(hz, z.hz, played); });
   });
 }
 

@@ -325,6 +325,35 @@ TEST(KeyPitchOracle, ALayerFoldingAZoneAboveItsRateTellsNothing) {
   EXPECT_FALSE(po::FoldsAZoneAbove({layer(11508)}, {zone(6000), zone(3040)}, 0)) << "a zone the rate holds folds nothing";
 }
 
+// A fold is told in the zone's own pitch: a loop cut to whole points moves
+// a layer of the sine of 20,341 Hz at 30,256 points a second 15 cents, its
+// fold (9,915 Hz) 29 cents. A layer whose sine, unfolded, lies 40 cents off
+// the zone (80 from its fold) plays no fold of it, and is judged.
+TEST(KeyPitchOracle, AFoldIsToldInTheZonesOwnPitch) {
+  const auto layer = [](double hz) {
+    po::Layer l;
+    l.hz = l.loopHz = hz;
+    l.rate = 27778;
+    l.factor = 1.0892;
+    l.points = 17;
+    return l;
+  };
+  const auto zone = [](double hz) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz;
+    z.periods = 40;
+    return z;
+  };
+  const std::vector<po::SourceZone> zones{zone(20341), zone(5430)};
+  const double played = 27778 * 1.0892;
+  const double off = played - 20341 * std::exp2(-40 / 1200.0);
+  EXPECT_TRUE(po::FoldsAZoneAbove({layer(10086)}, zones, 0));
+  EXPECT_TRUE(po::SineTellsNoPitch(layer(10086), zones));
+  EXPECT_FALSE(po::FoldsAZoneAbove({layer(off)}, zones, 0));
+  EXPECT_FALSE(po::SineTellsNoPitch(layer(off), zones));
+  EXPECT_GT(std::abs(po::CentsOff(layer(off), zones)), 20);
+}
+
 // Layers paired with a key's zones as they play nearest them in all: the
 // one paired with a zone above what its rate holds tells nothing, though
 // its sine, folded down, lies nearer the other zone; the other is judged.

@@ -60,6 +60,9 @@ TEST_F(SampleSettings, ZoneOffsetsMoveTheSamplePoints) {
       // A loop moved to begin before the sample's points keeps its end.
       {{{kSf2OpStartLoopOffset, -250}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 500, kItemValid, 1},
       {{{kSf2OpStartLoopOffset, -250}, {kSf2OpEndLoopOffset, -100}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 400, kItemValid, 1},
+      // One moved wholly before them loops nothing, as a player holds it.
+      {{{kSf2OpStartLoopOffset, -250}, {kSf2OpEndLoopOffset, -500}, {kSf2OpSampleModes, 1}}, 1000, 0, 1000, 0, 0, kItemValid, 1},
+      {{{kSf2OpStartLoopOffset, -203}, {kSf2OpEndLoopOffset, -500}, {kSf2OpSampleModes, 3}}, 1000, 0, 1000, 0, 0, kItemValid, 1},
       // A looped zone that starts past its loop plays from the loop's start
       // too; where it does not loop, a loop that ends before the zone's
       // start moves to it, as it lay.
