@@ -133,11 +133,7 @@ std::vector<OnePointCase> OnePointCases() {
   std::vector<OnePointCase> out;
   for (std::size_t t = 0; t < Targets().size(); ++t)
     for (const std::uint32_t rate : {26040u, 27778u, 41667u, 44100u})
-      for (const bool stereo : {false, true})
-        // (The Emax II plays a key area's stereo pair as one voice, its
-        // read-back as two mono samples panned apart, 3 dB louder by the
-        // judge's count of unlinked sides: not a matter of one point.)
-        if (!stereo || Targets()[t].type != kSamplerEmaxII) out.push_back({t, rate, stereo});
+      for (const bool stereo : {false, true}) out.push_back({t, rate, stereo});
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Targets, OnePointZones, ::testing::ValuesIn(OnePointCases()),
