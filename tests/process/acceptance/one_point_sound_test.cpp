@@ -55,7 +55,10 @@ TEST_F(OnePointSound, TheSp12sOnePointSoundsReadBackAsTheyPlay) {
 // sample's start, inside it, and at its end, beside the whole sample and a
 // zone of two points inside it. A target that keeps the rate keeps one
 // point of each (others resample them, a few to no point at all). With
-// `stereo`, each zone plays both sides of a stereo pair.
+// `stereo`, each zone plays both sides of a stereo pair: the Emax II plays
+// such a key area as one stereo voice, and so does its read-back, the two
+// mono samples linked as its sides (unlinked, they read as two voices, 3 dB
+// louder).
 po::Bytes OnePointZonesFont(CallContext& ctx, std::uint32_t rate, bool stereo = false) {
   sf2test::BankBuilder b;
   const int s = b.Sample("POINTS", 24, 0, 0, stereo ? 3 : 1, 0); // 3 left, 2 right
