@@ -1,8 +1,12 @@
 #include "internal/sf2/internal_to_sf2.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <span>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -80,6 +84,46 @@ ResultRecord IsMatchedPair(CallContext& ctx, const InternalBank& bank, const Int
   ResultRecord r = CheckVoicegroupVoices(ctx, bank, vg, &possible);
   *pair = r.ok() && possible == 1;
   return r;
+}
+
+// The two mono records that the zones of a key area's matched pair play on
+// the same keys, panned to opposite sides, become that pair's left and right
+// sides, linked: the family plays them as one stereo voice. A record that
+// plays in more than one such pair, or of another length or rate than its
+// partner, or of one point, stays mono.
+void LinkMatchedPairSamples(Sf2Bank& sf2) {
+  const auto amount = [&](const Sf2Zone& z, int op, std::int32_t fallback) {
+    for (std::int32_t g = 0; g < z.generatorCount; ++g) {
+      const Sf2Generator& gen = sf2.instrumentGenerators[static_cast<std::size_t>(z.firstGenerator + g)];
+      if (gen.op == op) return gen.amount;
+    }
+    return fallback;
+  };
+  std::map<std::tuple<std::int32_t, std::int32_t, std::int32_t>, std::vector<const Sf2Zone*>> areas;
+  for (const Sf2Zone& z : sf2.instrumentZones)
+    if (z.zoneKind == 1 && z.isGlobal == 0) areas[{z.internalPreset, z.voicegroupNumber, z.keyRun}].push_back(&z);
+  const auto record = [&](std::int32_t n) -> Sf2Sample* {
+    return n >= 0 && n < static_cast<std::int32_t>(sf2.samples.size()) ? &sf2.samples[static_cast<std::size_t>(n)] : nullptr;
+  };
+  std::set<std::pair<std::int32_t, std::int32_t>> pairs; // left, right
+  for (const auto& [area, zones] : areas) {
+    if (zones.size() != 2) continue;
+    const std::int32_t a = amount(*zones[0], kSf2OpSampleId, -1), b = amount(*zones[1], kSf2OpSampleId, -1);
+    const std::int32_t panA = amount(*zones[0], kSf2OpPan, 0), panB = amount(*zones[1], kSf2OpPan, 0);
+    if (a == b || record(a) == nullptr || record(b) == nullptr || panA == 0 || panB == 0 || (panA < 0) == (panB < 0)) continue;
+    pairs.insert(panA < 0 ? std::pair{a, b} : std::pair{b, a});
+  }
+  std::map<std::int32_t, int> uses;
+  for (const auto& [left, right] : pairs) ++uses[left], ++uses[right];
+  for (const auto& [left, right] : pairs) {
+    Sf2Sample& l = *record(left);
+    Sf2Sample& r = *record(right);
+    if (uses[left] != 1 || uses[right] != 1 || l.sampleType != 1 || r.sampleType != 1 || l.pointOf != -1 || r.pointOf != -1 ||
+        l.end - l.start != r.end - r.start || l.rate != r.rate)
+      continue;
+    l.sampleType = 3, l.link = right;
+    r.sampleType = 2, r.link = left;
+  }
 }
 
 std::vector<int> RunsOf(const InternalPreset& preset, std::int32_t voicegroup) {
@@ -427,7 +471,7 @@ ResultRecord BuildSf2Header(CallContext& ctx, const InternalBank& bank, Sf2Bank&
 }
 
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
-                                        const TargetNamingRecord& naming, const ProgressPart& progress) {
+                                        const TargetNamingRecord& naming, const ProgressPart& progress, bool stereoPairs) {
   const int progressStart = progress.progressStart, progressAmount = progress.progressShare;
   const int progressFlag = progress.progressOn, level = progress.progressLevel, step = progress.progressStep;
   const std::string family = SamplerLongName(ctx, kSamplerSoundFont);
@@ -532,6 +576,7 @@ ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, co
   }
   // A loop that all zones of a sample share belongs in the sample's header.
   MoveSharedLoopsIntoSampleHeaders(sf2);
+  if (stereoPairs) LinkMatchedPairSamples(sf2);
   // 7. Zero points where zones loop too close to a sample's ends.
   if (!(r = FitSf2SampleMinimums(ctx, sf2, 1)).ok()) return r;
   const int share = static_cast<int>(progressAmount * 0.25 + 0.5);
@@ -580,12 +625,15 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, SamplerType sourceType, Int
   if (r.ok()) r = MarkMissingReferences(ctx, bank);
   if (!r.ok()) return r;
   const int first = static_cast<int>(progressAmount * 0.75 + 0.5);
+  // The Emax II plays a key area's matched pair of mono samples as one
+  // stereo voice (the Emax-I's dual key area plays them as two).
   if (!(r = TranslateInternalBankToSf2(ctx, ownNames, bank, sf2, naming,
                                        {.progressOn = progressFlag,
                                         .progressLevel = level,
                                         .progressStep = step,
                                         .progressShare = first,
-                                        .progressStart = progressStart}))
+                                        .progressStart = progressStart},
+                                       sourceType == kSamplerEmaxII))
            .ok())
     return r;
   // Every sample's sound is found in the bank's WAV files now, so that what

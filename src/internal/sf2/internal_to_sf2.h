@@ -28,8 +28,11 @@ ResultRecord TranslateEmuBankToSf2(CallContext& ctx, SamplerType sourceType, Int
                                    const TargetNamingRecord& naming, Sf2Bank& sf2, const WavRecordList& bankWavs,
                                    const ProgressPart& progress);
 
+// With `stereoPairs` (a family that plays a key area's matched pair of mono
+// samples as one stereo voice) those samples are linked as its sides.
 ResultRecord TranslateInternalBankToSf2(CallContext& ctx, int ownSampleNames, const InternalBank& bank, Sf2Bank& sf2,
-                                        const TargetNamingRecord& naming, const ProgressPart& progress);
+                                        const TargetNamingRecord& naming, const ProgressPart& progress,
+                                        bool stereoPairs = false);
 
 // What one preset's records appended to a SoundFont bank.
 struct Sf2PresetRecordCounts {

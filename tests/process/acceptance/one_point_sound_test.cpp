@@ -54,16 +54,34 @@ TEST_F(OnePointSound, TheSp12sOnePointSoundsReadBackAsTheyPlay) {
 // Zones that play one point of a 24-point sample at its own rate: at the
 // sample's start, inside it, and at its end, beside the whole sample and a
 // zone of two points inside it. A target that keeps the rate keeps one
-// point of each (others resample them, a few to no point at all).
-po::Bytes OnePointZonesFont(CallContext& ctx, std::uint32_t rate) {
+// point of each (others resample them, a few to no point at all). With
+// `stereo`, each zone plays both sides of a stereo pair: the Emax II plays
+// such a key area as one stereo voice, and so does its read-back, the two
+// mono samples linked as its sides (unlinked, they read as two voices, 3 dB
+// louder).
+po::Bytes OnePointZonesFont(CallContext& ctx, std::uint32_t rate, bool stereo = false) {
   sf2test::BankBuilder b;
-  const int s = b.Sample("POINTS", 24, 0, 0);
+  const int s = b.Sample("POINTS", 24, 0, 0, stereo ? 3 : 1, 0); // 3 left, 2 right
   b.bank.samples[static_cast<std::size_t>(s)].rate = rate;
+  const int right = stereo ? b.Sample("POINTS R", 24, 0, 0, 2, s) : -1;
+  if (stereo) b.bank.samples[static_cast<std::size_t>(right)].rate = rate, b.bank.samples[static_cast<std::size_t>(s)].link = right;
   b.Instrument("POINTS");
-  b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+  const auto zone = [&](std::vector<sf2test::Gen> gens) {
+    if (!stereo) {
+      gens.push_back({kSf2OpSampleId, s});
+      b.InstrumentZone(gens);
+      return;
+    }
+    for (const auto& [side, pan] : {std::pair{s, -500}, std::pair{right, 500}}) {
+      std::vector<sf2test::Gen> own = gens;
+      own.push_back({kSf2OpPan, pan});
+      own.push_back({kSf2OpSampleId, side});
+      b.InstrumentZone(own);
+    }
+  };
+  zone({{kSf2OpKeyRange, 60, 60}, {kSf2OpSampleModes, 0}});
   const auto point = [&](int key, int from, int to) {
-    b.InstrumentZone({{kSf2OpKeyRange, key, key}, {kSf2OpStartOffset, from}, {kSf2OpEndOffset, to - 24}, {kSf2OpSampleModes, 0},
-                      {kSf2OpSampleId, s}});
+    zone({{kSf2OpKeyRange, key, key}, {kSf2OpStartOffset, from}, {kSf2OpEndOffset, to - 24}, {kSf2OpSampleModes, 0}});
   };
   point(61, 0, 1);   // its first point
   point(62, 9, 10);  // one inside
@@ -83,8 +101,11 @@ po::Bytes OnePointZonesFont(CallContext& ctx, std::uint32_t rate) {
 struct OnePointCase {
   std::size_t target;
   std::uint32_t rate;
+  bool stereo = false;
 };
-std::string CaseName(const OnePointCase& c) { return Format("At%uHz", c.rate) + Letters(Targets()[c.target].name); }
+std::string CaseName(const OnePointCase& c) {
+  return Format("At%uHz", c.rate) + Letters(Targets()[c.target].name) + (c.stereo ? "Stereo" : "");
+}
 void PrintTo(const OnePointCase& c, std::ostream* out) { *out << CaseName(c); }
 
 class OnePointZones : public GmReadBackTest, public ::testing::WithParamInterface<OnePointCase> {};
@@ -103,7 +124,7 @@ int OnePointKeysLeft(const OnePointCase& c) {
 // one point clicks on the target, and so in its read-back.
 TEST_P(OnePointZones, ReadBackAsTheyPlay) {
   const Target& t = Targets()[GetParam().target];
-  const ReadBackJudged r = JudgeReadBack(OnePointZonesFont(app.ctx, GetParam().rate), t);
+  const ReadBackJudged r = JudgeReadBack(OnePointZonesFont(app.ctx, GetParam().rate, GetParam().stereo), t);
   EXPECT_GE(r.judged, 1);
   const int left = OnePointKeysLeft(GetParam());
   const bool extraOnly = std::all_of(r.offs.begin(), r.offs.end(), [](const KeyOff& o) { return o.off == Off::kExtra; });
@@ -114,7 +135,8 @@ TEST_P(OnePointZones, ReadBackAsTheyPlay) {
 std::vector<OnePointCase> OnePointCases() {
   std::vector<OnePointCase> out;
   for (std::size_t t = 0; t < Targets().size(); ++t)
-    for (const std::uint32_t rate : {26040u, 27778u, 41667u, 44100u}) out.push_back({t, rate});
+    for (const std::uint32_t rate : {26040u, 27778u, 41667u, 44100u})
+      for (const bool stereo : {false, true}) out.push_back({t, rate, stereo});
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Targets, OnePointZones, ::testing::ValuesIn(OnePointCases()),

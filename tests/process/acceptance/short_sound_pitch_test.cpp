@@ -30,7 +30,10 @@ struct Short {
 // With `ending`, a sound whose last points are the rise of its sine's
 // fourth period, which the Emax reader hears among the words after it.
 std::vector<Short> Shorts(bool ending = false) {
-  std::vector<Short> shorts{{16, 48000}, {43, 24000}, {13, 16000}, {30, 32000}, {52, 20000}, {25, 44642}};
+  // (Of 15 points at 24 kHz a sine 3.3 points a period, whose crossings,
+  // made again at another rate in 8-bit delta codes, read tens of cents
+  // sharp over its first periods.)
+  std::vector<Short> shorts{{16, 48000}, {43, 24000}, {13, 16000}, {30, 32000}, {52, 20000}, {25, 44642}, {15, 24000, 3, 13}};
   if (ending) shorts.push_back({13, 44100, 1, 12});
   return shorts;
 }

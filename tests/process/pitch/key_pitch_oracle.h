@@ -976,6 +976,13 @@ struct Layer {
   // off as well as the one they play, so they tell no pitch where they
   // hold too few periods.
   bool fewRises = false;
+  // Where a sound of few periods keeps its crossings (8-bit delta codes),
+  // how far in cents the sine fitted through its points, where steady,
+  // reads from them: either reading may lie tens of cents off points that
+  // play in tune (the fit where the codes' steps lag a steep sine, the
+  // crossings where a few points a period, made again at another rate, move
+  // its first ones), so that much of its pitch is unknown.
+  double readingsApartCents = 0;
   // The points between the first and the last rise through zero that hz is
   // read from, and how far in points the points' codes may move each rise:
   // a delta code's steps lie some percent apart, and so may miss a point by
@@ -1059,7 +1066,13 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // periods read two octaves up so, beyond the search's reach).
     const double near = l.hz > 0 ? l.hz : HalfPeriodHz(points, rate, sineHeard);
     l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
-    if (fitted && near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods)) {
+    const bool few = near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods);
+    if (!fitted && few && l.hz > 0 && !looped) {
+      const double fit = FittedSineHz(points, from, to, rate, near);
+      if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fit)) <= kSteadyFitCents)
+        l.readingsApartCents = std::abs(1200 * std::log2(fit / l.hz));
+    }
+    if (fitted && few) {
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a
       // sine), it tells no better than the crossings.
@@ -1155,9 +1168,9 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     const bool looped = (file[entry + 28] & 1) != 0;
     const std::int64_t from = static_cast<std::int64_t>(Le(file, entry + 12, 4)) - start - lead;
     const std::int64_t to = static_cast<std::int64_t>(Le(file, entry + 16, 4)) - start - lead;
-    // (The Emax-I's sounds of a few periods keep their crossings: 7 points
-    // of its 8-bit delta codes, too small for a steep sine's steps, are
-    // fitted 44 cents flat.)
+    // (The Emax-I's sounds of a few periods keep their crossings, their fit
+    // telling how far off those may lie: 7 points of its 8-bit delta codes,
+    // too small for a steep sine's steps, are fitted 44 cents flat.)
     Layer l = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, false, !emaxI);
     // The Emax-I's 8-bit codes step by values up to 6.7% apart: a point
     // may lie 3.4% of its step off.
@@ -1599,9 +1612,10 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
 }
 
 // What the points' codes leave unknown of a layer's pitch read from them, in
-// cents: its two rises each moved by the slack, over the span.
+// cents: its two rises each moved by the slack, over the span; or how far
+// its two readings lie apart, where further.
 inline double CentsUnknown(const Layer& l) {
-  return l.sineSpan > 0 ? 1200 * std::log2(1 + 2 * l.crossingSlack / l.sineSpan) : 0;
+  return std::max(l.sineSpan > 0 ? 1200 * std::log2(1 + 2 * l.crossingSlack / l.sineSpan) : 0, l.readingsApartCents);
 }
 
 // How far a layer plays from the nearest zone of the key, in cents: its
@@ -1614,18 +1628,20 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   double best = 1e9;
   // What the points' codes leave unknown is no fault.
   const double slack = CentsUnknown(l);
+  const auto fromPoints = [&](double hz) {
+    const double c = 1200 * std::log2(l.hz / hz);
+    return std::copysign(std::max(0.0, std::abs(c) - slack), c);
+  };
   for (const SourceZone& z : want) {
     double c = 0;
-    if (!l.shortBody && !z.shortBody) {
-      c = 1200 * std::log2(l.hz / z.hz);
-      c = std::copysign(std::max(0.0, std::abs(c) - slack), c);
-    }
+    if (!l.shortBody && !z.shortBody) c = fromPoints(z.hz);
     // A loop of no whole periods tells nothing of the pitch.
     if (!z.loopUnknown && l.loopHz > 0) {
       const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));
       if (std::abs(loop) > std::abs(c)) c = loop;
     } else if (!z.loopUnknown && (l.shortBody || z.shortBody)) {
-      c = 1200 * std::log2(l.hz / (z.loopHz > 0 ? z.loopHz : z.hz));
+      // (Here the layer does not loop: its pitch is its points'.)
+      c = fromPoints(z.loopHz > 0 ? z.loopHz : z.hz);
     } else if (l.shortBody && !z.shortBody && z.hz > 0) {
       // A loop of no whole periods after many of them: the zone's points
       // still tell its pitch.
@@ -1695,12 +1711,11 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
   return l.loopHz <= 0 && std::all_of(want.begin(), want.end(), [](const SourceZone& z) { return z.periods < 3; });
 }
 
-// Whether layer `at` of a key of as many layers as zones (three at most)
-// plays a zone whose sine lies above what the layer's rate holds, the
-// layers paired with the zones as they play nearest them in all: its sine,
-// folded down, may lie nearer another zone that another layer plays.
-inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
-  if (got.size() != want.size() || got.size() < 2 || got.size() > 3 || at >= got.size()) return false;
+// The zone each layer of a key of as many layers as zones (two or three)
+// plays, the layers paired with the zones as they play nearest them in all
+// (empty for another key).
+inline std::vector<std::size_t> PairedZones(const std::vector<Layer>& got, const std::vector<SourceZone>& want) {
+  if (got.size() != want.size() || got.size() < 2 || got.size() > 3) return {};
   std::vector<std::size_t> order(want.size()), best;
   for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
   // Where every layer and zone loops, a layer plays the zone whose pass
@@ -1722,9 +1737,28 @@ inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector
     for (std::size_t i = 0; i < got.size(); ++i) total += std::min(std::abs(CentsOff(got[i], {want[order[i]]})), 1e6);
     if (total < nearest) nearest = total, best = order;
   } while (std::next_permutation(order.begin(), order.end()));
-  if (!byLoop.empty()) best = byLoop;
+  return byLoop.empty() ? best : byLoop;
+}
+
+// Whether layer `at` of a key of as many layers as zones (three at most)
+// plays a zone whose sine lies above what the layer's rate holds, the
+// layers paired with the zones as PairedZones pairs them: its sine, folded
+// down, may lie nearer another zone that another layer plays.
+inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
+  const std::vector<std::size_t> best = PairedZones(got, want);
+  if (at >= best.size()) return false;
   const Layer& l = got[at];
   return want[best[at]].hz * 2.5 > l.rate * l.factor;
+}
+
+// Whether layer `at` of a key of as many layers as zones, whose points show
+// no pitch, holds too few of them to show that of the zone it plays, the
+// layers paired with the zones as PairedZones pairs them: another zone's
+// sine, that another layer plays, would show in as many points.
+inline bool PairedWithZoneItCannotShow(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
+  if (at >= got.size() || (got[at].hz > 0 && !got[at].fewRises)) return false;
+  const std::vector<std::size_t> best = PairedZones(got, want);
+  return at < best.size() && SineTellsNoPitch(got[at], {want[best[at]]});
 }
 
 // Whether layer `at` of a key of fewer layers than zones (a zone left out)

@@ -495,6 +495,9 @@ TEST(KeyPitchOracle, ACodedShortSineIsJudgedBeyondWhatItsCodesLeaveUnknown) {
     const char* name;
     double cents, span, slack;
     bool off;
+    // A zone looped from its start on a point: its pitch is its points',
+    // the layer's points played once against them.
+    bool zoneLoopsAtOnce = false;
   };
   const std::vector<Case> cases{
       {"OnePeriodOfThreePointsAsTheCodesMoveIt", 23.86, 2.96, 0.034, false},
@@ -502,16 +505,81 @@ TEST(KeyPitchOracle, ACodedShortSineIsJudgedBeyondWhatItsCodesLeaveUnknown) {
       {"OnePeriodOfThreePointsFlatAsTheCodesMoveIt", -22.28, 2.69, 0.034, false},
       {"ALongerSpanOff", 25, 30, 0.034, true},
       {"PointsAsTheyAre", 23.86, 2.96, 0, true},
+      // (A 12-point sine of 4 points a period at 32 kHz so, whose 8-bit
+      // codes' crossings read 20 cents flat.)
+      {"BesideAZoneLoopedAtOnceAsTheCodesMoveIt", -20.06, 4.04, 0.034, false, true},
+      {"BesideAZoneLoopedAtOnceASemitoneOff", -100, 4.04, 0.034, true, true},
+      {"BesideAZoneLoopedAtOnceAsTheyAre", -20.06, 4.04, 0, true, true},
   };
   for (const Case& c : cases) {
     po::SourceZone z;
-    z.hz = 1226.38, z.periods = 2.67;
+    z.hz = 1226.38, z.periods = 2.67, z.shortBody = c.zoneLoopsAtOnce;
     po::Layer l;
     l.hz = z.hz * std::pow(2.0, c.cents / 1200), l.rate = 44100, l.factor = 0.0834, l.points = 12;
     l.sineSpan = c.span, l.crossingSlack = c.slack;
     EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name;
     EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
   }
+}
+
+// A 15-point sine of 3.3 points a period at 24 kHz, made again at 22,050 Hz
+// in 8-bit delta codes (as a bank holds it): its crossings read it 43 cents
+// sharp, the sine fitted through its points 10, so that much of its pitch is
+// unknown, and a zone at its pitch is played in tune. One a semitone off is
+// off either way.
+TEST(KeyPitchOracle, AFewPointSoundsCrossingsAndFitLeaveTheirSpreadUnknown) {
+  const std::vector<std::int16_t> points{0, 9523, -7477, -2112, 7427, -4861, -1668, 7269, -5838, -2426, 9941, -7062, -5891, -182};
+  std::vector<std::int16_t> sine = points;
+  sine.insert(sine.end(), 40, 0);
+  po::Layer l = po::SoundOf(points, 22050, -1, -1, po::kPitch, &sine, 13, false, false);
+  l.crossingSlack = 0.034;
+  EXPECT_GT(l.readingsApartCents, 20);
+  po::SourceZone z;
+  z.hz = 7200, z.periods = 4.5;
+  EXPECT_FALSE(po::SineTellsNoPitch(l, {z}));
+  EXPECT_LE(std::abs(po::CentsOff(l, {z})), 20);
+  for (const double cents : {-100.0, 100.0}) {
+    z.hz = 7200 * std::pow(2.0, cents / 1200);
+    EXPECT_GT(std::abs(po::CentsOff(l, {z})), 20) << cents;
+  }
+}
+
+// A key of a long looped zone and one of under two periods, both played: the
+// layer of the short one shows no pitch in its 80 points, though the long
+// zone's sine would show in them, so it tells nothing once paired with its
+// own zone (the long layer plays the other). A layer that shows a pitch, or
+// is paired with a zone of many periods, is judged; so is the long layer
+// tuned off.
+TEST(KeyPitchOracle, ALayerTooShortForTheZoneItPlaysTellsNothing) {
+  const auto zone = [](double hz, double periods) {
+    po::SourceZone z;
+    z.hz = hz, z.periods = periods;
+    return z;
+  };
+  const auto layer = [](double hz, double rate, double factor, std::int64_t points, bool loops) {
+    po::Layer l;
+    l.hz = hz, l.rate = rate, l.factor = factor, l.points = l.soundPoints = points;
+    if (loops) l.loopHz = hz, l.loopPoints = points / 10, l.looped = true;
+    l.fewRises = hz <= 0 && !loops;
+    return l;
+  };
+  const std::vector<po::SourceZone> zones{zone(151.93, 40), zone(18.29, 1.88)};
+  const po::Layer longOne = layer(152.01, 44100, 0.2729, 14850, true), shortOne = layer(0, 10000, 0.0774, 80, false);
+  const std::vector<po::Layer> got{longOne, shortOne};
+  EXPECT_FALSE(po::SineTellsNoPitch(shortOne, zones));
+  EXPECT_TRUE(po::PairedWithZoneItCannotShow(got, zones, 1));
+  EXPECT_FALSE(po::PairedWithZoneItCannotShow(got, zones, 0));
+  // Alone on the key, it may play either zone.
+  EXPECT_FALSE(po::PairedWithZoneItCannotShow({shortOne}, zones, 0));
+  // Its points show a pitch: judged.
+  EXPECT_FALSE(po::PairedWithZoneItCannotShow({longOne, layer(20.5, 10000, 0.0774, 80, false)}, zones, 1));
+  // Paired with a zone of many periods its points should show.
+  const std::vector<po::SourceZone> both{zone(151.93, 40), zone(140, 40)};
+  EXPECT_FALSE(po::PairedWithZoneItCannotShow(got, both, 1));
+  // The long layer a semitone off is off.
+  const std::vector<po::Layer> tuned{layer(161.05, 44100, 0.2729, 14850, true), shortOne};
+  EXPECT_FALSE(po::PairedWithZoneItCannotShow(tuned, zones, 0));
+  EXPECT_GT(std::abs(po::CentsOff(tuned[0], zones)), 20);
 }
 
 // A zone that loops a 72-point saw of 48 kHz some 59 semitones up passes it
