@@ -1,10 +1,11 @@
 // A sample played on keys about its root and, tuned two octaves down, on
-// keys below them: the target plays those from a copy of its points
-// declared two octaves down, which shares the original's source. Each is
-// heard over the 50 ms its own lowest key plays: the original's keys over
-// some 2,200 points, where a loud burst, highs the target's rate cannot
-// hold and a long quiet tone lie, and play 3 dB quieter; measured over the
-// copy's few hundred points (the burst alone, which the rate holds), they
+// keys below them: the Emulator II plays those from a copy of its points
+// declared two octaves down, which shares the original's source; the
+// Emulator I from a sound's area of its own. Each voice is heard over the
+// 50 ms its own lowest key plays: the original's keys over some 2,200
+// points, where a loud burst, highs the target's rate cannot hold and a
+// long quiet tone lie, and play 3-4 dB quieter; measured over the low
+// keys' few hundred points (the burst alone, which the rate holds), they
 // were left unnamed.
 #include <gtest/gtest.h>
 
@@ -24,9 +25,9 @@ constexpr int kBurst = 500, kHighs = 1700, kTail = 20000;
 // quiet 441 Hz tone.
 int BurstHighsTail(std::uint64_t i) {
   const double t = static_cast<double>(i) / 44100;
-  if (i < kBurst) return static_cast<int>(std::lround(20000 * std::sin(2 * M_PI * 441 * t)));
-  if (i < kBurst + kHighs) return static_cast<int>(std::lround(16000 * std::sin(2 * M_PI * 15000 * t)));
-  return static_cast<int>(std::lround(8000 * std::sin(2 * M_PI * 441 * t)));
+  if (i < kBurst) return static_cast<int>(std::lround(32000 * std::sin(2 * M_PI * 441 * t)));
+  if (i < kBurst + kHighs) return static_cast<int>(std::lround(25600 * std::sin(2 * M_PI * 15000 * t)));
+  return static_cast<int>(std::lround(12800 * std::sin(2 * M_PI * 441 * t)));
 }
 
 // Keys 60-64 of the sound at its root 60; with `copied`, keys 50-52 of it
@@ -59,7 +60,8 @@ TEST_P(CopySpanLevel, KeysOfTheOriginalAreNamedOverTheirOwnSpan) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, CopySpanLevel,
-                         ::testing::Values(CopySpanCase{"EmulatorIIAlone", 2, false}, CopySpanCase{"EmulatorIIBesideACopy", 2, true}),
+                         ::testing::Values(CopySpanCase{"EmulatorIIAlone", 2, false}, CopySpanCase{"EmulatorIIBesideACopy", 2, true},
+                                           CopySpanCase{"EmulatorIAlone", 6, false}, CopySpanCase{"EmulatorIBesideACopy", 6, true}),
                          [](const ::testing::TestParamInfo<CopySpanCase>& info) { return std::string(info.param.name); });
 
 } // namespace
