@@ -171,7 +171,8 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = rateOfSource->find(held->bySample ? s.number : s.sourceNumber);
     return found == rateOfSource->end() ? 0 : found->second;
   };
-  const auto attack = [held](const SampleInfo& s) {
+  const auto attack = [held](const InternalVoice& v, const SampleInfo& s) {
+    if (const auto own = held->attackOfVoice.find(v.number); own != held->attackOfVoice.end()) return own->second;
     const auto found = held->attackOf.find(held->bySample ? s.number : s.sourceNumber);
     return found == held->attackOf.end() ? 0 : found->second;
   };
@@ -216,7 +217,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         if (s == nullptr) continue;
         for (const std::int32_t at : ratesOf(each, *s)) {
           RateLossKey key;
-          if (RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(each), spansOf(*s), &key) && seen.insert({at, key}).second)
+          if (RateLossKeyOf(*s, at, deltaCoded, attack(each, *s), gainOf(each), spansOf(*s), &key) && seen.insert({at, key}).second)
             keys[at].push_back(key);
         }
       }
@@ -228,7 +229,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     // where gains are named, gains) that much.
     for (const std::int32_t at : ratesOf(v, *s)) {
       RateLossKey key;
-      if (!RateLossKeyOf(*s, at, deltaCoded, attack(*s), gainOf(v), spansOf(*s), &key)) continue;
+      if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(*s), &key)) continue;
       auto found = losses->find({at, key});
       if (found == losses->end()) {
         MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
@@ -245,7 +246,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .rangesOfWholeFile = false}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -66,6 +66,11 @@ struct HeldPointsOf {
   // points do not divide, which need not be the lowest. A voice not listed,
   // at its sample's rate alone.
   std::map<std::int32_t, std::vector<std::int32_t>> ratesOfVoice{};
+  // By voice number: the frames its sample's attack is heard over, before
+  // attackOf, for a target that plays each voice over its own key areas
+  // (the Emulator I): another voice of the sample on keys far below lends
+  // it no shorter span.
+  std::map<std::int32_t, std::int32_t> attackOfVoice{};
   // A voice's own range of its sample (a cut from a frame past its first)
   // plays the points the target made of the whole file, from the one its
   // first frame rescales to (the Emulator II's and SP-12's ranges of a

@@ -220,6 +220,16 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   }
   SampleInfo r;
   RescaleSampleInfo(ctx, clusterSample.rate, settings, &r);
+  // A cut of a point or so that the rate rounds to none keeps one, of its
+  // bank sample's, as a zone of one point at the rate is kept: a voice of
+  // no points plays nothing, where the source's point clicks.
+  if (laidOut != nullptr && settings.length > 0 && r.length < 1) {
+    const std::int64_t mainPoints = settings.sampleRate > 0 && clusterSample.rate > 0
+                                        ? RescaleBySampleRate(ctx, mainLength, settings.sampleRate, clusterSample.rate)
+                                        : mainLength;
+    r.length = 1;
+    r.start = static_cast<std::int32_t>(std::clamp<std::int64_t>(r.start, 0, std::max<std::int64_t>(0, mainPoints - 1)));
+  }
   int b = 0, a = 0;
   ResultRecord res = ComputeEiiSamplePads(ctx, r, 1, &b, &a);
   if (!res.ok()) return res;

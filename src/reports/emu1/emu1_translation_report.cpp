@@ -245,8 +245,9 @@ std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_
 // the points each of them became), each held as its own mu-law code; over
 // the loudest 50 ms its lowest key plays, where a strike's high frequencies
 // lie. A voice counts at the rate of each area that plays it (a tone near
-// its sample's limit may lose most at a higher one), a source sample of
-// several sounds at its shortest span. The codes hold each voice's points at its level (its
+// its sample's limit may lose most at a higher one), over the shortest span
+// of its own areas (a sample's other voice on keys two octaves down lent
+// it a few hundred points its highs lay past). The codes hold each voice's points at its level (its
 // attenuation and gain, which the samples take before they are coded): a
 // quiet voice's points lie among the codes' lowest steps.
 VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
@@ -259,7 +260,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .rangesOfWholeFile = false};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -288,8 +289,10 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         auto [shortest, first] = held.attackOf.emplace(sample->auxNumber, span);
         if (!first) shortest->second = std::min(shortest->second, span);
         // A voice of several sounds counts at its quietest, and at the rate
-        // of each area that plays it.
+        // of each area that plays it, over the shortest span of its own areas.
         if (const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2}); v != voiceOf.end()) {
+          auto [own, firstOwn] = held.attackOfVoice.emplace(v->second, span);
+          if (!firstOwn) own->second = std::min(own->second, span);
           std::vector<std::int32_t>& rates = held.ratesOfVoice[v->second];
           if (std::find(rates.begin(), rates.end(), rate) == rates.end()) rates.push_back(rate);
           const double factor = EmuIVoicePointsFactor(ctx, bv);

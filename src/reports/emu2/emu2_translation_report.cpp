@@ -109,9 +109,12 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 // (a key below the root plays fewer points in that time, so that a strike's
 // peaks, which the codes' steps cut, weigh more). Or gains it: a quiet
 // sound's points lie among the codes' lowest steps, which play it louder.
+// Each sample is heard over its own keys' span: an octave copy shares its
+// original's source, yet plays other keys.
 VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank) {
   HeldPointsOf held;
-  held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank), held.louderNamed = true;
+  held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank, true), held.louderNamed = true;
+  held.bySample = true;
   held.rangesOfWholeFile = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0) {

@@ -111,14 +111,12 @@ void PrintTo(const OnePointCase& c, std::ostream* out) { *out << CaseName(c); }
 class OnePointZones : public GmReadBackTest, public ::testing::WithParamInterface<OnePointCase> {};
 
 // What is left: the keys whose read-back plays where the bank plays
-// nothing. The Emulator II keeps a voice of no points of a zone of one
-// point at 41.7-44.1 kHz (0.6 points at its rate), which the bank plays as
-// nothing; its read-back's zone of no points a player plays as the two
-// points about its place. A case that leaves more keys off fails, and so
-// does one that leaves fewer, so that the table only shrinks.
-int OnePointKeysLeft(const OnePointCase& c) {
-  return Targets()[c.target].type == kSamplerEmulatorII && c.rate >= 41667 ? 3 : 0;
-}
+// nothing; none. A case that leaves keys off fails, so that the table only
+// shrinks. (The Emulator II kept a voice of no points of a zone of one
+// point at 41.7-44.1 kHz, 0.6 points at its rate, which the bank played as
+// nothing and its read-back's zone of no points as the two points about its
+// place: it keeps one point now.)
+int OnePointKeysLeft(const OnePointCase&) { return 0; }
 
 // Each bank file read back plays each key as its bytes give it: a zone of
 // one point clicks on the target, and so in its read-back.
@@ -140,6 +138,15 @@ std::vector<OnePointCase> OnePointCases() {
   return out;
 }
 INSTANTIATE_TEST_SUITE_P(Targets, OnePointZones, ::testing::ValuesIn(OnePointCases()),
+                         [](const ::testing::TestParamInfo<OnePointCase>& info) { return CaseName(info.param); });
+
+// The source's keys play on the target as they do, or are named: a point
+// kept where the rate rounds it to none clicks where the source's does.
+class OnePointZonesPlayed : public GmAcceptanceTest, public ::testing::WithParamInterface<OnePointCase> {};
+TEST_P(OnePointZonesPlayed, EveryKeyOffIsNamed) {
+  ExpectEveryKeyNamed(OnePointZonesFont(app.ctx, GetParam().rate), Targets()[GetParam().target], 1);
+}
+INSTANTIATE_TEST_SUITE_P(Targets, OnePointZonesPlayed, ::testing::ValuesIn(OnePointCases()),
                          [](const ::testing::TestParamInfo<OnePointCase>& info) { return CaseName(info.param); });
 
 } // namespace

@@ -142,6 +142,53 @@ inline constexpr double kSilent = -std::numeric_limits<double>::infinity();
 // and points after it are not heard: a window may lie across the loop's
 // end and its next pass. A loop is heard alone too, once the points before
 // it have passed.
+// The most of power(at + span) - power(at) over the starts `at` from
+// `first` to `last`, for a running sum of powers `power`: starts `stride`
+// apart, then the stretches on both sides of the three loudest of them,
+// by halves, wherever their points (from a stretch's first start to its
+// last one's end) could hold a run louder by a part in 200 (0.02 dB).
+// Starts a stride apart alone missed a sound's loudest by up to 0.2 dB, at
+// another part of it on each side of a comparison: a conversion that
+// played the source's points read 0.19 dB louder over one span.
+template <typename Power>
+inline double LoudestSpan(const Power& power, std::size_t first, std::size_t last, std::size_t span, std::size_t stride) {
+  const auto run = [&](std::size_t at) { return power(at + span) - power(at); };
+  stride = std::max<std::size_t>(1, stride);
+  // The three loudest starts (their runs' power and place), loudest first.
+  double most[3] = {-1, -1, -1};
+  std::size_t place[3] = {first, first, first};
+  for (std::size_t at = first;; at = std::min(last, at + stride)) {
+    const double heard = run(at);
+    if (heard > most[2]) {
+      int i = 2;
+      for (; i > 0 && heard > most[i - 1]; --i) most[i] = most[i - 1], place[i] = place[i - 1];
+      most[i] = heard, place[i] = at;
+    }
+    if (at >= last) break;
+  }
+  double loudest = std::max(0.0, most[0]);
+  thread_local std::vector<std::pair<std::size_t, std::size_t>> open;
+  open.clear();
+  for (int i = 0; i < 3; ++i) {
+    if (most[i] < 0) continue;
+    const std::size_t at = place[i];
+    // The starts before and after it: `last` lies less than a stride past the one before it.
+    if (at > first) open.emplace_back(at == last ? last - ((last - first - 1) % stride + 1) : at - stride, at);
+    if (at < last) open.emplace_back(at, std::min(last, at + stride));
+  }
+  const std::size_t finest = std::max<std::size_t>(1, span / 200);
+  while (!open.empty()) {
+    const auto [from, to] = open.back();
+    open.pop_back();
+    if (to - from <= finest || power(to + span) - power(from) <= loudest * (1 + 1.0 / 200)) continue;
+    const std::size_t middle = from + (to - from) / 2;
+    loudest = std::max(loudest, run(middle));
+    open.emplace_back(from, middle);
+    open.emplace_back(middle, to);
+  }
+  return loudest;
+}
+
 struct Loudness {
   std::array<double, 33> db;
   double At(double factor) const {
@@ -173,13 +220,10 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
     const double played = rate * 0.05 * std::pow(2.0, step / 2.0);
     const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(played)));
     const std::size_t window = std::min(whole, heard);
-    // A fifth of a window apart, and no more than 4,000 windows.
+    // Starts a fifth of a window apart, no more than 4,000 of them, and
+    // finer where a louder run may lie between (LoudestSpan).
     const std::size_t stride = std::max<std::size_t>({1, window / 5, heard / 4000});
-    double loudest = 0;
-    for (std::size_t at = 0;; at = std::min(heard - window, at + stride)) {
-      loudest = std::max(loudest, sums[at + window] - sums[at]);
-      if (at == heard - window) break;
-    }
+    double loudest = LoudestSpan([&](std::size_t i) { return sums[i]; }, 0, heard - window, window, stride);
     if (looped) {
       const std::size_t length = to - from;
       const double pass = sums[to] - sums[from];
@@ -193,8 +237,7 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
       // A window from any point on, across the loop's end into its next
       // pass: the loop plays on while the key is held.
       const std::size_t across = std::max<std::size_t>({1, std::min(whole, to) / 5, to / 4000});
-      for (std::size_t at = 0; at < to; at += across) loudest = std::max(loudest, played(at + whole) - played(at));
-      loudest = std::max(loudest, played(to - 1 + whole) - played(to - 1));
+      loudest = std::max(loudest, LoudestSpan(played, 0, to - 1, whole, across));
       // While the key is held the loop plays on alone, however long the
       // points before it last.
       if (whole >= length) loudest = std::max(loudest, pass * static_cast<double>(whole) / static_cast<double>(length));

@@ -649,6 +649,24 @@ TEST(KeyPitchOracle, ALoudestWindowMayLieAcrossALoopsEnd) {
   EXPECT_LT(po::LoudnessOf(ramp.data(), ramp.size(), rate).At(factor), fromStart - 1);
 }
 
+// A sound's loudest 50 ms is found wherever it starts: a burst of exactly
+// that long reads as loud after silent points that set it between the
+// search's first starts (a fifth of a window apart, which read it 0.46 dB
+// quieter) as from the first point, and a quieter copy still quieter.
+TEST(KeyPitchOracle, ALoudestWindowIsFoundBetweenTheSearchsStarts) {
+  constexpr double kRate = 22050;
+  constexpr int kWindow = 1103; // 50 ms
+  const auto burst = [&](int lead, double scale) {
+    std::vector<std::int16_t> points(static_cast<std::size_t>(lead), 0);
+    for (int i = 0; i < kWindow; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(scale * 12000 * std::sin(2 * M_PI * 441 * i / kRate))));
+    points.resize(points.size() + 2000, 0);
+    return po::LoudnessOf(points.data(), points.size(), kRate).At(1);
+  };
+  EXPECT_NEAR(burst(110, 1), burst(0, 1), 0.02);
+  EXPECT_NEAR(burst(110, 1) - burst(110, 0.8), 1.94, 0.02);
+}
+
 // A sound of fewer than two periods ends on its way up to zero, and the
 // silent words after it are no rise of its sine: its pitch is told by the
 // crossings of its own points either way, so that the sine fitted through
