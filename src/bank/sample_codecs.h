@@ -65,11 +65,13 @@ class DeltaEncoder128 {
 public:
   DeltaEncoder128() : table_(DeltaCodeLookup128()) {}
   // Each point waits for the one before through the decoder's value, so the
-  // chain from one value to the next is kept short: the value less its leak
-  // once, the look-up, one add; the stop at 16 bits, rarely met, as a branch.
+  // chain from one value to the next is kept short: the leak, one add to the
+  // sample less the value (made beside it), the look-up, one add; the stop
+  // at 16 bits, rarely met, as a branch.
   std::uint8_t Encode(std::int32_t sample) {
-    const std::int64_t held = previous_ - previous_ / 128;
-    const std::int64_t at = static_cast<std::int64_t>(sample) - table_.lowest - held;
+    const std::int64_t leak = previous_ / 128;
+    const std::int64_t held = previous_ - leak;
+    const std::int64_t at = (static_cast<std::int64_t>(sample) - table_.lowest - previous_) + leak;
     if (at < 0 || at >= table_.size) [[unlikely]] {
       const auto value = static_cast<std::int32_t>(previous_);
       const std::uint8_t code = EncodeDeltaByte128(0, value, sample - value).code;
