@@ -526,7 +526,9 @@ protected:
         for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey) && !off; ++k) {
           const auto& want = zonesOf[s][static_cast<std::size_t>(k)];
           const auto& got = keys[static_cast<std::size_t>(k - 21)];
-          off = !want.empty() && !got.empty() && po::KeyPlaysOff(got, want, 20);
+          // A loop that may play off where the source's loop tells no pitch
+          // leaves the note warranted.
+          off = !want.empty() && !got.empty() && (po::KeyPlaysOff(got, want, 20) || po::LoopsOffAnUntoldLoop(got, want, 20));
         }
       if (!off) tunedBanksNoted_.push_back(bank);
     }

@@ -1821,6 +1821,20 @@ inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<Sou
   });
 }
 
+// Whether a layer's loop plays its sine more than `cents` from every zone of
+// the key while a zone's own loop holds no whole periods: that loop tells
+// nothing of the pitch the key should hold there, so nothing shows the
+// layer's loop plays in tune (a loop cut to whole points at another rate).
+inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  if (std::none_of(want.begin(), want.end(), [](const SourceZone& z) { return z.loopUnknown; })) return false;
+  return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
+    return l.loopHz > 0 && std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
+             const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
+             return hz > 0 && std::abs(1200 * std::log2(l.loopHz / hz)) > cents;
+           });
+  });
+}
+
 // Whether a key's layers play off the source's zones by more than `cents`:
 // a layer further off every zone, or, on a key of as many layers as zones, a
 // zone at a pitch none of them plays (a layer moved onto another zone's

@@ -440,6 +440,37 @@ TEST(KeyPitchOracle, AZoneWhoseLoopTellsNothingStillTellsItsPitchByItsPoints) {
   }
 }
 
+// A layer's loop at a pitch off the zone's sine, where the zone's own loop
+// holds no whole periods, leaves a bank's tuning note warranted (nothing
+// shows the loop plays in tune); a loop in tune, or one off a zone whose
+// loop shows its pitch (that key plays off), does not (a 12-point loop at
+// 38,167 Hz beside a sine of 3,068 Hz: 62 cents sharp).
+TEST(KeyPitchOracle, ALoopOffWhereTheSourcesLoopTellsNoPitchShowsNothingInTune) {
+  const struct {
+    const char* name;
+    double loopHz;
+    bool zoneLoopUnknown;
+    bool untold;
+  } cases[] = {{"SixtyTwoCentsSharp", 3180.47, true, true},     {"SixtyTwoCentsFlat", 2960.5, true, true},
+               {"WithinTwentyCents", 3099.43, true, false},     {"TheLayerDoesNotLoop", 0, true, false},
+               {"TheZonesLoopShowsItsPitch", 3180.47, false, false}};
+  for (const auto& c : cases) {
+    po::SourceZone z;
+    z.hz = 3068.12, z.loopUnknown = c.zoneLoopUnknown, z.periods = 600;
+    if (!c.zoneLoopUnknown) z.loopHz = z.hz;
+    po::Layer l;
+    l.hz = 3099.43, l.loopHz = c.loopHz, l.rate = 27778, l.factor = 1.374, l.points = 2037, l.loopPoints = 12;
+    EXPECT_EQ(po::LoopsOffAnUntoldLoop({l}, {z}, 20), c.untold) << c.name;
+  }
+  // Beside another zone it plays in tune, the key shows it.
+  po::SourceZone unknown, other;
+  unknown.hz = 3068.12, unknown.loopUnknown = true;
+  other.hz = other.loopHz = 3180.47;
+  po::Layer l;
+  l.hz = l.loopHz = 3180.47, l.rate = 27778, l.factor = 1.374, l.points = 2037, l.loopPoints = 12;
+  EXPECT_FALSE(po::LoopsOffAnUntoldLoop({l}, {unknown, other}, 20));
+}
+
 // A short sound's pitch is the sine that fits its points, wherever the
 // crossings that start the search lie: 1.5 periods of 40.3 points (a 7-point
 // sine made 16 times slower at 27,778 Hz, as the Emulator II holds it) whose
