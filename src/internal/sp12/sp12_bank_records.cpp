@@ -124,6 +124,9 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     RegionLength(s) = fromFileStart(*whole) + lead + tail;
   }
   if (kind == 1 && LoopOn(s) == 1 && Sp12PlaysLoopOnce(ctx, info, rate)) LoopOn(s) = 0;
+  // A source loop of fewer than two points holds no pass to repeat: the
+  // source plays its points once, where three words looped would buzz.
+  if (kind == 1 && LoopOn(s) == 1 && sourceIsSp12 != 1 && info.loopLength < 2) LoopOn(s) = 0;
   if (kind == 1 && LoopOn(s) == 1) {
     std::int32_t loopStart = scaled.start + scaled.loopStart + lead;
     std::int32_t loopLength = scaled.loopLength;

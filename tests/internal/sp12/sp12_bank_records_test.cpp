@@ -192,7 +192,8 @@ TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
 // A sound of fewer points than the SP-12's three-word loop: a loop there
 // would take in the words before the sound, which it does not play (a
 // buzz of silent words and the sound's point), so the sound plays once;
-// one of three points loops on all three.
+// one of three points loops on all three. A loop of fewer than two points
+// holds no pass to repeat: the sound plays once however long it is.
 TEST_F(Sp12BankRecordsTest, ASoundTooShortForItsLoopPlaysOnce) {
   const struct {
     int points, loopStart, loopLength;
@@ -201,7 +202,11 @@ TEST_F(Sp12BankRecordsTest, ASoundTooShortForItsLoopPlaysOnce) {
       {1, 0, 1, 0, 0, 2},
       {2, 1, 1, 0, 0, 2},
       {2, 0, 2, 0, 0, 2},
-      {3, 2, 1, 1, 5, 3},
+      {3, 1, 2, 1, 5, 3},
+      {3, 2, 1, 0, 0, 2},
+      {3, 0, 0, 0, 0, 2},
+      {40, 10, 0, 0, 0, 2},
+      {40, 39, 1, 0, 0, 2},
   };
   for (const auto& c : cases) {
     BankBuilder b(ctx);
