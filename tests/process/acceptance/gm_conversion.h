@@ -185,7 +185,7 @@ inline constexpr double kLevelMarkDb = 1.5;
 // off its own 50 ms on each side (where level against window is not
 // straight: a loop shorter than 50 ms, a short one-shot): a difference
 // that near the mark is read again over the key's own window.
-inline constexpr double kNearMarkDb = 1.0;
+inline constexpr double kNearMarkDb = 0.5;
 // A key's sound on both sides over the 50 ms it plays of each voice's
 // points (the source's read again from the font).
 inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, const po::Sf2Records& f, const po::Bytes& font) {

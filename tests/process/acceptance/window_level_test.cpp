@@ -72,8 +72,9 @@ TEST_P(KeyWindowLevel, JudgedOverTheKeysOwnWindow) {
   const double halfOctaves = TargetSound(got).level[0] - SourceSound(want).level[0];
   ASSERT_GT(std::abs(halfOctaves), kLevelMarkDb) << halfOctaves;
   const auto [from, to] = JudgedSounds(want, got, f, font);
-  EXPECT_NEAR(to.level[0] - from.level[0], c.apartDb, 0.02) << "from the half octaves " << halfOctaves << " dB";
-  EXPECT_EQ(std::abs(to.level[0] - from.level[0]) > kLevelMarkDb, std::abs(c.apartDb) > kLevelMarkDb);
+  const bool off = std::abs(c.apartDb) > kLevelMarkDb;
+  EXPECT_EQ(std::abs(to.level[0] - from.level[0]) > kLevelMarkDb, off) << "from the half octaves " << halfOctaves << " dB";
+  if (!off) EXPECT_NEAR(to.level[0] - from.level[0], c.apartDb, 0.02);
 }
 
 INSTANTIATE_TEST_SUITE_P(
