@@ -179,6 +179,46 @@ inline KeySound TargetSound(const std::vector<po::Layer>& layers) {
   return Combine(voices);
 }
 
+// How far a key may play from the source's level, in dB.
+inline constexpr double kLevelMarkDb = 1.5;
+// Levels read from the half octaves about a key's window lie up to 0.5 dB
+// off its own 50 ms on each side (where level against window is not
+// straight: a loop shorter than 50 ms, a short one-shot): a difference
+// that near the mark is read again over the key's own window.
+inline constexpr double kNearMarkDb = 0.5;
+// A key's sound on both sides over the 50 ms it plays of each voice's
+// points (the source's read again from the font).
+inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, const po::Sf2Records& f, const po::Bytes& font) {
+  std::vector<Voice> voices;
+  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, po::ZoneWindowLevels(f, font, z), z.pairedWith, z.sample});
+  return Combine(voices);
+}
+inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers) {
+  std::vector<Voice> voices;
+  for (const po::Layer& l : layers)
+    voices.push_back({po::Seconds(l), {po::WindowLevelAt(l, po::kVelocities[0]), po::WindowLevelAt(l, po::kVelocities[1])}, l.pairedWith});
+  return Combine(voices);
+}
+// Whether levels a and b (or the steps of two keys) lie apart near the mark.
+inline bool NearLevelMark(double a, double b) {
+  return a != po::kSilent && b != po::kSilent && std::abs(std::abs(a - b) - kLevelMarkDb) <= kNearMarkDb;
+}
+// A key's sound on both sides as the judge weighs its levels: from the
+// half octaves, and where a level at a judged velocity, or the step from
+// the top one to the next, lies near the mark, over the key's own 50 ms.
+inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZone>& want, const std::vector<po::Layer>& got,
+                                                  const po::Sf2Records& f, const po::Bytes& font) {
+  std::pair<KeySound, KeySound> out{SourceSound(want), TargetSound(got)};
+  const auto& [from, to] = out;
+  const bool near = NearLevelMark(to.level[0], from.level[0]) || NearLevelMark(to.level[1], from.level[1]) ||
+                    (to.level[0] != po::kSilent && to.level[1] != po::kSilent && from.level[0] != po::kSilent &&
+                     from.level[1] != po::kSilent && NearLevelMark(to.level[1] - to.level[0], from.level[1] - from.level[0]));
+  if (!near) return out;
+  out.first.level = SourceWindowSound(want, f, font).level;
+  out.second.level = TargetWindowSound(got).level;
+  return out;
+}
+
 // What a conversion through the screens made: its report, what the report
 // names, and the bank files in the order of their banks (paths below the
 // drive's root).
@@ -420,8 +460,8 @@ protected:
       for (int k = std::max(21, t.lowKey); k <= std::min(108, t.highKey); ++k) {
         const auto& want = zones[static_cast<std::size_t>(k)];
         const auto& got = keys[static_cast<std::size_t>(k - 21)];
-        const KeySound from = SourceSound(want);
-        if (from.level[0] == po::kSilent && from.level[1] == po::kSilent) {
+        const KeySound sounded = SourceSound(want);
+        if (sounded.level[0] == po::kSilent && sounded.level[1] == po::kSilent) {
           // A key of zones whose samples hold fewer than 2 points sounds
           // nothing in the player: a target layer of such a sample's few
           // points (and the words a sampler keeps around them) clicks there.
@@ -484,19 +524,24 @@ protected:
           if (std::abs(worst) > 20) fault(Fault::kPitch, worst, 0);
           continue;
         }
-        const KeySound to = TargetSound(got);
+        const std::pair<KeySound, KeySound> judgedSounds = JudgedSounds(want, got, source, font);
+        const KeySound& from = judgedSounds.first;
+        const KeySound& to = judgedSounds.second;
         // QORV_ACCEPTANCE_PROBE=preset:key prints what the key plays in both.
         if (const char* probe = std::getenv("QORV_ACCEPTANCE_PROBE"); probe != nullptr && Format("%d:%d", s, k) == probe) {
           for (const po::SourceZone& z : want)
-            std::printf("source zone sample %d cents %d seconds %.3f level %.2f %.2f pair %d points %lld-%lld loop %lld-%lld\n", z.sample,
-                        z.cents, z.seconds, z.level[0], z.level[1], z.pairedWith, static_cast<long long>(z.first),
-                        static_cast<long long>(z.last), static_cast<long long>(z.loopFrom), static_cast<long long>(z.loopTo));
+            std::printf("source zone sample %d cents %d seconds %.3f level %.2f %.2f (own window %.2f) pair %d points %lld-%lld"
+                        " loop %lld-%lld\n",
+                        z.sample, z.cents, z.seconds, z.level[0], z.level[1], po::ZoneWindowLevels(source, font, z)[0], z.pairedWith,
+                        static_cast<long long>(z.first), static_cast<long long>(z.last), static_cast<long long>(z.loopFrom),
+                        static_cast<long long>(z.loopTo));
           for (const po::Layer& l : got)
-            std::printf("target layer factor %.3f points %.3f s looped %d db %.2f env %.3f att %.1f vel %.0f curve %d at %d-%d pair %d"
-                        " points %lld loop %lld rate %.0f\n",
-                        l.factor, l.pointsSeconds, l.looped, l.loudness.At(l.factor), l.envelopeSeconds, l.attenuationDb,
-                        l.velocityPercent, l.velocityCurve, l.velocityLow, l.velocityHigh, l.pairedWith, static_cast<long long>(l.points),
-                        static_cast<long long>(l.loopPoints), l.rate);
+            std::printf("target layer factor %.3f points %.3f s looped %d db %.2f (own window %.2f) env %.3f att %.1f vel %.0f curve %d"
+                        " at %d-%d pair %d points %lld loop %lld rate %.0f\n",
+                        l.factor, l.pointsSeconds, l.looped, l.loudness.At(l.factor), l.heard ? l.heard->DbAt(l.factor) : po::kSilent,
+                        l.envelopeSeconds, l.attenuationDb, l.velocityPercent, l.velocityCurve, l.velocityLow, l.velocityHigh, l.pairedWith,
+                        static_cast<long long>(l.points), static_cast<long long>(l.loopPoints), l.rate);
+          std::printf("key level %.2f %.2f for %.2f %.2f\n", to.level[0], to.level[1], from.level[0], from.level[1]);
         }
         asStepped = [&] { return to.seconds >= SourceSound(stepped).seconds * 2 / 3; };
         if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);
@@ -509,10 +554,11 @@ protected:
               }))
             continue;
           asStepped = [&] {
-            const double level = SourceSound(stepped).level[v];
-            return level != po::kSilent && to.level[v] != po::kSilent && std::abs(to.level[v] - level) <= 1.5;
+            const auto [level, heard] = JudgedSounds(stepped, got, source, font);
+            return level.level[v] != po::kSilent && heard.level[v] != po::kSilent &&
+                   std::abs(heard.level[v] - level.level[v]) <= kLevelMarkDb;
           };
-          if (to.level[v] == po::kSilent || std::abs(to.level[v] - from.level[v]) > 1.5)
+          if (to.level[v] == po::kSilent || std::abs(to.level[v] - from.level[v]) > kLevelMarkDb)
             fault(v == 0 ? Fault::kLevel127 : Fault::kLevel100, to.level[v], from.level[v]);
         }
         sounds[s][k] = {from, to};
@@ -543,10 +589,10 @@ protected:
           if (at == sounds[s].end()) continue;
           const auto& [from, to] = at->second;
           if ((r.at & kAtTop) != 0 && from.level[0] != po::kSilent && to.level[0] != po::kSilent &&
-              std::abs(to.level[0] - from.level[0]) <= 1.5)
+              std::abs(to.level[0] - from.level[0]) <= kLevelMarkDb)
             namedInTune_.push_back({s, end, 127, r.line});
           if ((r.at & kAt100) != 0 && heard(from) && heard(to) &&
-              std::abs((to.level[1] - to.level[0]) - (from.level[1] - from.level[0])) <= 1.5)
+              std::abs((to.level[1] - to.level[0]) - (from.level[1] - from.level[0])) <= kLevelMarkDb)
             namedInTune_.push_back({s, end, 100, r.line});
         }
     return out;

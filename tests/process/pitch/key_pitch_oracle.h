@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
@@ -199,54 +200,87 @@ struct Loudness {
     return db[below] + part * (db[below + 1] - db[below]);
   }
 };
+// The running sums of the points' power, in a buffer kept between calls:
+// a fresh one for each sample of a whole bank had the sanitizers'
+// allocator map and fault in new pages every time, a sixth of a
+// conversion case's time.
+template <typename Point>
+inline const std::vector<double>& PowerSums(const Point* points, std::size_t n) {
+  thread_local std::vector<double> sums;
+  sums.resize(n + 1);
+  sums[0] = 0;
+  for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<double>(points[i]) * points[i];
+  return sums;
+}
+// The level in dB of full scale of the loudest `whole` points heard of n
+// points of running power sums `sums`, looped from `from` to `to` where
+// `looped`; from every start where `everyStart`.
+inline double LoudestDb(const std::vector<double>& sums, std::size_t n, bool looped, std::size_t from, std::size_t to,
+                        std::size_t whole, bool everyStart = false) {
+  // While the key is held a loop's points after its end are not heard.
+  const std::size_t heard = looped ? to : n;
+  const std::size_t window = std::min(whole, heard);
+  // Starts a fifth of a window apart, no more than 4,000 of them, and
+  // finer where a louder run may lie between (LoudestSpan).
+  const std::size_t stride = everyStart ? 1 : std::max<std::size_t>({1, window / 5, heard / 4000});
+  double loudest = LoudestSpan([&](std::size_t i) { return sums[i]; }, 0, heard - window, window, stride);
+  if (looped) {
+    const std::size_t length = to - from;
+    const double pass = sums[to] - sums[from];
+    // The power of the first i points played: the loop's passes after
+    // its end.
+    const auto played = [&](std::size_t i) {
+      if (i <= to) return sums[i];
+      const std::size_t rest = i - to;
+      return sums[to] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
+    };
+    // A window from any point on, across the loop's end into its next
+    // pass: the loop plays on while the key is held.
+    const std::size_t across = everyStart ? 1 : std::max<std::size_t>({1, std::min(whole, to) / 5, to / 4000});
+    loudest = std::max(loudest, LoudestSpan(played, 0, to - 1, whole, across));
+    // While the key is held the loop plays on alone, however long the
+    // points before it last.
+    if (whole >= length) loudest = std::max(loudest, pass * static_cast<double>(whole) / static_cast<double>(length));
+  }
+  return loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(whole) / (32768.0 * 32768.0));
+}
+// How many points 50 ms holds of points at a rate played at `factor` times it.
+inline std::size_t WindowPoints(double rate, double factor) {
+  return std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(rate * 0.05 * factor)));
+}
 template <typename Point>
 inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std::int64_t loopFrom = -1, std::int64_t loopTo = -1) {
   Loudness out;
   out.db.fill(kSilent);
   if (n == 0) return out;
-  // The running sums of the points' power, in a buffer kept between calls:
-  // a fresh one for each sample of a whole bank had the sanitizers'
-  // allocator map and fault in new pages every time, a sixth of a
-  // conversion case's time.
-  thread_local std::vector<double> sums;
-  sums.resize(n + 1);
-  sums[0] = 0;
-  for (std::size_t i = 0; i < n; ++i) sums[i + 1] = sums[i] + static_cast<double>(points[i]) * points[i];
+  const std::vector<double>& sums = PowerSums(points, n);
   const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
   const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
-  // While the key is held a loop's points after its end are not heard.
-  const std::size_t heard = looped ? to : n;
-  for (int step = -16; step <= 16; ++step) {
-    const double played = rate * 0.05 * std::pow(2.0, step / 2.0);
-    const std::size_t whole = std::max<std::size_t>(1, static_cast<std::size_t>(std::lround(played)));
-    const std::size_t window = std::min(whole, heard);
-    // Starts a fifth of a window apart, no more than 4,000 of them, and
-    // finer where a louder run may lie between (LoudestSpan).
-    const std::size_t stride = std::max<std::size_t>({1, window / 5, heard / 4000});
-    double loudest = LoudestSpan([&](std::size_t i) { return sums[i]; }, 0, heard - window, window, stride);
-    if (looped) {
-      const std::size_t length = to - from;
-      const double pass = sums[to] - sums[from];
-      // The power of the first i points played: the loop's passes after
-      // its end.
-      const auto played = [&](std::size_t i) {
-        if (i <= to) return sums[i];
-        const std::size_t rest = i - to;
-        return sums[to] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
-      };
-      // A window from any point on, across the loop's end into its next
-      // pass: the loop plays on while the key is held.
-      const std::size_t across = std::max<std::size_t>({1, std::min(whole, to) / 5, to / 4000});
-      loudest = std::max(loudest, LoudestSpan(played, 0, to - 1, whole, across));
-      // While the key is held the loop plays on alone, however long the
-      // points before it last.
-      if (whole >= length) loudest = std::max(loudest, pass * static_cast<double>(whole) / static_cast<double>(length));
-    }
-    out.db[static_cast<std::size_t>(step + 16)] =
-        loudest <= 0 ? kSilent : 10 * std::log10(loudest / static_cast<double>(whole) / (32768.0 * 32768.0));
-  }
+  for (int step = -16; step <= 16; ++step)
+    out.db[static_cast<std::size_t>(step + 16)] = LoudestDb(sums, n, looped, from, to, WindowPoints(rate, std::pow(2.0, step / 2.0)));
   return out;
 }
+// The level of the same points played at `factor` times their rate, over
+// the 50 ms they play at it, sought from every start: where level against
+// window is not straight between the half octaves of a Loudness (a loop
+// shorter than 50 ms, a short one-shot), its reading lies up to 0.5 dB off
+// this one.
+template <typename Point>
+inline double WindowDb(const Point* points, std::size_t n, double rate, double factor, std::int64_t loopFrom = -1,
+                       std::int64_t loopTo = -1) {
+  if (n == 0) return kSilent;
+  const std::vector<double>& sums = PowerSums(points, n);
+  const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
+  const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
+  return LoudestDb(sums, n, looped, from, to, WindowPoints(rate, std::clamp(factor, 1.0 / 256, 256.0)), true);
+}
+// The points a layer plays, kept to read its level at its own window.
+struct HeardPoints {
+  std::vector<std::int16_t> points;
+  double rate = 0;
+  std::int64_t loopFrom = -1, loopTo = -1;
+  double DbAt(double factor) const { return WindowDb(points.data(), points.size(), rate, factor, loopFrom, loopTo); }
+};
 
 // The records of a SoundFont's pdta chunk as they lie there, and where its
 // points lie.
@@ -560,11 +594,13 @@ inline double EnvelopeSeconds(double delay, double attack, double hold, double d
 struct PlayedPoints {
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
   bool looped = false;
-  // Their loudness: the points from the start to the loop's end and the
-  // loop on after them (a copy of the loop after those that start past its
+  // The points heard: those from the start to the loop's end and the loop
+  // on after them (a copy of the loop after those that start past its
   // start), or the points from the start to the end.
-  Loudness Sounded(const Bytes& file, std::size_t pointsAt, std::size_t pointsEnd, double rate) const {
-    std::vector<std::int16_t> points;
+  HeardPoints Heard(const Bytes& file, std::size_t pointsAt, std::size_t pointsEnd, double rate) const {
+    HeardPoints h;
+    h.rate = rate;
+    std::vector<std::int16_t>& points = h.points;
     const auto take = [&](std::int64_t from, std::int64_t to) {
       for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i) {
         const std::size_t at = pointsAt + 2 * static_cast<std::size_t>(i);
@@ -574,15 +610,22 @@ struct PlayedPoints {
     };
     if (!looped) {
       take(first, last);
-      return LoudnessOf(points.data(), points.size(), rate);
+      return h;
     }
     if (first < loopTo) take(first, loopTo);
     if (first >= loopTo || first > loopFrom) {
-      const auto from = static_cast<std::int64_t>(points.size());
+      h.loopFrom = static_cast<std::int64_t>(points.size());
       take(loopFrom, loopTo);
-      return LoudnessOf(points.data(), points.size(), rate, from, static_cast<std::int64_t>(points.size()));
+      h.loopTo = static_cast<std::int64_t>(points.size());
+      return h;
     }
-    return LoudnessOf(points.data(), points.size(), rate, loopFrom - first, loopTo - first);
+    h.loopFrom = loopFrom - first, h.loopTo = loopTo - first;
+    return h;
+  }
+  // Their loudness.
+  Loudness Sounded(const Bytes& file, std::size_t pointsAt, std::size_t pointsEnd, double rate) const {
+    const HeardPoints h = Heard(file, pointsAt, pointsEnd, rate);
+    return LoudnessOf(h.points.data(), h.points.size(), rate, h.loopFrom, h.loopTo);
   }
 };
 inline PlayedPoints PlayedOf(std::int64_t sampleStart, std::int64_t sampleEnd, std::int64_t first, std::int64_t last,
@@ -627,6 +670,10 @@ struct SourceZone {
   // Its sample holds fewer than 2 points: the player starts no voice for
   // it, looped or not, and it sounds nothing (no length, no level).
   bool tiny = false;
+  // The points the player sounds of it, and the loudness its levels take
+  // of them (read from the half octaves of its window about its own).
+  PlayedPoints played{};
+  double loudnessDb = kSilent;
 };
 
 // The rate of the player's output (FluidSynth's, as the tests run it).
@@ -643,6 +690,18 @@ inline bool ZoneTellsNoLevel(const SourceZone& z, double rate) {
   const double played = rate * std::pow(2.0, z.cents / 1200.0);
   const double passes = played / static_cast<double>(z.loopTo - z.loopFrom);
   return passes * 2.5 > kPlayerRate && static_cast<double>(z.loopFrom) / played < 0.05;
+}
+
+// A zone's levels at kVelocities over the 50 ms its key plays (WindowDb),
+// its points read again from the file.
+inline std::array<double, 2> ZoneWindowLevels(const Sf2Records& f, const Bytes& file, const SourceZone& z) {
+  std::array<double, 2> out = z.level;
+  if ((out[0] == kSilent && out[1] == kSilent) || z.loudnessDb == kSilent) return out;
+  const double rate = f.samples[static_cast<std::size_t>(z.sample)].rate;
+  const double db = z.played.Heard(file, f.pointsAt, f.pointsEnd, rate).DbAt(std::pow(2.0, z.cents / 1200.0));
+  for (double& level : out)
+    if (level != kSilent) level = db == kSilent ? kSilent : level - z.loudnessDb + db;
+  return out;
 }
 
 // The pitch in Hz of points played at a rate as a loop: the rises of one
@@ -829,6 +888,8 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           for (const ModulatorRecord& m : mods) total += ModulatedAttenuation(m, kVelocities[v]);
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
+        zone.played = heard;
+        if ((measures & kSound) != 0) zone.loudnessDb = loudness->At(move);
         zone.pairedWith = paired ? std::min(s, link) : -1;
         if (heard.looped && x.rate > 0) zone.loopSeconds = static_cast<double>(heard.loopTo - heard.loopFrom) / (x.rate * move);
         zone.scale = ownScale, zone.low = low, zone.high = high;
@@ -1048,6 +1109,7 @@ struct Layer {
   bool looped = false;
   Loudness loudness{};
   double factor = 1;
+  std::shared_ptr<const HeardPoints> heard; // the points, where their level was measured
   // The voice: how long its envelope sounds while the key is held, its
   // attenuation in dB, its velocity to level in percent with its curve (0
   // linear, 1 concave, 2 none), the velocities it plays, and the sample of
@@ -1072,6 +1134,14 @@ inline double Seconds(const Layer& l) {
 inline double LevelAt(const Layer& l, int velocity) {
   if (velocity < l.velocityLow || velocity > l.velocityHigh) return kSilent;
   return l.loudness.At(l.factor) - l.attenuationDb - VelocityDb(l.velocityPercent, l.velocityCurve, velocity);
+}
+// The same over the 50 ms the key plays of its points (WindowDb), where
+// they are kept.
+inline double WindowLevelAt(const Layer& l, int velocity) {
+  const double level = LevelAt(l, velocity);
+  if (level == kSilent || l.heard == nullptr) return level;
+  const double db = l.heard->DbAt(l.factor);
+  return db == kSilent ? kSilent : level - l.loudness.At(l.factor) + db;
 }
 
 // One preset of a target bank: its name and the layers of each of the 88
@@ -1139,7 +1209,10 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   l.soundPoints = static_cast<std::int64_t>(soundTo - soundFrom);
   l.head.assign(points.begin(), points.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(points.size(), 48)));
   const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
-  if ((measures & kSound) != 0) l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
+  if ((measures & kSound) != 0) {
+    l.loudness = LoudnessOf(points.data(), points.size(), rate, looped ? loopFrom : -1, loopTo);
+    l.heard = std::make_shared<const HeardPoints>(HeardPoints{points, rate, looped ? loopFrom : -1, looped ? loopTo : -1});
+  }
   if (looped) {
     l.looped = true;
     l.loopPoints = loopTo - loopFrom;

@@ -1,0 +1,87 @@
+// The acceptance judge's level of a key near its mark, read over the 50 ms
+// the key plays on both sides: a one-shot exactly that long, played three
+// semitones up, lies a quarter octave from the half octaves the judge reads
+// levels at, where its level against window bends, and reads 0.38 dB quieter
+// from them than it plays. Against a steady sound 1.25 dB apart it is no
+// fault, whichever side holds it; 1.7 dB apart it is.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+constexpr double kPointsRate = 44100;
+// Key 63 plays the points of a sample rooted at 60 at 2^(1/4) times their
+// rate: 50 ms then holds 2,622 of them.
+constexpr int kKey = 63;
+constexpr int kShortPoints = 2622, kSteadyPoints = 8820;
+constexpr double kSourceSwing = 12000;
+
+// Points of even power throughout: a square wave of the swing.
+std::vector<std::int16_t> Square(int count, double swing) {
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < count; ++i) points.push_back(static_cast<std::int16_t>(std::lround(i % 2 == 0 ? swing : -swing)));
+  return points;
+}
+
+// A font of one sample of the count of points (rooted at 60, played once)
+// on every key.
+po::Bytes SquareFont(CallContext& ctx, int count) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("SQUARE", static_cast<std::uint32_t>(count), 0, 0);
+  b.Instrument("SQUARE");
+  b.InstrumentZone({{kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+  b.Preset("SQUARE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return std::lround(i % 2 == 0 ? kSourceSwing : -kSourceSwing); });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+struct WindowCase {
+  const char* name;
+  bool shortSource; // the one-shot on the source's side, else on the target's
+  double apartDb;   // how much louder the target plays over the key's own window
+};
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
+
+class KeyWindowLevel : public ::testing::TestWithParam<WindowCase> {};
+
+TEST_P(KeyWindowLevel, JudgedOverTheKeysOwnWindow) {
+  const WindowCase& c = GetParam();
+  CallContext ctx;
+  const po::Bytes font = SquareFont(ctx, c.shortSource ? kShortPoints : kSteadyPoints);
+  ASSERT_FALSE(font.empty());
+  const po::Sf2Records f = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(f.ok);
+  const std::vector<po::SourceZone> want = po::SourceKeys(f, 0, po::kSound, &font)[kKey];
+  ASSERT_EQ(want.size(), 1u);
+  const double swing = kSourceSwing * std::pow(10.0, c.apartDb / 20);
+  const std::vector<po::Layer> got{po::Moved(
+      po::SoundOf(Square(c.shortSource ? kSteadyPoints : kShortPoints, swing), kPointsRate, -1, -1, po::kSound), std::pow(2.0, 0.25))};
+  // The crafted key reads across the mark from the half octaves.
+  const double halfOctaves = TargetSound(got).level[0] - SourceSound(want).level[0];
+  ASSERT_GT(std::abs(halfOctaves), kLevelMarkDb) << halfOctaves;
+  const auto [from, to] = JudgedSounds(want, got, f, font);
+  const bool off = std::abs(c.apartDb) > kLevelMarkDb;
+  EXPECT_EQ(std::abs(to.level[0] - from.level[0]) > kLevelMarkDb, off) << "from the half octaves " << halfOctaves << " dB";
+  if (!off) EXPECT_NEAR(to.level[0] - from.level[0], c.apartDb, 0.02);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyWindowLevel,
+    ::testing::Values(WindowCase{"ShortSourceWithinTheMark", true, 1.25}, WindowCase{"ShortSourceTrulyOff", true, 1.7},
+                      WindowCase{"ShortTargetWithinTheMark", false, -1.25}, WindowCase{"ShortTargetTrulyOff", false, -1.7}),
+    [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace qorv
