@@ -78,6 +78,7 @@ namespace {
 // and coded, and the most any of them gains (0 or below).
 struct RateLossFigures {
   double loss = 0, coded = 0, gain = 0, codedGain = 0;
+  bool silent = false; // the whole's points, as held, are silent
 };
 using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, RateLossFigures>;
 
@@ -92,6 +93,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
                        const std::vector<RateLossKey>& keys, RateLossMeasures& losses) {
   std::vector<WavRateLossItem> items;
   std::vector<std::size_t> keyOf;
+  std::vector<bool> isWhole;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides, spans] = keys[i];
     // A range of a sample's file (a voice's own cut) that plays the points
@@ -105,6 +107,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
                                 .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
                                 .sides = sides};
     items.push_back(whole), keyOf.push_back(i);
+    isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
     std::vector<std::int32_t> windows{attackFrames > 0 ? attackFrames : from / 20};
     windows.insert(windows.end(), spans.begin(), spans.end());
@@ -133,6 +136,9 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     f.coded = std::max(f.coded, ok ? items[i].codedDecibels : 0.0);
     f.gain = std::min(f.gain, ok ? items[i].decibels : 0.0);
     f.codedGain = std::min(f.codedGain, ok ? items[i].codedDecibels : 0.0);
+    // A silent whole measures as a loss of 96 dB.
+    if (i < isWhole.size() && isWhole[i] && ok)
+      f.silent = items[i].decibels >= 96.0 || (held.deltaCoded && items[i].codedDecibels >= 96.0);
   }
 }
 
@@ -227,6 +233,8 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     if (s == nullptr) return {};
     // The voice is named where any rate its sample is held at loses (or,
     // where gains are named, gains) that much.
+    std::string why;
+    bool silent = true, any = false;
     for (const std::int32_t at : ratesOf(v, *s)) {
       RateLossKey key;
       if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(*s), &key)) continue;
@@ -236,17 +244,19 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         found = losses->find({at, key});
       }
       const RateLossFigures& f = found->second;
-      std::string why = RateLossWhy(f, besides(v), deltaCoded, held->louderNamed);
-      if (!why.empty()) return {why};
+      any = true, silent = silent && f.silent;
+      if (why.empty()) why = RateLossWhy(f, besides(v), deltaCoded, held->louderNamed);
+      if (!why.empty() && !held->heardSilent) break;
     }
-    return {};
+    if (held->heardSilent && any && silent) held->heardSilent->insert(v.number);
+    return why.empty() ? std::vector<std::string>{} : std::vector<std::string>{why};
   };
 }
 
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = nullptr}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/call_context.h"
@@ -76,7 +78,14 @@ struct HeldPointsOf {
   // first frame rescales to (the Emulator II's and SP-12's ranges of a
   // sample's points), not points made afresh from its first frame.
   bool rangesOfWholeFile = false;
+  // Where given, filled as the reason is asked of each voice: the voices
+  // whose points, as the target holds them, are silent whole at every rate
+  // they are held at. Such a voice plays nothing: its notes end at once.
+  std::shared_ptr<std::unordered_set<std::int32_t>> heardSilent{};
 };
+
+// The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.
+inline constexpr const char* kPointsHeldSilentWhy = "holds the points of a sample as silence:";
 
 // The same, each voice at the rate its sample plays at on the target, by
 // the sample's source number; a voice whose sample is not listed is not named.

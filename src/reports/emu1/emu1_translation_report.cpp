@@ -250,7 +250,9 @@ std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_
 // it a few hundred points its highs lay past). The codes hold each voice's points at its level (its
 // attenuation and gain, which the samples take before they are coded): a
 // quiet voice's points lie among the codes' lowest steps.
-VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+// `silent` gathers the voices whose points, as held, are silent whole.
+VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
+                                      std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
   std::map<std::int32_t, const SampleInfo*> sources; // by source number
   for (const InternalSample& s : bank.samples)
     if (s.status == kItemValid) sources.emplace(s.sourceNumber, &s);
@@ -260,7 +262,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = std::move(silent)};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -325,12 +327,14 @@ std::unordered_set<std::int32_t> EmuIOneShotsPlayedAsNothing(const InternalBank&
         const BankSample* sample = EmuIVoiceBankSample(target, *played);
         const auto v = voiceOf.find({played->auxNumber1, played->auxNumber2});
         if (sample == nullptr || v == voiceOf.end()) continue;
-        if (sample->end - sample->start - sample->leadPoints - sample->tailPoints >= 2) continue;
+        const std::int32_t frames = sample->end - sample->start - sample->leadPoints - sample->tailPoints;
+        if (frames >= 2) continue;
         const SampleInfo* own = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
         if (own == nullptr)
           for (const InternalSample& each : bank.samples)
             if (each.number == VoiceSample(*v->second) && each.status == kItemValid) own = &each;
-        if (own != nullptr && own->loopOn != 1) nothing.insert(v->second->number);
+        // No frame, or a loop of none (played once), sounds nothing.
+        if (own != nullptr && (own->loopOn != 1 || own->loopLength < 1 || frames < 1)) nothing.insert(v->second->number);
       }
   return nothing;
 }
@@ -368,6 +372,11 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     views.push_back(std::move(view));
   }
   const std::unordered_set<std::int32_t> nothing = EmuIOneShotsPlayedAsNothing(bank, targets);
+  // Every voice asked once first: the silent ones are then known.
+  auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
+  const VoiceLevelReason pointsLoss = EmuIPointsLossReason(ctx, bank, targets, silent);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) pointsLoss(v);
   if (!views.empty()) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{kSamplerEmulatorI},
@@ -377,6 +386,11 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, nothing, name,
                                                             "plays a sample of fewer than 2 points as nothing:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
+    std::unordered_set<std::int32_t> heardSilent;
+    for (const std::int32_t v : *silent)
+      if (!nothing.contains(v)) heardSilent.insert(v);
+    const std::vector<std::string> unheard = ShortNoteLines(ctx, bank, heardSilent, name, kPointsHeldSilentWhy);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), unheard.begin(), unheard.end());
   }
   const int sourceCode = request.sourceCode;
   // The levels the banks' samples hold; a sample played as nothing holds
@@ -385,7 +399,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     return nothing.contains(v.number) ? std::vector<std::string>{"too few points"} : std::vector<std::string>{};
   };
   const VoiceLevelReason held = BothLevelReasons(
-      playedAsNothing, BothLevelReasons(EmuIAmplificationReason(targets), EmuIPointsLossReason(ctx, bank, targets)));
+      playedAsNothing, BothLevelReasons(EmuIAmplificationReason(targets), pointsLoss));
   return WriteFramedTranslationReport(
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,

@@ -111,8 +111,11 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 // sound's points lie among the codes' lowest steps, which play it louder.
 // Each sample is heard over its own keys' span: an octave copy shares its
 // original's source, yet plays other keys.
-VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank) {
+// `silent` gathers the voices whose points, as held, are silent whole.
+VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
+                                     std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
   HeldPointsOf held;
+  held.heardSilent = std::move(silent);
   held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank, true), held.louderNamed = true;
   held.bySample = true;
   held.rangesOfWholeFile = true;
@@ -190,6 +193,11 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
   const VoiceLevelReason shortLoop = [playedOnce](const InternalVoice& v) {
     return playedOnce->contains(v.number) ? std::vector<std::string>{"short loop"} : std::vector<std::string>{};
   };
+  // Every voice asked once first: the silent ones are then known.
+  auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
+  const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) pointsLoss(v);
   if (!views.empty()) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{kSamplerEmulatorII},
@@ -199,6 +207,11 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
     const std::vector<std::string> shorter =
         ShortNoteLines(ctx, bank, *playedOnce, name, "plays a loop of fewer than 2 points once:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
+    std::unordered_set<std::int32_t> heardSilent;
+    for (const std::int32_t v : *silent)
+      if (!playedOnce->contains(v)) heardSilent.insert(v);
+    const std::vector<std::string> unheard = ShortNoteLines(ctx, bank, heardSilent, name, kPointsHeldSilentWhy);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), unheard.begin(), unheard.end());
   }
   return WriteFramedTranslationReport(
       ctx, lines, bank, eii, views, "",
@@ -207,7 +220,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .collectItems = nullptr},
       // The Emulator II holds its points as 8-bit delta codes.
       BothLevelReasons(BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), shortLoop),
-                       EiiPointsLossReason(ctx, bank)),
+                       pointsLoss),
       nullptr,
       LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx)));
 }
