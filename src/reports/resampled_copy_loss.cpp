@@ -171,6 +171,36 @@ bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor
 
 namespace {
 
+// The mean power of frames first..first + count - 1 of a 16-bit file about
+// their mean, its channels together; false where it cannot be read or
+// holds none of them.
+bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power) {
+  WavFileRecord record = NewWavRecord(ctx);
+  record.id = 1;
+  record.path = path;
+  record.name = GetFileNamePart(ctx, path, nullptr);
+  if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1) return false;
+  const std::uint32_t length = GetWavDataLength(record);
+  if (length == 0 || record.dataEnd < record.dataStart || first < 0 || count <= 0) return false;
+  std::vector<std::uint8_t> data(length);
+  if (!ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, data).ok()) return false;
+  ByteReader in(data);
+  const std::size_t frame = 2 * static_cast<std::size_t>(record.channels);
+  const std::size_t from = frame * static_cast<std::size_t>(first);
+  const std::size_t to = std::min(data.size(), frame * (static_cast<std::size_t>(first) + static_cast<std::size_t>(count)));
+  double sum = 0, squares = 0;
+  std::size_t points = 0;
+  for (std::size_t at = from; at + 1 < to; at += 2, ++points) {
+    const double v = in.GetLeI16(at);
+    sum += v;
+    squares += v * v;
+  }
+  if (points == 0) return false;
+  const double mean = sum / static_cast<double>(points);
+  *power = squares / static_cast<double>(points) - mean * mean;
+  return true;
+}
+
 // What a copy of a sample octaves away, its points resampled, does to its
 // level against the sample's: nothing named, another level (more than 1.5 dB
 // either way: the interpolation that made it loses the sample's highs, or
@@ -260,6 +290,18 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
     level = after <= 0                                             ? CopyLevel::kSilent
             : std::abs(10 * std::log10(before / after)) > kLevelNamedDb ? CopyLevel::kOther
                                                                    : CopyLevel::kKept;
+  // Keys far from the root hear the loudest 50 ms of other spans of the
+  // points than the root does: a copy whose points' power about their mean
+  // moved is named as well (TimGM6mb "Synth Vox" keys 93-108 1.8 dB quieter).
+  const auto heard = [](const InternalSample& s) {
+    return s.loopOn == 1 && s.loopLength > 0 ? std::min(s.length, s.loopStart + s.loopLength) : s.length;
+  };
+  double mean = 0, copyMean = 0;
+  if (level == CopyLevel::kKept && original != nullptr &&
+      WavMeanPower(ctx, original->wavPath, original->start, heard(*original), &mean) &&
+      WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &copyMean) && mean > 0 && copyMean > 0 &&
+      std::abs(10 * std::log10(mean / copyMean)) > kLevelNamedDb)
+    level = CopyLevel::kOther;
   return state.levels.emplace(number, level).first->second;
 }
 
