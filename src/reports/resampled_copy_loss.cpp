@@ -13,6 +13,7 @@
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
 
@@ -219,12 +220,34 @@ struct CopyLevels {
   std::unordered_map<std::int32_t, std::vector<const InternalSample*>> ofSource;
 };
 
-// The sample that the copy `number` was made of, where it is one: the copy
-// keeps the sample's source number, and its points last 2^octaves times or
-// a 2^octaves-th as long (at the sample's rate, or at the one that holds
-// its loop in whole points); the sample itself may be left out of the banks,
-// no preset playing it any more.
-const InternalSample* CopiedSample(const CopyLevels& state, const InternalSample& copy, std::int32_t number) {
+// The whole octaves a copy lies from sample `s` (above: fewer points), by
+// how long their points last, where it is one (0: not). A copy whose loop
+// holds whole points only at another rate is written at that rate, and
+// declared at another again where the bank's rate would cut its loop, so
+// that it lasts whole octaves only to within what those moves take (a loop
+// of 163 points two octaves up, 40.75 at the sample's rate, made 41 and then
+// 39 at 41,667 Hz: 0.02 octaves). A short sound's copy holds its points cut
+// to whole ones (11 points two octaves up make 2: 2.46 octaves), so it is
+// one where the cut of the sample's points gives its count.
+int OctavesOfCopy(CallContext& ctx, const InternalSample& s, const InternalSample& copy) {
+  const double octaves =
+      std::log2(static_cast<double>(copy.length) / copy.sampleRate / (static_cast<double>(s.length) / s.sampleRate));
+  if (std::abs(octaves) >= 0.75 && std::abs(octaves - std::round(octaves)) < 0.25)
+    return -static_cast<int>(std::lround(octaves));
+  for (const double whole : {std::floor(octaves), std::ceil(octaves)}) {
+    const int up = -static_cast<int>(whole);
+    if (up == 0 || std::abs(up) > 16) continue;
+    const auto declared = static_cast<std::int32_t>(std::lround(std::ldexp(static_cast<double>(s.sampleRate), up)));
+    if (declared > 0 && RescaleBySampleRate(ctx, s.length, declared, copy.sampleRate) == copy.length) return up;
+  }
+  return 0;
+}
+
+// The sample that the copy `number` was made of, where it is one, and the
+// octaves between them: the copy keeps the sample's source number; the
+// sample itself may be left out of the banks, no preset playing it any more.
+const InternalSample* CopiedSample(CallContext& ctx, const CopyLevels& state, const InternalSample& copy,
+                                   std::int32_t number, int* octaves) {
   const InternalSample* original = nullptr;
   const auto of = state.ofSource.find(copy.sourceNumber);
   if (of == state.ofSource.end()) return nullptr;
@@ -232,24 +255,19 @@ const InternalSample* CopiedSample(const CopyLevels& state, const InternalSample
     const InternalSample& s = *each;
     if (s.number == number || s.length <= 0 || s.wavPath == copy.wavPath || s.sampleRate <= 0 || copy.sampleRate <= 0)
       continue;
-    // By how long their points last: a copy whose loop holds whole points
-    // only at another rate is written at that rate, and declared at another
-    // again where the bank's rate would cut its loop, so that it lasts whole
-    // octaves only to within what those moves take (a loop of 163 points two
-    // octaves up, 40.75 at the sample's rate, made 41 and then 39 at
-    // 41,667 Hz: 0.02 octaves).
-    const double octaves =
-        std::log2(static_cast<double>(copy.length) / copy.sampleRate / (static_cast<double>(s.length) / s.sampleRate));
     // Copies are numbered after the samples they are made of.
-    if (std::abs(octaves) >= 0.75 && std::abs(octaves - std::round(octaves)) < 0.25 &&
-        (original == nullptr || s.number < original->number))
-      original = &s;
+    const int up = OctavesOfCopy(ctx, s, copy);
+    if (up != 0 && (original == nullptr || s.number < original->number)) original = &s, *octaves = up;
   }
   return original;
 }
 
-// The level of the copy a voice plays against its sample's, by the mean
-// power of the points each holds.
+// The level of the copy a voice plays against its sample's, each as the
+// key hears it: its loudest 50 ms (a short sound's points over the 50 ms,
+// a loop playing on), the copy's at the pace that plays it as long as the
+// sample. Measured about their mean, a loop of 137 points resampled to 34
+// read 1.2 dB quieter where it plays 1.6 dB louder: so few points hold
+// another mean.
 CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& state, std::int32_t number) {
   if (state.madeOf != bank.samples.size()) {
     state.madeOf = bank.samples.size();
@@ -263,15 +281,14 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   if (known != state.levels.end()) return known->second;
   const auto valid = state.lastValid.find(number);
   const InternalSample* copy = valid == state.lastValid.end() ? nullptr : valid->second;
-  const InternalSample* original = copy != nullptr && copy->length > 0 ? CopiedSample(state, *copy, number) : nullptr;
-  // A held loop's points after it are not heard.
-  const auto heard = [](const InternalSample& s) {
-    return s.loopOn == 1 && s.loopLength > 0 ? std::min(s.length, s.loopStart + s.loopLength) : s.length;
-  };
+  int up = 0;
+  const InternalSample* original = copy != nullptr && copy->length > 0 ? CopiedSample(ctx, state, *copy, number, &up) : nullptr;
   double before = 0, after = 0;
+  WavPoints sample, copied;
   CopyLevel level = CopyLevel::kKept;
-  if (original != nullptr && WavMeanPower(ctx, original->wavPath, original->start, heard(*original), &before) &&
-      WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &after) && before > 0)
+  if (original != nullptr && ReadWavPoints(ctx, original->wavPath, &sample) && ReadWavPoints(ctx, copy->wavPath, &copied) &&
+      WavLoudestPowerAt(sample, *original, 1, &before) && WavLoudestPowerAt(copied, *copy, std::ldexp(1.0, -up), &after) &&
+      before > 0)
     level = after <= 0                                             ? CopyLevel::kSilent
             : std::abs(10 * std::log10(before / after)) > kLevelNamedDb ? CopyLevel::kOther
                                                                    : CopyLevel::kKept;
