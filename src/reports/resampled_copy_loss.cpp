@@ -19,10 +19,6 @@
 
 namespace qorv {
 
-// The mean power of frames first..first + count - 1 of a 16-bit file about
-// their mean (what they hold at 0 Hz, which no resampling changes, is not
-// heard), its channels together; false where it cannot be read or holds
-// none of them.
 namespace {
 
 // The 16-bit data of a WAV file and its channel count; false where it
@@ -172,34 +168,6 @@ bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
   return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points);
 }
-
-bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power) {
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = path;
-  record.name = GetFileNamePart(ctx, path, nullptr);
-  if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1) return false;
-  const std::uint32_t length = GetWavDataLength(record);
-  if (length == 0 || record.dataEnd < record.dataStart || first < 0 || count <= 0) return false;
-  std::vector<std::uint8_t> data(length);
-  if (!ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, data).ok()) return false;
-  ByteReader in(data);
-  const std::size_t frame = 2 * static_cast<std::size_t>(record.channels);
-  const std::size_t from = frame * static_cast<std::size_t>(first);
-  const std::size_t to = std::min(data.size(), frame * (static_cast<std::size_t>(first) + static_cast<std::size_t>(count)));
-  double sum = 0, squares = 0;
-  std::size_t points = 0;
-  for (std::size_t at = from; at + 1 < to; at += 2, ++points) {
-    const double v = in.GetLeI16(at);
-    sum += v;
-    squares += v * v;
-  }
-  if (points == 0) return false;
-  const double mean = sum / static_cast<double>(points);
-  *power = squares / static_cast<double>(points) - mean * mean;
-  return true;
-}
-
 
 namespace {
 

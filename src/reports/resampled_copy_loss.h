@@ -15,11 +15,6 @@
 
 namespace qorv {
 
-// The mean power of frames first..first + count - 1 of a 16-bit WAV file
-// about their mean, its channels together; false where it cannot be read
-// or holds none of them.
-bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power);
-
 // The mean power of the loudest 50 ms of a sample's points in its WAV file
 // (a sound played once shorter than that heard as 50 ms of it; a held
 // loop's points after it not heard, the loop playing on, so that a window
@@ -46,7 +41,8 @@ bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy
-// sounds more than 1.5 dB quieter or louder than the sample, or silent; each
+// sounds more than 1.5 dB quieter or louder than the sample (its loudest
+// 50 ms as the key hears it), or silent; each
 // copy is measured once. The families whose rates cannot reach the one that
 // keeps the points (a root far above the keyboard) make such copies.
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank);

@@ -3,10 +3,13 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "internal/bank_fields.h"
+#include "records/internal_bank.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -40,6 +43,56 @@ TEST_F(WavLoudestPowerTest, ALoopsLoudestFiftyMillisecondsMayLieAcrossItsEnd) {
   EXPECT_NEAR(loop("FIRST.WAV", 0, 1600, 0, 0), 0, 0.1);
   EXPECT_NEAR(loop("ENDS.WAV", 0, 800, 3200, kFrames), 0, 0.1);
   EXPECT_NEAR(loop("ONE.WAV", 0, 800, 0, 0), -3.01, 0.1);
+}
+
+class ResampledCopyReasonTest : public WavTest {};
+
+// A copy octaves away is named where the key plays it at another level
+// than its sample, as heard: few points resampled hold another mean (a loop
+// of 137 points made 34, louder with it though quieter about its mean), and
+// a short sound's copy holds its points cut to whole ones (11 points two
+// octaves up make 2, not 2.75: 2.46 octaves by their count).
+TEST_F(ResampledCopyReasonTest, ACopyIsNamedByTheLevelItPlaysAt) {
+  constexpr std::int32_t kRate = 44100;
+  const auto wave = [](std::int32_t n, double mean, double swing) {
+    std::vector<std::int16_t> points;
+    // A period over the points; too few for one: their swing each way.
+    for (std::int32_t i = 0; i < n; ++i)
+      points.push_back(static_cast<std::int16_t>(
+          std::lround(mean + swing * (n < 4 ? (i % 2 == 0 ? 1 : -1) : std::sin(6.283185307179586 * i / n)))));
+    return points;
+  };
+  struct Case {
+    const char* what;
+    std::int32_t points, copyPoints;
+    bool looped;
+    double mean, swing, copyMean, copySwing;
+    bool named;
+  } cases[] = {
+      {"a loop whose copy holds another mean", 137, 34, true, 1000, 8000, 6000, 7000, true},
+      {"a loop whose copy keeps its level", 137, 34, true, 1000, 8000, 1000, 8000, false},
+      {"a loop whose copy is quieter", 137, 34, true, 0, 8000, 0, 5000, true},
+      {"a short sound's copy of whole points", 11, 2, false, 0, 20000, 0, 5000, true},
+      // Two points played at a quarter of the pace: 8 of the sample's
+      // points long, as loud with a quarter of its 11 points' power.
+      {"a short sound's copy as loud", 11, 2, false, 0, 20000, 0, 16583, false},
+  };
+  for (const Case& c : cases) {
+    PutPcm("SAMPLE.WAV", 1, kRate, wave(c.points, c.mean, c.swing));
+    PutPcm("COPY.WAV", 1, kRate, wave(c.copyPoints, c.copyMean, c.copySwing));
+    InternalBank bank;
+    for (const auto& [number, points, file] : {std::tuple{1, c.points, "SAMPLE.WAV"}, std::tuple{2, c.copyPoints, "COPY.WAV"}}) {
+      SampleInfo s;
+      s.number = number, s.sourceNumber = 7, s.channels = 1, s.length = points, s.sampleRate = kRate;
+      s.loopOn = c.looped ? 1 : 0, s.loopLength = c.looped ? points : 0;
+      s.status = kItemValid, s.wavPath = Path(file);
+      bank.samples.push_back(s);
+    }
+    InternalVoice v;
+    VoiceSample(v) = 2;
+    const std::vector<std::string> why = ResampledCopyReason(ctx, bank)(v);
+    EXPECT_EQ(why, c.named ? std::vector<std::string>{"resampled copy"} : std::vector<std::string>{}) << c.what;
+  }
 }
 
 } // namespace
