@@ -214,6 +214,7 @@ enum class CopyLevel { kKept, kOther, kSilent };
 struct CopyLevels {
   std::size_t madeOf = 0; // the bank's samples when the places were made (0: not yet)
   std::map<std::int32_t, CopyLevel> levels;
+  std::map<std::int32_t, double> decibels; // by copy: how much quieter it plays than its sample (negative: louder)
   std::unordered_map<std::int32_t, const InternalSample*> lastValid;
   std::unordered_map<std::int32_t, std::vector<const InternalSample*>> ofSource;
 };
@@ -286,10 +287,12 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   CopyLevel level = CopyLevel::kKept;
   if (original != nullptr && ReadWavPoints(ctx, original->wavPath, &sample) && ReadWavPoints(ctx, copy->wavPath, &copied) &&
       WavLoudestPowerAt(sample, *original, 1, &before) && WavLoudestPowerAt(copied, *copy, std::ldexp(1.0, -up), &after) &&
-      before > 0)
+      before > 0) {
+    if (after > 0) state.decibels.emplace(number, 10 * std::log10(before / after));
     level = after <= 0                                             ? CopyLevel::kSilent
             : std::abs(10 * std::log10(before / after)) > kLevelNamedDb ? CopyLevel::kOther
                                                                    : CopyLevel::kKept;
+  }
   // Keys far from the root hear the loudest 50 ms of other spans of the
   // points than the root does: a copy whose points' power about their mean
   // moved is named as well (TimGM6mb "Synth Vox" keys 93-108 1.8 dB quieter).
@@ -313,6 +316,16 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank)
     if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) return {};
     return {"resampled copy"};
   };
+}
+
+std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank) {
+  CopyLevels state;
+  std::map<std::int32_t, double> quieter;
+  for (const InternalVoice& v : bank.voices) {
+    if (v.status != kItemValid || LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) continue;
+    if (const auto found = state.decibels.find(VoiceSample(v)); found != state.decibels.end()) quieter.emplace(v.number, found->second);
+  }
+  return quieter;
 }
 
 std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -46,6 +47,12 @@ bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor
 // copy is measured once. The families whose rates cannot reach the one that
 // keeps the points (a root far above the keyboard) make such copies.
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank);
+
+// By voice number, how many dB quieter (negative: louder) the copy of its
+// sample a voice plays sounds than the sample, as ResampledCopyReason
+// measures it; a voice on no such copy, or on a silent one, is not listed.
+// A target that resamples the copy again to its own rate loses both.
+std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank);
 
 // The voices (by number) that play such a copy whose points hold no sound
 // where the sample's do: they play no note at all.

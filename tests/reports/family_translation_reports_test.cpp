@@ -10,6 +10,7 @@
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sampler_type_names.h"
+#include "reports/emax/emax_translation_report.h"
 #include "reports/emu2/emu2_translation_report.h"
 #include "reports/emu3/emu3_translation_report.h"
 #include "reports/emu1/emu1_translation_report.h"
@@ -658,6 +659,57 @@ TEST_F(RateLossReportTest, TargetsOfOneRateNameThePresetsWhoseSamplesLoseTheirLe
     if (code != 5) {
       EXPECT_TRUE(std::none_of(texts.begin(), texts.end(), [](const std::string& t) { return t.find("PICCOLO (") != std::string::npos; }));
     }
+  }
+}
+
+// A copy of a sample an octave up that the Emax then takes to its bank's
+// rate loses in both: 1 dB in the copy and 0.7 dB at 31,250 Hz play 1.7 dB
+// quieter, though neither alone reaches 1.5 dB.
+TEST_F(RateLossReportTest, TheEmaxNamesACopyWhoseLevelItsRateLosesFurther) {
+  Prefs() = Preferences{};
+  const struct {
+    double hz, copyDb;
+    bool named;
+  } cases[] = {{7000, 1.0, true}, {7000, 0.0, false}, {3000, 1.0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(Format("%.0f Hz, copy %.1f dB", c.hz, c.copyDb));
+    const auto tone = [&](const char* file, std::int32_t frames, double hz, double amplitude) {
+      std::vector<std::int16_t> points;
+      for (std::int32_t i = 0; i < frames; ++i)
+        points.push_back(static_cast<std::int16_t>(std::lround(amplitude * std::sin(2 * M_PI * hz * i / 44100))));
+      PutPcm(file, 1, 44100, points);
+    };
+    tone("SAMPLE.WAV", 8820, c.hz / 2, 20000);
+    tone("COPY.WAV", 4410, c.hz, 20000 * std::pow(10.0, -c.copyDb / 20));
+    InternalBank bank = ReportTest::Internal("SF");
+    ReportTest::AddPreset(bank, 7, "STRINGS", kItemValid);
+    InternalPreset& p = *bank.presets.back().preset;
+    InternalVoicegroup g;
+    g.number = 2;
+    g.priVoice = 0;
+    p.voicegroups.push_back(g);
+    for (std::size_t key = 30; key <= 45; ++key) p.keyMap[key] = 2;
+    ReportTest::AddVoice(bank, 7, 0, "V", kItemValid);
+    bank.voices.back().parameters[kVoiceVelocityToLevel] = 0;
+    for (const auto& [file, frames] : {std::pair{"SAMPLE.WAV", 8820}, std::pair{"COPY.WAV", 4410}}) {
+      ReportTest::AddSample(bank, 1, "S", kItemValid);
+      InternalSample& s = bank.samples.back();
+      s.wavPath = Path(file), s.sampleRate = 44100, s.length = frames, s.channels = 1;
+    }
+    bank.voices.back().parameters[kVoiceSampleNumber] = bank.samples.back().number;
+    BankPointerList targets{ReportTest::Target(0, "OUT", kSamplerCodeEmaxII)};
+    BankPreset& out = ReportTest::TargetPreset(targets[0], 4, 7, "STRINGS");
+    BankVoice v;
+    v.params[45] = 0; // its sample
+    v.auxNumber1 = 7, v.auxNumber2 = 0;
+    out.voices.push_back(v);
+    ReportTest::TargetSample(targets[0], 0, 1).rate = 31250;
+    targets[0].samples[0].status = kStatusValid;
+    int depth = 0;
+    TemporaryScreen lines(ctx, &depth, kLineContainerType);
+    const ResultRecord r = WriteEmaxTranslationReport(ctx, *lines, bank, targets, {.targetType = kSamplerEmaxII, .sourceCode = 1});
+    ASSERT_TRUE(r.ok()) << r.text;
+    EXPECT_EQ(HasLine(ReportTexts(*lines), "      P007 STRINGS (D#2-->F#3): sample rate"), c.named);
   }
 }
 

@@ -249,7 +249,8 @@ std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank
 // each bank fixes its own rate, the lowest of the banks that hold a sample
 // counts (EmaxRatesOfSamples). The Emax-I holds its points as 8-bit delta
 // codes of the leak of 128: "8-bit points" for a voice whose codes, with
-// that step, lose that much where its lowest key is loudest.
+// that step, lose that much where its lowest key is loudest. A voice on a
+// resampled copy of its sample counts what the copy lost as a step.
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
                                     int targetType) {
   std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
@@ -267,6 +268,9 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0)
       held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
+  // A copy octaves away is resampled again to its bank's rate: what the copy
+  // lost adds to what that loses (a copy 1.4 dB quieter, then 0.6 dB).
+  for (const auto& [voice, decibels] : ResampledCopyDecibels(ctx, bank)) held.besides[voice] += decibels;
   return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
 }
 
