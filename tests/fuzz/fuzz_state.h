@@ -4,6 +4,7 @@
 // table and took a good share of a small input's time.
 #pragma once
 
+#include "platform/paths.h"
 #include "platform/testing/platform_state.h"
 #include "prefs/preference_tables.h"
 
@@ -17,5 +18,17 @@ inline void ResetStateForInput() {
   }();
   PrefTables() = defaults;
 }
+
+// Lets go at an input's end what its files made the platform keep for the
+// next one (the listings of the folders they were written in): libFuzzer
+// runs an input again, and then checks for leaks, whenever it ends holding
+// more blocks than it began with, as every input did whose files outnumbered
+// the last one's.
+struct InputEnd {
+  InputEnd() = default;
+  InputEnd(const InputEnd&) = delete;
+  InputEnd& operator=(const InputEnd&) = delete;
+  ~InputEnd() { plat::testing::ForgetFolderListings(); }
+};
 
 } // namespace qorv::fuzz

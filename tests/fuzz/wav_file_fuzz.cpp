@@ -79,6 +79,7 @@ void CheckFrames(CallContext& ctx, const WavFileRecord& rec, const plat::testing
 
 QORV_FUZZ_TARGET(wav_file) {
   fuzz::ResetStateForInput();
+  const fuzz::InputEnd end;
   // One drive for the process, mapped again after the reset, instead of a
   // folder made and removed for every input.
   static const plat::testing::TempDrive drive('W');
