@@ -112,8 +112,10 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     std::vector<std::int32_t> windows{attackFrames > 0 ? attackFrames : from / 20};
     windows.insert(windows.end(), spans.begin(), spans.end());
     for (const std::int32_t window : windows) {
-      // A held loop plays on past a window longer than its points.
-      if (window <= 0 || (played <= window && (loopLength <= 0 || held.spansOf.empty()))) continue;
+      // A sound played once is heard whole within a window longer than its
+      // points; a held loop plays on past it, its passes heard as a key
+      // plays them (a pass louder in part than its mean is heard so).
+      if (window <= 0 || (played <= window && loopLength <= 0)) continue;
       WavRateLossItem attack = whole;
       attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
       // A held loop plays on: its loudest window may lie across its end.
