@@ -112,8 +112,10 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     std::vector<std::int32_t> windows{attackFrames > 0 ? attackFrames : from / 20};
     windows.insert(windows.end(), spans.begin(), spans.end());
     for (const std::int32_t window : windows) {
-      // A held loop plays on past a window longer than its points.
-      if (window <= 0 || (played <= window && (loopLength <= 0 || held.spansOf.empty()))) continue;
+      // A sound played once is heard whole within a window longer than its
+      // points; a held loop plays on past it, its passes heard as a key
+      // plays them (a pass louder in part than its mean is heard so).
+      if (window <= 0 || (played <= window && loopLength <= 0)) continue;
       WavRateLossItem attack = whole;
       attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
       // A held loop plays on: its loudest window may lie across its end.
@@ -163,6 +165,15 @@ std::string RateLossWhy(const RateLossFigures& f, double besides, bool deltaCode
   return {};
 }
 
+// Whether a voice's figures, with what its settings lose besides, lie
+// within kRateLossNear of naming it (as RateLossWhy weighs them).
+bool NearRateLossMark(const RateLossFigures& f, double besides, bool deltaCoded, bool louderNamed) {
+  const double near = kRateLossNamed - kRateLossNear;
+  if (f.loss + std::max(0.0, besides) > near || (deltaCoded && f.coded + besides > near)) return true;
+  if (deltaCoded && f.codedGain + besides < -near) return true;
+  return louderNamed && f.gain + std::min(0.0, besides) < -near;
+}
+
 // The reason of both SampleRateLossReason forms: each voice at `rate`, or
 // with `rateOfSource`, at its sample's rate there.
 VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
@@ -186,6 +197,10 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = held->spansOf.find(held->bySample ? s.number : s.sourceNumber);
     return found == held->spansOf.end() ? std::vector<std::int32_t>{} : found->second;
   };
+  const auto nearSpansOf = [held](const SampleInfo& s) {
+    const auto found = held->nearSpansOf.find(held->bySample ? s.number : s.sourceNumber);
+    return found == held->nearSpansOf.end() ? std::vector<std::int32_t>{} : found->second;
+  };
   const auto gainOf = [held](const InternalVoice& v) {
     const auto found = held->gainOf.find(v.number);
     return found == held->gainOf.end() ? 1.0 : found->second;
@@ -198,6 +213,8 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   // its settings lose besides: a measure need only tell the lowest of those.
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
+  // Figures near the mark are told exactly where they are measured again.
+  if (!held->nearSpansOf.empty()) namedAbove -= kRateLossNear;
   namedAbove = std::max(namedAbove, 0.01);
   // A gain is told only by the whole measure.
   if (held->louderNamed) namedAbove = 0;
@@ -209,7 +226,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const std::int32_t at = rateOf(s);
     return at == 0 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{at};
   };
-  return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, spansOf, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, spansOf, nearSpansOf, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
       // Every sample the bank's voices play, measured together at the first
@@ -234,20 +251,35 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     // The voice is named where any rate its sample is held at loses (or,
     // where gains are named, gains) that much.
     std::string why;
-    bool silent = true, any = false;
-    for (const std::int32_t at : ratesOf(v, *s)) {
-      RateLossKey key;
-      if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(*s), &key)) continue;
+    bool silent = true, any = false, near = false;
+    const auto figuresOf = [&](std::int32_t at, const RateLossKey& key) -> const RateLossFigures& {
       auto found = losses->find({at, key});
       if (found == losses->end()) {
         MeasureRateLosses(ctx, at, *held, namedAbove, {key}, *losses);
         found = losses->find({at, key});
       }
-      const RateLossFigures& f = found->second;
+      return found->second;
+    };
+    for (const std::int32_t at : ratesOf(v, *s)) {
+      RateLossKey key;
+      if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(*s), &key)) continue;
+      const RateLossFigures& f = figuresOf(at, key);
       any = true, silent = silent && f.silent;
+      near = near || NearRateLossMark(f, besides(v), deltaCoded, held->louderNamed);
       if (why.empty()) why = RateLossWhy(f, besides(v), deltaCoded, held->louderNamed);
       if (!why.empty() && !held->heardSilent) break;
     }
+    // Near the mark, over every key's span: a key between two measured
+    // spans may lose more than either (a short loop's passes cut at another
+    // phase, a window of a few points at a peak).
+    if (why.empty() && near)
+      if (const std::vector<std::int32_t> every = nearSpansOf(*s); !every.empty())
+        for (const std::int32_t at : ratesOf(v, *s)) {
+          RateLossKey key;
+          if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, &key)) continue;
+          why = RateLossWhy(figuresOf(at, key), besides(v), deltaCoded, held->louderNamed);
+          if (!why.empty()) break;
+        }
     if (held->heardSilent && any && silent) held->heardSilent->insert(v.number);
     return why.empty() ? std::vector<std::string>{} : std::vector<std::string>{why};
   };
@@ -256,7 +288,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = nullptr}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = nullptr, .nearSpansOf = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
@@ -284,14 +316,15 @@ std::map<std::int32_t, std::vector<std::int32_t>> HigherKeySpans(const InternalB
   return higher;
 }
 
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample) {
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample,
+                                                           std::map<std::int32_t, std::vector<std::int32_t>>* everyKey) {
   // Each number's first valid voice, with the sample it plays found once.
   const auto valid = ValidSamplesByNumber(bank);
   std::map<std::int32_t, std::pair<const InternalVoice*, const SampleInfo*>> voices;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid)
       if (auto [at, added] = voices.try_emplace(v.number, &v, nullptr); added) at->second.second = PlayedSample(bank, valid, v);
-  std::map<std::int32_t, std::pair<std::int32_t, std::int32_t>> spans; // the lowest and highest key's
+  std::map<std::int32_t, std::set<std::int32_t>> spans; // every key's
   std::map<std::int32_t, std::int32_t> rateOfSpan;
   std::map<std::int32_t, std::vector<int>> keysOf;
   for (const PresetNode& node : bank.presets) {
@@ -313,8 +346,7 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
           const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
           const auto span = static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30));
-          auto [at, added] = spans.emplace(bySample ? s->number : s->sourceNumber, std::pair{span, span});
-          if (!added) at->second = {std::min(at->second.first, span), std::max(at->second.second, span)};
+          spans[bySample ? s->number : s->sourceNumber].insert(span);
           rateOfSpan.emplace(bySample ? s->number : s->sourceNumber, s->sampleRate);
         }
       }
@@ -323,7 +355,9 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
   // Between them, the spans half an octave apart that a listener's 50 ms
   // takes at whole half octaves of the sample's own pitch.
   std::map<std::int32_t, std::vector<std::int32_t>> out;
-  for (const auto& [number, ends] : spans) {
+  for (const auto& [number, each] : spans) {
+    if (everyKey != nullptr) (*everyKey)[number].assign(each.begin(), each.end());
+    const std::pair ends{*each.begin(), *each.rbegin()};
     std::vector<std::int32_t>& list = out[number];
     list.push_back(ends.first);
     const double whole = 0.05 * rateOfSpan[number];

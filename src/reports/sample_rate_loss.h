@@ -20,6 +20,10 @@ namespace qorv {
 // How much a sample falls in level from its rate to `rate`, by more than
 // which its voices are named.
 inline constexpr double kRateLossNamed = 1.5;
+// How far under kRateLossNamed a voice's figures over its measured spans
+// may lie and still pass it over a key between them: such a voice is heard
+// again over every key's span (HeldPointsOf::nearSpansOf).
+inline constexpr double kRateLossNear = 0.5;
 
 // "sample rate" for a voice whose sample (its own, else the bank's) loses
 // more than kRateLossNamed dB resampled to `rate`; each sample is measured
@@ -82,6 +86,9 @@ struct HeldPointsOf {
   // whose points, as the target holds them, are silent whole at every rate
   // they are held at. Such a voice plays nothing: its notes end at once.
   std::shared_ptr<std::unordered_set<std::int32_t>> heardSilent{};
+  // By the sample (as attackOf): every key's span, over which a voice whose
+  // figures lie within kRateLossNear of naming it is measured again.
+  std::map<std::int32_t, std::vector<std::int32_t>> nearSpansOf{};
 };
 
 // The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.
@@ -103,8 +110,10 @@ std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bo
 
 // The spans each sample plays its loudest 50 ms over on the keys of its
 // voices, as LowestKeySpans: its lowest key's first, then those of whole
-// half octaves of its own pitch above it, up to its highest key's.
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample = false);
+// half octaves of its own pitch above it, up to its highest key's. Where
+// given, `everyKey` takes every key's span, each once, the lowest first.
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample = false,
+                                                           std::map<std::int32_t, std::vector<std::int32_t>>* everyKey = nullptr);
 // The same without the lowest key's: HeldPointsOf::spansOf.
 std::map<std::int32_t, std::vector<std::int32_t>> HigherKeySpans(const InternalBank& bank, bool bySample = false);
 

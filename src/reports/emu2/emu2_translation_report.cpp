@@ -116,7 +116,12 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
                                      std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
   HeldPointsOf held;
   held.heardSilent = std::move(silent);
-  held.deltaCoded = true, held.leak = DeltaLeak::k51, held.attackOf = LowestKeySpans(bank, true), held.louderNamed = true;
+  held.deltaCoded = true, held.leak = DeltaLeak::k51, held.louderNamed = true;
+  // Its lowest key's span, and near the mark every key's.
+  for (const auto& [number, spans] : KeySpans(bank, true, &held.nearSpansOf))
+    if (!spans.empty()) held.attackOf.emplace(number, spans.front());
+  for (auto& [number, spans] : held.nearSpansOf)
+    if (!spans.empty()) spans.erase(spans.begin());
   held.bySample = true;
   held.rangesOfWholeFile = true;
   for (const InternalVoice& v : bank.voices)

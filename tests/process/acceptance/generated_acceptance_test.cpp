@@ -87,6 +87,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // 25 dB voice's 8-bit codes at keys 30-35, a 28-point loop's passes.
       {542, {kSamplerEmaxI, kSamplerEmaxII}},
       {334, {kSamplerEmaxI, kSamplerEmaxII}},
+      // Loops shorter than a key's 50 ms whose codes lose more over the
+      // passes a window takes than over one pass (1.51-1.53 dB).
+      {452, {kSamplerEmulatorI}},
+      {1154, {kSamplerEmulatorII}},
   };
   return seeds;
 }

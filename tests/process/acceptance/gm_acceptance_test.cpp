@@ -62,10 +62,7 @@ struct Left {
   int pitch, length, level127, level100, silent;
 };
 constexpr Left kLeft[] = {
-    // Strings (Tremelo): keys 99-101 at the top velocity 1.52-1.53 dB
-    // quieter (-9.85 vs -8.34 dB) over the 50 ms each plays, which the
-    // report's own level figure puts just under the mark.
-    {"TimGM6mbEmaxISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmaxIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
