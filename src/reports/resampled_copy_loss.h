@@ -32,6 +32,10 @@ struct WavPoints {
   // and frame count; none while sumsCount is 0), kept for its measures at
   // other paces, which differ only in their window.
   std::vector<std::int64_t> sums;
+  // A span too long for whole-number sums that doubles hold exactly keeps
+  // them in doubles, summed in the same order.
+  std::vector<double> doubleSums;
+  bool sumsInDoubles = false;
   std::size_t sumsFirst = 0, sumsCount = 0;
 };
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points);
