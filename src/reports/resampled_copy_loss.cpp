@@ -215,6 +215,8 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
   return true;
 }
 
+} // namespace
+
 // What a copy of a sample octaves away, its points resampled, does to its
 // level against the sample's: nothing named, another level (more than 1.5 dB
 // either way: the interpolation that made it loses the sample's highs, or
@@ -236,6 +238,10 @@ struct CopyLevels {
   // and summed again for each.
   std::map<const InternalSample*, std::pair<bool, double>> loudestOfOriginal, meanOfOriginal;
 };
+
+SharedCopyLevels NewSharedCopyLevels() { return std::make_shared<CopyLevels>(); }
+
+namespace {
 
 // A measure of the copied sample `s`, made once per state.
 template <typename Measure>
@@ -349,16 +355,18 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
 
 } // namespace
 
-VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank) {
-  auto state = std::make_shared<CopyLevels>();
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels) {
+  SharedCopyLevels state = levels != nullptr ? std::move(levels) : NewSharedCopyLevels();
   return [&ctx, &bank, state](const InternalVoice& v) -> std::vector<std::string> {
     if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) return {};
     return {"resampled copy"};
   };
 }
 
-std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank) {
-  CopyLevels state;
+std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank,
+                                                     const SharedCopyLevels& levels) {
+  CopyLevels own;
+  CopyLevels& state = levels != nullptr ? *levels : own;
   std::map<std::int32_t, double> quieter;
   for (const InternalVoice& v : bank.voices) {
     if (v.status != kItemValid || LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) continue;
@@ -367,8 +375,10 @@ std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const Int
   return quieter;
 }
 
-std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank) {
-  CopyLevels state;
+std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank,
+                                                      const SharedCopyLevels& levels) {
+  CopyLevels own;
+  CopyLevels& state = levels != nullptr ? *levels : own;
   std::unordered_set<std::int32_t> silent;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) silent.insert(v.number);
