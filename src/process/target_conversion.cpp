@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 
+#include "base/file_text.h"
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "catalogue/code_maps.h"
@@ -255,8 +256,9 @@ ResultRecord RefusedBankWriting(ResultRecord r, const ProducedBanks& produced, s
   }
   while (!text.empty() && text.back() == ' ') text.pop_back();
   if (!text.empty() && text.back() != '.') text += '.';
-  const std::string name = failed < produced.names.size() ? produced.names[failed] : std::string();
-  if (!name.empty()) text += Format(" Bank %s is refused.", name.c_str());
+  // The bank by the file it would have been, as the report lists banks.
+  const std::string file = failed < produced.locations.size() ? produced.locations[failed].name : std::string();
+  if (!file.empty()) text += Format(" The bank of %s is refused.", PrintableInFile(file).c_str());
   r.severity = 'E';
   r.text = FitResultText(text);
   return r;
