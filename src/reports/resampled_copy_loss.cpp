@@ -139,17 +139,22 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   std::vector<double>& sums = kept != nullptr ? kept->doubleSums : ownSums;
   if (kept == nullptr || !kept->sumsInDoubles || kept->sumsCount != count || kept->sumsFirst != first) {
     sums.assign(count + 1, 0);
-    // Decoded at once: a point at a time cost a bounds check each.
-    std::vector<std::int16_t> points(count * static_cast<std::size_t>(channels));
-    ByteReader(heardBytes).GetLeI16s(0, std::span<std::int16_t>(points));
+    // Decoded a block at a time: a point at a time cost a bounds check each.
     const auto perFrame = static_cast<std::size_t>(channels);
-    for (std::size_t i = 0; i < count; ++i) {
-      double p = 0;
-      for (std::size_t c = 0; c < perFrame; ++c) {
-        const double v = points[i * perFrame + c];
-        p += v * v;
+    constexpr std::size_t kBlockFrames = 1 << 14;
+    std::vector<std::int16_t> points(std::min(count, kBlockFrames) * perFrame);
+    ByteReader in(heardBytes);
+    for (std::size_t block = 0; block < count; block += kBlockFrames) {
+      const std::size_t frames = std::min(kBlockFrames, count - block);
+      in.GetLeI16s(block * frame, std::span<std::int16_t>(points.data(), frames * perFrame));
+      for (std::size_t i = 0; i < frames; ++i) {
+        double p = 0;
+        for (std::size_t c = 0; c < perFrame; ++c) {
+          const double v = points[i * perFrame + c];
+          p += v * v;
+        }
+        sums[block + i + 1] = sums[block + i] + p / channels;
       }
-      sums[i + 1] = sums[i] + p / channels;
     }
     if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = true;
   }
@@ -171,7 +176,10 @@ bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo
 }
 
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points) {
+  // The sums of the file read before are let go, not kept beside these points.
   points->sumsCount = 0;
+  points->sums = {};
+  points->doubleSums = {};
   return WavData(ctx, path, &points->data, &points->channels, &points->rate);
 }
 
@@ -198,16 +206,22 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
   const std::size_t frame = 2 * static_cast<std::size_t>(record.channels);
   const std::size_t from = frame * static_cast<std::size_t>(first);
   const std::size_t to = std::min(data.size(), frame * (static_cast<std::size_t>(first) + static_cast<std::size_t>(count)));
-  // The points decoded at once, then summed in their order.
-  std::vector<std::int16_t> values(from < to ? (to - from) / 2 : 0);
-  ByteReader(data).GetLeI16s(from, std::span<std::int16_t>(values));
+  // The points decoded a block at a time, summed in their order.
+  const std::size_t total = from < to ? (to - from) / 2 : 0;
+  constexpr std::size_t kBlockPoints = 1 << 14;
+  std::vector<std::int16_t> values(std::min(total, kBlockPoints));
+  ByteReader in(data);
   double sum = 0, squares = 0;
   std::size_t points = 0;
-  for (const std::int16_t value : values) {
-    const double v = value;
-    sum += v;
-    squares += v * v;
-    ++points;
+  for (std::size_t block = 0; block < total; block += kBlockPoints) {
+    const std::size_t n = std::min(kBlockPoints, total - block);
+    in.GetLeI16s(from + 2 * block, std::span<std::int16_t>(values.data(), n));
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = values[i];
+      sum += v;
+      squares += v * v;
+      ++points;
+    }
   }
   if (points == 0) return false;
   const double mean = sum / static_cast<double>(points);
