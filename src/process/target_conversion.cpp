@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
+#include "base/file_text.h"
 #include "base/format.h"
 #include "base/service_registry.h"
 #include "catalogue/code_maps.h"
@@ -227,12 +229,49 @@ void RemoveMadeBankFiles(CallContext& ctx, const ProducedBanks& produced, const 
   }
 }
 
+// The bank whose writing failed: the first of the plain files that neither
+// stood before nor was made; else the first bank.
+std::size_t FailedBank(CallContext& ctx, const ProducedBanks& produced, const std::vector<bool>& standing) {
+  for (std::size_t k = 0; k < produced.locations.size(); ++k) {
+    const LocationRecord& l = produced.locations[k];
+    if ((k < standing.size() && standing[k]) || !IsPlainBankFile(l)) continue;
+    if (plat::GetFileAttributesA(CompleteHostPath(ctx, l.fullPath)) == plat::INVALID_FILE_ATTRIBUTES) return k;
+  }
+  return 0;
+}
+
+// A writer's fatal end of one bank refuses that bank: its last checks hold a
+// size or count that the translation's fit should have kept within the
+// family's limits, which a bank's content can still reach, and a fatal end
+// there ended the whole run and the program. The writer's words are kept but
+// for its end of the program, and the bank is named; the writing has made
+// nothing that stays.
+ResultRecord RefusedBankWriting(ResultRecord r, const ProducedBanks& produced, std::size_t failed) {
+  static constexpr std::string_view kEnd = "QORV can not continue";
+  std::string text = r.text;
+  if (const std::size_t at = text.find(kEnd); at != std::string::npos) {
+    std::size_t after = at + kEnd.size();
+    if (after < text.size() && text[after] == '.') ++after;
+    text.erase(at, after - at);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty() && text.back() != '.') text += '.';
+  // The bank by the file it would have been, as the report lists banks.
+  const std::string file = failed < produced.locations.size() ? produced.locations[failed].name : std::string();
+  if (!file.empty()) text += Format(" The bank of %s is refused.", PrintableInFile(file).c_str());
+  r.severity = 'E';
+  r.text = FitResultText(text);
+  return r;
+}
+
 // The family's writing of the produced banks; a failure takes back what it made.
 ResultRecord WriteProducedBanks(CallContext& ctx, const TargetConversionCalls& phases, TargetConversionWork& w,
                                 const ProducedBanks& produced) {
   const std::vector<bool> standing = StandingBankFiles(ctx, produced);
-  const ResultRecord r = phases.Write(ctx, w);
-  if (!r.ok()) RemoveMadeBankFiles(ctx, produced, standing);
+  ResultRecord r = phases.Write(ctx, w);
+  if (r.ok()) return r;
+  if (r.severity == 'F') r = RefusedBankWriting(r, produced, FailedBank(ctx, produced, standing));
+  RemoveMadeBankFiles(ctx, produced, standing);
   return r;
 }
 

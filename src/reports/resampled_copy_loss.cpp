@@ -7,6 +7,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/byte_access.h"
@@ -98,14 +99,16 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   if (channels <= 2 && static_cast<double>(count) * channels * 1073741824.0 <= 0x1p52) {
     // Buffers kept from sample to sample, up to a size; the sums of a span
     // measured again at another pace are those of its last measure.
+    // A span's own record keeps its sums at any size: a long sample, measured
+    // at each pace of its keys, was summed again for every one.
     thread_local std::vector<std::int64_t> keptSums;
     thread_local std::vector<std::int16_t> keptPoints;
     std::vector<std::int64_t> largeSums;
     std::vector<std::int16_t> largePoints;
     const bool keep = count < (std::size_t{1} << 20);
-    std::vector<std::int64_t>& sums = !keep ? largeSums : kept != nullptr ? kept->sums : keptSums;
+    std::vector<std::int64_t>& sums = kept != nullptr ? kept->sums : keep ? keptSums : largeSums;
     std::vector<std::int16_t>& points = keep ? keptPoints : largePoints;
-    const bool summed = keep && kept != nullptr && kept->sumsCount == count && kept->sumsFirst == first;
+    const bool summed = kept != nullptr && !kept->sumsInDoubles && kept->sumsCount == count && kept->sumsFirst == first;
     if (!summed) {
       const std::size_t n = count * static_cast<std::size_t>(channels);
       if (sums.size() < count + 1) sums.resize(count + 1);
@@ -123,7 +126,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
           sums[i + 1] = sums[i] + v * v + w * w;
         }
       }
-      if (keep && kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count;
+      if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = false;
     }
     const double scale = channels == 2 ? 0.5 : 1.0;
     const auto between = [&](std::size_t from, std::size_t to) { return static_cast<double>(sums[to] - sums[from]) * scale; };
@@ -132,15 +135,28 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     loudest = std::max(loudest, between(count - window, count));
     return FinishLoudestPower(heard, count, window, whole, between, loudest, power);
   }
-  std::vector<double> sums(count + 1, 0);
-  ByteReader in(heardBytes);
-  for (std::size_t i = 0; i < count; ++i) {
-    double p = 0;
-    for (int c = 0; c < channels; ++c) {
-      const double v = in.GetLeI16(i * frame + 2 * static_cast<std::size_t>(c));
-      p += v * v;
+  std::vector<double> ownSums;
+  std::vector<double>& sums = kept != nullptr ? kept->doubleSums : ownSums;
+  if (kept == nullptr || !kept->sumsInDoubles || kept->sumsCount != count || kept->sumsFirst != first) {
+    sums.assign(count + 1, 0);
+    // Decoded a block at a time: a point at a time cost a bounds check each.
+    const auto perFrame = static_cast<std::size_t>(channels);
+    constexpr std::size_t kBlockFrames = 1 << 14;
+    std::vector<std::int16_t> points(std::min(count, kBlockFrames) * perFrame);
+    ByteReader in(heardBytes);
+    for (std::size_t block = 0; block < count; block += kBlockFrames) {
+      const std::size_t frames = std::min(kBlockFrames, count - block);
+      in.GetLeI16s(block * frame, std::span<std::int16_t>(points.data(), frames * perFrame));
+      for (std::size_t i = 0; i < frames; ++i) {
+        double p = 0;
+        for (std::size_t c = 0; c < perFrame; ++c) {
+          const double v = points[i * perFrame + c];
+          p += v * v;
+        }
+        sums[block + i + 1] = sums[block + i] + p / channels;
+      }
     }
-    sums[i + 1] = sums[i] + p / channels;
+    if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = true;
   }
   const auto between = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };
   for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
@@ -160,7 +176,10 @@ bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo
 }
 
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points) {
+  // The sums of the file read before are let go, not kept beside these points.
   points->sumsCount = 0;
+  points->sums = {};
+  points->doubleSums = {};
   return WavData(ctx, path, &points->data, &points->channels, &points->rate);
 }
 
@@ -184,22 +203,33 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
   if (length == 0 || record.dataEnd < record.dataStart || first < 0 || count <= 0) return false;
   std::vector<std::uint8_t> data(length);
   if (!ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, data).ok()) return false;
-  ByteReader in(data);
   const std::size_t frame = 2 * static_cast<std::size_t>(record.channels);
   const std::size_t from = frame * static_cast<std::size_t>(first);
   const std::size_t to = std::min(data.size(), frame * (static_cast<std::size_t>(first) + static_cast<std::size_t>(count)));
+  // The points decoded a block at a time, summed in their order.
+  const std::size_t total = from < to ? (to - from) / 2 : 0;
+  constexpr std::size_t kBlockPoints = 1 << 14;
+  std::vector<std::int16_t> values(std::min(total, kBlockPoints));
+  ByteReader in(data);
   double sum = 0, squares = 0;
   std::size_t points = 0;
-  for (std::size_t at = from; at + 1 < to; at += 2, ++points) {
-    const double v = in.GetLeI16(at);
-    sum += v;
-    squares += v * v;
+  for (std::size_t block = 0; block < total; block += kBlockPoints) {
+    const std::size_t n = std::min(kBlockPoints, total - block);
+    in.GetLeI16s(from + 2 * block, std::span<std::int16_t>(values.data(), n));
+    for (std::size_t i = 0; i < n; ++i) {
+      const double v = values[i];
+      sum += v;
+      squares += v * v;
+      ++points;
+    }
   }
   if (points == 0) return false;
   const double mean = sum / static_cast<double>(points);
   *power = squares / static_cast<double>(points) - mean * mean;
   return true;
 }
+
+} // namespace
 
 // What a copy of a sample octaves away, its points resampled, does to its
 // level against the sample's: nothing named, another level (more than 1.5 dB
@@ -217,7 +247,29 @@ struct CopyLevels {
   std::map<std::int32_t, double> decibels; // by copy: how much quieter it plays than its sample (negative: louder)
   std::unordered_map<std::int32_t, const InternalSample*> lastValid;
   std::unordered_map<std::int32_t, std::vector<const InternalSample*>> ofSource;
+  // Each copied sample's loudest power and power about its mean (false:
+  // not read), measured once for all its copies: a long sample was read
+  // and summed again for each.
+  std::map<const InternalSample*, std::pair<bool, double>> loudestOfOriginal, meanOfOriginal;
 };
+
+SharedCopyLevels NewSharedCopyLevels() { return std::make_shared<CopyLevels>(); }
+
+namespace {
+
+// A measure of the copied sample `s`, made once per state.
+template <typename Measure>
+bool OriginalMeasure(std::map<const InternalSample*, std::pair<bool, double>>& known, const InternalSample& s,
+                     double* power, const Measure& measure) {
+  auto found = known.find(&s);
+  if (found == known.end()) {
+    double p = 0;
+    const bool read = measure(&p);
+    found = known.emplace(&s, std::make_pair(read, p)).first;
+  }
+  *power = found->second.second;
+  return found->second.first;
+}
 
 // The whole octaves a copy lies from sample `s` (above: fewer points), by
 // how long their points last, where it is one (0: not). A copy whose loop
@@ -283,10 +335,14 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   int up = 0;
   const InternalSample* original = copy != nullptr && copy->length > 0 ? CopiedSample(ctx, state, *copy, number, &up) : nullptr;
   double before = 0, after = 0;
-  WavPoints sample, copied;
+  WavPoints copied;
   CopyLevel level = CopyLevel::kKept;
-  if (original != nullptr && ReadWavPoints(ctx, original->wavPath, &sample) && ReadWavPoints(ctx, copy->wavPath, &copied) &&
-      WavLoudestPowerAt(sample, *original, 1, &before) && WavLoudestPowerAt(copied, *copy, std::ldexp(1.0, -up), &after) &&
+  const auto loudestOfOriginal = [&](double* p) {
+    WavPoints sample;
+    return ReadWavPoints(ctx, original->wavPath, &sample) && WavLoudestPowerAt(sample, *original, 1, p);
+  };
+  if (original != nullptr && OriginalMeasure(state.loudestOfOriginal, *original, &before, loudestOfOriginal) &&
+      ReadWavPoints(ctx, copy->wavPath, &copied) && WavLoudestPowerAt(copied, *copy, std::ldexp(1.0, -up), &after) &&
       before > 0) {
     if (after > 0) state.decibels.emplace(number, 10 * std::log10(before / after));
     level = after <= 0                                             ? CopyLevel::kSilent
@@ -300,8 +356,11 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
     return s.loopOn == 1 && s.loopLength > 0 ? std::min(s.length, s.loopStart + s.loopLength) : s.length;
   };
   double mean = 0, copyMean = 0;
+  const auto meanOfOriginal = [&](double* p) {
+    return WavMeanPower(ctx, original->wavPath, original->start, heard(*original), p);
+  };
   if (level == CopyLevel::kKept && original != nullptr &&
-      WavMeanPower(ctx, original->wavPath, original->start, heard(*original), &mean) &&
+      OriginalMeasure(state.meanOfOriginal, *original, &mean, meanOfOriginal) &&
       WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &copyMean) && mean > 0 && copyMean > 0 &&
       std::abs(10 * std::log10(mean / copyMean)) > kLevelNamedDb)
     level = CopyLevel::kOther;
@@ -310,16 +369,18 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
 
 } // namespace
 
-VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank) {
-  auto state = std::make_shared<CopyLevels>();
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels) {
+  SharedCopyLevels state = levels != nullptr ? std::move(levels) : NewSharedCopyLevels();
   return [&ctx, &bank, state](const InternalVoice& v) -> std::vector<std::string> {
     if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) return {};
     return {"resampled copy"};
   };
 }
 
-std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank) {
-  CopyLevels state;
+std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank,
+                                                     const SharedCopyLevels& levels) {
+  CopyLevels own;
+  CopyLevels& state = levels != nullptr ? *levels : own;
   std::map<std::int32_t, double> quieter;
   for (const InternalVoice& v : bank.voices) {
     if (v.status != kItemValid || LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) continue;
@@ -328,8 +389,10 @@ std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const Int
   return quieter;
 }
 
-std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank) {
-  CopyLevels state;
+std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank,
+                                                      const SharedCopyLevels& levels) {
+  CopyLevels own;
+  CopyLevels& state = levels != nullptr ? *levels : own;
   std::unordered_set<std::int32_t> silent;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) silent.insert(v.number);

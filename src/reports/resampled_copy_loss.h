@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -32,6 +33,10 @@ struct WavPoints {
   // and frame count; none while sumsCount is 0), kept for its measures at
   // other paces, which differ only in their window.
   std::vector<std::int64_t> sums;
+  // A span too long for whole-number sums that doubles hold exactly keeps
+  // them in doubles, summed in the same order.
+  std::vector<double> doubleSums;
+  bool sumsInDoubles = false;
   std::size_t sumsFirst = 0, sumsCount = 0;
 };
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points);
@@ -40,23 +45,32 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
 // them (a short sound played high is heard as less of its 50 ms).
 bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power);
 
+// The copies' levels that the questions below ask of one bank, each copy
+// measured once for all of them: a report asks all three of its bank, and a
+// long sample was read and measured again for each.
+struct CopyLevels;
+using SharedCopyLevels = std::shared_ptr<CopyLevels>;
+SharedCopyLevels NewSharedCopyLevels();
+
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy
 // sounds more than 1.5 dB quieter or louder than the sample (its loudest
 // 50 ms as the key hears it), or silent; each
 // copy is measured once. The families whose rates cannot reach the one that
 // keeps the points (a root far above the keyboard) make such copies.
-VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank);
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels = nullptr);
 
 // By voice number, how many dB quieter (negative: louder) the copy of its
 // sample a voice plays sounds than the sample, as ResampledCopyReason
 // measures it; a voice on no such copy, or on a silent one, is not listed.
 // A target that resamples the copy again to its own rate loses both.
-std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank);
+std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank,
+                                                     const SharedCopyLevels& levels = nullptr);
 
 // The voices (by number) that play such a copy whose points hold no sound
 // where the sample's do: they play no note at all.
-std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank);
+std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const InternalBank& bank,
+                                                      const SharedCopyLevels& levels = nullptr);
 // Why, in the note of shorter notes ("..., where the <target>" before it).
 inline constexpr const char* kSilentCopyWhy = "plays a copy octaves away that resampling left silent:";
 

@@ -230,7 +230,7 @@ std::unordered_set<std::int32_t> EmaxVoicesPlayingNothing(CallContext& ctx, cons
 // for their envelopes, for samples they play as nothing, and for copies
 // resampled to silence.
 std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                            int targetType, const std::string& target) {
+                                            int targetType, const std::string& target, const SharedCopyLevels& copies) {
   std::unordered_set<std::int32_t> shorter;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && EndsEarlierOnEmax(ctx, v)) shorter.insert(v.number);
@@ -239,7 +239,7 @@ std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank
       ShortNoteLines(ctx, bank, EmaxVoicesPlayingNothing(ctx, bank, EmaxRatesOfSamples(bank, targets), targetType), target,
                      "makes the few points of a sample silent at its rate:");
   lines.insert(lines.end(), nothing.begin(), nothing.end());
-  const std::vector<std::string> silent = ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank), target, kSilentCopyWhy);
+  const std::vector<std::string> silent = ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank, copies), target, kSilentCopyWhy);
   lines.insert(lines.end(), silent.begin(), silent.end());
   return lines;
 }
@@ -252,7 +252,7 @@ std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank
 // that step, lose that much where its lowest key is loudest. A voice on a
 // resampled copy of its sample counts what the copy lost as a step.
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                    int targetType) {
+                                    int targetType, const SharedCopyLevels& copies) {
   std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
   HeldPointsOf held;
   held.bySample = true;
@@ -272,7 +272,7 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
       held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
   // A copy octaves away is resampled again to its bank's rate: what the copy
   // lost adds to what that loses (a copy 1.4 dB quieter, then 0.6 dB).
-  for (const auto& [voice, decibels] : ResampledCopyDecibels(ctx, bank)) held.besides[voice] += decibels;
+  for (const auto& [voice, decibels] : ResampledCopyDecibels(ctx, bank, copies)) held.besides[voice] += decibels;
   return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
 }
 
@@ -306,21 +306,22 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
     };
     views.push_back(std::move(view));
   }
+  const SharedCopyLevels copies = NewSharedCopyLevels();
   if (!views.empty()) {
     std::string name;
     ResultRecord r = GetSamplerTypeName(ctx, SamplerType{request.targetType},
                                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                                         nullptr, &name, nullptr);
     if (!r.ok()) return r;
-    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, targets, request.targetType, name);
+    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, targets, request.targetType, name, copies);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
                                       BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
-                                                                        EmaxRateLossReason(ctx, bank, targets, request.targetType)),
-                                                       ResampledCopyReason(ctx, bank)),
+                                                                        EmaxRateLossReason(ctx, bank, targets, request.targetType, copies)),
+                                                       ResampledCopyReason(ctx, bank, copies)),
                                       EmaxVelocityReason(ctx));
 }
 

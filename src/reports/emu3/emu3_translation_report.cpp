@@ -141,6 +141,7 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
     };
     views.push_back(std::move(view));
   }
+  const SharedCopyLevels copies = NewSharedCopyLevels();
   if (!views.empty()) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{request.targetType},
@@ -148,7 +149,7 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
                                               nullptr, &name, nullptr);
     if (!r.ok()) return r;
     const std::vector<std::string> shorter =
-        ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank), name, kSilentCopyWhy);
+        ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank, copies), name, kSilentCopyWhy);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   return WriteFramedTranslationReport(
@@ -156,7 +157,7 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank)), nullptr,
+      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank, copies)), nullptr,
       LayerSwitchReasons(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value())));
 }
 

@@ -33,6 +33,7 @@
 #include "platform/testing/faults.h"
 #include "process/conversion_step.h"
 #include "process/flow_execution.h"
+#include "process/target_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "prefs/working_folders.h"
 #include "screen/result_screen.h"
@@ -85,9 +86,9 @@ std::map<std::string, int> ItemsOfFiles(const std::string& report, const std::st
 
 // Three presets of a sample each: what a family of two sounds a bank, or of
 // drum sounds, makes several banks of quickly.
-std::string ThreePresets(CallContext& ctx) {
+std::string ThreePresets(CallContext& ctx, const char* name = "Three") {
   sf2test::BankBuilder sf2;
-  sf2.bank.header.name = "Three";
+  sf2.bank.header.name = name;
   for (int k = 0; k < 3; ++k) {
     const int sample = sf2.Sample(Format("Wave%d", k), 6000 + 1000 * static_cast<std::uint32_t>(k), 100, 5000);
     sf2.Instrument(Format("Keys%d", k));
@@ -197,6 +198,10 @@ protected:
       services.Put(*steps);
       session.ctx.services = &services;
     }
+    if (phases != nullptr) {
+      services.Put(*phases);
+      session.ctx.services = &services;
+    }
     apptest::Sf2TargetWalker walk(console, t.target, t.type, drive);
     walk.escAt = escAt;
     walk.markAll = markAll;
@@ -244,6 +249,7 @@ protected:
   }
   plat::testing::TempDrive target{'R'};
   const FlowSubSteps* steps = nullptr; // the sub-steps of the sessions, where not the program's
+  const TargetConversionCalls* phases = nullptr; // the target conversion's phases, where not the program's
   bool markAll = false;                // every SoundFont of the folder converted, not SOURCE alone
   std::string hardDiskImage;           // the name of the image a target on one is chosen by
   int exitStatus = -1;                 // how the last session ended the program, -1 it did not
@@ -483,6 +489,108 @@ TEST_F(Sf2FailedStepTest, SeveralSoundFontsNameEachWhatIsThere) {
     expectEachItem(report);
   }
 }
+
+// A family writer's last check of a bank (a size or count that the
+// translation's fit keeps within the family's limits) that refuses it
+// anyway, for a bank's content the fit misjudges: the run's first
+// translation is the program's, its first bank then broken the way such a
+// check finds it.
+int& TranslationsMade() {
+  static int made = 0;
+  return made;
+}
+
+void BreakFirstBank(TargetConversionWork& w) {
+  const SamplerType type = w.job->settings.targetSamplerType;
+  if (type == kSamplerSp12) {
+    if (!w.banks.empty()) w.banks.front().memorySize += 2; // the sound memory the file lays out
+    return;
+  }
+  if (type == kSamplerEmulatorIII || type == kSamplerEmulatorIIIX || type == kSamplerEsi) {
+    if (!w.eiiiBanks.empty() && !w.eiiiBanks.front().samples.empty()) {
+      EiiiSample& s = w.eiiiBanks.front().samples.front();
+      s.channelPresent[1] = s.channelPresent[1] == 1 ? 0 : 1; // its channels against its WAV file's
+    }
+    return;
+  }
+  // Emulator I, Emax: a sample one point longer than its WAV file's frames.
+  if (w.banks.empty()) return;
+  for (BankSample& s : w.banks.front().samples)
+    if (!s.sourceText.empty() && s.romFlag != 1) {
+      s.end += 1;
+      return;
+    }
+}
+
+ResultRecord BreakingTranslation(CallContext& ctx, TargetConversionWork& w) {
+  const ResultRecord r = TranslateToTargetFamily(ctx, w);
+  if (r.ok() && ++TranslationsMade() == 1) BreakFirstBank(w);
+  return r;
+}
+
+const TargetConversionCalls kBreakingPhases{.Translate = &BreakingTranslation};
+
+class Sf2RefusedBankAt : public Sf2FailedStepTest, public ::testing::WithParamInterface<FileTarget> {
+protected:
+  void TearDown() override {
+    TranslationsMade() = 0;
+    Sf2FailedStepTest::TearDown();
+  }
+};
+
+// Two SoundFonts in one run, the first one's bank refused by its writer's
+// last check: the program goes on (no fatal end), the refusal names the
+// bank, nothing of the first SoundFont's conversion is left, the second's
+// banks are written whole and named, and the user's file stays as it was.
+TEST_P(Sf2RefusedBankAt, AWritersLastCheckRefusesTheBankNotTheRun) {
+  const FileTarget& t = GetParam();
+  PutSource(t.small);
+  {
+    CallContext ctx;
+    ASSERT_TRUE(drive.WriteHostFile("Images/SECOND.SF2", ThreePresets(ctx, "Other")));
+  }
+  ASSERT_TRUE(target.WriteHostFile(kUserFile, kUserBytes));
+  markAll = true;
+  const std::string whole = Session(t);
+  const std::map<std::string, std::string> files = RunFiles();
+  ASSERT_FALSE(files.empty()) << whole;
+  std::string extension = files.begin()->first;
+  extension = extension.substr(extension.rfind('.'));
+  const std::map<std::string, int> items = ItemsOfFiles(whole, extension);
+  ASSERT_EQ(items.size(), files.size()) << whole;
+
+  Clear();
+  ASSERT_TRUE(target.WriteHostFile(kUserFile, kUserBytes));
+  phases = &kBreakingPhases;
+  const std::string report = Session(t);
+  phases = nullptr;
+  ASSERT_GE(TranslationsMade(), 1);
+  EXPECT_EQ(exitStatus, -1) << "the refused bank ended the program:\n" << report;
+  EXPECT_NE(report.find("is refused"), std::string::npos) << report;
+  EXPECT_EQ(report.find("can not continue"), std::string::npos) << report;
+  ExpectTruth(report, files, extension);
+  // The first SoundFont's files are gone with its refused bank, the second's all there.
+  std::set<int> itemsThere;
+  for (const auto& [name, bytes] : RunFiles()) {
+    const auto item = items.find(name.substr(name.rfind('/') + 1));
+    itemsThere.insert(item != items.end() ? item->second : -1);
+  }
+  ASSERT_EQ(itemsThere.size(), 1u) << report;
+  std::size_t itsFiles = 0;
+  for (const auto& [file, item] : items) itsFiles += item == *itemsThere.begin() ? 1 : 0;
+  EXPECT_EQ(RunFiles().size(), itsFiles) << report;
+  EXPECT_LT(itsFiles, files.size()) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileTargets, Sf2RefusedBankAt,
+    ::testing::Values(FileTarget{"EmuIBank", "EMULATOR-I ", "in Bank File", kImageTypeEmuIBank, true},
+                      FileTarget{"Sp12SoundBank", "SP-12", "in Sound Bank File", kImageTypeSp12SoundBank, true},
+                      FileTarget{"EmaxIBank", "EMAX-I ", "in Bank File", kImageTypeEmaxIBank, true},
+                      FileTarget{"EmaxIIBank", "EMAX-II", "in Bank File", kImageTypeEmaxIIBank, true},
+                      FileTarget{"EmuIIIBank", "EMULATOR-III ", "in Bank File", kImageTypeEmuIIIBank, true},
+                      FileTarget{"EsiBank", "ESI-V3", "in Bank File", kImageTypeEsiBank, true}),
+    [](const ::testing::TestParamInfo<FileTarget>& info) { return std::string(info.param.name); });
 
 // A target on a hard disk image and the image's name.
 struct HardDiskTarget {
