@@ -4,9 +4,9 @@
 // semitones down, so that its keys play higher, shorter and (their loudest
 // 50 ms holding more of the tone's decay) quieter than the source's, and
 // than a semitone a key; the same zone about its root, which the SP-12
-// plays a semitone a key; and a held tone whose envelope waits 1.5 s before
-// it sounds, which the SP-12's decay does not wait for. Every key off is
-// named for what it is off in.
+// plays a semitone a key; and a held tone of one pitch whose envelope waits
+// 1.5 s before it sounds, which the SP-12's decay does not wait for. Every
+// key off is named for what it is off in.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -31,10 +31,11 @@ struct ReachCase {
 void PrintTo(const ReachCase& c, std::ostream* os) { *os << c.name; }
 
 // A 1 kHz tone at 44,100 Hz: struck, falling 60 dB over its 1,800 points;
-// held, a second looped over its last half.
+// held, a second looped over its last half (to its end, where the SP-12
+// loops).
 po::Bytes ReachFont(CallContext& ctx, const ReachCase& c) {
   sf2test::BankBuilder b;
-  const int s = c.held ? b.Sample("HELD", kHeldPoints, kHeldPoints / 2, kHeldPoints - 44) : b.Sample("STRUCK", kStruckPoints, 0, 0);
+  const int s = c.held ? b.Sample("HELD", kHeldPoints, kHeldPoints / 2, kHeldPoints) : b.Sample("STRUCK", kStruckPoints, 0, 0);
   b.Instrument("TONE");
   std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, 36, 67}};
   gens.insert(gens.end(), c.gens.begin(), c.gens.end());
@@ -64,9 +65,12 @@ INSTANTIATE_TEST_SUITE_P(
     Sounds, Sp12TuningReach,
     ::testing::Values(ReachCase{"ScaledFromARootFarAbove", false, {{kSf2OpScaleTuning, 50}, {kSf2OpOverridingRootKey, 104}}},
                       ReachCase{"ScaledAboutItsRoot", false, {{kSf2OpScaleTuning, 50}, {kSf2OpOverridingRootKey, 52}}},
-                      // A delay of 1.5 s and a decay of 1 s to silence: 2.1 s held.
+                      // A delay of 1.5 s and a decay of 1 s to silence: 2.1 s held,
+                      // at one pitch on every key (which the SP-12's decayed
+                      // sounds play, a tuned one on no key but its root).
                       ReachCase{"DelayedEnvelope", true,
-                                {{kSf2OpDelayVolEnv, 702}, {kSf2OpDecayVolEnv, 0}, {kSf2OpSustainVolEnv, 1000}}}),
+                                {{kSf2OpScaleTuning, 0}, {kSf2OpDelayVolEnv, 702}, {kSf2OpDecayVolEnv, 0},
+                                 {kSf2OpSustainVolEnv, 1000}}}),
     [](const ::testing::TestParamInfo<ReachCase>& info) { return std::string(info.param.name); });
 
 } // namespace
