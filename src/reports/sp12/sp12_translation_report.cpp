@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <string>
 #include <utility>
@@ -441,6 +441,7 @@ double Sp12WindowRateLoss(CallContext& ctx, const SampleInfo& s, std::int32_t wi
 PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
   std::map<std::string, WavPoints> files;
+  std::map<std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t>, double> losses;
   const std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
   for (const BankRecord& target : targets) {
     if (target.presets.empty()) continue;
@@ -463,9 +464,12 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
           held <= 0)
         continue;
       const Sp12Volume step = Sp12VolumeOf(ctx, *from.voice);
-      const double pace = std::pow(2.0, cents.played / 1200);
-      const double louder = 10 * std::log10(held / heard) -
-                            Sp12WindowRateLoss(ctx, *from.sample, static_cast<std::int32_t>(std::lround(from.sample->sampleRate / 20.0 * pace)));
+      // The keys of a sound of many pads hear the same window: measured once.
+      const auto window = static_cast<std::int32_t>(std::lround(from.sample->sampleRate / 20.0 * std::pow(2.0, cents.played / 1200)));
+      const auto lossKey = std::tuple{from.sample->wavPath, from.sample->start, from.sample->length, window};
+      auto loss = losses.find(lossKey);
+      if (loss == losses.end()) loss = losses.emplace(lossKey, Sp12WindowRateLoss(ctx, *from.sample, window)).first;
+      const double louder = 10 * std::log10(held / heard) - loss->second;
       if (std::abs(louder) < 0.1 || std::abs(louder + step.asked - step.played) < kLevelNamedDb) continue;
       auto& keys = (*byPreset)[preset->first];
       for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) keys[k] = {"pitch"};
