@@ -157,6 +157,9 @@ struct InternalVoice {
   std::int32_t keyScaledEnvelope = 0; // 1: the SoundFont zone's hold or decay follows the key over its keys
   std::int32_t keyScaledPitch = 0;    // 1: the SoundFont zone's pitch follows its keys by another step than a semitone
   std::int32_t keyFixedPitch = 0;     // 1: the SoundFont zone plays one pitch, its root's, on every key (scale tuning below 50)
+  // Where keyScaledPitch is 1: the zone's cents a key (its scale tuning)
+  // and the MIDI key its pitch follows them from, the sample's root.
+  std::int32_t keyScaleCents = 100, keyScaleRoot = 60;
   std::int32_t attenuationCentibels = -1; // the SoundFont zone's attenuation (parameter 25 holds it in whole dB); -1 none
   // The velocities the SoundFont zone plays at; -1 where the source gives
   // none (a family's voice plays at the velocities its key area gives it).
@@ -178,8 +181,18 @@ inline bool CentibelsStandFor(std::int32_t centibels, std::int32_t decibels) {
   return centibels >= 0 && centibels / 10 == decibels;
 }
 
+// How many cents above the pitch the voice is given for a MIDI key the
+// SoundFont zone plays there (negative: below), where its pitch follows
+// the keys by another step (keyScaledPitch): a voice whose keys play a
+// semitone apart (`follows`) or one pitch takes that step instead.
+inline std::int32_t KeyScaleCentsOff(const InternalVoice& v, std::int32_t midiKey, bool follows) {
+  if (v.keyScaledPitch == 0) return 0;
+  return (v.keyScaleCents - (follows ? 100 : 0)) * (midiKey - v.keyScaleRoot);
+}
+
 // Voice parameters the system reads by index.
 inline constexpr int kVoiceVcaSustain = 3;
+inline constexpr int kVoiceDelay = 27; // ms before the note sounds
 inline constexpr int kVoiceVelocityToLevel = 36;
 inline constexpr int kVoiceSampleNumber = 54;
 inline constexpr int kVoiceOwnSampleUsed = 59;

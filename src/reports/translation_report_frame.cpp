@@ -204,10 +204,17 @@ void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<
 // its decay is endless or its sustain lies less than 60 dB below its peak;
 // else its attack, hold and the part of its decay (which falls 100 dB) that
 // takes it 60 dB down.
-double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain) {
+double HeldNoteMs(CallContext& ctx, std::int32_t delay, std::int32_t attack, std::int32_t hold, std::int32_t decay,
+                  std::int32_t sustain) {
   const std::int32_t below = LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
   if (decay < 0 || below < 60) return std::numeric_limits<double>::infinity();
-  return static_cast<double>(std::max(attack, 0)) + std::max(hold, 0) + 0.6 * decay;
+  return static_cast<double>(std::max(delay, 0)) + std::max(attack, 0) + std::max(hold, 0) + 0.6 * decay;
+}
+
+bool EndsBeforeTwoThirds(double ms, double sourceMs) {
+  // Half a ms of each of the delay, attack and hold, and of the decay's 0.6.
+  constexpr double kRoundedMs = 3 * 0.5 + 0.6 * 0.5;
+  return ms < (sourceMs + kRoundedMs) * 2 / 3;
 }
 
 std::string FormatReportNumber(CallContext& ctx, std::int64_t value, int width) {

@@ -202,9 +202,16 @@ void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<
 
 // How long an envelope sounds while the key is held, in ms: for ever where
 // its decay is endless or its sustain lies less than 60 dB below its peak;
-// else its attack, hold and the part of its decay (which falls 100 dB) that
-// takes it 60 dB down.
-double HeldNoteMs(CallContext& ctx, std::int32_t attack, std::int32_t hold, std::int32_t decay, std::int32_t sustain);
+// else its delay (the voice's, parameter 27; none where negative), attack,
+// hold and the part of its decay (which falls 100 dB) that takes it 60 dB
+// down.
+double HeldNoteMs(CallContext& ctx, std::int32_t delay, std::int32_t attack, std::int32_t hold, std::int32_t decay,
+                  std::int32_t sustain);
+// Whether a note of `ms` ends before two thirds of a source's held note of
+// `sourceMs` (HeldNoteMs of the voice's times): those are kept in whole ms,
+// each up to half a ms from the source's own, so that a note that ends on
+// the line within them is taken to end before it.
+bool EndsBeforeTwoThirds(double ms, double sourceMs);
 
 // "Pnnn name (first-->last)": a preset with the keys its key areas
 // `groups` play, first to last; empty where they play none.

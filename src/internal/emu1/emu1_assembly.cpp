@@ -402,9 +402,13 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
             }
           }
           // A loop cut to whole points that the tuning does not take back
-          // plays off by what was cut.
-          if (takenAt[static_cast<std::size_t>(made)] == 0 && std::abs(EmuILoopCentsOff(ctx, settings->loopLength, rate)) > kEmuIKeyOffCents)
-            clamped = true;
+          // plays off by what was cut, on each key with the step its
+          // pitch value rounds it by.
+          if (takenAt[static_cast<std::size_t>(made)] == 0) {
+            const double cut = EmuILoopCentsOff(ctx, settings->loopLength, rate);
+            const EmuIKeyCentsSpan keys = EmuIAreaKeysCentsOff(ctx, count, k + 1, fitted);
+            if (std::max(std::abs(cut + keys.below), std::abs(cut + keys.above)) > kEmuIKeyOffCents) clamped = true;
+          }
         }
         // A voice from an Emulator I sound votes with that sound's flag;
         // others by their release, when the preference converts it.

@@ -283,11 +283,13 @@ std::int32_t KeyPitchCents(const Sf2ZoneAmounts& plain, const Sf2Sample& sample,
   voice.keyFixedPitch = scale < 50 ? 1 : 0;
   if (scale == 0 || scale == 100) return cents;
   const std::int32_t keyLow = plain.amount[kSf2OpKeyRange], keyHigh = plain.amount2[kSf2OpKeyRange];
+  const std::int32_t root = midiRoot == 255 ? 60 : midiRoot;
   if (keyLow != keyHigh) {
     voice.keyScaledPitch = 1;
+    voice.keyScaleCents = scale;
+    voice.keyScaleRoot = root;
     return cents;
   }
-  const std::int32_t root = midiRoot == 255 ? 60 : midiRoot;
   return cents + (scale - (scale >= 50 ? 100 : 0)) * (keyLow - root);
 }
 

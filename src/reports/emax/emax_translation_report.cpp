@@ -144,13 +144,17 @@ bool EndsEarlierOnEmax(CallContext& ctx, const InternalVoice& v) {
   const auto& q = v.parameters;
   BankVoice e;
   (void)ConvertEnvelopeToEmax(ctx, v, 0, &e); // never fails
+  (void)ConvertDelayAndLevelToEmax(ctx, v, &e); // never fails
   const auto step = [&](std::size_t i) { return static_cast<std::size_t>(std::clamp(e.params[i], 1, 32) - 1); };
   // A time not set is the longest the ladder holds, on both sides.
   const auto time = [&](int i, const auto& ladder) { return q[static_cast<std::size_t>(i)] == -1 ? ladder.back() : q[static_cast<std::size_t>(i)]; };
-  const double source = HeldNoteMs(ctx, time(0, kEmaxAttackLadder), time(1, kEmaxHoldLadder), q[2], q[kVoiceVcaSustain]);
-  const double emax = HeldNoteMs(ctx, kEmaxAttackLadder[step(0)], kEmaxHoldLadder[step(1)], kEmaxDecayLadder[step(2)],
+  // Both delays come before the notes: the Emax's the step nearest the source's.
+  const double source =
+      HeldNoteMs(ctx, q[kVoiceDelay], time(0, kEmaxAttackLadder), time(1, kEmaxHoldLadder), q[2], q[kVoiceVcaSustain]);
+  const double emax = HeldNoteMs(ctx, kEmaxDelayLadder[static_cast<std::size_t>(std::clamp(e.params[42], 0, 63))],
+                                 kEmaxAttackLadder[step(0)], kEmaxHoldLadder[step(1)], kEmaxDecayLadder[step(2)],
                                  kEmaxSustainLadder[step(3)]);
-  return emax < source * 2 / 3;
+  return EndsBeforeTwoThirds(emax, source);
 }
 
 // The rate each internal sample plays at in the Emax banks, by its number:

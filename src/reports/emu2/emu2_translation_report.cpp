@@ -12,6 +12,7 @@
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
 #include "internal/emu2/emu2_value_tables.h"
+#include "internal/emu2/emu2_voice_out.h"
 #include "internal/bank_fields.h"
 #include "internal/layer_passes.h"
 #include "internal/sample_settings.h"
@@ -151,6 +152,25 @@ std::unordered_set<std::int32_t> EiiLoopsPlayedOnce(CallContext& ctx, const Inte
   return once;
 }
 
+// The voices whose held note the Emulator II ends before two thirds of the
+// source's: its envelope holds no delay and no hold stage (the hold goes
+// into the decay), nor times longer than its tables'.
+std::unordered_set<std::int32_t> EiiEnvelopesEndingEarlier(CallContext& ctx, const InternalBank& bank) {
+  std::unordered_set<std::int32_t> earlier;
+  for (const InternalVoice& v : bank.voices) {
+    if (v.status != kItemValid) continue;
+    BankVoice e;
+    (void)ConvertEiiEnvelope(ctx, v, &e, 0); // never fails
+    const auto at = [&](std::size_t i) { return static_cast<std::size_t>(std::clamp(e.params[i], 1, 32)); };
+    const auto& q = v.parameters;
+    const double source = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);
+    const double eii = HeldNoteMs(ctx, 0, kEnvelopeTimeTableA[at(0) - 1], 0, at(2) >= 32 ? -1 : kEnvelopeTimeTableA[at(2)],
+                                  kSustainLevelTable[at(3) - 1]);
+    if (EndsBeforeTwoThirds(eii, source)) earlier.insert(v.number);
+  }
+  return earlier;
+}
+
 } // namespace
 
 ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -217,6 +237,9 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
       if (!playedOnce->contains(v)) heardSilent.insert(v);
     const std::vector<std::string> unheard = ShortNoteLines(ctx, bank, heardSilent, name, kPointsHeldSilentWhy);
     views.front().leadNotes.insert(views.front().leadNotes.end(), unheard.begin(), unheard.end());
+    const std::vector<std::string> envelopes =
+        ShortNoteLines(ctx, bank, EiiEnvelopesEndingEarlier(ctx, bank), name, "holds no delay, hold or longer times:");
+    views.front().leadNotes.insert(views.front().leadNotes.end(), envelopes.begin(), envelopes.end());
   }
   return WriteFramedTranslationReport(
       ctx, lines, bank, eii, views, "",

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <span>
 #include <tuple>
 #include <string>
 #include <utility>
@@ -23,6 +24,7 @@
 #include "internal/sp12/sp12_bank_records.h"
 #include "internal/sp12/sp12_sounds_from_keys.h"
 #include "records/item_origin_refs.h"
+#include "reports/resampled_copy_loss.h"
 #include "reports/sample_rate_loss.h"
 #include "samplers/sp12/sp12_sample_refs.h"
 #include "samplers/sp12/sp12_names.h"
@@ -319,48 +321,164 @@ HeldPointsOf Sp12VolumeSteps(CallContext& ctx, const InternalBank& bank) {
   return held;
 }
 
+// The voice an SP-12 sound was made of, and the points it plays (the
+// voice's own range, else its sample); none where either is not found.
+struct Sp12SoundSource {
+  const InternalVoice* voice = nullptr;
+  const SampleInfo* sample = nullptr;
+};
+Sp12SoundSource FindSp12SoundSource(const InternalBank& bank, const BankVoice& sound) {
+  Sp12SoundSource out;
+  for (const InternalVoice& each : bank.voices)
+    if (each.status == kItemValid && each.sourcePresetNumber == sound.auxNumber1 && each.sourceVoiceNumber == sound.auxNumber2)
+      out.voice = &each;
+  if (out.voice == nullptr) return out;
+  out.sample = HasOwnSample(*out.voice) ? &out.voice->ownSample : nullptr;
+  if (out.sample == nullptr)
+    for (const InternalSample& each : bank.samples)
+      if (each.number == VoiceSample(*out.voice) && each.status == kItemValid) out.sample = &each;
+  return out;
+}
+
+// The cents from its sample's own pitch at which the source plays the
+// sound's (lowest) key, as its zone's step from key to key gives it, and
+// at which the SP-12 plays the sound: a tuned sound its whole semitones,
+// held within the 16 down and 15 up the SP-12 tunes, a decayed one its
+// sample's own pitch.
+struct Sp12SoundCents {
+  double source = 0, played = 0;
+};
+Sp12SoundCents Sp12CentsOf(const InternalPreset& preset, const InternalVoice& v, const BankVoice& sound) {
+  Sp12SoundCents out;
+  const int key = sound.sourceLowKey;
+  out.source = VoiceTuning(v);
+  const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
+  bool follows = false;
+  for (const InternalVoicegroup& g : preset.voicegroups)
+    if (g.number == group && (g.priVoice == v.number || g.secVoice == v.number)) {
+      const auto& side = g.priVoice == v.number ? g.priSlot : g.secSlot;
+      follows = side[kVoiceSlotTransposition] == 0;
+      if (follows) out.source += 100.0 * (key - side[kVoiceSlotOriginalKey]);
+    }
+  out.source += KeyScaleCentsOff(v, key + 21, follows);
+  out.played = sound.params[kSp12SlotDecayed] == 1 ? 0 : 100.0 * (sound.params[kSp12SlotTuning] - 16);
+  return out;
+}
+
 // Why an SP-12 sound ends its note before two thirds of the source's, where
 // it does: the SP-12 plays a note for its decay time at most, a decayed
 // sound its own, a tuned one the bank's; the source's lasts while its
-// envelope sounds and, one-shot, while its points play at the key.
+// envelope sounds and, one-shot, while its points play at the key, as the
+// SP-12's do at its pitch ("pitch" where that alone ends it sooner).
 // A sound whose points its 12-bit words all hold as silence plays no note
 // ("12-bit points"); `words` keeps each sample's measure (Sp12WordsChangeDb).
 using Sp12WordsMeasures = std::map<std::tuple<std::string, std::int32_t, std::int32_t>, double>;
 std::string Sp12ShortNoteReason(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
                                 const BankVoice& sound, std::int32_t bankDecay, const std::array<std::int32_t, 32>& times,
                                 Sp12WordsMeasures& words) {
-  const InternalVoice* v = nullptr;
-  for (const InternalVoice& each : bank.voices)
-    if (each.status == kItemValid && each.sourcePresetNumber == sound.auxNumber1 && each.sourceVoiceNumber == sound.auxNumber2)
-      v = &each;
-  if (v == nullptr) return "";
-  const SampleInfo* sample = HasOwnSample(*v) ? &v->ownSample : nullptr;
-  if (sample == nullptr)
-    for (const InternalSample& each : bank.samples)
-      if (each.number == VoiceSample(*v) && each.status == kItemValid) sample = &each;
-  if (sample == nullptr) return "";
+  const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
+  if (from.sample == nullptr) return "";
+  const SampleInfo* sample = from.sample;
   const auto measured = std::tuple{sample->wavPath, sample->start, sample->length};
   auto found = words.find(measured);
   if (found == words.end()) found = words.emplace(measured, Sp12WordsChangeDb(ctx, *sample)).first;
   if (found->second <= kSp12SilentWordsDb) return "12-bit points";
-  const auto& q = v->parameters;
-  double source = HeldNoteMs(ctx, q[0], q[1], q[2], q[kVoiceVcaSustain]);
-  const int key = sound.sourceLowKey;
-  if (sample->loopOn != 1 && sample->sampleRate > 0) {
-    double semitones = VoiceTuning(*v) / 100.0;
-    const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
-    for (const InternalVoicegroup& g : preset.voicegroups)
-      if (g.number == group && (g.priVoice == v->number || g.secVoice == v->number)) {
-        const auto& side = g.priVoice == v->number ? g.priSlot : g.secSlot;
-        if (side[kVoiceSlotTransposition] == 0) semitones += key - side[kVoiceSlotOriginalKey];
-      }
-    source = std::min(source, 1000.0 * sample->length / sample->sampleRate * std::pow(2.0, -semitones / 12));
-  }
+  const auto& q = from.voice->parameters;
+  double source = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);
   const bool decayed = sound.params[kSp12SlotDecayed] == 1;
   const std::int32_t index = std::clamp(decayed ? sound.params[kSp12SlotDecay] : bankDecay, 0, 31);
-  if (times[static_cast<std::size_t>(index)] >= source * 2 / 3) return "";
+  const double decay = times[static_cast<std::size_t>(index)];
+  double played = decay;
+  if (sample->loopOn != 1 && sample->sampleRate > 0) {
+    const Sp12SoundCents cents = Sp12CentsOf(preset, *from.voice, sound);
+    const double ms = 1000.0 * sample->length / sample->sampleRate;
+    source = std::min(source, ms * std::pow(2.0, -cents.source / 1200));
+    played = std::min(played, ms * std::pow(2.0, -cents.played / 1200));
+  }
+  if (!EndsBeforeTwoThirds(played, source)) return "";
+  if (!EndsBeforeTwoThirds(decay, source)) return "pitch";
   if (times[static_cast<std::size_t>(index)] >= times.back()) return "longest decay";
   return decayed ? "decay" : "bank decay";
+}
+
+// The valid presets of the bank by source number.
+std::map<std::int32_t, const InternalPreset*> Sp12SourcePresets(const InternalBank& bank) {
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  return presets;
+}
+
+// Whether an SP-12 sound plays points of its own: not empty, not the ROM's.
+bool PlaysOwnPoints(const BankVoice& sound) {
+  return sound.status == kStatusValid && sound.params[kSp12SlotSampleNumber] >= 0 && Rom(sound.sample) != 1 &&
+         sound.sourceLowKey >= 0;
+}
+
+// How many dB the SP-12's points of a sample lose against the sample's
+// over the loudest window of `window` frames of it a key hears (0 where
+// they cannot be measured): its resampling to the SP-12's rate.
+double Sp12WindowRateLoss(CallContext& ctx, const SampleInfo& s, std::int32_t window) {
+  const bool looped = s.loopOn == 1 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
+  // The SP-12's points are made of the whole file: a range is heard among them.
+  const std::int32_t cut = std::max(s.start, 0);
+  WavRateLossItem item{.path = s.wavPath, .first = 0, .count = cut + s.length, .fromRate = s.sampleRate, .decibels = 0,
+                       .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = cut,
+                       .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
+                       .loopOnFrom = looped ? cut + s.loopStart : -1, .heardOnce = !looped};
+  if (s.sampleRate == kSp12SampleRate || window <= 0) return 0;
+  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kSp12SampleRate, false);
+  return item.result.ok() ? item.decibels : 0;
+}
+
+// "pitch" for the keys of the sounds the SP-12 plays at another pitch than
+// the source plays their keys (a tuning beyond the SP-12's, a zone whose
+// pitch follows its keys by another step than a semitone) where that, with
+// the volume's step and the loss of its points at the SP-12's rate, takes
+// the loudest 50 ms the key hears of the points the named step or more
+// from the source's: a short sound played higher is heard as less of its
+// 50 ms. By source preset, then key.
+PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
+  std::map<std::string, WavPoints> files;
+  std::map<std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t>, double> losses;
+  const std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
+  for (const BankRecord& target : targets) {
+    if (target.presets.empty()) continue;
+    const auto preset = presets.find(target.presets.front().auxNumber);
+    if (preset == presets.end()) continue;
+    for (const BankVoice& sound : target.voices) {
+      if (!PlaysOwnPoints(sound)) continue;
+      const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
+      if (from.sample == nullptr || from.sample->wavPath.empty()) continue;
+      const Sp12SoundCents cents = Sp12CentsOf(*preset->second, *from.voice, sound);
+      if (std::abs(cents.source - cents.played) < 1) continue;
+      auto file = files.find(from.sample->wavPath);
+      if (file == files.end()) {
+        file = files.emplace(from.sample->wavPath, WavPoints{}).first;
+        if (!ReadWavPoints(ctx, from.sample->wavPath, &file->second)) file->second.channels = 0;
+      }
+      double heard = 0, held = 0;
+      if (!WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard) ||
+          !WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held) || heard <= 0 ||
+          held <= 0)
+        continue;
+      const Sp12Volume step = Sp12VolumeOf(ctx, *from.voice);
+      // The keys of a sound of many pads hear the same window: measured once.
+      const auto window = static_cast<std::int32_t>(std::lround(from.sample->sampleRate / 20.0 * std::pow(2.0, cents.played / 1200)));
+      const auto lossKey = std::tuple{from.sample->wavPath, from.sample->start, from.sample->length, window};
+      auto loss = losses.find(lossKey);
+      if (loss == losses.end()) loss = losses.emplace(lossKey, Sp12WindowRateLoss(ctx, *from.sample, window)).first;
+      const double louder = 10 * std::log10(held / heard) - loss->second;
+      if (std::abs(louder) < 0.1 || std::abs(louder + step.asked - step.played) < kLevelNamedDb) continue;
+      auto& keys = (*byPreset)[preset->first];
+      for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) keys[k] = {"pitch"};
+    }
+  }
+  return [byPreset](const InternalPreset& p) {
+    const auto found = byPreset->find(p.sourceNumber);
+    return found == byPreset->end() ? std::map<int, std::vector<std::string>>{} : found->second;
+  };
 }
 
 // The note of the presets whose keys play shorter notes on the SP-12, with
@@ -370,18 +488,14 @@ void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBa
   GetSp12DecayTimeTable(ctx, &times);
   std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> keys; // by preset and reason
   Sp12WordsMeasures words;
-  std::map<std::int32_t, const InternalPreset*> presets;
-  for (const PresetNode& node : bank.presets)
-    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
   for (const BankRecord& target : targets) {
     if (target.presets.empty()) continue;
     const auto preset = presets.find(target.presets.front().auxNumber);
     if (preset == presets.end()) continue;
     const std::int32_t bankDecay = target.presets.front().params[kSp12SlotPresetDecay];
     for (const BankVoice& sound : target.voices) {
-      if (sound.status != kStatusValid || sound.params[kSp12SlotSampleNumber] < 0 || Rom(sound.sample) == 1 ||
-          sound.sourceLowKey < 0)
-        continue;
+      if (!PlaysOwnPoints(sound)) continue;
       const std::string why = Sp12ShortNoteReason(ctx, bank, *preset->second, sound, bankDecay, times, words);
       if (why.empty()) continue;
       auto& into = keys[{preset->first, why}];
@@ -420,7 +534,8 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
                BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12LevelReason(ctx, bank)),
-                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), Sp12VolumeSteps(ctx, bank))));
+                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), Sp12VolumeSteps(ctx, bank))),
+               Sp12PitchLevelReasons(ctx, bank, targets));
   AddVelocityNote(ctx, frame, bank,
                   [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
   AddReportLine(frame, kReportLevelHeading, Format("%s sound bank overview:", tgt));

@@ -36,6 +36,14 @@ void SetTuningOut(int* out, int value) {
   if (out != nullptr) *out = value;
 }
 
+// The cents a pitch value plays, unrounded (EmuICentsOfPitch).
+double ExactCentsOfPitch(int value) { return -1200.0 * std::log2((kTop - static_cast<double>(value)) / kSpan); }
+
+// The pitch value of key k of an area whose original key plays `base`.
+int KeyPitchValue(int base, int k, int original) {
+  return k == original ? base : ComputeEmuITuningValue(base, k - original);
+}
+
 } // namespace
 
 int EmuICentsOfPitch(int value) {
@@ -185,7 +193,7 @@ ResultRecord WriteEmuIKeyTuning(CallContext& ctx, int count, int area, int cents
   const int base = ComputeEmuITuningValue(kEmuIPitchOwn, t / 100.0);
   ByteWriter w(out);
   for (int k = low; k <= high; ++k) {
-    const int v = k == original ? base : ComputeEmuITuningValue(base, k - original);
+    const int v = KeyPitchValue(base, k, original);
     const int word = (v & 0x3FF) + 2048 + 8192 * GroupCode(count, (k - kEmuILowestKey) / 4);
     w.PutLe16(static_cast<std::size_t>(2 * (k - low)), static_cast<std::uint16_t>(word));
   }
@@ -193,6 +201,25 @@ ResultRecord WriteEmuIKeyTuning(CallContext& ctx, int count, int area, int cents
     return MakeResult(kEmuITuningWordsDoNotFit, Format(kEmuITuningWordsDoNotFitText, area));
   SetTuningOut(bytesWritten, 2 * (high - low + 1));
   return InitResultRecord();
+}
+
+EmuIKeyCentsSpan EmuIAreaKeysCentsOff(CallContext& ctx, int count, int area, int cents) {
+  EmuIKeyCentsSpan span;
+  const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey);
+  int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey);
+  const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  if (area == count) ++high;
+  if (low < kEmuILowestKey) return span;
+  int lo = 0, hi = 0;
+  GetEmuITuningLimits(count, &lo, &hi);
+  const int t = std::clamp(cents, lo, hi);
+  const int base = ComputeEmuITuningValue(kEmuIPitchOwn, t / 100.0);
+  for (int k = low; k <= high; ++k) {
+    const double off = ExactCentsOfPitch(KeyPitchValue(base, k, original)) - t - 100.0 * (k - original);
+    span.below = std::min(span.below, off);
+    span.above = std::max(span.above, off);
+  }
+  return span;
 }
 
 } // namespace qorv

@@ -89,5 +89,12 @@ ResultRecord SplitCentsToSemitones(CallContext& ctx, int cents, int* remainder, 
 // area's lowest key (the last area up to key 39) into the buffer.
 ResultRecord WriteEmuIKeyTuning(CallContext& ctx, int count, int area, int cents, std::span<std::uint8_t> out,
                                 int* bytesWritten);
+// How far the words WriteEmuIKeyTuning writes for the tuning play the
+// area's keys from the tuning a semitone a key, in cents, the most below
+// (negative) and above: the steps of the pitch values.
+struct EmuIKeyCentsSpan {
+  double below = 0, above = 0;
+};
+EmuIKeyCentsSpan EmuIAreaKeysCentsOff(CallContext& ctx, int count, int area, int cents);
 
 } // namespace qorv

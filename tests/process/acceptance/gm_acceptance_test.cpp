@@ -73,14 +73,7 @@ constexpr Left kLeft[] = {
     // a key by the lower sound's one area, named only by its pitch line.
     {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
-    // Wood Block (scale tuning 50, its root far above the keys): the
-    // SP-12 tunes a sound no further than 16 semitones down, so keys 36-57
-    // play shorter and 36-61 quieter than the source and than a semitone a
-    // key, named only by their pitch marks. Reverse Cymbal's keys 36-48
-    // end at the SP-12's decay of 1.140 s, on the line of two thirds of the
-    // source's 1.711 s, which the report's length of the source's envelope
-    // (1.710 s) leaves unnamed.
-    {"TimGM6mbSP12Sound", 0, 2, 1, 0, 0},
+    {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},
     {"FluidR3EmaxISound", 0, 0, 0, 0, 0},
     {"FluidR3EmaxIISound", 0, 0, 0, 0, 0},

@@ -1898,13 +1898,24 @@ inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<Sou
 // the key while a zone's own loop holds no whole periods: that loop tells
 // nothing of the pitch the key should hold there, so nothing shows the
 // layer's loop plays in tune (a loop cut to whole points at another rate).
+// A layer's loop whose points tell no sine either (a loop of 2 points) is
+// off where it passes more than `cents` faster or slower than every such
+// zone's loop: it repeats at another pitch.
 inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
   if (std::none_of(want.begin(), want.end(), [](const SourceZone& z) { return z.loopUnknown; })) return false;
+  const auto passApart = [&](const Layer& l) {
+    if (!l.looped || l.loopPoints < 2 || !(l.rate * l.factor > 0)) return false;
+    const double pass = static_cast<double>(l.loopPoints) / (l.rate * l.factor);
+    return std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
+      return z.loopUnknown && z.loopSeconds > 0 && std::abs(1200 * std::log2(pass / z.loopSeconds)) > cents;
+    });
+  };
   return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
-    return l.loopHz > 0 && std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
-             const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
-             return hz > 0 && std::abs(1200 * std::log2(l.loopHz / hz)) > cents;
-           });
+    if (l.loopHz <= 0) return passApart(l);
+    return std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
+      const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
+      return hz > 0 && std::abs(1200 * std::log2(l.loopHz / hz)) > cents;
+    });
   });
 }
 

@@ -462,6 +462,22 @@ TEST(KeyPitchOracle, ALoopOffWhereTheSourcesLoopTellsNoPitchShowsNothingInTune) 
     l.hz = 3099.43, l.loopHz = c.loopHz, l.rate = 27778, l.factor = 1.374, l.points = 2037, l.loopPoints = 12;
     EXPECT_EQ(po::LoopsOffAnUntoldLoop({l}, {z}, 20), c.untold) << c.name;
   }
+  // A loop of 2 points tells no sine: it plays off where it passes at
+  // another pace than the zone's loop of 3 points at 44,100 Hz (made 2 at
+  // 27,778 Hz: 100 cents), not where it passes as that loop does.
+  const struct {
+    const char* name;
+    double factor;
+    bool looped, untold;
+  } passes[] = {{"APassOffTheZones", 1, true, true}, {"APassAsTheZones", 2 * 44100.0 / (3 * 27778), true, false},
+                {"NotLooped", 1, false, false}};
+  for (const auto& c : passes) {
+    po::SourceZone z;
+    z.hz = 294.85, z.loopUnknown = true, z.loopSeconds = 3 / 44100.0;
+    po::Layer l;
+    l.hz = 294.58, l.rate = 27778, l.factor = c.factor, l.points = 7150, l.loopPoints = 2, l.looped = c.looped;
+    EXPECT_EQ(po::LoopsOffAnUntoldLoop({l}, {z}, 20), c.untold) << c.name;
+  }
   // Beside another zone it plays in tune, the key shows it.
   po::SourceZone unknown, other;
   unknown.hz = 3068.12, unknown.loopUnknown = true;
