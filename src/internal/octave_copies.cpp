@@ -53,9 +53,9 @@ bool SameSideOfTheRates(double rate, std::int32_t own, const SamplerTypeInfo& in
 // the sample's rate a loop plays off (85 points an octave up hold 42.5 at
 // the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
 // than two points there stays as the sample's rate cuts it, and so does one
-// that the cut moves by no more than kLoopCutCents: resampled at another
-// ratio the points sound otherwise in level, which is only worth a loop
-// that plays off.
+// that the cut moves by no more than kLoopCutCents less what the voice's
+// fine tuning adds: resampled at another ratio the points sound otherwise
+// in level, which is only worth a loop that plays off.
 // The loop is the voice's (`loop`, its own where it keeps one at the
 // sample's rate, else the sample's).
 std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& loop, std::int32_t declared,
@@ -64,7 +64,7 @@ std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& l
   const std::int32_t length = loop.loopLength;
   const double exact = static_cast<double>(length) * own / declared;
   const std::int32_t cut = RescaleLoopLength(ctx, length, declared, own);
-  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents) return own;
+  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents - kTuningStepCents) return own;
   std::int32_t best = own;
   for (const double whole : {std::floor(exact), std::ceil(exact)}) {
     if (whole < 2) continue;

@@ -140,7 +140,10 @@ TEST_F(OctaveCopiesTest, NoCopyIsMadeThatTheFamilysMemoryCannotHold) {
 // to a whole point at the sample's own rate (a loop of 42 played 21 cents
 // sharp, one of 3 for 3.5 points 267 cents). A loop too short to be whole
 // within the family's rates stays as the own rate cuts it, and so does one
-// the cut moves by no more than 20 cents (801 points an octave up, 2 cents).
+// the cut moves by no more than 20 cents (801 points an octave up, 2 cents)
+// less what the voice's fine tuning adds: 93 points two octaves up are
+// 23.25, cut to 23 18.7 cents sharp, which the Emulator III's tuning steps
+// played 20.3 sharp.
 TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
   const struct {
     SamplerType family;
@@ -148,7 +151,8 @@ TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
     bool kept; // the loop's pitch
   } cases[] = {{kSamplerEsi, 1200, 85, true},         {kSamplerEmulatorIIIX, 1200, 7, true},
                {kSamplerEmulatorIII, 1200, 801, false}, {kSamplerEsi, 2400, 10, true},
-               {kSamplerEsi, 1200, 3, false}};
+               {kSamplerEsi, 1200, 3, false},           {kSamplerEmulatorIII, 2400, 93, true},
+               {kSamplerEmulatorIIIX, 2400, 93, true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Format("%d: %d cents, loop %d", c.family.value(), c.cents, c.loop));
     InternalBank bank = Source(44100, c.cents, c.loop);
