@@ -106,6 +106,11 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // may take more points than a WAV file holds: the voice keeps its sample.
   if (rate < 1) return -1;
   const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info) : rate;
+  // A loop resampled to fewer than two points plays as none: the copy would
+  // play once what the voice holds, and the sample, held in tune as far as
+  // the family goes, still holds it.
+  if (resample && loop.loopOn == 1 && loop.loopLength >= 2 && RescaleLoopLength(ctx, loop.loopLength, rate, written) < 2)
+    return -1;
   const auto known = maker.copies.find({s.number, octaves, written});
   if (known != maker.copies.end()) return known->second;
   if (resample) {
