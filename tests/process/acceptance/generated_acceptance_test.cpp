@@ -87,6 +87,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // 25 dB voice's 8-bit codes at keys 30-35, a 28-point loop's passes.
       {542, {kSamplerEmaxI, kSamplerEmaxII}},
       {334, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A loop of 93 points two octaves up, 23.25 at its rate: cut to 23
+      // it played 18.7 cents sharp, and the tuning steps made it 20.3.
+      {923, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A kit zone's loop of 6 points four octaves up, which a copy holds
+      // as one point, that plays as none.
+      {1555, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }
