@@ -53,9 +53,9 @@ bool SameSideOfTheRates(double rate, std::int32_t own, const SamplerTypeInfo& in
 // the sample's rate a loop plays off (85 points an octave up hold 42.5 at
 // the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
 // than two points there stays as the sample's rate cuts it, and so does one
-// that the cut moves by no more than kLoopCutCents: resampled at another
-// ratio the points sound otherwise in level, which is only worth a loop
-// that plays off.
+// that the cut moves by no more than kLoopCutCents less what the voice's
+// fine tuning adds: resampled at another ratio the points sound otherwise
+// in level, which is only worth a loop that plays off.
 // The loop is the voice's (`loop`, its own where it keeps one at the
 // sample's rate, else the sample's).
 std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& loop, std::int32_t declared,
@@ -64,7 +64,7 @@ std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& l
   const std::int32_t length = loop.loopLength;
   const double exact = static_cast<double>(length) * own / declared;
   const std::int32_t cut = RescaleLoopLength(ctx, length, declared, own);
-  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents) return own;
+  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents - kTuningStepCents) return own;
   std::int32_t best = own;
   for (const double whole : {std::floor(exact), std::ceil(exact)}) {
     if (whole < 2) continue;
@@ -106,6 +106,11 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // may take more points than a WAV file holds: the voice keeps its sample.
   if (rate < 1) return -1;
   const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info) : rate;
+  // A loop resampled to fewer than two points plays as none: the copy would
+  // play once what the voice holds, and the sample, held in tune as far as
+  // the family goes, still holds it.
+  if (resample && loop.loopOn == 1 && loop.loopLength >= 2 && RescaleLoopLength(ctx, loop.loopLength, rate, written) < 2)
+    return -1;
   const auto known = maker.copies.find({s.number, octaves, written});
   if (known != maker.copies.end()) return known->second;
   if (resample) {

@@ -25,6 +25,12 @@ namespace qorv {
 // reports take as in tune.
 inline constexpr double kLoopCutCents = 20.0;
 
+// What a family's fine tuning may add to a loop's cut, at most: the Emulator
+// III's steps of 1/64 semitone, whose ladder sits a cent below what a
+// negative code plays (a cut of 18.7 cents played 20.3 sharp). A cut kept
+// as in tune stays this much within kLoopCutCents.
+inline constexpr double kTuningStepCents = 2.0;
+
 // How far a loop of `loop` points declared at `rate` plays from its pitch
 // once cut to whole points at `storedRate`, in cents.
 double LoopCutCents(CallContext& ctx, std::int32_t loop, std::int32_t rate, std::int32_t storedRate);

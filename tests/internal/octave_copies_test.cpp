@@ -140,20 +140,35 @@ TEST_F(OctaveCopiesTest, NoCopyIsMadeThatTheFamilysMemoryCannotHold) {
 // to a whole point at the sample's own rate (a loop of 42 played 21 cents
 // sharp, one of 3 for 3.5 points 267 cents). A loop too short to be whole
 // within the family's rates stays as the own rate cuts it, and so does one
-// the cut moves by no more than 20 cents (801 points an octave up, 2 cents).
+// the cut moves by no more than 20 cents (801 points an octave up, 2 cents)
+// less what the voice's fine tuning adds: 93 points two octaves up are
+// 23.25, cut to 23 18.7 cents sharp, which the Emulator III's tuning steps
+// played 20.3 sharp. A loop the cut leaves under two points plays as none,
+// the copy once what the voice holds (3 points an octave up, 6 four octaves
+// up): no copy is made, the voice keeps its sample and its tuning.
 TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
+  enum class Copy { kInTune, kCut, kNone };
   const struct {
     SamplerType family;
     std::int32_t cents, loop;
-    bool kept; // the loop's pitch
-  } cases[] = {{kSamplerEsi, 1200, 85, true},         {kSamplerEmulatorIIIX, 1200, 7, true},
-               {kSamplerEmulatorIII, 1200, 801, false}, {kSamplerEsi, 2400, 10, true},
-               {kSamplerEsi, 1200, 3, false}};
+    Copy made;
+  } cases[] = {{kSamplerEsi, 1200, 85, Copy::kInTune},          {kSamplerEmulatorIIIX, 1200, 7, Copy::kInTune},
+               {kSamplerEmulatorIII, 1200, 801, Copy::kCut},     {kSamplerEsi, 2400, 10, Copy::kInTune},
+               {kSamplerEsi, 1200, 3, Copy::kNone},             {kSamplerEmulatorIII, 2400, 93, Copy::kInTune},
+               {kSamplerEmulatorIIIX, 2400, 93, Copy::kInTune}, {kSamplerEsi, 4800, 6, Copy::kNone},
+               {kSamplerEmaxII, 4800, 6, Copy::kNone}};
   for (const auto& c : cases) {
     SCOPED_TRACE(Format("%d: %d cents, loop %d", c.family.value(), c.cents, c.loop));
     InternalBank bank = Source(44100, c.cents, c.loop);
     std::vector<OctaveCopy> made;
     ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, c.family, &made).ok());
+    if (c.made == Copy::kNone) {
+      EXPECT_TRUE(made.empty());
+      EXPECT_EQ(bank.samples.size(), 1u);
+      EXPECT_EQ(VoiceSample(bank.voices[0]), 0);
+      EXPECT_EQ(VoiceTuning(bank.voices[0]), c.cents);
+      continue;
+    }
     ASSERT_EQ(made.size(), 1u);
     ASSERT_EQ(bank.samples.size(), 2u);
     const InternalSample& copy = bank.samples[1];
@@ -163,7 +178,7 @@ TEST_F(OctaveCopiesTest, AResampledCopyKeepsItsLoopsPitch) {
     // The loop's passes a second against the source's loop those octaves up.
     const double want = 44100.0 * std::pow(2.0, c.cents / 1200.0) / c.loop;
     const double got = static_cast<double>(copy.sampleRate) / copy.loopLength;
-    if (c.kept) {
+    if (c.made == Copy::kInTune) {
       EXPECT_NEAR(1200 * std::log2(got / want), 0, 0.5);
     } else {
       EXPECT_EQ(copy.sampleRate, 44100);

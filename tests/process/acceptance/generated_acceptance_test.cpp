@@ -91,6 +91,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // passes a window takes than over one pass (1.51-1.53 dB).
       {452, {kSamplerEmulatorI}},
       {1154, {kSamplerEmulatorII}},
+      // A loop of 93 points two octaves up, 23.25 at its rate: cut to 23
+      // it played 18.7 cents sharp, and the tuning steps made it 20.3.
+      {923, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A kit zone's loop of 6 points four octaves up, which a copy holds
+      // as one point, that plays as none.
+      {1555, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }

@@ -929,9 +929,13 @@ inline std::vector<KeyOff> LoopsOff(const Target& t, const Converted& made, cons
         if (l.loopPoints < 2 || l.rate <= 0) continue;
         double best = 1e9;
         for (const po::SourceZone& z : zones[static_cast<std::size_t>(k)]) {
-          if (z.loopTo - z.loopFrom < 2) continue;
+          // The loop as the player holds it: one its offsets end before
+          // its start loops between its two ends (and one of a zone whose
+          // end leaves it a point is still its sample's loop).
+          const std::int64_t loop = z.played.looped ? z.played.loopTo - z.played.loopFrom : z.loopTo - z.loopFrom;
+          if (loop < 2) continue;
           const double want = source.samples[static_cast<std::size_t>(z.sample)].rate * std::pow(2.0, z.cents / 1200.0) /
-                              static_cast<double>(z.loopTo - z.loopFrom);
+                              static_cast<double>(loop);
           const double c = 1200 * std::log2(l.rate * l.factor / static_cast<double>(l.loopPoints) / want);
           if (std::abs(c) < std::abs(best)) best = c;
         }
@@ -940,7 +944,7 @@ inline std::vector<KeyOff> LoopsOff(const Target& t, const Converted& made, cons
       if (const char* probe = std::getenv("QORV_LOOP_PROBE"); probe != nullptr && Format("%d:%d", s, k) == probe) {
         for (const po::SourceZone& z : zones[static_cast<std::size_t>(k)])
           std::printf("source sample %d rate %u loop %lld cents %d\n", z.sample, source.samples[static_cast<std::size_t>(z.sample)].rate,
-                      static_cast<long long>(z.loopTo - z.loopFrom), z.cents);
+                      static_cast<long long>(z.played.looped ? z.played.loopTo - z.played.loopFrom : z.loopTo - z.loopFrom), z.cents);
         for (const po::Layer& l : keys[static_cast<std::size_t>(k - 21)])
           std::printf("bank rate %.0f loop %lld factor %.4f\n", l.rate, static_cast<long long>(l.loopPoints), l.factor);
       }

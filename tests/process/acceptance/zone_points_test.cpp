@@ -7,6 +7,7 @@
 // names the key for its pitch, as the bank files' bytes give them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -93,6 +94,30 @@ TEST_P(ZonePoints, EveryKeyOffInPitchIsNamed) {
   EXPECT_EQ(judged.size(), 1u);
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
                                                      << Describe(records, violations, false) << report;
+}
+
+// A loop whose offsets end it before its start plays as the player holds
+// it, between its two ends (85 points from the sample's loop end to 120
+// points past its start): the bank's held loop is judged against that one,
+// not passed over nor held against another zone's, so the bank of a zone
+// that holds 105 points there plays off.
+TEST_F(GmAcceptanceTest, ALoopEndedBeforeItsStartIsJudgedAsThePlayerHoldsIt) {
+  const PlayedZone held{"LoopEndedBeforeItsStart", 400, 100, 185, 44100, 0, 1, 170};
+  PlayedZone longer = held;
+  longer.loopStartOffset = 190;
+  const Target& t = *std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerEmulatorIII; });
+  const po::Bytes font = ZoneFont(app.ctx, held);
+  const Converted made = Convert(font, t);
+  std::map<int, po::Bytes> banks;
+  for (const auto& [bank, file] : made.files) {
+    const std::string text = drive.ReadHostFile(file);
+    banks[bank] = po::Bytes(text.begin(), text.end());
+  }
+  ASSERT_FALSE(banks.empty());
+  EXPECT_EQ(Describe(LoopsOff(t, made, banks, font)), "") << made.reportText;
+  const std::vector<KeyOff> off = LoopsOff(t, made, banks, ZoneFont(app.ctx, longer));
+  ASSERT_EQ(off.size(), 25u) << Describe(off);
+  for (const KeyOff& k : off) EXPECT_NEAR(k.got, 1200 * std::log2(105.0 / 85), 1) << k.key;
 }
 
 std::vector<PointsCase> PointsCases() {
