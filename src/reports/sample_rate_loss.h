@@ -82,6 +82,9 @@ struct HeldPointsOf {
   // whose points, as the target holds them, are silent whole at every rate
   // they are held at. Such a voice plays nothing: its notes end at once.
   std::shared_ptr<std::unordered_set<std::int32_t>> heardSilent{};
+  // What a writer's codes of whole files hold (GetWavRateLosses's
+  // `written`), where it made them already.
+  const HeldCodesOf* written = nullptr;
 };
 
 // The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.
