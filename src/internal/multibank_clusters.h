@@ -161,6 +161,10 @@ public:
   ResultRecord MakeData(CallContext& ctx, WavRecordList& files,
                         std::vector<std::vector<std::uint8_t>>& data) const override;
   ResultRecord MakeDataInto(CallContext& ctx, WavFileRecord& file, std::span<std::uint8_t> into) const override;
+  const WavFileRecord* SourceOf(const std::string& path) const override {
+    const auto found = sources.find(path);
+    return found == sources.end() ? nullptr : &found->second;
+  }
   std::unordered_map<std::string, WavFileRecord> sources; // by the planned file's path
 };
 ResultRecord PlanClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, const InternalBank& bank,

@@ -23,6 +23,7 @@
 #include "records/sf2/sf2_records.h"
 #include "reports/translation_report_frame.h"
 #include "screen/event_object.h"
+#include "wav/wav_frames.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -65,6 +66,9 @@ struct TargetConversionWork {
   // Where the translation only planned the files of outputWavs: their
   // writer makes and deletes them bank by bank.
   std::shared_ptr<ClusterWavPlan> outputPlan;
+  // What the writer's codes of those files hold, for the report's measure
+  // of the points held (the Emulator II's).
+  HeldCodesOf writtenCodes;
   TargetTranslationOutcome outcome;
   // The share of the phase that runs.
   ProgressPart progress{};

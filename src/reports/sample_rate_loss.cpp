@@ -130,7 +130,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
       items.push_back(loop), keyOf.push_back(i);
     }
   }
-  GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak);
+  GetWavRateLosses(ctx, items, rate, held.deltaCoded, held.leak, held.written);
   for (std::size_t i = 0; i < items.size(); ++i) {
     const bool ok = items[i].result.ok();
     RateLossFigures& f = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}).first->second;

@@ -89,6 +89,9 @@ struct HeldPointsOf {
   // By the sample (as attackOf): every key's span, over which a voice whose
   // figures lie within kRateLossNear of naming it is measured again.
   std::map<std::int32_t, std::vector<std::int32_t>> nearSpansOf{};
+  // What a writer's codes of whole files hold (GetWavRateLosses's
+  // `written`), where it made them already.
+  const HeldCodesOf* written = nullptr;
 };
 
 // The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.

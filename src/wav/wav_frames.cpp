@@ -281,6 +281,8 @@ struct RateLossLane {
   double keptAfter = 0, keptHeld = 0, heardAfterEnough = kNever, heardHeldEnough = kNever;
   std::int64_t keptHeldWhole = 0;
   std::size_t keptMade = 0;
+  // The writer's codes of the item's points, where they stand for its own.
+  const HeldCodes* written = nullptr;
   static constexpr double kNever = std::numeric_limits<double>::infinity();
 };
 
@@ -1128,62 +1130,133 @@ void StepRateLossLanesOf(std::size_t active, const DeltaCodeLookup& codes, RateL
   StepRateLossLanesOf<Leak, Whole>(active, codes, lanes, std::make_index_sequence<kRateLossLanes>{});
 }
 
+// The writer's codes of the item started in `lane`, where they are of its
+// very points: the whole file heard whole, measured to its end at another
+// rate, at the leak 51 and no gain.
+const HeldCodes* WrittenCodesOf(const HeldCodesOf* written, const WavRateLossItem& item, const RateLossLane& lane,
+                                const RateLossRead& read, std::int32_t toRate, DeltaLeak leak) {
+  if (written == nullptr || leak != DeltaLeak::k51 || item.fromRate == toRate || item.first != 0 || item.gain != 1 ||
+      !item.sides.empty() || item.namedAbove > 0 || item.loudest > 0 || item.loudestWindow > 0 || item.loopOnFrom >= 0 ||
+      item.heardFrom != 0 || lane.n != read.frames || lane.madeAll > kWholeSumMost)
+    return nullptr;
+  const auto found = written->find(HeldCodesKey{read.path, item.fromRate, toRate, read.frames});
+  if (found == written->end() || found->second.points.size() != lane.channels) return nullptr;
+  return &found->second;
+}
+
+// An item resampled alone, its held squares the writer's: where the writer
+// held as many points as were made, its figures; else it is to be coded.
+void FinishWrittenRateLoss(RateLossLane& lane, std::int32_t toRate, std::size_t at, std::vector<std::size_t>* recoded) {
+  std::uint64_t points = 0;
+  std::int64_t squares = 0;
+  for (std::size_t c = 0; c < lane.written->points.size(); ++c) points += lane.written->points[c], squares += lane.written->squares[c];
+  if (points != lane.made) {
+    recoded->push_back(at);
+    return;
+  }
+  lane.held = static_cast<double>(squares);
+  FinishRateLoss(lane, toRate, true, false);
+}
+
+// A group's lanes whose channel ended go on to their next channel, or
+// finish (`finish`) and leave the group.
+template <typename Finish>
+void RetireRateLossLanes(std::array<RateLossLane, kRateLossLanes>& lanes, std::size_t& active, const Finish& finish) {
+  for (std::size_t k = 0; k < active;) {
+    RateLossLane& l = lanes[k];
+    if (l.p < l.end && !l.decided) {
+      ++k;
+      continue;
+    }
+    if (!l.decided && l.end < l.heardEnd) {
+      BeginHeard(l);
+      continue;
+    }
+    if (!l.decided && ++l.channel < l.channels) {
+      l.p = l.start, l.previous = 0;
+      WarmUpLane(l);
+      continue;
+    }
+    finish(l);
+    if (k != active - 1) std::swap(lanes[k], lanes[active - 1]);
+    --active;
+  }
+}
+
+// StepRateLossLanes of the measure's leak and sums.
+void StepRateLossLanesFor(std::size_t active, const DeltaCodeLookup& codes, RateLossLane* lanes, bool coded,
+                          DeltaLeak leak, bool whole) {
+  const bool by128 = leak == DeltaLeak::k128;
+  if (!coded) StepRateLossLanesOf<0, false>(active, codes, lanes);
+  else if (leak == DeltaLeak::kMuLaw && whole) StepRateLossLanesOf<kMuLawLeak, true>(active, codes, lanes);
+  else if (leak == DeltaLeak::kMuLaw) StepRateLossLanesOf<kMuLawLeak, false>(active, codes, lanes);
+  else if (by128 && whole) StepRateLossLanesOf<128, true>(active, codes, lanes);
+  else if (by128) StepRateLossLanesOf<128, false>(active, codes, lanes);
+  else if (whole) StepRateLossLanesOf<51, true>(active, codes, lanes);
+  else StepRateLossLanesOf<51, false>(active, codes, lanes);
+}
+
 // The items (by index) measured up to kRateLossLanes side by side; with `whole`,
-// those of too many points for whole-number sums are left to `large`.
+// those of too many points for whole-number sums are left to `large`. The
+// items whose held points a writer's codes stand for (`written`) are
+// resampled in lanes of their own, uncoded, beside the others (so that a
+// file read serves both), and those it cannot stand for after all left to
+// `recoded`.
 void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::span<const std::size_t> order,
-                      std::int32_t toRate, bool coded, DeltaLeak leak, bool whole, std::vector<std::size_t>* large) {
+                      std::int32_t toRate, bool coded, DeltaLeak leak, bool whole, std::vector<std::size_t>* large,
+                      const HeldCodesOf* written = nullptr, std::vector<std::size_t>* recoded = nullptr) {
   constexpr std::size_t kLanes = kRateLossLanes;
-  std::array<RateLossLane, kLanes> lanes;
+  std::array<RateLossLane, kLanes> lanes, plain;
+  RateLossLane pending;
+  bool held = false; // pending holds an item started
   RateLossRead read;
-  std::size_t active = 0, next = 0;
+  std::size_t active = 0, plainActive = 0, next = 0;
   const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
   for (;;) {
-    // A lane whose channel ended goes on to its next channel, or finishes
-    // and takes the next item; at most kRateLossLanes items' points are held.
-    for (std::size_t k = 0; k < active;) {
-      RateLossLane& l = lanes[k];
-      if (l.p < l.end && !l.decided) {
-        ++k;
-        continue;
+    // At most kRateLossLanes items' points are held in each group.
+    RetireRateLossLanes(lanes, active, [&](RateLossLane& l) { FinishRateLoss(l, toRate, coded, whole); });
+    RetireRateLossLanes(plain, plainActive, [&](RateLossLane& l) {
+      FinishWrittenRateLoss(l, toRate, static_cast<std::size_t>(l.item - items.data()), recoded);
+    });
+    // The group the next item waits for room in, if any.
+    const std::size_t* blocked = nullptr;
+    for (;;) {
+      if (!held) {
+        if (next >= order.size()) break;
+        const std::size_t at = order[next++];
+        if (!StartRateLoss(ctx, items[at], toRate, coded, leak, &pending, read)) continue;
+        pending.written = coded ? WrittenCodesOf(written, items[at], pending, read, toRate, leak) : nullptr;
+        if (pending.written == nullptr && whole && pending.madeAll > kWholeSumMost) {
+          large->push_back(at);
+          continue;
+        }
+        held = true;
       }
-      if (!l.decided && l.end < l.heardEnd) {
-        BeginHeard(l);
-        continue;
+      // The slot's buffers go back to `pending` for the next item.
+      std::size_t& count = pending.written != nullptr ? plainActive : active;
+      if (count == kLanes) {
+        blocked = &count;
+        break;
       }
-      if (!l.decided && ++l.channel < l.channels) {
-        l.p = l.start, l.previous = 0;
-        WarmUpLane(l);
-        continue;
-      }
-      FinishRateLoss(l, toRate, coded, whole);
-      if (k != active - 1) std::swap(lanes[k], lanes[active - 1]);
-      --active;
+      std::swap((pending.written != nullptr ? plain : lanes)[count++], pending);
+      held = false;
     }
-    while (active < kLanes && next < order.size()) {
-      const std::size_t at = order[next++];
-      if (!StartRateLoss(ctx, items[at], toRate, coded, leak, &lanes[active], read)) continue;
-      if (whole && lanes[active].madeAll > kWholeSumMost) large->push_back(at);
-      else ++active;
-    }
-    if (active == 0) return;
-    const bool by128 = leak == DeltaLeak::k128;
-    if (!coded) StepRateLossLanesOf<0, false>(active, codes, lanes.data());
-    else if (leak == DeltaLeak::kMuLaw && whole) StepRateLossLanesOf<kMuLawLeak, true>(active, codes, lanes.data());
-    else if (leak == DeltaLeak::kMuLaw) StepRateLossLanesOf<kMuLawLeak, false>(active, codes, lanes.data());
-    else if (by128 && whole) StepRateLossLanesOf<128, true>(active, codes, lanes.data());
-    else if (by128) StepRateLossLanesOf<128, false>(active, codes, lanes.data());
-    else if (whole) StepRateLossLanesOf<51, true>(active, codes, lanes.data());
-    else StepRateLossLanesOf<51, false>(active, codes, lanes.data());
+    if (active == 0 && plainActive == 0) return;
+    // Only a full group steps while items are left: the other fills
+    // meanwhile, so that each steps all its lanes side by side.
+    if (active > 0 && blocked != &plainActive) StepRateLossLanesFor(active, codes, lanes.data(), coded, leak, whole);
+    if (plainActive > 0 && blocked != &active) StepRateLossLanesOf<0, false>(plainActive, codes, plain.data());
   }
 }
 
 } // namespace
 
 void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
-                      DeltaLeak leak) {
-  std::vector<std::size_t> order(items.size()), large;
+                      DeltaLeak leak, const HeldCodesOf* written) {
+  std::vector<std::size_t> order(items.size()), large, recoded;
   for (std::size_t i = 0; i < items.size(); ++i) order[i] = i;
-  RunRateLossLanes(ctx, items, order, toRate, coded, leak, coded, &large);
+  RunRateLossLanes(ctx, items, order, toRate, coded, leak, coded, &large, written, &recoded);
+  if (!recoded.empty()) RunRateLossLanes(ctx, items, recoded, toRate, coded, leak, coded, &large);
   if (!large.empty()) RunRateLossLanes(ctx, items, large, toRate, coded, leak, false, nullptr);
 }
 

@@ -3,7 +3,9 @@
 // opened for the call; and the loudest sample of a file.
 #pragma once
 
+#include <compare>
 #include <cstdint>
+#include <map>
 #include <span>
 #include <string>
 #include <vector>
@@ -118,10 +120,30 @@ struct WavRateLossItem {
   std::vector<std::string> sides{};
 };
 
+// The codes a writer made of a whole file resampled from `fromRate` to
+// `toRate` (its `frames` frames), each channel's from a decoder at 0 as
+// delta codes of the leak 51: how many points each channel held, and the
+// sum of the squares of their decoded values.
+struct HeldCodesKey {
+  std::string path;
+  std::int32_t fromRate = 0, toRate = 0;
+  std::uint32_t frames = 0;
+  auto operator<=>(const HeldCodesKey&) const = default;
+};
+struct HeldCodes {
+  std::vector<std::uint64_t> points;
+  std::vector<std::int64_t> squares;
+};
+using HeldCodesOf = std::map<HeldCodesKey, HeldCodes>;
+
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),
 // the same figures, several side by side: a coded point waits on the one
-// before it, so that one sample alone leaves the processor idle.
+// before it, so that one sample alone leaves the processor idle. With
+// `written`, an item of a whole file measured whole whose codes a writer
+// made at that rate takes their squares rather than code its points again
+// (the same points and codes, so the same figure); one whose points the
+// measure counts otherwise is coded after all.
 void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
-                      DeltaLeak leak = DeltaLeak::k51);
+                      DeltaLeak leak = DeltaLeak::k51, const HeldCodesOf* written = nullptr);
 
 } // namespace qorv

@@ -37,6 +37,8 @@ public:
   // exactly its planned data: the record is then as Make fills it, but
   // neither a file nor a buffer of its own is made.
   virtual ResultRecord MakeDataInto(CallContext& ctx, WavFileRecord& file, std::span<std::uint8_t> into) const = 0;
+  // The file a planned one is made of (none: not known).
+  virtual const WavFileRecord* SourceOf(const std::string& /*path*/) const { return nullptr; }
 };
 
 } // namespace qorv

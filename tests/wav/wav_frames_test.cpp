@@ -9,6 +9,7 @@
 #include "bank/sample_codecs.h"
 #include "internal/wav_resample.h"
 #include "platform/testing/faults.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_test_support.h"
 #include "wav/wav_transform.h"
 
@@ -292,6 +293,62 @@ TEST_F(WavFramesTest, AShortSoundPlayedOnceLosesTheFramesCutOffItsEnd) {
     ASSERT_TRUE(once.result.ok());
     EXPECT_NEAR(once.decibels, expected, 0.01);
   }
+}
+
+// A writer's codes of a whole file stand for the points the measure would
+// code of it: an item of the whole file, measured whole, takes their squares
+// (here, silent codes: the figure of silence), its plain figure its own. An
+// item they do not stand for (a range, a loudest window, another rate) keeps
+// its figures, as does every item where the codes hold another count of
+// points than the measure makes (coded after all), and a measure uncoded.
+TEST_F(WavFramesTest, AWritersCodesStandForTheCodesOfAWholeFile) {
+  std::vector<std::int16_t> mono, stereo;
+  for (int i = 0; i < 6000; ++i) mono.push_back(static_cast<std::int16_t>(std::lround(15000 * std::sin(0.7 * i))));
+  for (int i = 0; i < 3000; ++i)
+    for (const double hz : {400.0, 7000.0}) stereo.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(2 * M_PI * hz * i / 44100))));
+  PutPcm("M.WAV", 1, 44100, mono);
+  PutPcm("S.WAV", 2, 44100, stereo);
+  std::vector<WavRateLossItem> items;
+  for (const auto& [name, first, count, from, window] : std::vector<std::tuple<const char*, int, int, int, int>>{
+           {"M.WAV", 0, 0, 44100, 0}, {"S.WAV", 0, 0, 44100, 0}, {"M.WAV", 100, 900, 44100, 0},
+           {"M.WAV", 0, 0, 44100, 2205}, {"M.WAV", 0, 0, 22050, 0}})
+    items.push_back({.path = Path(name), .first = first, .count = count, .fromRate = from, .decibels = -1,
+                     .codedDecibels = -1, .result = InitResultRecord(), .loudestWindow = window});
+  std::vector<WavRateLossItem> own = items;
+  GetWavRateLosses(ctx, own, 27778, true);
+  const auto codesOf = [&](int extra) {
+    HeldCodesOf written;
+    for (const auto& [name, channels, frames] : std::vector<std::tuple<const char*, std::size_t, std::int32_t>>{{"M.WAV", 1, 6000}, {"S.WAV", 2, 3000}}) {
+      HeldCodes& codes = written[HeldCodesKey{Path(name), 44100, 27778, static_cast<std::uint32_t>(frames)}];
+      const auto points = static_cast<std::uint64_t>(RescaleBySampleRate(ctx, frames, 44100, 27778) + extra);
+      codes.points.assign(channels, points);
+      codes.squares.assign(channels, 0);
+    }
+    return written;
+  };
+  std::vector<WavRateLossItem> taken = items;
+  const HeldCodesOf silent = codesOf(0);
+  GetWavRateLosses(ctx, taken, 27778, true, DeltaLeak::k51, &silent);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    ASSERT_TRUE(own[i].result.ok() && taken[i].result.ok()) << i;
+    EXPECT_EQ(taken[i].decibels, own[i].decibels) << i;
+    EXPECT_GT(own[i].codedDecibels, 0.01) << i;
+    EXPECT_LT(own[i].codedDecibels, 20) << i;
+    EXPECT_EQ(taken[i].codedDecibels, i < 2 ? 96.0 : own[i].codedDecibels) << i;
+  }
+  for (const int extra : {-1, 1}) {
+    std::vector<WavRateLossItem> counted = items;
+    const HeldCodesOf other = codesOf(extra);
+    GetWavRateLosses(ctx, counted, 27778, true, DeltaLeak::k51, &other);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      EXPECT_EQ(counted[i].decibels, own[i].decibels) << extra << " " << i;
+      EXPECT_EQ(counted[i].codedDecibels, own[i].codedDecibels) << extra << " " << i;
+    }
+  }
+  std::vector<WavRateLossItem> plain = items, plainOwn = items;
+  GetWavRateLosses(ctx, plainOwn, 27778, false);
+  GetWavRateLosses(ctx, plain, 27778, false, DeltaLeak::k51, &silent);
+  for (std::size_t i = 0; i < items.size(); ++i) EXPECT_EQ(plain[i].decibels, plainOwn[i].decibels) << i;
 }
 
 // Measured side by side, each item keeps the figures it has alone, whatever

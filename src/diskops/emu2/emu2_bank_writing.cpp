@@ -257,6 +257,20 @@ ResultRecord WriteEiiBankImage(CallContext& ctx, const LocationRecord& target, I
   return r;
 }
 
+// What the codes of each planned file made of a whole file hold, by that
+// file: the rate-loss measure takes them for its points held.
+void KeepWrittenCodes(const PlannedWavFiles* planned, const std::vector<EiiBankImages::WrittenCodes>& codes,
+                      HeldCodesOf* written) {
+  if (planned == nullptr || written == nullptr) return;
+  for (const EiiBankImages::WrittenCodes& c : codes) {
+    const WavFileRecord* source = planned->SourceOf(c.path);
+    if (source == nullptr) continue;
+    HeldCodes& held = (*written)[HeldCodesKey{source->path, source->sampleRate, c.rate, GetWavFrameCount(*source)}];
+    held.points.assign(c.squares.size(), c.frames);
+    held.squares = c.squares;
+  }
+}
+
 // The banks whose images are built together before they are written: their
 // sample codes are made side by side.
 constexpr std::size_t kEiiBanksEncodedTogether = 8;
@@ -278,7 +292,7 @@ ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRec
 
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
                            ImageType targetImageType, const std::string& osPath, const ProgressPart& progress,
-                           const PlannedWavFiles* planned) {
+                           const PlannedWavFiles* planned, HeldCodesOf* written) {
   const int progressShare = progress.progressShare, progressFlag = progress.progressOn;
   const int progressLevel = progress.progressLevel, progressStep = progress.progressStep;
   if (progressFlag != 0)
@@ -293,8 +307,11 @@ ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const
   // without a place (nothing to write).
   std::vector<std::optional<LocationRecord>> built;
   ResultRecord failed = InitResultRecord();
+  std::vector<EiiBankImages::WrittenCodes> codes;
   const auto writeBuilt = [&]() {
-    images.Encode();
+    images.Encode(written != nullptr && planned != nullptr ? &codes : nullptr);
+    KeepWrittenCodes(planned, codes, written);
+    codes.clear();
     ResultRecord r = InitResultRecord();
     std::size_t image = 0;
     for (std::size_t i = 0; i < built.size() && r.ok(); ++i) {

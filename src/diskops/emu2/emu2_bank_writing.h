@@ -14,6 +14,7 @@
 #include "base/result_record.h"
 #include "records/bank_record.h"
 #include "records/location.h"
+#include "wav/wav_frames.h"
 #include "wav/wav_records.h"
 #include "wav/wav_temporary_files.h"
 
@@ -25,7 +26,7 @@ namespace qorv {
 // right before it is written and deleted again once it is.
 ResultRecord WriteEiiBanks(CallContext& ctx, const BankPointerList& banks, const WavRecordList& wavs,
                            ImageType targetImageType, const std::string& osPath, const ProgressPart& progress,
-                           const PlannedWavFiles* planned = nullptr);
+                           const PlannedWavFiles* planned = nullptr, HeldCodesOf* written = nullptr);
 // `data`, when given, holds the data chunks of the WAV files, made in memory.
 ResultRecord WriteEiiBank(CallContext& ctx, const BankRecord* bank, const WavRecordList& wavs, ImageType targetImageType,
                           const std::string& osPath, std::vector<std::vector<std::uint8_t>>* data = nullptr);

@@ -29,20 +29,25 @@ ResultRecord TranslateToEmuIITarget(CallContext& ctx, TargetConversionWork& w) {
 }
 
 ResultRecord WriteEmuIITargetBanks(CallContext& ctx, TargetConversionWork& w) {
+  // Only this writing's codes: a part written before may have held other
+  // points under the same file's name.
+  w.writtenCodes.clear();
   const ResultRecord r = WriteEiiBanks(ctx, w.banks, w.outputWavs, w.job->WrittenImageType(), "",
                                        {.progressOn = w.progress.progressOn,
                                         .progressLevel = w.progress.progressLevel,
                                         .progressStep = w.progress.progressStep,
                                         .progressShare = w.progress.progressShare},
-                                       w.outputPlan.get());
+                                       w.outputPlan.get(), &w.writtenCodes);
   // The files made went with their banks; the planned ones were never made.
   if (w.outputPlan != nullptr) w.outputWavs.clear();
   return r;
 }
 
 ResultRecord ReportEmuIITargetTranslation(CallContext& ctx, TargetConversionWork& w) {
-  return WriteEiiTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
-                                   {w.outcome.chorusTranslated, w.job->sourceSf2Bank});
+  const ResultRecord r = WriteEiiTranslationReport(ctx, *w.reportScreen, *w.bank, w.banks, FamilyReportRequest(w),
+                                                   {w.outcome.chorusTranslated, w.job->sourceSf2Bank, &w.writtenCodes});
+  w.writtenCodes.clear();
+  return r;
 }
 
 } // namespace qorv

@@ -114,8 +114,10 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 // original's source, yet plays other keys.
 // `silent` gathers the voices whose points, as held, are silent whole.
 VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
-                                     std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
+                                     std::shared_ptr<std::unordered_set<std::int32_t>> silent,
+                                     const HeldCodesOf* written) {
   HeldPointsOf held;
+  held.written = written;
   held.heardSilent = std::move(silent);
   held.deltaCoded = true, held.leak = DeltaLeak::k51, held.louderNamed = true;
   // Its lowest key's span, and near the mark every key's.
@@ -220,7 +222,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
   };
   // Every voice asked once first: the silent ones are then known.
   auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
-  const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent);
+  const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent, extras.writtenCodes);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) pointsLoss(v);
   if (!views.empty()) {

@@ -4,6 +4,7 @@
 #include "base/call_context.h"
 #include "base/result_record.h"
 #include "records/bank_record.h"
+#include "wav/wav_frames.h"
 #include "records/internal_bank.h"
 #include "reports/translation_report_frame.h"
 #include "screen/event_object.h"
@@ -18,6 +19,7 @@ struct Sf2Bank;
 struct EiiReportExtras {
   int chorusTranslated = 1;          // 0: some chorus settings were lost
   const Sf2Bank* sourceSf2 = nullptr; // a SoundFont 2 source, to unpack voice origins
+  const HeldCodesOf* writtenCodes = nullptr; // what the writer's codes of whole files hold
 };
 
 // Appends the report's lines to the empty container `lines` and, with the

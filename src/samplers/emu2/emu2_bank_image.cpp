@@ -32,6 +32,10 @@ struct EiiLane {
   std::uint8_t* out = nullptr;
   std::int32_t previous = 0;
   std::size_t tail = 0; // the words after the run's frames that the sampler plays
+  // The sum of the squares of the decoded values so far, and where it goes
+  // once the run is encoded (none: nowhere).
+  std::int64_t squares = 0;
+  std::int64_t* squaresTo = nullptr;
 };
 
 // A bank's sample memory laid out, its codes still to be made: the points
@@ -39,6 +43,16 @@ struct EiiLane {
 struct EiiSampleRuns {
   std::vector<std::vector<std::int16_t>> points;
   std::vector<EiiLane> runs;
+  // Each part's file, rate and frames, and its channels' runs from `firstRun`;
+  // the runs' sums of squares, by run.
+  struct Part {
+    std::string path;
+    std::int32_t rate = 0;
+    std::uint32_t frames = 0;
+    std::size_t firstRun = 0, channels = 0;
+  };
+  std::vector<Part> parts;
+  std::vector<std::int64_t> squares;
 };
 
 namespace {
@@ -188,7 +202,8 @@ void EncodeEiiLanes(const EiiCodeTable& table, EiiLane* lanes, std::size_t frame
   const std::int64_t lowest = table.lowest;
   const auto bias = static_cast<std::int32_t>(lowest);
   std::array<std::int32_t, N> previous{};
-  for (std::size_t i = 0; i < N; ++i) previous[i] = lanes[i].previous;
+  std::array<std::int64_t, N> squares{};
+  for (std::size_t i = 0; i < N; ++i) previous[i] = lanes[i].previous, squares[i] = lanes[i].squares;
   alignas(32) std::array<std::int32_t, kEiiBlockFrames * N> in;
   alignas(32) std::array<std::uint8_t, kEiiBlockFrames * N> out;
   for (std::size_t done = 0; done < frames;) {
@@ -199,7 +214,10 @@ void EncodeEiiLanes(const EiiCodeTable& table, EiiLane* lanes, std::size_t frame
     }
     for (std::size_t f = 0; f < block; ++f)
 #pragma GCC unroll 8
-      for (std::size_t i = 0; i < N; ++i) out[f * N + i] = EncodeEiiPoint(entries, size, in[f * N + i], lowest, previous[i]);
+      for (std::size_t i = 0; i < N; ++i) {
+        out[f * N + i] = EncodeEiiPoint(entries, size, in[f * N + i], lowest, previous[i]);
+        squares[i] += static_cast<std::int64_t>(previous[i]) * previous[i];
+      }
     for (std::size_t i = 0; i < N; ++i) {
       std::uint8_t* to = lanes[i].out + done;
       for (std::size_t f = 0; f < block; ++f) to[f] = out[f * N + i];
@@ -210,6 +228,7 @@ void EncodeEiiLanes(const EiiCodeTable& table, EiiLane* lanes, std::size_t frame
     lanes[i].in += frames * Stride;
     lanes[i].out += frames;
     lanes[i].previous = previous[i];
+    lanes[i].squares = squares[i];
     lanes[i].left -= frames;
   }
 }
@@ -238,8 +257,12 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
     // The lanes still going first, then the next runs.
     std::size_t kept = 0;
     for (std::size_t i = 0; i < active; ++i)
-      if (lanes[i].left > 0) lanes[kept++] = lanes[i];
-      else EncodeEiiTail(lanes[i]);
+      if (lanes[i].left > 0) {
+        lanes[kept++] = lanes[i];
+      } else {
+        EncodeEiiTail(lanes[i]);
+        if (lanes[i].squaresTo != nullptr) *lanes[i].squaresTo = lanes[i].squares;
+      }
     active = kept;
     while (active < kEiiLanes && next < runs.size()) {
       if (runs[next].left > 0) lanes[active++] = runs[next];
@@ -260,10 +283,12 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
       // Lanes of unlike strides, each on its own.
       for (std::size_t i = 0; i < active; ++i) {
         EiiLane& lane = lanes[i];
-        for (std::size_t f = 0; f < frames; ++f)
+        for (std::size_t f = 0; f < frames; ++f) {
           lane.out[f] = EncodeEiiPoint(table.entries.data(), static_cast<std::uint32_t>(table.entries.size()),
                                        lane.in[f * lane.stride] - static_cast<std::int32_t>(table.lowest),
                                        table.lowest, lane.previous);
+          lane.squares += static_cast<std::int64_t>(lane.previous) * lane.previous;
+        }
         lane.in += frames * lane.stride;
         lane.out += frames;
         lane.left -= frames;
@@ -306,13 +331,17 @@ ResultRecord LayEiiSampleRuns(CallContext& ctx, const WavRecordList& wavs, const
     points.resize(frames * channels);
     ByteReader(part.data).GetLeI16s(0, std::span<std::int16_t>(points));
     std::vector<std::uint8_t>().swap(part.data);
+    laid->parts.push_back({part.record.path, part.record.sampleRate, static_cast<std::uint32_t>(frames), laid->runs.size(), channels});
     for (std::size_t c = 0; c < channels; ++c) {
       at += static_cast<std::size_t>(std::max(part.lead, 0));
       laid->runs.push_back({points.data() + c, channels, frames, memory.data() + at, 0,
-                            static_cast<std::size_t>(std::max(part.heardTail, 0))});
+                            static_cast<std::size_t>(std::max(part.heardTail, 0)), 0, nullptr});
       at += frames + static_cast<std::size_t>(std::max(part.tail, 0));
     }
   }
+  // Sized once the runs are all laid: each run points at its own sum.
+  laid->squares.assign(laid->runs.size(), 0);
+  for (std::size_t k = 0; k < laid->runs.size(); ++k) laid->runs[k].squaresTo = &laid->squares[k];
   return InitResultRecord();
 }
 
@@ -361,10 +390,18 @@ ResultRecord EiiBankImages::Add(CallContext& ctx, const BankRecord& bank, const 
 
 std::size_t EiiBankImages::Count() const { return drafts_->images.size(); }
 
-void EiiBankImages::Encode() {
+void EiiBankImages::Encode(std::vector<WrittenCodes>* written) {
   std::vector<EiiLane> runs;
   for (const EiiSampleRuns& laid : drafts_->laid) runs.insert(runs.end(), laid.runs.begin(), laid.runs.end());
   EncodeEiiRuns(PackedCodes51(), runs);
+  if (written != nullptr)
+    for (const EiiSampleRuns& laid : drafts_->laid)
+      for (const EiiSampleRuns::Part& part : laid.parts) {
+        WrittenCodes& codes = written->emplace_back();
+        codes.path = part.path, codes.rate = part.rate, codes.frames = part.frames;
+        codes.squares.assign(laid.squares.begin() + static_cast<std::ptrdiff_t>(part.firstRun),
+                             laid.squares.begin() + static_cast<std::ptrdiff_t>(part.firstRun + part.channels));
+      }
   drafts_->laid.clear();
 }
 

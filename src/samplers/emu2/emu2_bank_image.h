@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/call_context.h"
@@ -48,8 +49,18 @@ public:
   ResultRecord Add(CallContext& ctx, const BankRecord& bank, const WavRecordList& wavs,
                    std::vector<std::vector<std::uint8_t>>* data = nullptr);
   std::size_t Count() const;
-  // The codes of every bank added since the last Encode.
-  void Encode();
+  // The codes of a WAV file's points in a bank: its path, rate and frames,
+  // and each channel's sum of the squares of the decoded values (the codes
+  // from a decoder at 0, as the sampler plays them).
+  struct WrittenCodes {
+    std::string path;
+    std::int32_t rate = 0;
+    std::uint32_t frames = 0;
+    std::vector<std::int64_t> squares;
+  };
+  // The codes of every bank added since the last Encode; with `written`,
+  // what each file's codes hold is added to it.
+  void Encode(std::vector<WrittenCodes>* written = nullptr);
   // The i-th image added, once encoded.
   std::vector<std::uint8_t> Take(std::size_t i);
   void Clear();
