@@ -1759,42 +1759,46 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
 }
 
 // The pace at which a zone's points played once, with straight lines
-// between them and silence around them, give a layer's points best (least
-// squares, with a gain above zero and a constant), in cents off `pace` (the
-// zone's points a layer's point where the layer plays in tune), the layer's
-// first point from within two of the zone's points of the zone's start; and
-// what that leaves of the layer's points' power (-1 where the best lies at
-// the search's edge, 600 cents off, or no gain fits).
+// between them, give a layer's points best (least squares, with a gain above
+// zero and a constant), in cents off `pace` (the zone's points a layer's
+// point where the layer plays in tune), the layer's first point from within
+// two of the zone's points of the zone's start; and what that leaves of the
+// power of the layer's points it gives, a point (-1 where the best lies at
+// the search's edge, 600 cents off, or no gain fits). Only the layer's points
+// within the zone's first and last count, and all but 3 of them must: a
+// writer ends a sound its own way (silence, its last point held, a fall to
+// silence), which is none of the zone's points.
 struct Paced {
   double cents = 0, residual = -1;
 };
 inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace) {
-  const auto point = [&](double i) { return i >= 0 && i < static_cast<double>(zone.size()) ? zone[static_cast<std::size_t>(i)] : 0.0; };
+  const double last = static_cast<double>(zone.size()) - 1;
   const auto line = [&](double at) {
-    const double below = std::floor(at);
-    return point(below) + (at - below) * (point(below + 1) - point(below));
+    const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
+    return zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]);
   };
-  double count = 0, sum = 0, power = 0;
-  for (const std::int16_t y : layer) count += 1, sum += y, power += static_cast<double>(y) * y;
-  // What a constant alone leaves.
-  const double flat = count > 0 ? power - sum * sum / count : 0;
+  constexpr double kNone = std::numeric_limits<double>::infinity();
   const auto residual = [&](double cents, double start) {
     const double step = pace * std::exp2(cents / 1200);
-    double m1 = 0, mm = 0, my = 0;
+    double count = 0, m1 = 0, mm = 0, y1 = 0, yy = 0, my = 0;
     for (std::size_t j = 0; j < layer.size(); ++j) {
-      const double m = line(start + step * static_cast<double>(j));
-      m1 += m, mm += m * m, my += m * layer[j];
+      const double at = start + step * static_cast<double>(j);
+      if (at < 0 || at > last) continue;
+      const double m = line(at), y = layer[j];
+      count += 1, m1 += m, mm += m * m, y1 += y, yy += y * y, my += m * y;
     }
+    if (count < 4 || count + 3 < static_cast<double>(layer.size())) return kNone;
     const double det = mm * count - m1 * m1;
-    if (det <= 1e-9 * std::max(1.0, mm * count)) return flat;
-    const double gain = (my * count - m1 * sum) / det, constant = (mm * sum - m1 * my) / det;
-    return gain <= 0 ? flat : power - gain * my - constant * sum;
+    if (det <= 1e-9 * std::max(1.0, mm * count)) return kNone;
+    const double gain = (my * count - m1 * y1) / det, constant = (mm * y1 - m1 * my) / det;
+    return gain <= 0 ? kNone : (yy - gain * my - constant * y1) / count;
   };
-  Paced best{0, residual(0, 0)};
+  Paced best{0, kNone};
   double start = 0;
   for (double cents = -600; cents <= 600; cents += 10)
     for (double from = -2; from <= 2; from += 0.125)
       if (const double r = residual(cents, from); r < best.residual) best = {cents, r}, start = from;
+  if (best.residual == kNone) return {0, -1};
   // On by halves about the best.
   for (double by = 5, along = 0.0625; by > 0.01; by /= 2, along /= 2)
     for (bool moved = true; moved;) {
@@ -1803,7 +1807,7 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
         if (const double r = residual(best.cents + dc, start + ds); r < best.residual)
           best = {best.cents + dc, r}, start += ds, moved = true;
     }
-  if (std::abs(best.cents) >= 595 || best.residual >= flat) best.residual = -1;
+  if (std::abs(best.cents) >= 595) best.residual = -1;
   return best;
 }
 
@@ -1828,12 +1832,22 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
   if (const auto it = known.find(key); it != known.end()) return it->second;
   if (known.size() > 20000) known.clear();
   std::optional<double> cents;
-  const Paced paced = PaceOf(l.onceSound, *z.oncePoints, pace);
+  const std::vector<std::int16_t>& points = l.onceSound;
+  const Paced paced = PaceOf(points, *z.oncePoints, pace);
+  const std::size_t n = points.size();
   double power = 0;
-  for (const std::int16_t y : l.onceSound) power += static_cast<double>(y) * y;
-  const std::size_t n = l.onceSound.size();
-  if (paced.residual >= 0 && paced.residual <= power / 100 &&
-      paced.residual < SineResidual(l.onceSound, 0, n, rate, FittedSineHz(l.onceSound, 0, n, rate, z.hz)))
+  for (const std::int16_t y : points) power += static_cast<double>(y) * y;
+  // Steady: either end's point left out moves it little (the gain, the
+  // constant, the pace and the start bend to as few as 7 points of 8-bit
+  // codes).
+  const auto steady = [&] {
+    for (const auto& part : {std::vector<std::int16_t>(points.begin() + 1, points.end()), std::vector<std::int16_t>(points.begin(), points.end() - 1)})
+      if (const Paced p = PaceOf(part, *z.oncePoints, pace); p.residual < 0 || std::abs(p.cents - paced.cents) > kSteadyFitCents)
+        return false;
+    return true;
+  };
+  if (paced.residual >= 0 && paced.residual <= power / static_cast<double>(n) / 100 &&
+      paced.residual < SineResidual(points, 0, n, rate, FittedSineHz(points, 0, n, rate, z.hz)) / static_cast<double>(n) && steady())
     cents = paced.cents;
   return known[std::move(key)] = cents;
 }
