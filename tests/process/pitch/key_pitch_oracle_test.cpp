@@ -872,5 +872,21 @@ TEST(KeyPitchOracle, AFewPointSoundMadeAgainWithStraightLinesPlaysAtItsPace) {
   }
 }
 
+// Seven points of 8-bit delta codes of a 13-point sine of 5 points a period
+// (an Emulator II's, at 2.9 points a period): a gain, a constant, a pace and
+// a start bend to so few, and leaving out either end's point moves the pace
+// read so by tens of cents, so it tells nothing of their pitch.
+TEST(KeyPitchOracle, ThePaceOfAFewPointsThatBendToAnyTellsNothing) {
+  po::SourceZone z;
+  z.oncePoints = std::make_shared<const std::vector<std::int16_t>>(
+      std::vector<std::int16_t>{0, 11413, 7053, -7053, -11413, 0, 11413, 7053, -7053, -11413, 0, 11413, 7053});
+  z.pointsPace = 48000 * std::exp2(-800 / 1200.0), z.hz = z.pointsPace / 5, z.periods = 2.6;
+  const std::vector<std::int16_t> points{0, 0, 0, 8231, -5984, 1916, 7533, -6668, 4380};
+  std::vector<std::int16_t> words = points;
+  words.insert(words.end(), 40, 0);
+  const po::Layer l = po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, &words, points.size(), false, true), 0.63);
+  EXPECT_FALSE(po::PacedCents(l, z).has_value()) << *po::PacedCents(l, z);
+}
+
 } // namespace
 } // namespace qorv
