@@ -1815,7 +1815,9 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
 // zone's few points played once, where it holds them made again at another
 // rate (PaceOf): straight lines between them give its points closer than
 // any sine does, to within a hundredth of their power (what 8-bit delta
-// codes or 12-bit words leave of them). A sine of a few points a period
+// codes or 12-bit words leave of them), less what that leaves unknown of
+// the pace (8-bit delta codes that lag a steep sine: 10 points of them
+// read 21 cents flat, 6 a point's power away from the lines). A sine of a few points a period
 // made so is no sine: its crossings and the sine fitted through it lie tens
 // of cents off the pitch its pace plays (11 points of a sine of 3.7 points
 // a period made 10 at 22,050 Hz read +98 by crossings, +17 by a fitted
@@ -1846,9 +1848,16 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
         return false;
     return true;
   };
-  if (paced.residual >= 0 && paced.residual <= power / static_cast<double>(n) / 100 &&
-      paced.residual < SineResidual(points, 0, n, rate, FittedSineHz(points, 0, n, rate, z.hz)) / static_cast<double>(n) && steady())
-    cents = paced.cents;
+  const double mean = power / static_cast<double>(n);
+  if (paced.residual >= 0 && paced.residual <= mean / 100 &&
+      paced.residual < SineResidual(points, 0, n, rate, FittedSineHz(points, 0, n, rate, z.hz)) / static_cast<double>(n) && steady()) {
+    // What the lines leave of the points moves each in time by about that
+    // much over the sine's slope there: the span's two ends each so far
+    // leave that much of the pace unknown.
+    const double moved = std::sqrt(paced.residual / mean) / (2 * M_PI * z.hz / rate);
+    const double unknown = 1200 * std::log2(1 + 2 * moved / static_cast<double>(n - 1));
+    cents = std::copysign(std::max(0.0, std::abs(paced.cents) - unknown), paced.cents);
+  }
   return known[std::move(key)] = cents;
 }
 

@@ -804,8 +804,8 @@ TEST(KeyPitchOracle, AFewPointSineAfterAKeptSilentWordIsFittedThroughItsOwnPoint
 // the zone's points at their own pace. So do the Emax-I's 8-bit delta codes
 // of it and the SP-12's 12-bit words of it at 26,040 Hz (read 57 and -52
 // by their crossings). Made again at another pace (its 11 points spread
-// over 10, or a semitone up), or a sine itself 25 cents sharp (closer to a
-// sine than to the lines), it plays off.
+// over 10, 36 cents up, in those codes too, or a semitone up), or a sine
+// itself 25 cents sharp (closer to a sine than to the lines), it plays off.
 TEST(KeyPitchOracle, AFewPointSoundMadeAgainWithStraightLinesPlaysAtItsPace) {
   CallContext ctx;
   po::Bytes bytes;
@@ -837,6 +837,16 @@ TEST(KeyPitchOracle, AFewPointSoundMadeAgainWithStraightLinesPlaysAtItsPace) {
       out.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * 24000 / 3.66667 * std::exp2(cents / 1200) * j / rate))));
     return out;
   };
+  // The same in the Emax-I's 8-bit delta codes.
+  const auto coded = [](const std::vector<std::int16_t>& points) {
+    DeltaEncoder128 encoder;
+    std::vector<std::int16_t> out;
+    for (const std::int16_t p : points) {
+      encoder.Encode(p);
+      out.push_back(static_cast<std::int16_t>(encoder.value()));
+    }
+    return out;
+  };
   enum Reader { kEmaxII, kEmaxI, kSp12 };
   struct Case {
     const char* name;
@@ -852,7 +862,8 @@ TEST(KeyPitchOracle, AFewPointSoundMadeAgainWithStraightLinesPlaysAtItsPace) {
       {"InTuneInEightBitCodes", {0, 10844, -5101, -6321, 7790, 915, -7931, 4479, 5561, -8409}, 22050, kEmaxI, false},
       {"InTuneInTwelveBitWords", lines(24000.0 / 26040, 11, 16), 26040, kSp12, false},
       {"ItsPointsSpreadOverTen", lines(10.0 / 9, 10, 1), 22050, kEmaxII, true},
-      {"ItsPointsSpreadOverTenInEightBitCodes", lines(10.0 / 9, 10, 1), 22050, kEmaxI, true},
+      {"InTuneCodedHere", coded(lines(pace, 10, 1)), 22050, kEmaxI, false},
+      {"ItsPointsSpreadOverTenInEightBitCodes", coded(lines(10.0 / 9, 10, 1)), 22050, kEmaxI, true},
       {"ASemitoneUp", lines(pace * std::exp2(1.0 / 12), 9, 1), 22050, kEmaxII, true},
       {"ASineInTune", sine(0, 22050, 10), 22050, kEmaxII, false},
       {"ASine25CentsSharp", sine(25, 22050, 10), 22050, kEmaxII, true},
