@@ -87,6 +87,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // 25 dB voice's 8-bit codes at keys 30-35, a 28-point loop's passes.
       {542, {kSamplerEmaxI, kSamplerEmaxII}},
       {334, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A kit sound of 11 points, 2.75 periods of 3.7 points, made again
+      // in 10 points at the Emax's rate and 11 at the SP-12's: judged by
+      // the pace at which they play its points.
+      {1174, {kSamplerEmaxI, kSamplerEmaxII, kSamplerSp12}},
   };
   return seeds;
 }
