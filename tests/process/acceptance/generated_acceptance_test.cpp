@@ -97,6 +97,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // A kit zone's loop of 6 points four octaves up, which a copy holds
       // as one point, that plays as none.
       {1555, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A kit sound of 11 points, 2.75 periods of 3.7 points, made again
+      // in 10 points at the Emax's rate and 11 at the SP-12's: judged by
+      // the pace at which they play its points.
+      {1174, {kSamplerEmaxI, kSamplerEmaxII, kSamplerSp12}},
   };
   return seeds;
 }

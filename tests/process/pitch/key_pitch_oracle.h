@@ -27,6 +27,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -674,7 +675,16 @@ struct SourceZone {
   // of them (read from the half octaves of its window about its own).
   PlayedPoints played{};
   double loudnessDb = kSilent;
+  // The points it plays once, where they are few (none otherwise), and how
+  // many of them a second the key plays: a target that makes them again at
+  // its own rate plays them at that pace.
+  std::shared_ptr<const std::vector<std::int16_t>> oncePoints = nullptr;
+  double pointsPace = 0;
 };
+
+// The most points of a zone played once that are kept to read a layer's
+// pace against.
+inline constexpr std::int64_t kPacedZonePoints = 256;
 
 // The rate of the player's output (FluidSynth's, as the tests run it).
 inline constexpr double kPlayerRate = 44100;
@@ -858,6 +868,16 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       // points' start, end or loop, or whose loop lies outside its sample,
       // plays them as the player keeps them within the sample.
       const PlayedPoints heard = PlayedOf(x.start, x.end, first, last, loopFrom + first, loopTo + first, looped);
+      std::shared_ptr<std::vector<std::int16_t>> once;
+      if ((measures & kPitch) != 0 && file != nullptr && !heard.looped && heard.last > heard.first &&
+          heard.last - heard.first <= kPacedZonePoints) {
+        once = std::make_shared<std::vector<std::int16_t>>();
+        for (std::int64_t i = heard.first; i < heard.last; ++i) {
+          const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
+          if (at + 1 >= f.pointsEnd) break;
+          once->push_back(static_cast<std::int16_t>(Le(*file, at, 2)));
+        }
+      }
       const double points = static_cast<double>(heard.last - heard.first);
       const Loudness* loudness = &(heard.looped ? f.loopedLoudness : f.loudness)[static_cast<std::size_t>(s)];
       Loudness moved;
@@ -889,6 +909,8 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.played = heard;
+        zone.oncePoints = once;
+        zone.pointsPace = x.rate * move;
         if ((measures & kSound) != 0) zone.loudnessDb = loudness->At(move);
         zone.pairedWith = paired ? std::min(s, link) : -1;
         if (heard.looped && x.rate > 0) zone.loopSeconds = static_cast<double>(heard.loopTo - heard.loopFrom) / (x.rate * move);
@@ -951,6 +973,40 @@ inline double HalfPeriodHz(const std::vector<std::int16_t>& points, double rate,
   return crossings < 2 || rate <= 0 || last <= first ? 0 : (crossings - 1) * rate / (2 * (last - first));
 }
 
+// What is left of the power of points from..to (exclusive) after the sine
+// of `hz` at a rate that fits them best (least squares, with a constant).
+inline double SineResidual(const std::vector<std::int16_t>& points, std::size_t from, std::size_t to, double rate, double hz) {
+  const double w = 2 * M_PI * hz / rate;
+  // The normal equations of a sin + b cos + c.
+  double g[3][4] = {}, power = 0;
+  for (std::size_t i = from; i < to; ++i) {
+    const double x = w * static_cast<double>(i - from), y = points[i];
+    const double f[3] = {std::sin(x), std::cos(x), 1};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) g[r][c] += f[r] * f[c];
+      g[r][3] += f[r] * y;
+    }
+    power += y * y;
+  }
+  double m[3][4];
+  std::memcpy(m, g, sizeof m);
+  for (int c = 0; c < 3; ++c) {
+    int pivot = c;
+    for (int r = c + 1; r < 3; ++r)
+      if (std::abs(m[r][c]) > std::abs(m[pivot][c])) pivot = r;
+    if (std::abs(m[pivot][c]) < 1e-9) return power;
+    for (int k = 0; k < 4; ++k) std::swap(m[c][k], m[pivot][k]);
+    for (int r = 0; r < 3; ++r)
+      if (r != c) {
+        const double by = m[r][c] / m[c][c];
+        for (int k = 0; k < 4; ++k) m[r][k] -= by * m[c][k];
+      }
+  }
+  double fitted = 0;
+  for (int r = 0; r < 3; ++r) fitted += m[r][3] / m[r][r] * g[r][3];
+  return power - fitted;
+}
+
 // The pitch in Hz of the sine that fits points from..to (exclusive) at a
 // rate best (least squares, with a constant), sought within 600 cents of
 // `near` (on past them, to two octaves, where the residual still falls);
@@ -962,38 +1018,7 @@ inline double HalfPeriodHz(const std::vector<std::int16_t>& points, double rate,
 inline double FittedSineHz(const std::vector<std::int16_t>& points, std::size_t from, std::size_t to, double rate, double near) {
   to = std::min(to, points.size());
   if (rate <= 0 || near <= 0 || to < from + 4) return near;
-  const auto residual = [&](double hz) {
-    const double w = 2 * M_PI * hz / rate;
-    // The normal equations of a sin + b cos + c, and what is left of the
-    // points' power after the best of them.
-    double g[3][4] = {}, power = 0;
-    for (std::size_t i = from; i < to; ++i) {
-      const double x = w * static_cast<double>(i - from), y = points[i];
-      const double f[3] = {std::sin(x), std::cos(x), 1};
-      for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 3; ++c) g[r][c] += f[r] * f[c];
-        g[r][3] += f[r] * y;
-      }
-      power += y * y;
-    }
-    double m[3][4];
-    std::memcpy(m, g, sizeof m);
-    for (int c = 0; c < 3; ++c) {
-      int pivot = c;
-      for (int r = c + 1; r < 3; ++r)
-        if (std::abs(m[r][c]) > std::abs(m[pivot][c])) pivot = r;
-      if (std::abs(m[pivot][c]) < 1e-9) return power;
-      for (int k = 0; k < 4; ++k) std::swap(m[c][k], m[pivot][k]);
-      for (int r = 0; r < 3; ++r)
-        if (r != c) {
-          const double by = m[r][c] / m[c][c];
-          for (int k = 0; k < 4; ++k) m[r][k] -= by * m[c][k];
-        }
-    }
-    double fitted = 0;
-    for (int r = 0; r < 3; ++r) fitted += m[r][3] / m[r][r] * g[r][3];
-    return power - fitted;
-  };
+  const auto residual = [&](double hz) { return SineResidual(points, from, to, rate, hz); };
   const auto at = [&](double cents) { return residual(near * std::exp2(cents / 1200)); };
   double best = 0, least = at(0);
   for (double c = -600; c <= 600; c += 5)
@@ -1102,6 +1127,10 @@ struct Layer {
   // silence after it), which show no period of it (0: all its points).
   std::int64_t soundPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
+  // Its points from the first step of its sound to its last, where it plays
+  // fewer than kFewPoints once (none otherwise): a zone's few points made
+  // again at another rate tell by their pace the pitch they play.
+  std::vector<std::int16_t> onceSound;
   // Every point silent, or within kNearSilence of it (a sine the rate folds
   // to nothing leaves a few codes' steps, some 45 dB below the copy's
   // sines): it sounds no pitch.
@@ -1178,6 +1207,8 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // sound that ends below zero are no rise of its sine: a sound of 1.6
     // periods read two octaves up so, beyond the search's reach).
     const double near = l.hz > 0 ? l.hz : HalfPeriodHz(points, rate, sineHeard);
+    if (!looped && to > from && to - from < kFewPoints)
+      l.onceSound.assign(points.begin() + static_cast<std::ptrdiff_t>(from), points.begin() + static_cast<std::ptrdiff_t>(to));
     l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
     const bool few = near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods);
     if (!fitted && few && l.hz > 0 && !looped) {
@@ -1727,6 +1758,109 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
   return out;
 }
 
+// The pace at which a zone's points played once, with straight lines
+// between them, give a layer's points best (least squares, with a gain above
+// zero and a constant), in cents off `pace` (the zone's points a layer's
+// point where the layer plays in tune), the layer's first point from within
+// two of the zone's points of the zone's start; and what that leaves of the
+// power of the layer's points it gives, a point (-1 where the best lies at
+// the search's edge, 600 cents off, or no gain fits). Only the layer's points
+// within the zone's first and last count, and all but 3 of them must: a
+// writer ends a sound its own way (silence, its last point held, a fall to
+// silence), which is none of the zone's points.
+struct Paced {
+  double cents = 0, residual = -1;
+};
+inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace) {
+  const double last = static_cast<double>(zone.size()) - 1;
+  const auto line = [&](double at) {
+    const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
+    return zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]);
+  };
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const auto residual = [&](double cents, double start) {
+    const double step = pace * std::exp2(cents / 1200);
+    double count = 0, m1 = 0, mm = 0, y1 = 0, yy = 0, my = 0;
+    for (std::size_t j = 0; j < layer.size(); ++j) {
+      const double at = start + step * static_cast<double>(j);
+      if (at < 0 || at > last) continue;
+      const double m = line(at), y = layer[j];
+      count += 1, m1 += m, mm += m * m, y1 += y, yy += y * y, my += m * y;
+    }
+    if (count < 4 || count + 3 < static_cast<double>(layer.size())) return kNone;
+    const double det = mm * count - m1 * m1;
+    if (det <= 1e-9 * std::max(1.0, mm * count)) return kNone;
+    const double gain = (my * count - m1 * y1) / det, constant = (mm * y1 - m1 * my) / det;
+    return gain <= 0 ? kNone : (yy - gain * my - constant * y1) / count;
+  };
+  Paced best{0, kNone};
+  double start = 0;
+  for (double cents = -600; cents <= 600; cents += 10)
+    for (double from = -2; from <= 2; from += 0.125)
+      if (const double r = residual(cents, from); r < best.residual) best = {cents, r}, start = from;
+  if (best.residual == kNone) return {0, -1};
+  // On by halves about the best.
+  for (double by = 5, along = 0.0625; by > 0.01; by /= 2, along /= 2)
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [dc, ds] : {std::pair{by, 0.0}, {-by, 0.0}, {0.0, along}, {0.0, -along}})
+        if (const double r = residual(best.cents + dc, start + ds); r < best.residual)
+          best = {best.cents + dc, r}, start += ds, moved = true;
+    }
+  if (std::abs(best.cents) >= 595) best.residual = -1;
+  return best;
+}
+
+// The cents off a zone at which a layer of few points played once plays the
+// zone's few points played once, where it holds them made again at another
+// rate (PaceOf): straight lines between them give its points closer than
+// any sine does, to within a hundredth of their power (what 8-bit delta
+// codes or 12-bit words leave of them), less what that leaves unknown of
+// the pace (8-bit delta codes that lag a steep sine: 10 points of them
+// read 21 cents flat, 6 a point's power away from the lines). A sine of a few points a period
+// made so is no sine: its crossings and the sine fitted through it lie tens
+// of cents off the pitch its pace plays (11 points of a sine of 3.7 points
+// a period made 10 at 22,050 Hz read +98 by crossings, +17 by a fitted
+// sine, where they play the zone's points at their own pace).
+inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
+  const double rate = l.rate * l.factor;
+  if (l.looped || l.onceSound.size() < 4 || z.oncePoints == nullptr || z.oncePoints->size() < 2 || z.pointsPace <= 0 ||
+      rate <= 0 || z.hz <= 0)
+    return std::nullopt;
+  const double pace = z.pointsPace / rate;
+  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, double>;
+  thread_local std::map<Key, std::optional<double>> known;
+  Key key{l.onceSound, *z.oncePoints, pace, z.hz / rate};
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  if (known.size() > 20000) known.clear();
+  std::optional<double> cents;
+  const std::vector<std::int16_t>& points = l.onceSound;
+  const Paced paced = PaceOf(points, *z.oncePoints, pace);
+  const std::size_t n = points.size();
+  double power = 0;
+  for (const std::int16_t y : points) power += static_cast<double>(y) * y;
+  // Steady: either end's point left out moves it little (the gain, the
+  // constant, the pace and the start bend to as few as 7 points of 8-bit
+  // codes).
+  const auto steady = [&] {
+    for (const auto& part : {std::vector<std::int16_t>(points.begin() + 1, points.end()), std::vector<std::int16_t>(points.begin(), points.end() - 1)})
+      if (const Paced p = PaceOf(part, *z.oncePoints, pace); p.residual < 0 || std::abs(p.cents - paced.cents) > kSteadyFitCents)
+        return false;
+    return true;
+  };
+  const double mean = power / static_cast<double>(n);
+  if (paced.residual >= 0 && paced.residual <= mean / 100 &&
+      paced.residual < SineResidual(points, 0, n, rate, FittedSineHz(points, 0, n, rate, z.hz)) / static_cast<double>(n) && steady()) {
+    // What the lines leave of the points moves each in time by about that
+    // much over the sine's slope there: the span's two ends each so far
+    // leave that much of the pace unknown.
+    const double moved = std::sqrt(paced.residual / mean) / (2 * M_PI * z.hz / rate);
+    const double unknown = 1200 * std::log2(1 + 2 * moved / static_cast<double>(n - 1));
+    cents = std::copysign(std::max(0.0, std::abs(paced.cents) - unknown), paced.cents);
+  }
+  return known[std::move(key)] = cents;
+}
+
 // What the points' codes leave unknown of a layer's pitch read from them, in
 // cents: its two rises each moved by the slack, over the span; or how far
 // its two readings lie apart, where further.
@@ -1739,7 +1873,8 @@ inline double CentsUnknown(const Layer& l) {
 // where its loop holds no whole periods) and its points against the zone's
 // where both hold more than a few periods before their loops, the further
 // of the two; a pitch read from the points less what their codes leave
-// unknown of it.
+// unknown of it, or the pace at which it plays a zone's few points played
+// once (PacedCents).
 inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   double best = 1e9;
   // What the points' codes leave unknown is no fault.
@@ -1751,6 +1886,7 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
   for (const SourceZone& z : want) {
     double c = 0;
     if (!l.shortBody && !z.shortBody) c = fromPoints(z.hz);
+    if (const std::optional<double> paced = PacedCents(l, z)) c = *paced;
     // A loop of no whole periods tells nothing of the pitch.
     if (!z.loopUnknown && l.loopHz > 0) {
       const double loop = 1200 * std::log2(l.loopHz / (z.loopHz > 0 ? z.loopHz : z.hz));

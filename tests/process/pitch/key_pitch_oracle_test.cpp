@@ -813,5 +813,107 @@ TEST(KeyPitchOracle, AFewPointSineAfterAKeptSilentWordIsFittedThroughItsOwnPoint
   }
 }
 
+// An 11-point sine of 3.7 points a period at 24 kHz (2.75 periods), played
+// once, made again at 22,050 Hz in 10 points with straight lines between its
+// own, as a target holds it: its crossings read it 98 cents sharp and the
+// sine fitted through its points 17 (the lines are no sine), where it plays
+// the zone's points at their own pace. So do the Emax-I's 8-bit delta codes
+// of it and the SP-12's 12-bit words of it at 26,040 Hz (read 57 and -52
+// by their crossings). Made again at another pace (its 11 points spread
+// over 10, 36 cents up, in those codes too, or a semitone up), or a sine
+// itself 25 cents sharp (closer to a sine than to the lines), it plays off.
+TEST(KeyPitchOracle, AFewPointSoundMadeAgainWithStraightLinesPlaysAtItsPace) {
+  CallContext ctx;
+  po::Bytes bytes;
+  const po::Sf2Records f = OneZone(ctx, 11, 0, 11, {}, &bytes);
+  ASSERT_TRUE(f.ok);
+  const po::Bytes copy = po::SineCopy(f, {"P"});
+  po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+  ASSERT_TRUE(sines.ok);
+  sines.samples[0].rate = 24000;
+  const std::vector<po::SourceZone> zones = po::SourceKeys(sines, 0, po::kPitch, &copy)[60];
+  ASSERT_EQ(zones.size(), 1u);
+  ASSERT_NE(zones[0].oncePoints, nullptr);
+  const std::vector<std::int16_t> own = *zones[0].oncePoints;
+  ASSERT_EQ(own.size(), 11u);
+  // The zone's points at `step` of them a point, straight lines between them.
+  const auto lines = [&](double step, int count, int unit) {
+    std::vector<std::int16_t> out;
+    for (int j = 0; j < count; ++j) {
+      const double at = step * j;
+      const auto i = static_cast<std::size_t>(at);
+      const double next = i + 1 < own.size() ? own[i + 1] : 0;
+      out.push_back(static_cast<std::int16_t>(unit * std::lround((own[i] + (at - static_cast<double>(i)) * (next - own[i])) / unit)));
+    }
+    return out;
+  };
+  const auto sine = [](double cents, double rate, int count) {
+    std::vector<std::int16_t> out;
+    for (int j = 0; j < count; ++j)
+      out.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * 24000 / 3.66667 * std::exp2(cents / 1200) * j / rate))));
+    return out;
+  };
+  // The same in the Emax-I's 8-bit delta codes.
+  const auto coded = [](const std::vector<std::int16_t>& points) {
+    DeltaEncoder128 encoder;
+    std::vector<std::int16_t> out;
+    for (const std::int16_t p : points) {
+      encoder.Encode(p);
+      out.push_back(static_cast<std::int16_t>(encoder.value()));
+    }
+    return out;
+  };
+  enum Reader { kEmaxII, kEmaxI, kSp12 };
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double rate;
+    Reader reader;
+    bool off;
+  };
+  const double pace = 24000.0 / 22050;
+  const std::vector<Case> cases{
+      {"InTune", lines(pace, 10, 1), 22050, kEmaxII, false},
+      // (The Emax-I's bank of it.)
+      {"InTuneInEightBitCodes", {0, 10844, -5101, -6321, 7790, 915, -7931, 4479, 5561, -8409}, 22050, kEmaxI, false},
+      {"InTuneInTwelveBitWords", lines(24000.0 / 26040, 11, 16), 26040, kSp12, false},
+      {"ItsPointsSpreadOverTen", lines(10.0 / 9, 10, 1), 22050, kEmaxII, true},
+      {"InTuneCodedHere", coded(lines(pace, 10, 1)), 22050, kEmaxI, false},
+      {"ItsPointsSpreadOverTenInEightBitCodes", coded(lines(10.0 / 9, 10, 1)), 22050, kEmaxI, true},
+      {"ASemitoneUp", lines(pace * std::exp2(1.0 / 12), 9, 1), 22050, kEmaxII, true},
+      {"ASineInTune", sine(0, 22050, 10), 22050, kEmaxII, false},
+      {"ASine25CentsSharp", sine(25, 22050, 10), 22050, kEmaxII, true},
+  };
+  for (const Case& c : cases) {
+    // As each reader takes them: the Emax's with the silent words after
+    // them, the Emax-I's crossings with their codes' slack.
+    std::vector<std::int16_t> words = c.points;
+    words.insert(words.end(), 40, 0);
+    po::Layer l = c.reader == kSp12 ? po::SoundOf(c.points, c.rate, -1, -1, po::kPitch)
+                                    : po::SoundOf(c.points, c.rate, -1, -1, po::kPitch, &words, c.points.size(), false, c.reader == kEmaxII);
+    if (c.reader == kEmaxI) l.crossingSlack = 0.034;
+    l.points = static_cast<std::int64_t>(words.size());
+    EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << c.name;
+    EXPECT_EQ(std::abs(po::CentsOff(l, zones)) > 20, c.off) << c.name << ": " << po::CentsOff(l, zones);
+    EXPECT_EQ(po::KeyPlaysOff({l}, zones, 20), c.off) << c.name;
+  }
+}
+
+// Seven points of 8-bit delta codes of a 13-point sine of 5 points a period
+// (an Emulator II's, at 2.9 points a period): a gain, a constant, a pace and
+// a start bend to so few, and leaving out either end's point moves the pace
+// read so by tens of cents, so it tells nothing of their pitch.
+TEST(KeyPitchOracle, ThePaceOfAFewPointsThatBendToAnyTellsNothing) {
+  po::SourceZone z;
+  z.oncePoints = std::make_shared<const std::vector<std::int16_t>>(
+      std::vector<std::int16_t>{0, 11413, 7053, -7053, -11413, 0, 11413, 7053, -7053, -11413, 0, 11413, 7053});
+  z.pointsPace = 48000 * std::exp2(-800 / 1200.0), z.hz = z.pointsPace / 5, z.periods = 2.6;
+  const std::vector<std::int16_t> points{0, 0, 0, 8231, -5984, 1916, 7533, -6668, 4380};
+  std::vector<std::int16_t> words = points;
+  words.insert(words.end(), 40, 0);
+  const po::Layer l = po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, &words, points.size(), false, true), 0.63);
+  EXPECT_FALSE(po::PacedCents(l, z).has_value()) << *po::PacedCents(l, z);
+}
+
 } // namespace
 } // namespace qorv
