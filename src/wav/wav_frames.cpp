@@ -720,6 +720,67 @@ bool CodesMayPlayLouder(double power, std::int32_t step, double decibels) {
   return step > 0 && power * (std::pow(10.0, decibels / 10) - 1) <= noise;
 }
 
+// The smallest step between the values the codes of the leak hold: a delta
+// code's, or the mu-law codes' nearest to zero.
+std::int32_t SmallestHeldStep(DeltaLeak leak) {
+  if (leak != DeltaLeak::kMuLaw) return SmallestDeltaStep(leak);
+  static const std::int32_t smallest = [] {
+    std::int32_t least = 0;
+    for (const std::int16_t value : MuLawHeldPoints())
+      if (value != 0 && (least == 0 || std::abs(value) < least)) least = std::abs(value);
+    return least;
+  }();
+  return smallest;
+}
+
+// The codes of points so quiet that their noise may add this much (dB) to
+// them are heard over their own loudest window too (WavRateLossItem::ownWindow).
+inline constexpr double kOwnWindowNoise = 0.5;
+
+// WavRateLossItem::madeGain and codedGain: the points made of frames
+// [0, n) of each channel (coded from the first, as the target codes them)
+// heard over their own loudest run of the item's window's span among those
+// of frames [h0, h1), against the frames' loudest window's mean power.
+void OwnWindowGains(WavRateLossItem& item, const std::int16_t* measured, std::size_t stride, std::uint32_t channels,
+                    std::size_t n, std::pair<std::size_t, std::size_t> heard, double step, double beforeMean,
+                    DeltaLeak leak) {
+  const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
+  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
+  const auto held = [&](std::int32_t wanted, std::int32_t previous) {
+    if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
+    return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
+  };
+  std::vector<double> made, coded; // by point heard, the channels' squares
+  for (std::uint32_t c = 0; c < channels; ++c) {
+    const std::int16_t* in = measured + c * stride;
+    std::int32_t previous = 0;
+    std::size_t k = 0;
+    for (std::size_t j = 0;; ++j) {
+      const double p = static_cast<double>(j) * step;
+      if (!(p < static_cast<double>(n))) break;
+      const auto i = static_cast<std::size_t>(p);
+      const double f = p - static_cast<double>(i);
+      const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
+      previous = held(AmplifiedPoint16(MadePoint(y), item.gain), previous);
+      if (p < static_cast<double>(heard.first) || !(p < static_cast<double>(heard.second))) continue;
+      if (k == made.size()) made.push_back(0), coded.push_back(0);
+      made[k] += y * y, coded[k] += static_cast<double>(previous) * previous, ++k;
+    }
+  }
+  if (made.size() < window || beforeMean <= 0) return;
+  const auto loudest = [window, channels](const std::vector<double>& squares) {
+    double sum = 0, most = 0;
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+      sum += squares[i];
+      if (i >= window) sum -= squares[i - window];
+      if (i + 1 >= window) most = std::max(most, sum);
+    }
+    return most / static_cast<double>(window * std::max<std::uint32_t>(channels, 1));
+  };
+  if (const double mean = loudest(made); mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
+  if (const double mean = loudest(coded); mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
+}
+
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0;
@@ -823,6 +884,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
+  const std::pair<std::size_t, std::size_t> windowsAmong{h0, h1};
+  const std::size_t pointsRead = n;
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);
@@ -841,6 +904,11 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
+  item.madeGain = 0, item.codedGain = 0;
+  if (const double mean = lane->before / static_cast<double>(heard * channels);
+      item.ownWindow && coded && item.loudestWindow > 0 &&
+      CodesMayPlayLouder(mean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise))
+    OwnWindowGains(item, measured, stride, channels, pointsRead, windowsAmong, lane->step, mean, leak);
   lane->heard = heard;
   // The positions' rounding moves the count of points made by less than one.
   lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(heard) / lane->step) + 2);
