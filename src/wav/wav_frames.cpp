@@ -737,13 +737,22 @@ std::int32_t SmallestHeldStep(DeltaLeak leak) {
 // them are heard over their own loudest window too (WavRateLossItem::ownWindow).
 inline constexpr double kOwnWindowNoise = 0.5;
 
-// WavRateLossItem::madeGain and codedGain: the points made of frames
-// [0, n) of each channel (coded from the first, as the target codes them)
-// heard over their own loudest run of the item's window's span among those
-// of frames [h0, h1), against the frames' loudest window's mean power.
-void OwnWindowGains(WavRateLossItem& item, const std::int16_t* measured, std::size_t stride, std::uint32_t channels,
-                    std::size_t n, std::pair<std::size_t, std::size_t> heard, double step, double beforeMean,
-                    DeltaLeak leak) {
+// WavRateLossItem::madeGain and codedGain of the lane's points (each
+// channel's stride apart, coded from the first, as the target codes them):
+// their made points' loudest run of the item's window's span among those of
+// frames [h0, h1), against the frames' loudest window there; measured only
+// for frames quiet enough that the codes' noise may add kOwnWindowNoise.
+// (A mix is measured against its sides' power elsewhere: not here.)
+void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak) {
+  if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
+  const std::int16_t* measured = lane.base;
+  const std::size_t stride = lane.stride, n = lane.stride - 1;
+  const std::uint32_t channels = lane.channels;
+  const double step = lane.step;
+  const auto frames = static_cast<std::size_t>(item.loudestWindow);
+  const std::size_t at = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels, frames, h0, h1);
+  const double beforeMean = HeardSquares(measured, stride, channels, at, at + frames) / static_cast<double>(frames * channels);
+  if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
   const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
   const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
   const auto held = [&](std::int32_t wanted, std::int32_t previous) {
@@ -762,7 +771,7 @@ void OwnWindowGains(WavRateLossItem& item, const std::int16_t* measured, std::si
       const double f = p - static_cast<double>(i);
       const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
       previous = held(AmplifiedPoint16(MadePoint(y), item.gain), previous);
-      if (p < static_cast<double>(heard.first) || !(p < static_cast<double>(heard.second))) continue;
+      if (p < static_cast<double>(h0) || !(p < static_cast<double>(h1))) continue;
       if (k == made.size()) made.push_back(0), coded.push_back(0);
       made[k] += y * y, coded[k] += static_cast<double>(previous) * previous, ++k;
     }
@@ -783,8 +792,7 @@ void OwnWindowGains(WavRateLossItem& item, const std::int16_t* measured, std::si
 
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
-  item.decibels = 0, item.codedDecibels = 0;
-  item.result = InitResultRecord();
+  item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
   if (item.fromRate <= 0 || toRate <= 0 || (toRate == item.fromRate && !coded)) return false;
   if (!read.valid || read.path != item.path) {
     read.valid = false;
@@ -884,8 +892,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
-  const std::pair<std::size_t, std::size_t> windowsAmong{h0, h1};
-  const std::size_t pointsRead = n;
+  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);
@@ -904,11 +911,6 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
-  item.madeGain = 0, item.codedGain = 0;
-  if (const double mean = lane->before / static_cast<double>(heard * channels);
-      item.ownWindow && coded && item.loudestWindow > 0 &&
-      CodesMayPlayLouder(mean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise))
-    OwnWindowGains(item, measured, stride, channels, pointsRead, windowsAmong, lane->step, mean, leak);
   lane->heard = heard;
   // The positions' rounding moves the count of points made by less than one.
   lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(heard) / lane->step) + 2);
