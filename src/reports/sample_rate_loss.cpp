@@ -120,6 +120,9 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
       attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
       // A held loop plays on: its loudest window may lie across its end.
       attack.loopOnFrom = loopLength > 0 ? cut + loopStart : -1;
+      // Where a gain is named, a quiet sound's codes are heard over their
+      // own loudest window too: their noise may be loudest elsewhere.
+      attack.ownWindow = held.louderNamed || held.deltaCoded;
       items.push_back(attack), keyOf.push_back(i);
     }
     // Both are heard among the whole's points: the last heard is made
@@ -136,8 +139,8 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     RateLossFigures& f = losses.try_emplace(std::pair{rate, keys[keyOf[i]]}).first->second;
     f.loss = std::max(f.loss, ok ? items[i].decibels : 0.0);
     f.coded = std::max(f.coded, ok ? items[i].codedDecibels : 0.0);
-    f.gain = std::min(f.gain, ok ? items[i].decibels : 0.0);
-    f.codedGain = std::min(f.codedGain, ok ? items[i].codedDecibels : 0.0);
+    f.gain = std::min(f.gain, ok ? std::min(items[i].decibels, items[i].madeGain) : 0.0);
+    f.codedGain = std::min(f.codedGain, ok ? std::min(items[i].codedDecibels, items[i].codedGain) : 0.0);
     // A silent whole measures as a loss of 96 dB.
     if (i < isWhole.size() && isWhole[i] && ok)
       f.silent = items[i].decibels >= 96.0 || (held.deltaCoded && items[i].codedDecibels >= 96.0);

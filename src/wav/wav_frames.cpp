@@ -722,10 +722,79 @@ bool CodesMayPlayLouder(double power, std::int32_t step, double decibels) {
   return step > 0 && power * (std::pow(10.0, decibels / 10) - 1) <= noise;
 }
 
+// The smallest step between the values the codes of the leak hold: a delta
+// code's, or the mu-law codes' nearest to zero.
+std::int32_t SmallestHeldStep(DeltaLeak leak) {
+  if (leak != DeltaLeak::kMuLaw) return SmallestDeltaStep(leak);
+  static const std::int32_t smallest = [] {
+    std::int32_t least = 0;
+    for (const std::int16_t value : MuLawHeldPoints())
+      if (value != 0 && (least == 0 || std::abs(value) < least)) least = std::abs(value);
+    return least;
+  }();
+  return smallest;
+}
+
+// The codes of points so quiet that their noise may add this much (dB) to
+// them are heard over their own loudest window too (WavRateLossItem::ownWindow).
+inline constexpr double kOwnWindowNoise = 0.5;
+
+// WavRateLossItem::madeGain and codedGain of the lane's points (each
+// channel's stride apart, coded from the first, as the target codes them):
+// their made points' loudest run of the item's window's span among those of
+// frames [h0, h1), against the frames' loudest window there; measured only
+// for frames quiet enough that the codes' noise may add kOwnWindowNoise.
+// (A mix is measured against its sides' power elsewhere: not here.)
+void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak) {
+  if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
+  const std::int16_t* measured = lane.base;
+  const std::size_t stride = lane.stride, n = lane.stride - 1;
+  const std::uint32_t channels = lane.channels;
+  const double step = lane.step;
+  const auto frames = static_cast<std::size_t>(item.loudestWindow);
+  const std::size_t at = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels, frames, h0, h1);
+  const double beforeMean = HeardSquares(measured, stride, channels, at, at + frames) / static_cast<double>(frames * channels);
+  if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
+  const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
+  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
+  const auto held = [&](std::int32_t wanted, std::int32_t previous) {
+    if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
+    return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
+  };
+  std::vector<double> made, coded; // by point heard, the channels' squares
+  for (std::uint32_t c = 0; c < channels; ++c) {
+    const std::int16_t* in = measured + c * stride;
+    std::int32_t previous = 0;
+    std::size_t k = 0;
+    for (std::size_t j = 0;; ++j) {
+      const double p = static_cast<double>(j) * step;
+      if (!(p < static_cast<double>(n))) break;
+      const auto i = static_cast<std::size_t>(p);
+      const double f = p - static_cast<double>(i);
+      const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
+      previous = held(AmplifiedPoint16(MadePoint(y), item.gain), previous);
+      if (p < static_cast<double>(h0) || !(p < static_cast<double>(h1))) continue;
+      if (k == made.size()) made.push_back(0), coded.push_back(0);
+      made[k] += y * y, coded[k] += static_cast<double>(previous) * previous, ++k;
+    }
+  }
+  if (made.size() < window || beforeMean <= 0) return;
+  const auto loudest = [window, channels](const std::vector<double>& squares) {
+    double sum = 0, most = 0;
+    for (std::size_t i = 0; i < squares.size(); ++i) {
+      sum += squares[i];
+      if (i >= window) sum -= squares[i - window];
+      if (i + 1 >= window) most = std::max(most, sum);
+    }
+    return most / static_cast<double>(window * std::max<std::uint32_t>(channels, 1));
+  };
+  if (const double mean = loudest(made); mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
+  if (const double mean = loudest(coded); mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
+}
+
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
-  item.decibels = 0, item.codedDecibels = 0;
-  item.result = InitResultRecord();
+  item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
   if (item.fromRate <= 0 || toRate <= 0 || (toRate == item.fromRate && !coded)) return false;
   if (!read.valid || read.path != item.path) {
     read.valid = false;
@@ -825,6 +894,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
+  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);

@@ -118,6 +118,15 @@ struct WavRateLossItem {
   // then of the points made against the mean power of the sides over the
   // frames heard, not the mix's: a mix of unlike sides plays quieter.
   std::vector<std::string> sides{};
+  // With loudestWindow: the points made (and held) are heard over their own
+  // loudest run of that window's span, as a listener hears the target: its
+  // codes' noise, loudest elsewhere than the frames' peak, may play a quiet
+  // sound louder there. madeGain and codedGain are then how much quieter
+  // (negative: louder) that run plays than the frames' own loudest window;
+  // 0 where not measured.
+  bool ownWindow = false;
+  double madeGain = 0;
+  double codedGain = 0;
 };
 
 // The codes a writer made of a whole file resampled from `fromRate` to

@@ -759,6 +759,80 @@ TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesMeanPower) {
     }
 }
 
+// The Emulator II's 8-bit delta codes, made as its writer makes them, of
+// frames resampled by straight lines at `step` and cut toward zero: the
+// decoder's values.
+std::vector<std::int32_t> DeltaHeld51(const std::vector<std::int16_t>& frames, double step) {
+  std::vector<std::int32_t> held;
+  std::int32_t previous = 0;
+  for (std::size_t j = 0; static_cast<double>(j) * step < static_cast<double>(frames.size()); ++j) {
+    const double p = static_cast<double>(j) * step;
+    const auto i = static_cast<std::size_t>(p);
+    const double next = i + 1 < frames.size() ? frames[i + 1] : frames[i];
+    const auto wanted = static_cast<std::int32_t>(frames[i] * (1 - (p - i)) + next * (p - i));
+    previous = DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+    held.push_back(previous);
+  }
+  return held;
+}
+
+// The mean square of the loudest run of `window` values.
+template <typename T>
+double LoudestMean(const std::vector<T>& x, std::size_t window) {
+  double sum = 0, most = 0;
+  for (std::size_t i = 0; i < x.size(); ++i) {
+    sum += static_cast<double>(x[i]) * x[i];
+    if (i >= window) sum -= static_cast<double>(x[i - window]) * x[i - window];
+    if (i + 1 >= window) most = std::max(most, sum);
+  }
+  return most / static_cast<double>(window);
+}
+
+// A quiet sound's delta codes hold it a step or two about its points; where
+// that noise is loudest need not be where its frames are: the codes are
+// heard over their own loudest 50 ms, as a listener hears them, not only
+// over the frames' loudest. Each case: the frames' first 50 ms (a sine of
+// `first` steps with a point of `every` steps each `apart`), then a sine of
+// 3 steps the codes play louder. A loud sound's codes are not heard so.
+TEST_F(WavFramesTest, AQuietSoundsCodesAreHeardOverTheirOwnLoudestWindow) {
+  constexpr int kWindow = 2205, kFrames = 22050;
+  const double step = 44100.0 / 27778;
+  struct Case {
+    double first, every;
+    int apart;
+    double scale;
+    bool measured;
+  };
+  for (const Case& c : {Case{2.5, 3, 5, 1, true}, Case{2.5, 4, 8, 1, true}, Case{2, 4, 6, 1, true},
+                        Case{2.5, 3, 5, 1000, false}}) {
+    SCOPED_TRACE(c.first * 100 + c.every * 10 + c.scale);
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < kFrames; ++i) {
+      const double sine = std::sin(2 * M_PI * i / 40.0);
+      points.push_back(static_cast<std::int16_t>(
+          std::lround(c.scale * (i < kWindow ? c.first * sine + (i % c.apart == 0 ? c.every : 0) : 3 * sine))));
+    }
+    PutPcm("Q.WAV", 1, 44100, points);
+    WavRateLossItem item{.path = Path("Q.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1,
+                         .codedDecibels = -1, .result = InitResultRecord(), .heardCount = kFrames,
+                         .loudestWindow = kWindow};
+    item.ownWindow = true;
+    GetWavRateLosses(ctx, std::span(&item, 1), 27778, true);
+    ASSERT_TRUE(item.result.ok());
+    if (!c.measured) {
+      EXPECT_EQ(item.codedGain, 0.0);
+      continue;
+    }
+    // Over the frames' window the codes tell no gain; over their own, more
+    // than the mark, as the codes made here and heard there give it.
+    EXPECT_GT(item.codedDecibels, -1.5);
+    const double heard = 10 * std::log10(LoudestMean(points, kWindow) /
+                                         LoudestMean(DeltaHeld51(points, step), static_cast<std::size_t>(std::lround(kWindow / step))));
+    EXPECT_LT(heard, -1.5);
+    EXPECT_NEAR(item.codedGain, heard, 0.01);
+  }
+}
+
 TEST_F(WavFramesTest, PeakLevel) {
   PutPcm("P.WAV", 1, 22050, {1, -32768, 300, 7, 7, 7, 7});
   std::int32_t peak = 0;

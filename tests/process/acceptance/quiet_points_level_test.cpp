@@ -67,6 +67,42 @@ TEST_P(QuietPointsLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
   EXPECT_EQ(report.find("P000 QUIET (C2-->C2): 8-bit points") != std::string::npos, coded) << report;
 }
 
+// A quiet sound whose frames are loudest in its first 50 ms (a sine 2.5
+// steps high with a point of 3 every 5th), where the codes lose a little,
+// and whose codes are loudest in the next 50 ms (a sine of 3 steps, which
+// they play 2 dB louder), then silent: heard as a listener hears each, over
+// its own loudest 50 ms, the Emulator II's codes play it 1.96 dB louder,
+// which its frames' loudest window told as less.
+po::Bytes LouderLaterFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("LATER");
+  const int s = b.Sample("LATER", 22050, 0, 0);
+  b.bank.samples[static_cast<std::size_t>(s)].rootKey = 60;
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpSampleId, s}});
+  b.Preset("LATER", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
+    const double sine = std::sin(2 * M_PI * static_cast<double>(i) / 40);
+    return std::lround(i < 2205 ? 2.5 * sine + (i % 5 == 0 ? 3 : 0) : i < 4410 ? 3 * sine : 0);
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+TEST_P(QuietPointsLevel, CodesLoudestAwayFromTheFramesPeakAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = LouderLaterFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, QuietPointsLevel, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
