@@ -1525,7 +1525,17 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       }
       // Its sine is heard before the codes that end it back to silence.
       const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
+      // Its 8-bit delta codes leave as much of a short sound's pitch unknown
+      // as the Emax-I's: its sounds of a few periods played once keep their
+      // crossings, their fit telling how far off those may lie (8 points of
+      // a sine 3 points a period, resampled 2.52 times their points, hold
+      // the source's period and cross zero at it within 4 cents, yet the
+      // codes' straight steps fit a sine 21 cents flat; a loop's sine is
+      // fitted through the points up to its end, as before), and its codes
+      // step by values up to 6.7% apart too (404 to 433), so that a point
+      // may lie 3.4% of its step off.
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard, false, looped);
+      soundOf[key].crossingSlack = 0.034;
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
     // The envelope of rate steps (attack the first of its pairs, decay a
