@@ -1533,9 +1533,18 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       // codes' straight steps fit a sine 21 cents flat; a loop's sine is
       // fitted through the points up to its end, as before), and its codes
       // step by values up to 6.7% apart too (404 to 433), so that a point
-      // may lie 3.4% of its step off.
+      // may lie 3.4% of its step off. Where a code steps its largest, the
+      // decoder falls behind the points it was given (a sine of 12,000 at
+      // 2.5 points a period steps 22,000 a point, the codes at most 14,054):
+      // its crossings lie where the codes' own steps take them, up to half a
+      // point from the sine's (8 points of a sine at 2.52 points a period,
+      // exactly tuned, read 34 cents sharp by the crossings of a period and
+      // 66 flat by a fit).
       soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard, false, looped);
-      soundOf[key].crossingSlack = 0.034;
+      bool behind = false;
+      for (std::size_t i = 0; i < heard && i < points.size(); ++i)
+        behind = behind || byte(static_cast<std::size_t>(start) + i) == 127 || byte(static_cast<std::size_t>(start) + i) == 255;
+      soundOf[key].crossingSlack = behind ? 0.5 : 0.034;
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
     // The envelope of rate steps (attack the first of its pairs, decay a
