@@ -393,9 +393,7 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
-      // (Its tuning kept in whole cents, a voice reckoned 20 cents off may
-      // play half a cent beyond.)
-      if (v != nullptr && (v->keyScaledPitch != 0 || std::abs(EiiVoiceCentsOff(ctx, bank, *v, places)) >= kLoopCutCents))
+      if (v != nullptr && (v->keyScaledPitch != 0 || std::abs(EiiVoiceCentsOff(ctx, bank, *v, places)) > kLoopCutCents))
         g.values[2] = kEiiTransposedMark;
     }
   e.keyMap = map;
