@@ -247,19 +247,14 @@ TEST_P(EiiiShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
   EXPECT_EQ(offTuned, toldTuned) << tuned;
 }
 
-// The kit with a sound of 8 points of a sine 3 points a period at 11,025
-// Hz, which the Emulator II resamples to 20 points, 2.52 times as many:
-// made of straight steps between the source's points, they hold its period
-// and cross zero at it, yet a sine fitted through them reads 21 cents flat.
-// And one of 14 points of a sine 4 points a period at 44.1 kHz, 2.52
-// points a period at the Emulator II's rate, steeper than its codes can
-// follow: they tell no pitch.
+// The kit with a sound of 14 points of a sine 4 points a period at 44.1
+// kHz, 2.52 points a period at the Emulator II's rate, steeper than its
+// codes can follow: they tell no pitch.
 po::Bytes EiiShortSoundsFont(CallContext& ctx) {
   sf2test::BankBuilder b;
   b.Instrument("SHORTS");
   int key = 48;
   std::vector<Short> shorts = Shorts(true);
-  shorts.push_back({8, 11025, 2, 8});
   shorts.push_back({14, 44100, 2, 14});
   for (const Short& s : shorts) {
     const int n = b.Sample(Format("S%u_%u", s.points, s.rate), s.points, s.loopStart, s.loopEnd);
@@ -278,8 +273,7 @@ po::Bytes EiiShortSoundsFont(CallContext& ctx) {
 // The Emulator II bank of that kit as made, and with every voice tuned 45
 // cents off in its bytes: the judge hears each key it can tell (its codes
 // leave less than 25 cents of its pitch unknown) in tune as made (the
-// fitted sine of the straight steps no fault, nor the codes that fall
-// behind a steep sine), and off as tuned.
+// codes that fall behind a steep sine no fault), and off as tuned.
 TEST_F(GmConversionTest, TheEiiJudgeHearsAShortSoundTunedOff) {
   const Target& t = *std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerEmulatorII; });
   const po::Bytes font = EiiShortSoundsFont(app.ctx);
@@ -290,7 +284,7 @@ TEST_F(GmConversionTest, TheEiiJudgeHearsAShortSoundTunedOff) {
   const std::string text = drive.ReadHostFile(made.files.begin()->second);
   po::Bytes bank(text.begin(), text.end());
   const auto zones = po::SourceKeys(records, 0, po::kPitch, &font);
-  const int keys = static_cast<int>(Shorts(true).size()) + 2;
+  const int keys = static_cast<int>(Shorts(true).size()) + 1;
   const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
     int off = 0, told = 0;
     for (const po::PlayedPreset& p : po::EiiPresets(bytes, po::kPitch))

@@ -1525,26 +1525,21 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       }
       // Its sine is heard before the codes that end it back to silence.
       const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
-      // Its 8-bit delta codes leave as much of a short sound's pitch unknown
-      // as the Emax-I's: its sounds of a few periods played once keep their
-      // crossings, their fit telling how far off those may lie (8 points of
-      // a sine 3 points a period, resampled 2.52 times their points, hold
-      // the source's period and cross zero at it within 4 cents, yet the
-      // codes' straight steps fit a sine 21 cents flat; a loop's sine is
-      // fitted through the points up to its end, as before), and its codes
-      // step by values up to 6.7% apart too (404 to 433), so that a point
-      // may lie 3.4% of its step off. Where a code steps its largest, the
-      // decoder falls behind the points it was given (a sine of 12,000 at
-      // 2.5 points a period steps 22,000 a point, the codes at most 14,054):
-      // its crossings lie where the codes' own steps take them, up to half a
-      // point from the sine's (8 points of a sine at 2.52 points a period,
-      // exactly tuned, read 34 cents sharp by the crossings of a period and
-      // 66 flat by a fit).
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard, false, looped);
-      bool behind = false;
-      for (std::size_t i = 0; i < heard && i < points.size(); ++i)
-        behind = behind || byte(static_cast<std::size_t>(start) + i) == 127 || byte(static_cast<std::size_t>(start) + i) == 255;
-      soundOf[key].crossingSlack = behind ? 0.5 : 0.034;
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
+      // A pitch read from its crossings (no steady fit of a few periods):
+      // where a quarter of its codes step their largest, the decoder falls
+      // behind the sine it was given throughout (a sine of 12,000 at 2.5
+      // points a period steps 22,000 a point, the codes at most 14,054), and
+      // its crossings lie where the codes' own steps take them, an eighth of
+      // a point from the sine's (14 points of a sine at 2.52 points a period,
+      // exactly tuned, cross zero 0.12 points late, and read 34 cents sharp
+      // by the crossings of a period, 66 flat by an unsteady fit).
+      std::size_t largest = 0, codes = 0;
+      for (; codes < heard && codes < points.size(); ++codes)
+        if (const int c = byte(static_cast<std::size_t>(start) + codes); c == 127 || c == 255) ++largest;
+      if (codes > 0 && 4 * largest >= codes && (measures & kPitch) != 0 &&
+          SoundOf(points, 27778, loopFrom, loopTo, kPitch, nullptr, heard, false, false).hz == soundOf[key].hz)
+        soundOf[key].crossingSlack = 0.125;
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
     // The envelope of rate steps (attack the first of its pairs, decay a
