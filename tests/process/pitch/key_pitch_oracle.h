@@ -1534,9 +1534,11 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       // a point from the sine's (14 points of a sine at 2.52 points a period,
       // exactly tuned, cross zero 0.12 points late, and read 34 cents sharp
       // by the crossings of a period, 66 flat by an unsteady fit).
-      std::size_t largest = 0, codes = 0;
-      for (; codes < heard && codes < points.size(); ++codes)
-        if (const int c = byte(static_cast<std::size_t>(start) + codes); c == 127 || c == 255) ++largest;
+      // (The silent words before the sound are none of its codes.)
+      std::size_t largest = 0, codes = 0, first = 0;
+      while (first < heard && first < points.size() && points[first] == 0) ++first;
+      for (std::size_t i = first; i < heard && i < points.size(); ++i, ++codes)
+        if (const int c = byte(static_cast<std::size_t>(start) + i); c == 127 || c == 255) ++largest;
       if (codes > 0 && 4 * largest >= codes && (measures & kPitch) != 0 &&
           SoundOf(points, 27778, loopFrom, loopTo, kPitch, nullptr, heard, false, false).hz == soundOf[key].hz)
         soundOf[key].crossingSlack = 0.125;
