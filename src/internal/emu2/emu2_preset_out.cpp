@@ -393,7 +393,10 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
-      if (v != nullptr && (v->keyScaledPitch != 0 || std::abs(EiiVoiceCentsOff(ctx, bank, *v, places)) > kLoopCutCents))
+      // (Its tuning kept in whole cents, the rate its points are declared at
+      // moving it by whole cents, a voice reckoned within half a cent of the
+      // line may play beyond it.)
+      if (v != nullptr && (v->keyScaledPitch != 0 || std::abs(EiiVoiceCentsOff(ctx, bank, *v, places)) >= kLoopCutCents - 0.5))
         g.values[2] = kEiiTransposedMark;
     }
   e.keyMap = map;

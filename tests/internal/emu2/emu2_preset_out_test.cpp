@@ -249,7 +249,7 @@ TEST(EiiPresetOut, TheIndexFindsWhatTheWalksFind) {
   EXPECT_EQ(TranslatePresetToEii(ctx, Named(2), b.bank, &indexed, nullptr, &places).code, 647);
 }
 
-// A group is marked where its voice plays more than 20 cents off its pitch as
+// A group is marked where its voice plays 20 cents or more off its pitch as
 // the Emulator II holds it: its points before its loop by the tuning it asks
 // beyond the tuning's reach (-50..48), its loop by that and by the loop cut
 // to whole points at 27,778 Hz, together. A tuning held 16-19 cents off
@@ -262,9 +262,8 @@ TEST(EiiPresetOut, AGroupIsMarkedWhereItsVoicePlaysOff) {
   } cases[] = {
       {67, 27778, 100, 500, false}, // held 19 cents flat, its loop whole
       {64, 27778, 100, 500, false}, // 16 flat
-      {68, 27778, 100, 500, false}, // 20 flat: within the line
-      {69, 27778, 100, 500, true},  // 21 flat
-      {-71, 27778, 100, 500, true}, // 21 sharp
+      {68, 27778, 100, 500, true},  // 20 flat
+      {-70, 27778, 100, 500, true}, // 20 sharp
       {0, 44100, 100, 40, false},   // 25.2 points cut to 25: 13.5 sharp
       {0, 44100, 100, 20, true},    // 12.6 cut to 12: 84 sharp
       {-63, 44100, 100, 40, true},  // held 13 sharp, its loop 13.5 more: 26.5
