@@ -1,6 +1,7 @@
 #include "internal/emu2/emu2_preset_out.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "base/format.h"
@@ -8,12 +9,14 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/emu2/emu2_number_set.h"
+#include "internal/emu2/emu2_voice_out.h"
 #include "internal/key_area_rules.h"
 #include "internal/item_lookup.h"
 #include "internal/octave_copies.h"
 #include "internal/preset_controls.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 
@@ -182,14 +185,29 @@ EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoice
   return found;
 }
 
-// Whether the loop a voice plays, cut to whole points at the Emulator II's
-// rate, plays further from its pitch than a key is taken in tune: a sample
-// whose voices play loops of several lengths takes the rate of one of them.
-bool EiiLoopCutOff(CallContext& ctx, const InternalBank& bank, const InternalVoice& v, const ItemsByNumber* places) {
+// How far a voice plays from its pitch on the Emulator II, in cents (sharp
+// above 0): its points before its loop by the fine tuning it asks beyond
+// the tuning's reach (less what the nearest tuning step takes back), its
+// loop by that and by the loop cut to whole points at the bank's rate; the
+// further of the two. The parts add: a loop cut sharp takes back some of a
+// tuning held flat, and each alone may stay within a key's tolerance where
+// together they pass it. A sample whose voices play loops of several
+// lengths takes the rate of one of them.
+double EiiVoiceCentsOff(CallContext& ctx, const InternalBank& bank, const InternalVoice& v, const ItemsByNumber* places) {
+  const std::int32_t tuning = VoiceTuning(v);
+  // A chorus companion's detune is no tuning of its sample.
+  const double held =
+      v.parameters[29] == -2 ? std::clamp(tuning, -50, 48) - tuning : ConvertEiiTuning(v, nullptr) - tuning;
   const InternalSample* s = places != nullptr ? places->Sample(bank, VoiceSample(v)) : FindSample(ctx, bank, VoiceSample(v));
   const SampleInfo* loop = HasOwnSample(v) ? &v.ownSample : s;
-  if (loop == nullptr || loop->loopOn != 1 || loop->loopLength < 2 || loop->sampleRate <= 0) return false;
-  return LoopCutCents(ctx, loop->loopLength, loop->sampleRate, GetEiiRate(ctx, 0)) > kLoopCutCents;
+  if (loop == nullptr || loop->loopOn != 1 || loop->loopLength < 2 || loop->sampleRate <= 0) return held;
+  const std::int32_t rate = GetEiiRate(ctx, 0);
+  const double exact = static_cast<double>(loop->loopLength) * rate / loop->sampleRate;
+  const std::int32_t cut = std::max(1, RescaleBySampleRate(ctx, loop->loopLength, loop->sampleRate, rate));
+  const double looped = held + 1200 * std::log2(exact / cut);
+  // A loop from the first point has no points before it.
+  if (loop->loopStart <= 0 || std::abs(looped) >= std::abs(held)) return looped;
+  return held;
 }
 
 // Whether the bank holds voices of the number and none of them can be
@@ -367,19 +385,18 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
     if (out != nullptr) *out = std::move(e);
     return r;
   }
-  // A voice tuned further than the Emulator II holds, with no original key
-  // left to carry the rest, plays off on its keys, and so does one whose
-  // pitch follows its keys by another step than a semitone or whose loop
-  // the bank's rate cuts: such a group is marked as one whose keys do not
-  // play at their pitch.
+  // A voice whose tuning beyond the Emulator II's reach (no original key
+  // left to carry the rest) and loop cut at the bank's rate play it off,
+  // and one whose pitch follows its keys by another step than a semitone,
+  // mark their group as one whose keys do not play at their pitch.
   const EiiGroupVoices voices = GroupVoices(bank, groups, places);
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
-      // Cents lost to the fine tuning's reach.
-      const std::int32_t tuning = v != nullptr ? VoiceTuning(*v) : 0;
-      if (v != nullptr && (std::abs(tuning - std::clamp(tuning, -50, 48)) >= kHeldTuningCents || v->keyScaledPitch != 0 ||
-                           EiiLoopCutOff(ctx, bank, *v, places)))
+      // (Its tuning kept in whole cents, the rate its points are declared at
+      // moving it by whole cents, a voice reckoned within half a cent of the
+      // line may play beyond it.)
+      if (v != nullptr && (v->keyScaledPitch != 0 || std::abs(EiiVoiceCentsOff(ctx, bank, *v, places)) >= kLoopCutCents - 0.5))
         g.values[2] = kEiiTransposedMark;
     }
   e.keyMap = map;

@@ -1557,6 +1557,22 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       // Its sine is heard before the codes that end it back to silence.
       const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
       soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
+      // A pitch read from its crossings (no steady fit of a few periods):
+      // where a quarter of its codes step their largest, the decoder falls
+      // behind the sine it was given throughout (a sine of 12,000 at 2.5
+      // points a period steps 22,000 a point, the codes at most 14,054), and
+      // its crossings lie where the codes' own steps take them, an eighth of
+      // a point from the sine's (14 points of a sine at 2.52 points a period,
+      // exactly tuned, cross zero 0.12 points late, and read 34 cents sharp
+      // by the crossings of a period, 66 flat by an unsteady fit).
+      // (The silent words before the sound are none of its codes.)
+      std::size_t largest = 0, codes = 0, first = 0;
+      while (first < heard && first < points.size() && points[first] == 0) ++first;
+      for (std::size_t i = first; i < heard && i < points.size(); ++i, ++codes)
+        if (const int c = byte(static_cast<std::size_t>(start) + i); c == 127 || c == 255) ++largest;
+      if (codes > 0 && 4 * largest >= codes && (measures & kPitch) != 0 &&
+          SoundOf(points, 27778, loopFrom, loopTo, kPitch, nullptr, heard, false, false).hz == soundOf[key].hz)
+        soundOf[key].crossingSlack = 0.125;
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
     // The envelope of rate steps (attack the first of its pairs, decay a
