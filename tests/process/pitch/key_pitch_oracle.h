@@ -261,6 +261,36 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
     out.db[static_cast<std::size_t>(step + 16)] = LoudestDb(sums, n, looped, from, to, WindowPoints(rate, std::pow(2.0, step / 2.0)));
   return out;
 }
+// The level in dB of full scale of the loudest `span` points heard (as
+// LoudestDb), over part-points: a point counts by the part of it inside the
+// span, from any start, so that points at two rates are heard over the same
+// time (rounded to whole points each side, about 27 points read up to a
+// point apart, 0.3 dB on a burst).
+inline double LoudestPartDb(const std::vector<double>& sums, std::size_t n, bool looped, std::size_t from, std::size_t to,
+                            double span) {
+  const std::size_t heard = looped ? to : n, length = to - from;
+  const double pass = looped ? sums[to] - sums[from] : 0;
+  const auto played = [&](std::size_t i) {
+    if (!looped || i <= to) return sums[std::min(i, heard)];
+    const std::size_t rest = i - to;
+    return sums[to] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
+  };
+  const auto playedTo = [&](double x) {
+    const auto i = static_cast<std::size_t>(std::max(0.0, x));
+    return played(i) + (std::max(0.0, x) - static_cast<double>(i)) * (played(i + 1) - played(i));
+  };
+  // A loop plays on while the key is held; points played once end.
+  const double window = looped ? span : std::min(span, static_cast<double>(heard));
+  const double lastStart = looped ? static_cast<double>(to - 1) : static_cast<double>(heard) - window;
+  const auto from0 = [&](double start) { return playedTo(start + window) - playedTo(start); };
+  double loudest = 0;
+  // The power heard is straight between starts on a point and spans ending on one.
+  for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at) loudest = std::max(loudest, from0(static_cast<double>(at)));
+  for (auto end = static_cast<std::size_t>(std::ceil(window)); static_cast<double>(end) - window <= lastStart; ++end)
+    loudest = std::max(loudest, from0(static_cast<double>(end) - window));
+  if (looped && span >= static_cast<double>(length)) loudest = std::max(loudest, pass * span / static_cast<double>(length));
+  return loudest <= 0 ? kSilent : 10 * std::log10(loudest / span / (32768.0 * 32768.0));
+}
 // The level of the same points played at `factor` times their rate, over
 // the 50 ms they play at it, sought from every start: where level against
 // window is not straight between the half octaves of a Loudness (a loop
@@ -273,7 +303,7 @@ inline double WindowDb(const Point* points, std::size_t n, double rate, double f
   const std::vector<double>& sums = PowerSums(points, n);
   const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
   const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
-  return LoudestDb(sums, n, looped, from, to, WindowPoints(rate, std::clamp(factor, 1.0 / 256, 256.0)), true);
+  return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * std::clamp(factor, 1.0 / 256, 256.0));
 }
 // The points a layer plays, kept to read its level at its own window.
 struct HeardPoints {

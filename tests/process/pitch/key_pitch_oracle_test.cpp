@@ -915,5 +915,31 @@ TEST(KeyPitchOracle, ThePaceOfAFewPointsThatBendToAnyTellsNothing) {
   EXPECT_FALSE(po::PacedCents(l, z).has_value()) << *po::PacedCents(l, z);
 }
 
+// The 50 ms a key plays are the same time at any rate: a burst of 30 ms
+// heard over 10.51 points of one rate and 10.49 of another (whole points
+// 11 and 10, 0.41 dB apart) reads the same level at both, and a copy
+// truly 1.6 dB quieter still reads past the 1.5 dB mark.
+TEST(KeyPitchOracle, TheSameTimeIsHeardAtEveryRate) {
+  // `pace` points a second (rate times factor); the point the burst ends in
+  // holds its part of the burst's power.
+  const auto burst = [](double rate, double pace, double scale) {
+    const double points = 0.030 * pace, whole = std::floor(points);
+    po::HeardPoints h;
+    h.rate = rate;
+    h.points.assign(static_cast<std::size_t>(whole), static_cast<std::int16_t>(std::lround(20000 * scale)));
+    h.points.push_back(static_cast<std::int16_t>(std::lround(20000 * scale * std::sqrt(points - whole))));
+    h.points.resize(h.points.size() + 40, 0);
+    return h.DbAt(pace / rate);
+  };
+  const struct {
+    double sourceWindow, targetWindow; // points of 50 ms played
+  } cases[] = {{10.51, 10.49}, {28.6, 27.4}, {27.4, 28.6}, {1102.5, 1499.6}};
+  for (const auto& c : cases) {
+    const double source = burst(22050, c.sourceWindow * 20, 1), target = burst(31250, c.targetWindow * 20, 1);
+    EXPECT_NEAR(source, target, 0.01) << c.sourceWindow << " " << c.targetWindow;
+    EXPECT_GT(source - burst(31250, c.targetWindow * 20, std::pow(10.0, -1.6 / 20)), 1.5) << c.sourceWindow;
+  }
+}
+
 } // namespace
 } // namespace qorv
