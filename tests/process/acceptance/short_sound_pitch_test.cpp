@@ -21,6 +21,29 @@
 namespace qorv {
 namespace {
 
+// Of a preset's short sounds on every other key from 48 (`number` -1:
+// every preset's), the keys the judge tells and those of them more than 20
+// cents off. A key is told where its points leave less than 25 cents of its
+// pitch unknown.
+template <typename Zones>
+std::pair<int, int> TellsKeysOff(const std::vector<po::PlayedPreset>& presets, int number, int keys, const Zones& zones,
+                                 std::string* heard) {
+  int off = 0, told = 0;
+  for (const po::PlayedPreset& p : presets) {
+    if (number >= 0 && p.number != number) continue;
+    for (int k = 48; k < 48 + 2 * keys; k += 2)
+      for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
+        if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)]) || po::CentsUnknown(l) >= 25) continue;
+        const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
+        ++told;
+        *heard += Format(" key %d: %.1f cents\n", k, cents);
+        if (std::abs(cents) > 20) ++off;
+      }
+  }
+  return std::pair{told, off};
+}
+
+
 // A kit of short samples, one a key from 48 up, each rooted an octave above
 // its key: points and rate.
 struct Short {
@@ -148,21 +171,7 @@ TEST_P(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
       if (const std::size_t v = bank.at(kPreset + 124 + 4 * a + slot); v != 255) voices.insert(v);
   ASSERT_FALSE(voices.empty());
   const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
-    int off = 0, told = 0;
-    for (const po::PlayedPreset& p : po::EmaxPresets(bytes, po::kPitch, true)) {
-      if (p.number != 0) continue;
-      for (int k = 48; k < 48 + 2 * static_cast<int>(Shorts(true).size()); k += 2)
-        for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
-          // A key is told 45 cents off where its points leave less than
-          // 25 cents of its pitch unknown.
-          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)]) || po::CentsUnknown(l) >= 25) continue;
-          const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
-          ++told;
-          *heard += Format(" key %d: %.1f cents\n", k, cents);
-          if (std::abs(cents) > 20) ++off;
-        }
-    }
-    return std::pair{told, off};
+    return TellsKeysOff(po::EmaxPresets(bytes, po::kPitch, true), 0, static_cast<int>(Shorts(true).size()), zones, heard);
   };
   std::string asMade, tuned;
   const auto [told, off] = judge(bank, &asMade);
@@ -286,19 +295,7 @@ TEST_F(GmConversionTest, TheEiiJudgeHearsAShortSoundTunedOff) {
   const auto zones = po::SourceKeys(records, 0, po::kPitch, &font);
   const int keys = static_cast<int>(Shorts(true).size()) + 1;
   const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
-    int off = 0, told = 0;
-    for (const po::PlayedPreset& p : po::EiiPresets(bytes, po::kPitch))
-      for (int k = 48; k < 48 + 2 * keys; k += 2)
-        for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
-          // A key is told 45 cents off where its points leave less than
-          // 25 cents of its pitch unknown.
-          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)]) || po::CentsUnknown(l) >= 25) continue;
-          const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
-          ++told;
-          *heard += Format(" key %d: %.1f cents\n", k, cents);
-          if (std::abs(cents) > 20) ++off;
-        }
-    return std::pair{told, off};
+    return TellsKeysOff(po::EiiPresets(bytes, po::kPitch), -1, keys, zones, heard);
   };
   std::string asMade, tuned;
   const auto [told, off] = judge(bank, &asMade);
