@@ -876,9 +876,18 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     const auto from = static_cast<std::size_t>(item.loopOnFrom);
     const std::size_t m = end + static_cast<std::size_t>(item.loudestWindow) - 1;
     points.resize((m + 1) * channels);
-    for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i <= m; ++i)
-        points[c * (m + 1) + i] = all[c * (n + 1) + (i < end ? i : from + (i - end) % (end - from))];
+    // (The frames up to the end as they are, then the loop's over and over:
+    // no division for each point.)
+    for (std::uint32_t c = 0; c < channels; ++c) {
+      const auto row = all.begin() + static_cast<std::ptrdiff_t>(c * (n + 1));
+      const auto out = points.begin() + static_cast<std::ptrdiff_t>(c * (m + 1));
+      std::copy(row, row + static_cast<std::ptrdiff_t>(end), out);
+      std::size_t looped = from;
+      for (std::size_t i = end; i <= m; ++i) {
+        out[static_cast<std::ptrdiff_t>(i)] = row[static_cast<std::ptrdiff_t>(looped)];
+        if (++looped == end) looped = from;
+      }
+    }
     lane->shared.reset();
     lane->points = std::move(points);
     lane->base = lane->points.data();
