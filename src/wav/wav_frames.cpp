@@ -792,6 +792,25 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   if (const double mean = loudest(coded); mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
 }
 
+// Each channel's frames [0, end) of `all` (its n + 1 points apart), then
+// the loop [from, end) over and over, into `points` (each channel's
+// points.size() / channels apart): the frames up to the end as they are,
+// the loop's without a division for each point.
+void LayLoopPasses(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t from,
+                   std::size_t end, std::vector<std::int16_t>& points) {
+  const std::size_t row = points.size() / channels;
+  for (std::uint32_t c = 0; c < channels; ++c) {
+    const auto in = all.begin() + static_cast<std::ptrdiff_t>(c * (n + 1));
+    const auto out = points.begin() + static_cast<std::ptrdiff_t>(c * row);
+    std::copy(in, in + static_cast<std::ptrdiff_t>(end), out);
+    std::size_t looped = from;
+    for (std::size_t i = end; i < row; ++i) {
+      out[static_cast<std::ptrdiff_t>(i)] = in[static_cast<std::ptrdiff_t>(looped)];
+      if (++looped == end) looped = from;
+    }
+  }
+}
+
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
@@ -876,18 +895,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     const auto from = static_cast<std::size_t>(item.loopOnFrom);
     const std::size_t m = end + static_cast<std::size_t>(item.loudestWindow) - 1;
     points.resize((m + 1) * channels);
-    // (The frames up to the end as they are, then the loop's over and over:
-    // no division for each point.)
-    for (std::uint32_t c = 0; c < channels; ++c) {
-      const auto row = all.begin() + static_cast<std::ptrdiff_t>(c * (n + 1));
-      const auto out = points.begin() + static_cast<std::ptrdiff_t>(c * (m + 1));
-      std::copy(row, row + static_cast<std::ptrdiff_t>(end), out);
-      std::size_t looped = from;
-      for (std::size_t i = end; i <= m; ++i) {
-        out[static_cast<std::ptrdiff_t>(i)] = row[static_cast<std::ptrdiff_t>(looped)];
-        if (++looped == end) looped = from;
-      }
-    }
+    LayLoopPasses(all, n, channels, from, end, points);
     lane->shared.reset();
     lane->points = std::move(points);
     lane->base = lane->points.data();

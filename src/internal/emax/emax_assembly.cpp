@@ -41,6 +41,31 @@ const InternalSample* ValidSampleOf(const InternalBank& bank, std::int32_t numbe
   return nullptr;
 }
 
+// The valid voices the preset's valid groups hold, in the bank's order:
+// through the index where there is one, each held number's voices.
+std::vector<const InternalVoice*> HeldVoices(const InternalBank& bank, const InternalPreset& preset,
+                                             const ItemsByNumber* items) {
+  std::vector<std::int32_t> heldNumbers;
+  for (const InternalVoicegroup& g : preset.voicegroups)
+    if (g.status == kItemValid) heldNumbers.insert(heldNumbers.end(), {g.priVoice, g.secVoice});
+  std::sort(heldNumbers.begin(), heldNumbers.end());
+  std::vector<const InternalVoice*> voices;
+  if (items != nullptr) {
+    heldNumbers.erase(std::unique(heldNumbers.begin(), heldNumbers.end()), heldNumbers.end());
+    std::vector<std::size_t> places;
+    for (const std::int32_t number : heldNumbers)
+      for (const std::size_t at : items->Voices(number))
+        if (bank.voices[at].status == kItemValid) places.push_back(at);
+    std::sort(places.begin(), places.end());
+    for (const std::size_t at : places) voices.push_back(&bank.voices[at]);
+    return voices;
+  }
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && std::binary_search(heldNumbers.begin(), heldNumbers.end(), v.number))
+      voices.push_back(&v);
+  return voices;
+}
+
 std::string EmaxName(const std::string& name) {
   std::string out = name.substr(0, 12);
   for (char& c : out)
@@ -223,26 +248,7 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
   p[34] = arpHigh == -1 ? 87 : arpHigh;
   p[35] = arpLow == -1 ? 0 : arpLow;
   p[41] = static_cast<std::int32_t>(usedGroups.size());
-  // The valid voices the valid groups hold, in the bank's order.
-  std::vector<std::int32_t> heldNumbers;
-  for (const InternalVoicegroup& g : preset->voicegroups)
-    if (g.status == kItemValid) heldNumbers.insert(heldNumbers.end(), {g.priVoice, g.secVoice});
-  std::sort(heldNumbers.begin(), heldNumbers.end());
-  std::vector<const InternalVoice*> voices;
-  if (items != nullptr) {
-    // Each held number's voices by the index, then in the bank's order.
-    heldNumbers.erase(std::unique(heldNumbers.begin(), heldNumbers.end()), heldNumbers.end());
-    std::vector<std::size_t> places;
-    for (const std::int32_t number : heldNumbers)
-      for (const std::size_t at : items->Voices(number))
-        if (bank.voices[at].status == kItemValid) places.push_back(at);
-    std::sort(places.begin(), places.end());
-    for (const std::size_t at : places) voices.push_back(&bank.voices[at]);
-  } else {
-    for (const InternalVoice& v : bank.voices)
-      if (v.status == kItemValid && std::binary_search(heldNumbers.begin(), heldNumbers.end(), v.number))
-        voices.push_back(&v);
-  }
+  const std::vector<const InternalVoice*> voices = HeldVoices(bank, *preset, items);
   p[42] = static_cast<std::int32_t>(voices.size());
 
   // IsVoiceTuningHeld, through the index where there is one: the first voice
