@@ -478,29 +478,44 @@ namespace {
 // span of those loops as its own: the points kept after a sample are
 // counted from its loop, and a voice's loop that ends later than the room
 // they leave is shortened, off in pitch (a point of a 22-point loop in a
-// copy octaves up is 80 cents; 3 of 125, 42 cents). What every voice plays
-// is as before: none plays the sample's own loop.
+// copy octaves up is 80 cents; 3 of 125, 42 cents). A voice that loops
+// nothing (played once, or through a loop of fewer than 2 points) asks
+// nothing of those points and leaves the span to the others' loops: beside
+// such a voice, a 2-point loop over a sample of 2 was left no room and
+// played once. One that plays the sample's own settings, which loop
+// nothing, keeps them as its own. What every voice plays is as before.
 void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
-  std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> voicesOf;
-  for (const InternalVoice& v : bank.voices)
+  std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
+  for (InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voicesOf[VoiceSample(v)].push_back(&v);
+  const auto loopsNothing = [](const SampleInfo& o) { return o.loopOn != 1 || o.loopLength < 2; };
   for (InternalSample& s : bank.samples) {
     if (s.status != kItemValid) continue;
     const auto found = voicesOf.find(s.number);
     if (found == voicesOf.end()) continue;
     std::int32_t from = -1, to = -1;
     bool own = true;
-    for (const InternalVoice* v : found->second) {
+    std::vector<InternalVoice*> plain; // playing the sample's settings
+    for (InternalVoice* v : found->second) {
       const SampleInfo& o = v->ownSample;
+      if (!HasOwnSample(*v) && loopsNothing(s)) {
+        plain.push_back(v);
+        continue;
+      }
       if (!HasOwnSample(*v) || o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start ||
-          o.length != s.length || o.loopOn != 1 || o.loopLength < 2) {
+          o.length != s.length) {
         own = false;
         break;
       }
+      if (loopsNothing(o)) continue;
       from = from == -1 ? o.loopStart : std::min(from, o.loopStart);
       to = std::max(to, o.loopStart + o.loopLength);
     }
     if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
+    for (InternalVoice* v : plain) {
+      v->ownSample = s;
+      v->parameters[kVoiceOwnSampleUsed] = 1;
+    }
     s.loopOn = 1;
     s.loopStart = from;
     s.loopLength = to - from;
