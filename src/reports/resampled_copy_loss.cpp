@@ -18,6 +18,10 @@
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace qorv {
 
 namespace {
@@ -41,6 +45,67 @@ bool WavData(CallContext& ctx, const std::string& path, std::vector<std::uint8_t
 }
 
 } // namespace
+
+namespace {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+bool SumsByEight() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0;
+  return has;
+}
+
+// Every lane of eight, for the AVX-512 forms with a mask: those without one
+// leave their first operand undefined to the compiler, which warns of it.
+inline constexpr __mmask8 kAllEight = 0xFF;
+
+// RunningPowerSums eight frames at a time: each eight's own running sums,
+// then the sum before them added; that sum, the eight's total added to it,
+// is the only chain from one eight to the next. Returns the frames done.
+__attribute__((target("avx512f"))) std::size_t RunningPowerSumsByEight(const std::int16_t* x, std::size_t frames,
+                                                                       int channels, std::int64_t* sums) {
+  const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi64(7);
+  __m512i before = zero;
+  std::size_t i = 0;
+  for (; i + 8 <= frames; i += 8) {
+    __m512i p;
+    if (channels == 1) {
+      const __m512i v = _mm512_maskz_cvtepi16_epi64(kAllEight, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)));
+      p = _mm512_maskz_mul_epi32(kAllEight, v, v);
+    } else {
+      // Both squares of a frame added in 32 bits: unsigned, their sum is at most 2^31.
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + 2 * i));
+      p = _mm512_maskz_cvtepu32_epi64(kAllEight, _mm256_madd_epi16(v, v));
+    }
+    p = _mm512_add_epi64(p, _mm512_maskz_alignr_epi64(kAllEight, p, zero, 7));
+    p = _mm512_add_epi64(p, _mm512_maskz_alignr_epi64(kAllEight, p, zero, 6));
+    p = _mm512_add_epi64(p, _mm512_maskz_alignr_epi64(kAllEight, p, zero, 4));
+    _mm512_storeu_si512(sums + i + 1, _mm512_add_epi64(before, p));
+    before = _mm512_add_epi64(before, _mm512_maskz_permutexvar_epi64(kAllEight, last, p));
+  }
+  return i;
+}
+#endif
+
+} // namespace
+
+void RunningPowerSums(const std::int16_t* points, std::size_t frames, int channels, std::int64_t* sums) {
+  sums[0] = 0;
+  std::size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (SumsByEight() && (channels == 1 || channels == 2)) i = RunningPowerSumsByEight(points, frames, channels, sums);
+#endif
+  if (channels == 1) {
+    for (; i < frames; ++i) {
+      const std::int64_t v = points[i];
+      sums[i + 1] = sums[i] + v * v;
+    }
+  } else {
+    for (; i < frames; ++i) {
+      const std::int64_t v = points[2 * i], w = points[2 * i + 1];
+      sums[i + 1] = sums[i] + v * v + w * w;
+    }
+  }
+}
 
 namespace {
 
@@ -101,12 +166,12 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     // measured again at another pace are those of its last measure.
     // A span's own record keeps its sums at any size: a long sample, measured
     // at each pace of its keys, was summed again for every one.
-    thread_local std::vector<std::int64_t> keptSums;
+    thread_local RunningSums keptSums;
     thread_local std::vector<std::int16_t> keptPoints;
-    std::vector<std::int64_t> largeSums;
+    RunningSums largeSums;
     std::vector<std::int16_t> largePoints;
     const bool keep = count < (std::size_t{1} << 20);
-    std::vector<std::int64_t>& sums = kept != nullptr ? kept->sums : keep ? keptSums : largeSums;
+    RunningSums& sums = kept != nullptr ? kept->sums : keep ? keptSums : largeSums;
     std::vector<std::int16_t>& points = keep ? keptPoints : largePoints;
     const bool summed = kept != nullptr && !kept->sumsInDoubles && kept->sumsCount == count && kept->sumsFirst == first;
     if (!summed) {
@@ -114,18 +179,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
       if (sums.size() < count + 1) sums.resize(count + 1);
       if (points.size() < n) points.resize(n);
       ByteReader(heardBytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), n));
-      sums[0] = 0;
-      if (channels == 1) {
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::int64_t v = points[i];
-          sums[i + 1] = sums[i] + v * v;
-        }
-      } else {
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::int64_t v = points[2 * i], w = points[2 * i + 1];
-          sums[i + 1] = sums[i] + v * v + w * w;
-        }
-      }
+      RunningPowerSums(points.data(), count, channels, sums.data());
       if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = false;
     }
     const double scale = channels == 2 ? 0.5 : 1.0;
