@@ -1,9 +1,10 @@
 // A strike (a tone that decays fast, held on a loop of its tail) in a zone
-// whose pitch follows the keys by less than a semitone, converted through the screens to the Emulator I: its
-// areas play a semitone a key, so that keys away from an area's original
-// key play the strike faster or slower than the source, and their 50 ms
-// hear more or less of its decay. Every key whose level moves so by the
-// named step is named in the report; the pitch line alone does not name it.
+// whose pitch follows the keys by less than a semitone, converted through
+// the screens to the Emulator I: its areas play a semitone a key, so that
+// keys away from an area's original key play the strike faster or slower
+// than the source, and their 50 ms hear more or less of its decay. Every
+// key whose level moves so by the named step is named in the report; the
+// pitch line alone does not name it.
 #include <gtest/gtest.h>
 
 #include <cmath>
