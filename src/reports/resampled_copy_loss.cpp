@@ -113,8 +113,8 @@ namespace {
 // plays on, so a window may lie across its end and its next pass; a shorter
 // sound is heard as a window of it; a loop plays on alone.
 template <typename Between>
-bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t window, std::size_t whole,
-                        const Between& between, double loudest, double* power) {
+bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t whole, const Between& between,
+                        double loudest, double* power, std::size_t stride) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   if (looped) {
@@ -125,8 +125,7 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
       const std::size_t rest = i - count;
       return between(0, count) + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
     };
-    for (std::size_t at = 0; at < count; at += std::max<std::size_t>(1, window / 5))
-      loudest = std::max(loudest, played(at + whole) - played(at));
+    for (std::size_t at = 0; at < count; at += stride) loudest = std::max(loudest, played(at + whole) - played(at));
     loudest = std::max(loudest, played(count - 1 + whole) - played(count - 1));
   }
   loudest /= static_cast<double>(whole);
@@ -141,8 +140,9 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
 // `factor`: how many times as fast as its rate the key plays the points,
 // so that 50 ms of the sound hold that many times as many of them. `kept`
 // (may be null) keeps the running sums of the span for its next measure.
+// `everyStart`: the window sought from every frame, not a fifth of it apart.
 bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
-                    double factor, double* power, WavPoints* kept = nullptr) {
+                    double factor, double* power, WavPoints* kept = nullptr, bool everyStart = false) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
@@ -156,6 +156,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   const std::size_t whole = factor == 1 ? std::max<std::size_t>(1, static_cast<std::size_t>(own / 20))
                                         : static_cast<std::size_t>(std::llround(held));
   const std::size_t window = std::clamp<std::size_t>(whole, 1, count);
+  const std::size_t stride = everyStart ? 1 : std::max<std::size_t>(1, window / 5);
   double loudest = 0;
   // The running sums of the frames' power, their channels' mean: in whole
   // numbers (twice the sums of two channels) where every sum stays below
@@ -184,10 +185,9 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     }
     const double scale = channels == 2 ? 0.5 : 1.0;
     const auto between = [&](std::size_t from, std::size_t to) { return static_cast<double>(sums[to] - sums[from]) * scale; };
-    for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
-      loudest = std::max(loudest, between(at, at + window));
+    for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
     loudest = std::max(loudest, between(count - window, count));
-    return FinishLoudestPower(heard, count, window, whole, between, loudest, power);
+    return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
   }
   std::vector<double> ownSums;
   std::vector<double>& sums = kept != nullptr ? kept->doubleSums : ownSums;
@@ -213,10 +213,9 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = true;
   }
   const auto between = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };
-  for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
-    loudest = std::max(loudest, between(at, at + window));
+  for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
   loudest = std::max(loudest, between(count - window, count));
-  return FinishLoudestPower(heard, count, window, whole, between, loudest, power);
+  return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
 }
 
 } // namespace
@@ -237,9 +236,9 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
   return WavData(ctx, path, &points->data, &points->channels, &points->rate);
 }
 
-bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power) {
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
-  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points);
+  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, everyStart);
 }
 
 namespace {

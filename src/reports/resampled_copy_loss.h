@@ -71,7 +71,10 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
 // WavLoudestPower's measure as a key that plays the points `factor` times
 // as fast as their rate hears it: its 50 ms hold that many times as many of
 // them (a short sound played high is heard as less of its 50 ms).
-bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power);
+// `everyStart`: its loudest window sought from every frame, not a fifth of
+// a window apart, where two paces' measures are set against each other
+// (the search's steps put a strike's figures 0.3 dB apart).
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart = false);
 
 // The copies' levels that the questions below ask of one bank, each copy
 // measured once for all of them: a report asks all three of its bank, and a

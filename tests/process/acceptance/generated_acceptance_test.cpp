@@ -101,6 +101,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // in 10 points at the Emax's rate and 11 at the SP-12's: judged by
       // the pace at which they play its points.
       {1174, {kSamplerEmaxI, kSamplerEmaxII, kSamplerSp12}},
+      // A key of a zone 19 cents from its area's voice, which the area's
+      // pitch words play 20.02 cents off.
+      {2264, {kSamplerEmulatorI}},
   };
   return seeds;
 }
