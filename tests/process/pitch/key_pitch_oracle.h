@@ -291,11 +291,16 @@ inline double LoudestPartDb(const std::vector<double>& sums, std::size_t n, bool
   if (looped && span >= static_cast<double>(length)) loudest = std::max(loudest, pass * span / static_cast<double>(length));
   return loudest <= 0 ? kSilent : 10 * std::log10(loudest / span / (32768.0 * 32768.0));
 }
+// Whether points played at `factor` times their rate lie beyond the half
+// octaves of a Loudness (8 octaves either way), which reads them as at its
+// last: a burst before a silent loop played 8.6 octaves up read 1.76 dB
+// louder than its 50 ms there.
+inline bool BeyondLoudness(double factor) { return !(factor >= 1.0 / 256 && factor <= 256); }
 // The level of the same points played at `factor` times their rate, over
 // the 50 ms they play at it, sought from every start: where level against
 // window is not straight between the half octaves of a Loudness (a loop
 // shorter than 50 ms, a short one-shot), its reading lies up to 0.5 dB off
-// this one.
+// this one; and beyond them it reads what they do not.
 template <typename Point>
 inline double WindowDb(const Point* points, std::size_t n, double rate, double factor, std::int64_t loopFrom = -1,
                        std::int64_t loopTo = -1) {
@@ -303,7 +308,7 @@ inline double WindowDb(const Point* points, std::size_t n, double rate, double f
   const std::vector<double>& sums = PowerSums(points, n);
   const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
   const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
-  return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * std::clamp(factor, 1.0 / 256, 256.0));
+  return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * (factor > 0 ? factor : 1.0 / 256));
 }
 // The points a layer plays, kept to read its level at its own window.
 struct HeardPoints {

@@ -941,5 +941,35 @@ TEST(KeyPitchOracle, TheSameTimeIsHeardAtEveryRate) {
   }
 }
 
+// A key beyond the half octaves of the level table (8 octaves either way
+// from its points' rate) is heard over its own 50 ms: a burst of 304
+// points before a silent loop of 3700, played 8.58 octaves up, read as at
+// 8 octaves 1.76 dB louder than a copy of a quarter the points two octaves
+// down from there, which plays them alike; a copy 1.6 dB quieter is still
+// off. And 9 octaves down a key's 50 ms holds fewer points than at 8.
+TEST(KeyPitchOracle, AKeyBeyondEightOctavesIsHeardOverItsOwnWindow) {
+  const auto burst = [](int loud, int silent, double scale) {
+    po::HeardPoints h;
+    h.rate = 22050;
+    h.points.assign(static_cast<std::size_t>(loud), static_cast<std::int16_t>(std::lround(20000 * scale)));
+    h.points.resize(h.points.size() + static_cast<std::size_t>(silent), 0);
+    h.loopFrom = loud, h.loopTo = loud + silent;
+    return h;
+  };
+  const double up = std::pow(2.0, 10300 / 1200.0);
+  EXPECT_TRUE(po::BeyondLoudness(up));
+  EXPECT_FALSE(po::BeyondLoudness(up / 4));
+  const double source = burst(304, 3700, 1).DbAt(up), copy = burst(76, 925, 1).DbAt(up / 4);
+  EXPECT_NEAR(source, copy, 0.05);
+  EXPECT_NEAR(source, 10 * std::log10(304 * std::pow(20000 / 32768.0, 2) / (22050 * 0.05 * up)), 0.01);
+  EXPECT_GT(source - burst(76, 925, std::pow(10.0, -1.6 / 20)).DbAt(up / 4), 1.5);
+  // One loud point among silent ones 9 octaves down: 50 ms hold 2.15 points.
+  po::HeardPoints click;
+  click.rate = 22050;
+  click.points.assign(100, 0);
+  click.points[50] = 20000;
+  EXPECT_NEAR(click.DbAt(1.0 / 512), 10 * std::log10(std::pow(20000 / 32768.0, 2) / (22050 * 0.05 / 512)), 0.01);
+}
+
 } // namespace
 } // namespace qorv
