@@ -898,6 +898,13 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       // points' start, end or loop, or whose loop lies outside its sample,
       // plays them as the player keeps them within the sample.
       const PlayedPoints heard = PlayedOf(x.start, x.end, first, last, loopFrom + first, loopTo + first, looped);
+      // A zone whose loop the player does not play (fewer than 2 points)
+      // plays its points once: they are its sound, not a body before a
+      // loop, and they tell its pitch (a 4-point sine of 11 points so
+      // looped, made again at another rate, was judged by the sine fitted
+      // through its copy and the silent point after it, 22 cents flat,
+      // where the copy plays its points at their own pace).
+      if (!heard.looped) shortBody = loopUnknown = false, loopHz = 0;
       std::shared_ptr<std::vector<std::int16_t>> once;
       if ((measures & kPitch) != 0 && file != nullptr && !heard.looped && heard.last > heard.first &&
           heard.last - heard.first <= kPacedZonePoints) {
