@@ -83,6 +83,47 @@ TEST_P(FewPointSines, EveryKeyPlaysItsZonesPitch) {
 INSTANTIATE_TEST_SUITE_P(Targets, FewPointSines, ::testing::Range<std::size_t>(0, 8),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
+// A zone that plays the last 167 points of a 362-point sine of 60.3 points
+// a period (six in its loop, not played) from 32 kHz, four octaves and a semitone up: the Emulator II holds
+// its 9 points at 3.3 points a period, steeper than its codes can follow,
+// so that the sine fitted through them moves 27 cents with their last
+// point (56 cents flat with it, where its points lie where the sine's do
+// but for the codes' lag): they tell its pitch no better than their
+// crossings do.
+po::Bytes SteepFewPointsFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("STEEP");
+  const int n = b.Sample("S362", 362, 0, 362);
+  b.bank.samples[static_cast<std::size_t>(n)].rate = 32000;
+  b.bank.samples[static_cast<std::size_t>(n)].rootKey = 25;
+  b.InstrumentZone({{kSf2OpKeyRange, 78, 82}, {kSf2OpStartOffset, 195}, {kSf2OpOverridingRootKey, 31}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, n}});
+  b.Preset("STEEP", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const po::Bytes file = SineImage(ctx, b, 50);
+  const po::Sf2Records records = po::ReadSf2Records(file, po::kPitch);
+  return po::SineCopy(records, {"STEEP"});
+}
+
+class SteepFewPoints : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(SteepFewPoints, EveryKeyPlaysItsZonesPitch) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = SteepFewPointsFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  std::string off;
+  for (const Violation& v : violations)
+    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
+  EXPECT_EQ(off, "") << t.name << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SteepFewPoints, ::testing::Range<std::size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
 // The Emulator II bank of the kit with every voice's tuning moved 45 cents
 // or more in its bytes: the judge hears each key it can tell off.
 class FewPointSineOff : public GmConversionTest {};

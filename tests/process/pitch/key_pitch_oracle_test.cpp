@@ -976,6 +976,49 @@ TEST(KeyPitchOracle, AZoneWhoseLoopHoldsNoPointIsJudgedByItsPointsPlayedOnce) {
   }
 }
 
+// A key of two looping zones of other samples, one sounding an octave
+// above the other: a loop of 27 periods of 85 points and one of 8 of 170
+// at 54.5 Hz (the other zone's lower octave 27.25 Hz). A layer that holds
+// the 27-period loop plays the first zone, and where it sounds an octave
+// up it plays that zone off, though at the other zone's pitch; a layer of
+// the 8-period loop at 54.5 Hz plays the second in tune.
+TEST(KeyPitchOracle, ALayerIsJudgedAgainstTheZoneWhoseLoopItHolds) {
+  constexpr double kRate = 27778;
+  const auto zone = [](double hz, double periods) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz;
+    z.loopSeconds = periods / hz;
+    z.periods = 200;
+    return z;
+  };
+  const std::vector<po::SourceZone> zones{zone(27.25, 27), zone(54.5, 8)};
+  // A looped layer of `periods` of a sine of `hz` at the rate, before its loop two passes of it.
+  const auto layer = [&](double hz, int periods) {
+    const auto loop = static_cast<std::int64_t>(std::lround(periods * kRate / hz));
+    std::vector<std::int16_t> points;
+    for (std::int64_t i = 0; i < 3 * loop; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * periods * static_cast<double>(i) / static_cast<double>(loop)))));
+    return po::SoundOf(points, kRate, 2 * loop, 3 * loop, po::kPitch);
+  };
+  struct Case {
+    const char* name;
+    po::Layer l;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"TheFirstZonesLoop", layer(27.25, 27), false},
+      {"TheFirstZonesLoopAnOctaveUp", layer(54.5, 27), true},
+      {"TheSecondZonesLoop", layer(54.5, 8), false},
+      {"TheSecondZonesLoop45CentsUp", layer(54.5 * std::exp2(45.0 / 1200), 8), true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.l.looped) << c.name;
+    EXPECT_FALSE(po::SineTellsNoPitch(c.l, zones)) << c.name;
+    EXPECT_EQ(std::abs(po::CentsOff(c.l, zones)) > 20, c.off) << c.name << ": " << po::CentsOff(c.l, zones);
+    EXPECT_EQ(po::KeyPlaysOff({c.l}, zones, 20), c.off) << c.name;
+  }
+}
+
 // Seven points of 8-bit delta codes of a 13-point sine of 5 points a period
 // (an Emulator II's, at 2.9 points a period): a gain, a constant, a pace and
 // a start bend to so few, and leaving out either end's point moves the pace
