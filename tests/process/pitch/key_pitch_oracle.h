@@ -1930,19 +1930,18 @@ inline double CentsUnknown(const Layer& l) {
 // period, so a loop of 27 periods is the 27-period loop's of one zone
 // played an octave up, not the 8-period loop's of another zone an octave
 // above it (which it plays at the pitch of). All the key's zones where its
-// loop holds as many periods as none or every looping zone's.
+// loop holds as many periods as none or every zone's, or where a zone does
+// not loop whole periods (a target may loop it otherwise, a loop cut anew).
 inline std::vector<SourceZone> ZonesOfItsLoop(const Layer& l, const std::vector<SourceZone>& want) {
   const double played = l.rate * l.factor;
   if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return want;
   const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
   std::vector<SourceZone> same;
-  bool other = false;
   for (const SourceZone& z : want) {
-    if (z.loopUnknown || z.loopHz <= 0 || z.loopSeconds <= 0) continue;
+    if (z.loopUnknown || z.loopHz <= 0 || z.loopSeconds <= 0) return want;
     if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) same.push_back(z);
-    else other = true;
   }
-  return same.empty() || !other ? want : same;
+  return same.empty() ? want : same;
 }
 
 // How far a layer plays from the nearest zone of the key, in cents: its
