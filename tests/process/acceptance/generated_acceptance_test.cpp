@@ -179,6 +179,10 @@ TEST_P(GeneratedAcceptance, EveryKeyOffIsNamed) {
     font = po::SineCopy(records, all);
     records = po::ReadSf2Records(font, po::kPitch);
     ASSERT_TRUE(records.ok);
+    // And its sine copy, which the pitch is judged by.
+    if (const char* keep = std::getenv("QORV_SF2_KEEP"))
+      std::ofstream(Format("%s/gmacc%llu_sine.sf2", keep, static_cast<unsigned long long>(c.seed)), std::ios::binary)
+          .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
   }
   std::set<int> judged;
   std::string report;
