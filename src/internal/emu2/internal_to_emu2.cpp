@@ -503,15 +503,18 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
 
 namespace {
 
-// A bank sample whose every voice plays it through settings of its own over
-// the sample's very points, with loops that are not the sample's (a loop
-// moved to the sample's last point where the sample's own ends a point or
-// three short; voices of other presets ending theirs earlier), takes the
-// span of those loops as its own: the points kept after a sample are
-// counted from its loop, and a voice's loop that ends later than the room
-// they leave is shortened, off in pitch (a point of a 22-point loop in a
-// copy octaves up is 80 cents; 3 of 125, 42 cents). What every voice plays
-// is as before: none plays the sample's own loop.
+// A bank sample whose every looping voice plays it through settings of its
+// own over the sample's very points, with loops that are not the sample's
+// (a loop moved to the sample's first or last point where the sample's own
+// starts or ends a point or three inside; voices of other presets ending
+// theirs earlier), takes the span of those loops as its own: the points
+// kept before and after a sample are counted from its loop, and a voice's
+// loop that reaches past the room they leave is shortened, off in pitch (a
+// point of a 22-point loop in a copy octaves up is 80 cents; 3 of 125, 42
+// cents; 2 of a 16-point loop, 232). Voices that play no loop (a kit's
+// other keys) ask no room: those on the sample's own settings keep its loop
+// off. What every voice plays is as before: none plays the sample's own
+// loop.
 void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
   std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> voicesOf;
   for (const InternalVoice& v : bank.voices)
@@ -521,11 +524,16 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
     const auto found = voicesOf.find(s.number);
     if (found == voicesOf.end()) continue;
     std::int32_t from = -1, to = -1;
-    bool own = true;
+    bool own = true, unlooped = false;
     for (const InternalVoice* v : found->second) {
       const SampleInfo& o = v->ownSample;
+      // A voice that plays no loop asks no room for one.
+      if ((HasOwnSample(*v) ? o.loopOn : s.loopOn) != 1) {
+        unlooped = unlooped || !HasOwnSample(*v);
+        continue;
+      }
       if (!HasOwnSample(*v) || o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start ||
-          o.length != s.length || o.loopOn != 1 || o.loopLength < 2) {
+          o.length != s.length || o.loopLength < 2) {
         own = false;
         break;
       }
@@ -533,7 +541,7 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
       to = std::max(to, o.loopStart + o.loopLength);
     }
     if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
-    s.loopOn = 1;
+    if (!unlooped) s.loopOn = 1;
     s.loopStart = from;
     s.loopLength = to - from;
   }
