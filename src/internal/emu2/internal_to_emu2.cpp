@@ -503,21 +503,21 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
 
 namespace {
 
-// A bank sample whose every looping voice plays it through settings of its
-// own over the sample's very points, with loops that are not the sample's
-// (a loop moved to the sample's first or last point where the sample's own
-// starts or ends a point or three inside; voices of other presets ending
-// theirs earlier), takes the span of those loops as its own: the points
-// kept before and after a sample are counted from its loop, and a voice's
-// loop that reaches past the room they leave is shortened, off in pitch (a
-// point of a 22-point loop in a copy octaves up is 80 cents; 3 of 125, 42
-// cents; 2 of a 16-point loop, 232). Voices that play no loop (a kit's
-// other keys) ask no room: those on the sample's own settings keep its loop
-// off. What every voice plays is as before: none plays the sample's own
-// loop.
+// A bank sample whose looping voices play it over its very points, with
+// loops that are not all the sample's (a loop moved to the sample's first
+// or last point where the sample's own starts or ends a point or three
+// inside; voices of other presets ending theirs earlier), takes the span of
+// those loops as its own: the points kept before and after a sample are
+// counted from its loop, and a voice's loop that reaches past the room they
+// leave is shortened, off in pitch (a point of a 22-point loop in a copy
+// octaves up is 80 cents; 3 of 125, 42 cents; 2 of a 16-point loop, 232).
+// Voices that play the sample's own loop keep it as settings of their own;
+// voices that play no loop (a kit's other keys) ask no room, and those on
+// the sample's settings keep its loop off. What every voice plays is as
+// before.
 void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
-  std::unordered_map<std::int32_t, std::vector<const InternalVoice*>> voicesOf;
-  for (const InternalVoice& v : bank.voices)
+  std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
+  for (InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voicesOf[VoiceSample(v)].push_back(&v);
   for (InternalSample& s : bank.samples) {
     if (s.status != kItemValid) continue;
@@ -525,15 +525,17 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
     if (found == voicesOf.end()) continue;
     std::int32_t from = -1, to = -1;
     bool own = true, unlooped = false;
-    for (const InternalVoice* v : found->second) {
-      const SampleInfo& o = v->ownSample;
+    std::vector<InternalVoice*> onSample; // looping voices on the sample's own settings
+    for (InternalVoice* v : found->second) {
+      const SampleInfo& o = HasOwnSample(*v) ? v->ownSample : s;
       // A voice that plays no loop asks no room for one.
-      if ((HasOwnSample(*v) ? o.loopOn : s.loopOn) != 1) {
+      if (o.loopOn != 1) {
         unlooped = unlooped || !HasOwnSample(*v);
         continue;
       }
-      if (!HasOwnSample(*v) || o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start ||
-          o.length != s.length || o.loopLength < 2) {
+      if (!HasOwnSample(*v)) onSample.push_back(v);
+      if (o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start || o.length != s.length ||
+          o.loopLength < 2 || (!HasOwnSample(*v) && s.start != 0)) {
         own = false;
         break;
       }
@@ -541,6 +543,10 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
       to = std::max(to, o.loopStart + o.loopLength);
     }
     if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
+    for (InternalVoice* v : onSample) {
+      v->ownSample = s;
+      v->parameters[kVoiceOwnSampleUsed] = 1;
+    }
     if (!unlooped) s.loopOn = 1;
     s.loopStart = from;
     s.loopLength = to - from;

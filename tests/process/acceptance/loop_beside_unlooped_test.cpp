@@ -36,6 +36,8 @@ constexpr BesideUnlooped kCases[] = {
     {"NinePoints", 9, 16000, 1, 9, 43, false, 0, -2, 0, 52},
     {"NineLooped", 9, 16000, 1, 9, 43, true, 0, -2, 0, 52},
     {"NineCut", 9, 16000, 1, 9, 43, false, 2, -2, 0, 52},
+    {"NineAtRate", 9, 27778, 1, 9, 43, false, 0, -2, 0, 52},
+    {"NineLoopedAtRate", 9, 27778, 1, 9, 43, true, 0, -2, 0, 52},
     {"TwoPoints", 2, 16000, 0, 1, 93, false, 0, 0, 4, 52},
     {"FourteenUp", 14, 24000, 6, 14, 35, false, 0, -2, 0, 54},
 };
