@@ -503,18 +503,18 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
 
 namespace {
 
-// A bank sample whose looping voices play it over its very points, with
-// loops that are not all the sample's (a loop moved to the sample's first
-// or last point where the sample's own starts or ends a point or three
-// inside; voices of other presets ending theirs earlier), takes the span of
-// those loops as its own: the points kept before and after a sample are
-// counted from its loop, and a voice's loop that reaches past the room they
-// leave is shortened, off in pitch (a point of a 22-point loop in a copy
-// octaves up is 80 cents; 3 of 125, 42 cents; 2 of a 16-point loop, 232).
-// Voices that play the sample's own loop keep it as settings of their own;
-// voices that play no loop (a kit's other keys) ask no room, and those on
-// the sample's settings keep its loop off. What every voice plays is as
-// before.
+// A bank sample whose looping voices play it over its points (or a cut of
+// them), with loops that are not all the sample's (a loop moved to the
+// sample's first or last point where the sample's own starts or ends a
+// point or three inside; a cut's loop past its end; voices of other presets
+// ending theirs earlier), takes the span of those loops as its own: the
+// points kept before and after a sample are counted from its loop, and a
+// voice's loop that reaches past the room they leave is shortened, off in
+// pitch (a point of a 22-point loop in a copy octaves up is 80 cents; 3 of
+// 125, 42 cents; 2 of a 16-point loop, 232). Voices that play the sample's
+// own loop keep it as settings of their own; voices that play no loop (a
+// kit's other keys) ask no room, and those on the sample's settings keep
+// its loop off. What every voice plays is as before.
 void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
   std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
   for (InternalVoice& v : bank.voices)
@@ -534,13 +534,17 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
         continue;
       }
       if (!HasOwnSample(*v)) onSample.push_back(v);
-      if (o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start || o.length != s.length ||
-          o.loopLength < 2 || (!HasOwnSample(*v) && s.start != 0)) {
+      // A cut of the sample's points loops them where its loop lies in them.
+      const bool cut = o.start != s.start || o.length != s.length;
+      if (o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.loopLength < 2 ||
+          (cut && (o.start < s.start || o.start + o.length > s.start + s.length)) ||
+          (!HasOwnSample(*v) && s.start != 0)) {
         own = false;
         break;
       }
-      from = from == -1 ? o.loopStart : std::min(from, o.loopStart);
-      to = std::max(to, o.loopStart + o.loopLength);
+      const std::int32_t at = o.start - s.start + o.loopStart;
+      from = from == -1 ? at : std::min(from, at);
+      to = std::max(to, at + o.loopLength);
     }
     if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
     for (InternalVoice* v : onSample) {

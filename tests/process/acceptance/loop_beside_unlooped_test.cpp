@@ -26,20 +26,24 @@ struct BesideUnlooped {
   bool othersLoop;        // the other zones play the sample's own loop
   int cut;                // the points the lowest of them starts in
   int startMoved, endMoved; // the one zone's loop offsets
+  int endCut;               // and the points its end leaves off
   int key;                  // its key; the others play the keys about it
 };
 // As seeds' kits hold them: 9 points at 16 kHz looped from the second
 // point, one zone looping them all; 2 points looped over one, a zone's end
 // moved 4 past, 41 semitones down; 14 points at 24 kHz looped over the last
-// 8, a zone's start moved 2 back, 19 semitones up.
+// 8, a zone's start moved 2 back, 19 semitones up; 241 points at 44.1 kHz
+// looped over their first 199, a zone's loop 2 longer past its end, cut 63
+// short, 40 semitones up.
 constexpr BesideUnlooped kCases[] = {
-    {"NinePoints", 9, 16000, 1, 9, 43, false, 0, -2, 0, 52},
-    {"NineLooped", 9, 16000, 1, 9, 43, true, 0, -2, 0, 52},
-    {"NineCut", 9, 16000, 1, 9, 43, false, 2, -2, 0, 52},
-    {"NineAtRate", 9, 27778, 1, 9, 43, false, 0, -2, 0, 52},
-    {"NineLoopedAtRate", 9, 27778, 1, 9, 43, true, 0, -2, 0, 52},
-    {"TwoPoints", 2, 16000, 0, 1, 93, false, 0, 0, 4, 52},
-    {"FourteenUp", 14, 24000, 6, 14, 35, false, 0, -2, 0, 54},
+    {"NinePoints", 9, 16000, 1, 9, 43, false, 0, -2, 0, 0, 52},
+    {"NineLooped", 9, 16000, 1, 9, 43, true, 0, -2, 0, 0, 52},
+    {"NineCut", 9, 16000, 1, 9, 43, false, 2, -2, 0, 0, 52},
+    {"NineAtRate", 9, 27778, 1, 9, 43, false, 0, -2, 0, 0, 52},
+    {"NineLoopedAtRate", 9, 27778, 1, 9, 43, true, 0, -2, 0, 0, 52},
+    {"TwoPoints", 2, 16000, 0, 1, 93, false, 0, 0, 4, 0, 52},
+    {"FourteenUp", 14, 24000, 6, 14, 35, false, 0, -2, 0, 0, 54},
+    {"LoopPastCutEnd", 241, 44100, 0, 199, 40, true, 0, 0, 2, 63, 80},
 };
 
 po::Bytes BesideUnloopedFont(CallContext& ctx, const BesideUnlooped& c) {
@@ -54,6 +58,7 @@ po::Bytes BesideUnloopedFont(CallContext& ctx, const BesideUnlooped& c) {
   b.InstrumentZone({{kSf2OpKeyRange, c.key, c.key},
                     {kSf2OpStartLoopOffset, c.startMoved},
                     {kSf2OpEndLoopOffset, c.endMoved},
+                    {kSf2OpEndOffset, -c.endCut},
                     {kSf2OpSampleModes, 1},
                     {kSf2OpSampleId, s}});
   b.InstrumentZone({{kSf2OpKeyRange, c.key + 1, c.key + 1}, {kSf2OpSampleModes, others}, {kSf2OpSampleId, s}});
