@@ -471,19 +471,21 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
 
 namespace {
 
-// A bank sample whose every voice plays it through settings of its own over
-// the sample's very points, with loops that are not the sample's (a loop
-// moved to the sample's last point where the sample's own ends a point or
-// three short; voices of other presets ending theirs earlier), takes the
-// span of those loops as its own: the points kept after a sample are
-// counted from its loop, and a voice's loop that ends later than the room
-// they leave is shortened, off in pitch (a point of a 22-point loop in a
-// copy octaves up is 80 cents; 3 of 125, 42 cents). A voice that loops
-// nothing (played once, or through a loop of fewer than 2 points) asks
-// nothing of those points and leaves the span to the others' loops: beside
-// such a voice, a 2-point loop over a sample of 2 was left no room and
-// played once. One that plays the sample's own settings, which loop
-// nothing, keeps them as its own. What every voice plays is as before.
+// A bank sample whose looping voices play it over its points (or a cut of
+// them), with loops that are not all the sample's (a loop moved to the
+// sample's first or last point where the sample's own starts or ends a
+// point or three inside; a cut's loop past its end; voices of other presets
+// ending theirs earlier), takes the span of those loops as its own: the
+// points kept before and after a sample are counted from its loop, and a
+// voice's loop that reaches past the room they leave is shortened, off in
+// pitch (a point of a 22-point loop in a copy octaves up is 80 cents; 3 of
+// 125, 42 cents; 2 of a 16-point loop, 232). Voices that play the sample's
+// own loop keep it as settings of their own. A voice that loops nothing
+// (played once, or through a loop of fewer than 2 points, as a kit's other
+// keys) asks no room: beside such a voice, a 2-point loop over a sample of
+// 2 was left none and played once. Those on the sample's settings keep its
+// loop off, or keep its settings as their own where it loops fewer than 2
+// points. What every voice plays is as before.
 void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
   std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
   for (InternalVoice& v : bank.voices)
@@ -495,28 +497,39 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
     if (found == voicesOf.end()) continue;
     std::int32_t from = -1, to = -1;
     bool own = true;
-    std::vector<InternalVoice*> plain; // playing the sample's settings
+    std::vector<InternalVoice*> onSample; // looping voices on the sample's own settings
+    std::vector<InternalVoice*> once;     // voices on them that loop nothing
     for (InternalVoice* v : found->second) {
-      const SampleInfo& o = v->ownSample;
-      if (!HasOwnSample(*v) && loopsNothing(s)) {
-        plain.push_back(v);
+      const SampleInfo& o = HasOwnSample(*v) ? v->ownSample : s;
+      if (loopsNothing(o)) {
+        if (!HasOwnSample(*v)) once.push_back(v);
         continue;
       }
-      if (!HasOwnSample(*v) || o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start ||
-          o.length != s.length) {
+      if (!HasOwnSample(*v)) onSample.push_back(v);
+      // A cut of the sample's points loops them where its loop lies in them.
+      const bool cut = o.start != s.start || o.length != s.length;
+      if (o.wavPath != s.wavPath || o.sampleRate != s.sampleRate ||
+          (cut && (o.start < s.start || o.start + o.length > s.start + s.length)) ||
+          (!HasOwnSample(*v) && s.start != 0)) {
         own = false;
         break;
       }
-      if (loopsNothing(o)) continue;
-      from = from == -1 ? o.loopStart : std::min(from, o.loopStart);
-      to = std::max(to, o.loopStart + o.loopLength);
+      const std::int32_t at = o.start - s.start + o.loopStart;
+      from = from == -1 ? at : std::min(from, at);
+      to = std::max(to, at + o.loopLength);
     }
     if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
-    for (InternalVoice* v : plain) {
+    for (InternalVoice* v : onSample) {
       v->ownSample = s;
       v->parameters[kVoiceOwnSampleUsed] = 1;
     }
-    s.loopOn = 1;
+    // A loop of fewer than 2 points plays once; made the span, it would loop.
+    if (s.loopOn == 1)
+      for (InternalVoice* v : once) {
+        v->ownSample = s;
+        v->parameters[kVoiceOwnSampleUsed] = 1;
+      }
+    if (once.empty()) s.loopOn = 1;
     s.loopStart = from;
     s.loopLength = to - from;
   }
