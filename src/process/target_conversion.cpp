@@ -265,13 +265,15 @@ ResultRecord RefusedTranslation(const ResultRecord& r, const ConversionRequest& 
   return RefusedForContent(r, RefusedBankWords(item.empty() ? bank.sourceName : item));
 }
 
-// The family's writing of the produced banks; a failure takes back what it made.
+// The family's writing of the produced banks; a failure takes back what it
+// made. `standing` gets the files that stood before, for a later failure.
 ResultRecord WriteProducedBanks(CallContext& ctx, const TargetConversionCalls& phases, TargetConversionWork& w,
-                                const ProducedBanks& produced, const std::vector<bool>& standing) {
+                                const ProducedBanks& produced, std::vector<bool>* standing) {
+  *standing = StandingBankFiles(ctx, produced);
   ResultRecord r = phases.Write(ctx, w);
   if (r.ok()) return r;
-  if (r.severity == 'F') r = RefusedBankWriting(r, produced, FailedBank(ctx, produced, standing));
-  RemoveMadeBankFiles(ctx, produced, standing);
+  if (r.severity == 'F') r = RefusedBankWriting(r, produced, FailedBank(ctx, produced, *standing));
+  RemoveMadeBankFiles(ctx, produced, *standing);
   return r;
 }
 
@@ -515,16 +517,13 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, Conversi
 
   // Writing.
   std::vector<bool> standing; // the produced banks' files that stood before
-  bool written = false;
   if (r.ok()) {
     int f = 10;
     if (w.construction && targetRecord == SourceBankRecord::kSf2Bank)
       f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount * f / 10;
-    standing = StandingBankFiles(ctx, produced);
-    r = WriteProducedBanks(ctx, phases, w, produced, standing);
-    written = r.ok();
+    r = WriteProducedBanks(ctx, phases, w, produced, &standing);
     if (r.ok()) {
       progressStart += w.progress.progressShare;
       progressAmount -= w.progress.progressShare;
@@ -542,8 +541,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, Conversi
     if (!r.ok()) {
       (void)PopEventObject(ctx, w.reportScreen, &reportDepth);
       w.reportScreen = nullptr;
-      // Banks without their report would stand unnamed.
-      if (written) RemoveMadeBankFiles(ctx, produced, standing);
+      // The banks are written: without their report they would stand unnamed.
+      RemoveMadeBankFiles(ctx, produced, standing);
     } else {
       request.reportScreen = ScreenCopy(w.reportScreen);
       request.reportName = w.reportName;

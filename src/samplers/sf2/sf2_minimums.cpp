@@ -49,7 +49,7 @@ ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode) {
     Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id);
     // A file's zone of a sample that is not there plays nothing, as the
     // link check marks it; that check is left out where the instruments'
-    // list is refused (a last instrument without zones), and the zone
+    // list is refused (an instrument's zones past the list), and the zone
     // refused the whole file.
     if (s == nullptr && mode != 1) {
       z.status = kSf2ZoneLinkMissing;
