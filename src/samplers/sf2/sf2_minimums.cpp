@@ -47,14 +47,6 @@ ResultRecord FitSf2SampleMinimums(CallContext& ctx, Sf2Bank& bank, int mode) {
     if (!(r = GetSf2ZoneGenerators(ctx, table, bank, z.number, 'I', 'I', 0)).ok()) return r;
     const int id = table[kSf2OpSampleId].amount;
     Sf2Sample* s = FindSf2RecordByNumber(bank.samples, id);
-    // A file's zone of a sample that is not there plays nothing, as the
-    // link check marks it; that check is left out where the instruments'
-    // list is refused (an instrument's zones past the list), and the zone
-    // refused the whole file.
-    if (s == nullptr && mode != 1) {
-      z.status = kSf2ZoneLinkMissing;
-      continue;
-    }
     if (s == nullptr) return MakeResult(968, 'E', Format("Inconsistency error. Sample %d not found in SF2 Bank.", id));
     zonesOfSample[id].push_back(z.number);
     if (!Usable(*s)) continue;

@@ -53,9 +53,7 @@ int LinkOwners(std::vector<Owner>& owners, Sf2ZoneList& zones, const std::vector
   int previous = 0;
   for (std::size_t i = 0; i < owners.size(); ++i) {
     const int first = firstZones[i];
-    // The last owners may hold no zones: their index is the list's end
-    // (the terminal record's zone), not past it.
-    if (first > zoneTotal || first < previous) {
+    if (first >= zoneTotal || first < previous) {
       owners[i].status = kSf2OwnerZoneMissing;
       ++invalid;
     }

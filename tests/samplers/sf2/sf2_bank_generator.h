@@ -56,6 +56,7 @@ struct GeneratedSf2 {
   int presets = 0;                 // preset headers (without the terminal one)
   int samples = 0;
   bool romSamples = false; // a valid sample carries the ROM flag
+  bool linksPastLists = false; // a zone's sample or instrument is past its list
   std::string shapes;      // the shapes made, one word each
 };
 
@@ -462,6 +463,7 @@ inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
     const std::size_t which = terminal[static_cast<std::size_t>(links.Below(static_cast<int>(terminal.size())))];
     ByteWriter(out.bytes).PutLe16(which + 2, static_cast<std::uint16_t>(count + links.Below(3)));
     out.shapes += shape;
+    out.linksPastLists = true;
   };
   if (links.OneIn(10)) linkNowhere("igen", kSf2OpSampleId, sampleCount, "zone-sample-nowhere ");
   if (links.OneIn(10)) linkNowhere("pgen", kSf2OpInstrument, instrumentCount, "zone-instrument-nowhere ");
