@@ -181,6 +181,11 @@ ResultRecord GenerateAndConvertBank(CallContext& ctx, ConversionRequest& request
                                              .progressStep = progressStep,
                                              .progressShare = weight,
                                              .progressStart = progressStart});
+  // A translator's check that a source's content reaches refuses that
+  // source, named, and the run goes on; the translators delete what they
+  // wrote on a failure.
+  if (r.severity == 'F')
+    r = RefusedForContent(r, RefusedBankWords(request.itemLocation != nullptr ? request.itemLocation->name : ""));
 
   // ESC pressed while the source was translated stops the conversion
   // before anything of its target is written.

@@ -243,35 +243,37 @@ std::size_t FailedBank(CallContext& ctx, const ProducedBanks& produced, const st
 // A writer's fatal end of one bank refuses that bank: its last checks hold a
 // size or count that the translation's fit should have kept within the
 // family's limits, which a bank's content can still reach, and a fatal end
-// there ended the whole run and the program. The writer's words are kept but
-// for its end of the program, and the bank is named; the writing has made
-// nothing that stays.
-ResultRecord RefusedBankWriting(ResultRecord r, const ProducedBanks& produced, std::size_t failed) {
-  static constexpr std::string_view kEnd = "QORV can not continue";
-  std::string text = r.text;
-  if (const std::size_t at = text.find(kEnd); at != std::string::npos) {
-    std::size_t after = at + kEnd.size();
-    if (after < text.size() && text[after] == '.') ++after;
-    text.erase(at, after - at);
-  }
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  if (!text.empty() && text.back() != '.') text += '.';
+// there ended the whole run and the program. The writing has made nothing
+// that stays, so the other banks of the item go with it, and the words say so.
+ResultRecord RefusedBankWriting(const ResultRecord& r, const ProducedBanks& produced, std::size_t failed) {
   // The bank by the file it would have been, as the report lists banks.
   const std::string file = failed < produced.locations.size() ? produced.locations[failed].name : std::string();
-  if (!file.empty()) text += Format(" The bank of %s is refused.", PrintableInFile(file).c_str());
-  r.severity = 'E';
-  r.text = FitResultText(text);
-  return r;
+  if (file.empty()) return RefusedForContent(r, "");
+  const std::size_t others = produced.locations.size() - 1;
+  std::string words = Format("The bank of %s is refused", PrintableInFile(file).c_str());
+  if (others > 0)
+    words += Format(", and with it the %zu other bank%s of this conversion: none is written", others,
+                    others == 1 ? "" : "s");
+  return RefusedForContent(r, words + ".");
 }
 
-// The family's writing of the produced banks; a failure takes back what it made.
+// A family translation's fatal end: its checks of the internal bank that a
+// bank's content can still reach refuse that bank, named as the item it
+// came from, and the run goes on; the translation has written no bank.
+ResultRecord RefusedTranslation(const ResultRecord& r, const ConversionRequest& request, const InternalBank& bank) {
+  const std::string item = request.itemLocation != nullptr ? request.itemLocation->name : std::string();
+  return RefusedForContent(r, RefusedBankWords(item.empty() ? bank.sourceName : item));
+}
+
+// The family's writing of the produced banks; a failure takes back what it
+// made. `standing` gets the files that stood before, for a later failure.
 ResultRecord WriteProducedBanks(CallContext& ctx, const TargetConversionCalls& phases, TargetConversionWork& w,
-                                const ProducedBanks& produced) {
-  const std::vector<bool> standing = StandingBankFiles(ctx, produced);
+                                const ProducedBanks& produced, std::vector<bool>* standing) {
+  *standing = StandingBankFiles(ctx, produced);
   ResultRecord r = phases.Write(ctx, w);
   if (r.ok()) return r;
-  if (r.severity == 'F') r = RefusedBankWriting(r, produced, FailedBank(ctx, produced, standing));
-  RemoveMadeBankFiles(ctx, produced, standing);
+  if (r.severity == 'F') r = RefusedBankWriting(r, produced, FailedBank(ctx, produced, *standing));
+  RemoveMadeBankFiles(ctx, produced, *standing);
   return r;
 }
 
@@ -296,6 +298,28 @@ void NameTargetReport(CallContext& ctx, TargetConversionWork& w) {
 }
 
 } // namespace
+
+ResultRecord RefusedForContent(const ResultRecord& fatal, const std::string& refusal) {
+  static constexpr std::string_view kEnd = "QORV can not continue";
+  std::string text = fatal.text;
+  if (const std::size_t at = text.find(kEnd); at != std::string::npos) {
+    std::size_t after = at + kEnd.size();
+    if (after < text.size() && text[after] == '.') ++after;
+    text.erase(at, after - at);
+  }
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  if (!text.empty() && text.back() != '.') text += '.';
+  if (!refusal.empty()) text += (text.empty() ? "" : " ") + refusal;
+  ResultRecord r = fatal;
+  r.severity = 'E';
+  r.text = FitResultText(text);
+  return r;
+}
+
+std::string RefusedBankWords(const std::string& bank) {
+  if (bank.empty()) return "The bank is refused; nothing of it is written.";
+  return Format("The bank %s is refused; nothing of it is written.", PrintableInFile(bank).c_str());
+}
 
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& w) {
   TranslationReportRequest r;
@@ -483,6 +507,7 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, Conversi
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount * f / 10;
     r = phases.Translate(ctx, w);
+    if (r.severity == 'F') r = RefusedTranslation(r, request, *w.bank);
     progressStart += w.progress.progressShare;
     progressAmount -= w.progress.progressShare;
   }
@@ -491,13 +516,14 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, Conversi
   if (r.ok()) produced = RecordProducedBanks(ctx, w);
 
   // Writing.
+  std::vector<bool> standing; // the produced banks' files that stood before
   if (r.ok()) {
     int f = 10;
     if (w.construction && targetRecord == SourceBankRecord::kSf2Bank)
       f = w.bank->sampleCount > 1000 ? 1 : 3 - (w.bank->sampleCount * 2 / 1000);
     w.progress.progressStart = progressStart;
     w.progress.progressShare = progressAmount * f / 10;
-    r = WriteProducedBanks(ctx, phases, w, produced);
+    r = WriteProducedBanks(ctx, phases, w, produced, &standing);
     if (r.ok()) {
       progressStart += w.progress.progressShare;
       progressAmount -= w.progress.progressShare;
@@ -515,6 +541,8 @@ ResultRecord ConvertToTargetSampler(CallContext& ctx, int construction, Conversi
     if (!r.ok()) {
       (void)PopEventObject(ctx, w.reportScreen, &reportDepth);
       w.reportScreen = nullptr;
+      // The banks are written: without their report they would stand unnamed.
+      RemoveMadeBankFiles(ctx, produced, standing);
     } else {
       request.reportScreen = ScreenCopy(w.reportScreen);
       request.reportName = w.reportName;

@@ -97,6 +97,14 @@ struct TargetConversionCalls {
 // The calls the context hands down; the real ones without them.
 const TargetConversionCalls& TargetConversionCallsOf(const CallContext& ctx);
 
+// A fatal result that a bank's content reached, as a refusal: its words
+// but for the end of the program, then `refusal`, which names what is
+// refused; severity 'E', so that the run goes on.
+ResultRecord RefusedForContent(const ResultRecord& fatal, const std::string& refusal);
+
+// The words of a bank refused whole, by the name the user knows it by.
+std::string RefusedBankWords(const std::string& bank);
+
 // What the family report writers are told of the translation.
 TranslationReportRequest FamilyReportRequest(const TargetConversionWork& work);
 

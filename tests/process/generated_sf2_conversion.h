@@ -183,8 +183,10 @@ inline std::vector<std::string> CheckGeneratedConversion(CallContext& ctx, const
   ResultRecord r = LoadSf2File(ctx, source, header);
   if (r.ok()) r = ParseSf2Pdta(ctx, header, bank);
   if (!r.ok()) {
-    // The generator writes only files that QORV opens.
-    problem(Format("the file does not load: %c %d %s", r.severity, r.code, r.text.c_str()));
+    // The generator writes only files that QORV opens; one whose zones
+    // point past their lists may be refused whole, by a named refusal.
+    if (!generated.linksPastLists || r.severity != 'E' || r.text.empty())
+      problem(Format("the file does not load: %c %d %s", r.severity, r.code, r.text.c_str()));
     return problems;
   }
 

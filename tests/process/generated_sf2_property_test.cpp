@@ -405,7 +405,9 @@ TEST_F(Sf2GeneratorTest, RepeatsItsFilesAndCoversItsShapes) {
   for (std::uint64_t seed = 0; seed < 200; ++seed) shapes += sf2test::GenerateSf2(ctx, seed).shapes;
   for (const char* shape : {"empty", "one-point", "two-points", "three-points", "single-cycle", "short-loop", "loop-past-end",
                             "loop-before-start", "loop-inverted", "one-shot", "rom", "pair", "link-nowhere", "link-self",
-                            "end-past-data", "sm24"})
+                            "end-past-data", "sm24", "rate-1hz", "rate-192k", "instrument-no-zones", "zone-no-sample",
+                            "preset-no-zones", "preset-zone-no-instrument", "shared-instrument", "range-empty",
+                            "range-overlap", "zone-sample-nowhere", "zone-instrument-nowhere"})
     EXPECT_NE(shapes.find(shape), std::string::npos) << shape;
   EXPECT_EQ(sf2test::GenerateWideSf2(ctx, 7).bytes, sf2test::GenerateWideSf2(ctx, 7).bytes);
   std::string wide;

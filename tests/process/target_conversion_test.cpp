@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -365,6 +367,99 @@ TEST_F(TargetConversionTest, ASetOfBankFilesWithATakenMemberMovesOnToAFreeBaseNa
     for (std::size_t k = 0; k < 2; ++k) EXPECT_EQ(request.bankLocations[k].name, c.written[k]);
   }
   EXPECT_EQ(drive().ReadHostFile("Out/PIANO_01_2.EB3"), "the user's own");
+}
+
+// Two EB3 banks of the item, made as a translation names them.
+ResultRecord TwoBanksOfTheItem(CallContext& cc, TargetConversionWork& w) {
+  for (int k = 1; k <= 2; ++k) {
+    EiiiBank e;
+    BankRecord h;
+    h.name = "PIANO";
+    h.bankNumber = k;
+    LocationRecord l = NewLocation(cc);
+    l.name = Format("%s_%d.%s", w.naming.baseName.c_str(), k, w.naming.extension.c_str());
+    l.fullPath = w.naming.folder + l.name;
+    h.locations = {l};
+    e.header.Set(h);
+    w.eiiiBanks.push_back(e);
+  }
+  w.count = 2;
+  return InitResultRecord();
+}
+
+// A report that fails once the item's banks are written takes them back,
+// as a failed writing does: banks without their report stand unnamed. The
+// user's file beside them stays as it was, and the report's failure is its
+// own.
+TEST_F(TargetConversionTest, AReportThatFailsTakesBackTheBanksWritten) {
+  ASSERT_TRUE(drive().MakeHostFolder("Out"));
+  ASSERT_TRUE(drive().WriteHostFile("Out/MINE.EB3", "the user's own"));
+  targetName.extension = "EB3";
+  request.settings.targetSamplerType = kSamplerEmulatorIII;
+  request.settings.targetImageType = GetSamplerBankImageType(ctx, kSamplerEmulatorIII);
+  for (const char severity : {'E', 'F'}) {
+    UseDoubles();
+    std::vector<std::string> written;
+    translate = &TwoBanksOfTheItem;
+    write = [&](CallContext&, TargetConversionWork& w) {
+      for (const EiiiBank& e : w.eiiiBanks) {
+        written.push_back(e.header.get()->locations.front().name);
+        EXPECT_TRUE(drive().WriteHostFile("Out/" + written.back(), "a bank"));
+      }
+      return InitResultRecord();
+    };
+    report = [&](CallContext&, TargetConversionWork&) { return MakeResult(78, severity, "injected"); };
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000});
+    EXPECT_EQ(r.severity, severity);
+    EXPECT_EQ(r.code, 78);
+    ASSERT_EQ(written.size(), 2u);
+    for (const std::string& name : written)
+      EXPECT_FALSE(std::filesystem::exists(drive().Host("Out/" + name))) << name << " stands without its report";
+    EXPECT_EQ(drive().ReadHostFile("Out/MINE.EB3"), "the user's own");
+  }
+}
+
+// A family translation's fatal end (its check of the internal bank, which
+// a bank's content reaches) refuses the bank by name, without the end of
+// the program, and no bank or working file is left.
+TEST_F(TargetConversionTest, ATranslationsFatalEndRefusesTheBankByName) {
+  makeWav = true;
+  for (const SamplerType target : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorI}) {
+    calls.clear();
+    UseDoubles();
+    const Phase made = translate;
+    translate = [&](CallContext& c, TargetConversionWork& w) {
+      (void)made(c, w);
+      return MakeResult(1291, 'F', "Voicegroup 3 not found in preset P000. QORV can not continue.");
+    };
+    request.settings.targetSamplerType = target;
+    const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000});
+    EXPECT_EQ(r.severity, 'E');
+    EXPECT_EQ(r.code, 1291);
+    EXPECT_EQ(r.text, "Voicegroup 3 not found in preset P000. The bank PIANO is refused; nothing of it is written.");
+    EXPECT_TRUE(drive().ReadHostFile("Temp/OUT1.WAV").empty());
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "write"), 0);
+  }
+}
+
+// A writer's fatal end at the second of the item's two banks refuses that
+// bank by its file, and says that the first goes with it: neither is left.
+TEST_F(TargetConversionTest, AWritersFatalEndNamesTheBankAndTheOthersThatGoWithIt) {
+  ASSERT_TRUE(drive().MakeHostFolder("Out"));
+  targetName.extension = "EB3";
+  request.settings.targetSamplerType = kSamplerEmulatorIII;
+  request.settings.targetImageType = GetSamplerBankImageType(ctx, kSamplerEmulatorIII);
+  UseDoubles();
+  translate = &TwoBanksOfTheItem;
+  write = [&](CallContext&, TargetConversionWork& w) {
+    EXPECT_TRUE(drive().WriteHostFile("Out/" + w.eiiiBanks.front().header.get()->locations.front().name, "a bank"));
+    return MakeResult(773, 'F', "Inconsistency in sample size of S3. QORV can not continue.");
+  };
+  const ResultRecord r = ConvertToTargetSampler(ctx, 0, request, &bank, &wavs, {.progressShare = 1000});
+  EXPECT_EQ(r.severity, 'E');
+  EXPECT_EQ(r.text, "Inconsistency in sample size of S3. The bank of PIANO_01_2.EB3 is refused, and with it the 1 "
+                    "other bank of this conversion: none is written.");
+  EXPECT_FALSE(std::filesystem::exists(drive().Host("Out/PIANO_01_1.EB3")));
 }
 
 } // namespace

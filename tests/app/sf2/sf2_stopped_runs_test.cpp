@@ -33,6 +33,7 @@
 #include "platform/testing/faults.h"
 #include "process/conversion_step.h"
 #include "process/flow_execution.h"
+#include "process/generate_convert.h"
 #include "process/target_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 #include "prefs/working_folders.h"
@@ -202,6 +203,10 @@ protected:
       services.Put(*phases);
       session.ctx.services = &services;
     }
+    if (generation != nullptr) {
+      services.Put(*generation);
+      session.ctx.services = &services;
+    }
     apptest::Sf2TargetWalker walk(console, t.target, t.type, drive);
     walk.escAt = escAt;
     walk.markAll = markAll;
@@ -250,6 +255,7 @@ protected:
   plat::testing::TempDrive target{'R'};
   const FlowSubSteps* steps = nullptr; // the sub-steps of the sessions, where not the program's
   const TargetConversionCalls* phases = nullptr; // the target conversion's phases, where not the program's
+  const GenerateConvertCalls* generation = nullptr; // the generation of the internal bank, where not the program's
   bool markAll = false;                // every SoundFont of the folder converted, not SOURCE alone
   std::string hardDiskImage;           // the name of the image a target on one is chosen by
   int exitStatus = -1;                 // how the last session ended the program, -1 it did not
@@ -588,6 +594,105 @@ INSTANTIATE_TEST_SUITE_P(
                       FileTarget{"Sp12SoundBank", "SP-12", "in Sound Bank File", kImageTypeSp12SoundBank, true},
                       FileTarget{"EmaxIBank", "EMAX-I ", "in Bank File", kImageTypeEmaxIBank, true},
                       FileTarget{"EmaxIIBank", "EMAX-II", "in Bank File", kImageTypeEmaxIIBank, true},
+                      FileTarget{"EmuIIIBank", "EMULATOR-III ", "in Bank File", kImageTypeEmuIIIBank, true},
+                      FileTarget{"EsiBank", "ESI-V3", "in Bank File", kImageTypeEsiBank, true}),
+    [](const ::testing::TestParamInfo<FileTarget>& info) { return std::string(info.param.name); });
+
+// A translation's own check of what it is given (a voice, sample or
+// generator that a record names and that is not there) failing for a
+// bank's content: the SoundFont's translation into the internal bank, or
+// the family's translation of that bank, is the program's, and for the
+// SoundFont SOURCE.SF2 it then ends as such a check ends it.
+enum class BrokenAt { kSoundFont, kInternalBank };
+
+BrokenAt& BrokenStage() {
+  static BrokenAt at = BrokenAt::kInternalBank;
+  return at;
+}
+
+bool IsTheBrokenSource(const LocationRecord* item) {
+  if (item == nullptr || item->name != "SOURCE.SF2") return false;
+  ++TranslationsMade();
+  return true;
+}
+
+ResultRecord ACheckOfWhatIsNotThere(int code) {
+  return MakeResult(code, 'F', "Voicegroup 3 not found in preset P000. QORV can not continue.");
+}
+
+ResultRecord TranslationOfABrokenBank(CallContext& ctx, TargetConversionWork& w) {
+  const ResultRecord r = TranslateToTargetFamily(ctx, w);
+  if (!r.ok() || BrokenStage() != BrokenAt::kInternalBank || !IsTheBrokenSource(w.job->itemLocation)) return r;
+  return ACheckOfWhatIsNotThere(1291);
+}
+
+ResultRecord GenerationOfABrokenSoundFont(CallContext& ctx, GenerationRequest& request, const ProgressPart& progress) {
+  const ResultRecord r = GenerateTargetBank(ctx, request, progress);
+  if (!r.ok() || BrokenStage() != BrokenAt::kSoundFont || !IsTheBrokenSource(request.itemLocation)) return r;
+  return ACheckOfWhatIsNotThere(942);
+}
+
+const TargetConversionCalls kBrokenBankPhases{.Translate = &TranslationOfABrokenBank};
+const GenerateConvertCalls kBrokenSoundFontGeneration{.Generate = &GenerationOfABrokenSoundFont};
+
+class Sf2RefusedTranslationAt : public Sf2RefusedBankAt {};
+
+// Two SoundFonts in one run, the first one's translation failing its own
+// check at either stage: the program goes on, the refusal names the
+// SoundFont, nothing of the first one's conversion is left, the second's
+// banks are written whole and named, and the user's file stays as it was.
+TEST_P(Sf2RefusedTranslationAt, ATranslationsCheckRefusesTheBankNotTheRun) {
+  const FileTarget& t = GetParam();
+  PutSource(t.small);
+  {
+    CallContext ctx;
+    ASSERT_TRUE(drive.WriteHostFile("Images/SECOND.SF2", ThreePresets(ctx, "Other")));
+  }
+  markAll = true;
+  const std::string whole = Session(t);
+  const std::map<std::string, std::string> files = RunFiles();
+  ASSERT_FALSE(files.empty()) << whole;
+  std::string extension = files.begin()->first;
+  extension = extension.substr(extension.rfind('.'));
+  const std::map<std::string, int> items = ItemsOfFiles(whole, extension);
+  ASSERT_EQ(items.size(), files.size()) << whole;
+  for (const BrokenAt stage : {BrokenAt::kSoundFont, BrokenAt::kInternalBank}) {
+    SCOPED_TRACE(stage == BrokenAt::kSoundFont ? "the SoundFont's translation" : "the family's translation");
+    Clear();
+    ASSERT_TRUE(target.WriteHostFile(kUserFile, kUserBytes));
+    TranslationsMade() = 0;
+    BrokenStage() = stage;
+    phases = &kBrokenBankPhases;
+    generation = &kBrokenSoundFontGeneration;
+    const std::string report = Session(t);
+    phases = nullptr;
+    generation = nullptr;
+    ASSERT_GE(TranslationsMade(), 1);
+    EXPECT_EQ(exitStatus, -1) << "the refused bank ended the program:\n" << report;
+    EXPECT_NE(report.find("SOURCE.SF2 is refused"), std::string::npos) << report;
+    EXPECT_EQ(report.find("can not continue"), std::string::npos) << report;
+    ExpectTruth(report, files, extension);
+    // Only the second SoundFont's files are there, all of them.
+    std::set<int> itemsThere;
+    for (const auto& [name, bytes] : RunFiles()) {
+      const auto item = items.find(name.substr(name.rfind('/') + 1));
+      itemsThere.insert(item != items.end() ? item->second : -1);
+    }
+    ASSERT_EQ(itemsThere.size(), 1u) << report;
+    std::size_t itsFiles = 0;
+    for (const auto& [file, item] : items) itsFiles += item == *itemsThere.begin() ? 1 : 0;
+    EXPECT_EQ(RunFiles().size(), itsFiles) << report;
+    EXPECT_LT(itsFiles, files.size()) << report;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FileTargets, Sf2RefusedTranslationAt,
+    ::testing::Values(FileTarget{"EmuIBank", "EMULATOR-I ", "in Bank File", kImageTypeEmuIBank, true},
+                      FileTarget{"Sp12SoundBank", "SP-12", "in Sound Bank File", kImageTypeSp12SoundBank, true},
+                      FileTarget{"EmaxIBank", "EMAX-I ", "in Bank File", kImageTypeEmaxIBank, true},
+                      FileTarget{"EmaxIIBank", "EMAX-II", "in Bank File", kImageTypeEmaxIIBank, true},
+                      FileTarget{"EmuIIBank", "EMULATOR-II ", "in Bank File", kImageTypeEmuIIBank, true},
                       FileTarget{"EmuIIIBank", "EMULATOR-III ", "in Bank File", kImageTypeEmuIIIBank, true},
                       FileTarget{"EsiBank", "ESI-V3", "in Bank File", kImageTypeEsiBank, true}),
     [](const ::testing::TestParamInfo<FileTarget>& info) { return std::string(info.param.name); });

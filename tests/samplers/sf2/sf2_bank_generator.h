@@ -5,8 +5,9 @@
 // sample's ends, single-cycle waves, ROM samples, links to nowhere or to the
 // sample itself, 24-bit data, rates of 1 Hz and 192 kHz, presets without
 // zones, zones without a sample, an instrument shared by many presets, key
-// and velocity ranges that overlap or hold no key). The same seed makes the
-// same bytes, so that a failure repeats.
+// and velocity ranges that overlap or hold no key, zones whose sample or
+// instrument is not there). The same seed makes the same bytes, so that a
+// failure repeats.
 #pragma once
 
 #include <algorithm>
@@ -55,6 +56,7 @@ struct GeneratedSf2 {
   int presets = 0;                 // preset headers (without the terminal one)
   int samples = 0;
   bool romSamples = false; // a valid sample carries the ROM flag
+  bool linksPastLists = false; // a zone's sample or instrument is past its list
   std::string shapes;      // the shapes made, one word each
 };
 
@@ -210,19 +212,21 @@ inline Mod RandomModulator(SeededNumbers& rng) {
   return m;
 }
 
-inline Gen Range(SeededNumbers& rng, int op) {
+inline Gen Range(SeededNumbers& rng, int op, std::string* shapes = nullptr) {
   // Mostly ordered, sometimes empty (low above high), sometimes one key.
   int low = rng.Between(0, 127), high = rng.Between(0, 127);
   if (!rng.OneIn(6) && low > high) std::swap(low, high);
   if (rng.OneIn(8)) high = low;
+  if (shapes != nullptr && low > high) *shapes += "range-empty ";
   return {op, low, high};
 }
 
 // The generators of a zone: ranges first, the terminal one last.
-inline std::vector<Gen> ZoneGenerators(SeededNumbers& rng, bool instrumentLevel, int terminal) {
+inline std::vector<Gen> ZoneGenerators(SeededNumbers& rng, bool instrumentLevel, int terminal,
+                                       std::string* shapes = nullptr) {
   std::vector<Gen> gens;
-  if (rng.OneIn(2)) gens.push_back(Range(rng, kSf2OpKeyRange));
-  if (rng.OneIn(4)) gens.push_back(Range(rng, kSf2OpVelRange));
+  if (rng.OneIn(2)) gens.push_back(Range(rng, kSf2OpKeyRange, shapes));
+  if (rng.OneIn(4)) gens.push_back(Range(rng, kSf2OpVelRange, shapes));
   const int extra = rng.OneIn(3) ? rng.Between(0, 12) : rng.Between(0, 3);
   for (int i = 0; i < extra; ++i) {
     const Gen g = RandomGenerator(rng, instrumentLevel);
@@ -336,6 +340,7 @@ inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
     const int n = b.Sample(Format("S%d %s", i, ShapeName(shape)), static_cast<std::uint32_t>(m.points.size()), m.loopStart, m.loopEnd);
     Sf2Sample& s = b.bank.samples.back();
     s.rate = Rate(rng);
+    if (s.rate == 1 || s.rate == 192000) out.shapes += s.rate == 1 ? "rate-1hz " : "rate-192k ";
     s.rootKey = rng.OneIn(10) ? rng.Between(128, 255) : rng.Between(0, 127);
     s.correction = rng.OneIn(2) ? 0 : rng.Between(-50, 50);
     sounds.push_back(std::move(m.points));
@@ -377,34 +382,91 @@ inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
 
   // Instruments: zones on samples, zones without one, none at all.
   const int instrumentCount = rng.Between(1, 12);
+  // The numbers are drawn in the order of the calls' arguments as they
+  // were written (the zone's generators, then its modulators).
+  const auto zoneOf = [&](bool instrumentLevel, int terminal) {
+    std::vector<Gen> gens = ZoneGenerators(rng, instrumentLevel, terminal, &out.shapes);
+    std::vector<Mod> mods = ZoneModulators(rng);
+    return std::make_pair(std::move(gens), std::move(mods));
+  };
+  // Keys two zones of an instrument share.
+  const auto overlapping = [](const std::vector<std::pair<int, int>>& ranges) {
+    for (std::size_t i = 0; i < ranges.size(); ++i)
+      for (std::size_t j = i + 1; j < ranges.size(); ++j)
+        if (std::max(ranges[i].first, ranges[j].first) <= std::min(ranges[i].second, ranges[j].second)) return true;
+    return false;
+  };
   for (int i = 0; i < instrumentCount; ++i) {
     b.Instrument(Format("I%d", i));
-    if (rng.OneIn(12)) continue; // no zones
-    if (rng.OneIn(4)) b.InstrumentZone(ZoneGenerators(rng, true, -1), ZoneModulators(rng)); // global
+    if (rng.OneIn(12)) {
+      out.shapes += "instrument-no-zones ";
+      continue;
+    }
+    if (rng.OneIn(4)) {
+      auto [gens, mods] = zoneOf(true, -1);
+      b.InstrumentZone(gens, mods); // global
+    }
     const int zones = rng.OneIn(5) ? rng.Between(6, 24) : rng.Between(1, 4);
+    std::vector<std::pair<int, int>> keys;
     for (int z = 0; z < zones; ++z) {
       const bool noSample = rng.OneIn(15);
-      b.InstrumentZone(ZoneGenerators(rng, true, noSample ? -1 : rng.Below(sampleCount)), ZoneModulators(rng));
+      auto [gens, mods] = zoneOf(true, noSample ? -1 : rng.Below(sampleCount));
+      if (noSample) out.shapes += "zone-no-sample ";
+      std::pair<int, int> range{0, 127};
+      for (const Gen& g : gens)
+        if (g.op == kSf2OpKeyRange) range = {g.amount, g.amount2};
+      if (range.first <= range.second) keys.push_back(range);
+      b.InstrumentZone(gens, mods);
     }
+    if (overlapping(keys)) out.shapes += "range-overlap ";
   }
   // Presets: some without zones, many sharing an instrument.
   const int presetCount = rng.OneIn(6) ? rng.Between(20, 48) : rng.Between(1, 10);
   const int shared = rng.Below(instrumentCount);
+  int sharedUses = 0;
   for (int p = 0; p < presetCount; ++p) {
     const int bankNumber = rng.OneIn(6) ? 128 : rng.OneIn(8) ? rng.Between(1, 127) : 0;
     b.Preset(Format("Preset %d", p), rng.Between(0, 127), bankNumber);
-    if (rng.OneIn(10)) continue; // no zones
-    if (rng.OneIn(4)) b.PresetZone(ZoneGenerators(rng, false, -1), ZoneModulators(rng)); // global
+    if (rng.OneIn(10)) {
+      out.shapes += "preset-no-zones ";
+      continue;
+    }
+    if (rng.OneIn(4)) {
+      auto [gens, mods] = zoneOf(false, -1);
+      b.PresetZone(gens, mods); // global
+    }
     const int zones = rng.Between(1, 3);
     for (int z = 0; z < zones; ++z) {
       const int instrument = rng.OneIn(3) ? shared : rng.Below(instrumentCount);
-      b.PresetZone(ZoneGenerators(rng, false, rng.OneIn(20) ? -1 : instrument), ZoneModulators(rng));
+      const bool none = rng.OneIn(20);
+      auto [gens, mods] = zoneOf(false, none ? -1 : instrument);
+      if (none) out.shapes += "preset-zone-no-instrument ";
+      if (!none && instrument == shared && ++sharedUses == 2) out.shapes += "shared-instrument ";
+      b.PresetZone(gens, mods);
     }
   }
   out.presets = presetCount;
   out.samples = sampleCount;
 
   if (!WriteWithSounds(ctx, b.Finish(ctx), sounds, out.bytes)) return out;
+  // Zones whose sample or instrument is the list's terminal record or past
+  // it, which no writer writes. Their own numbers: the other banks stay.
+  SeededNumbers links(seed ^ 0x3C6EF372FE94F82Bull);
+  const auto linkNowhere = [&](const char* chunk, int op, int count, const char* shape) {
+    const std::size_t at = FindChunk(out.bytes, chunk);
+    if (at == 0) return;
+    const std::size_t records = ByteReader(out.bytes).GetLe32(at - 4) / 4;
+    std::vector<std::size_t> terminal;
+    for (std::size_t k = 0; k < records; ++k)
+      if (ByteReader(out.bytes).GetLe16(at + 4 * k) == op) terminal.push_back(at + 4 * k);
+    if (terminal.empty()) return;
+    const std::size_t which = terminal[static_cast<std::size_t>(links.Below(static_cast<int>(terminal.size())))];
+    ByteWriter(out.bytes).PutLe16(which + 2, static_cast<std::uint16_t>(count + links.Below(3)));
+    out.shapes += shape;
+    out.linksPastLists = true;
+  };
+  if (links.OneIn(10)) linkNowhere("igen", kSf2OpSampleId, sampleCount, "zone-sample-nowhere ");
+  if (links.OneIn(10)) linkNowhere("pgen", kSf2OpInstrument, instrumentCount, "zone-instrument-nowhere ");
   // What the writer would not write: links and types of the file's own, and
   // ends past the sample data.
   if (const std::size_t shdr = FindChunk(out.bytes, "shdr"); shdr != 0) {
