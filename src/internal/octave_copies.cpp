@@ -105,6 +105,11 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // resampled to no point plays nothing, and one resampled octaves down
   // may take more points than a WAV file holds: the voice keeps its sample.
   if (rate < 1) return -1;
+  // The rate is stated in whole Hz: octaves down to a few Hz it plays the
+  // copy off its octaves (192 kHz 17 octaves down is 1.46 Hz, taken as 1:
+  // 660 cents flat, its 727 points resampled to 140 million), so no copy is
+  // made that its whole-Hz rate moves further than a loop's cut may.
+  if (std::abs(1200 * std::log2(rate / (s.sampleRate * std::ldexp(1.0, octaves)))) > kLoopCutCents) return -1;
   const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info) : rate;
   // A loop resampled to fewer than two points plays as none: the copy would
   // play once what the voice holds, and the sample, held in tune as far as

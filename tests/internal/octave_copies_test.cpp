@@ -125,12 +125,53 @@ TEST_F(OctaveCopiesTest, NoCopyIsMadeThatTheFamilysMemoryCannotHold) {
     EXPECT_EQ(VoiceTuning(bank.voices[0]), -1200 * octaves);
     EXPECT_EQ(wavs_.size(), files);
 
-    InternalBank fits = Source(44100, -1200 * (octaves - 1));
+    // Fewer octaves, down to a rate its whole Hz still state in tune.
+    int fewer = octaves - 1;
+    while (std::abs(1200 * std::log2(std::round(std::ldexp(44100.0, -fewer)) / std::ldexp(44100.0, -fewer))) >
+           kLoopCutCents)
+      --fewer;
+    InternalBank fits = Source(44100, -1200 * fewer);
     ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, fits, wavs_, family, &made).ok());
     EXPECT_EQ(made.size(), 1u);
     for (WavFileRecord& w : wavs_) w.id = -1;
     (void)DeleteTemporaryWavFiles(ctx, wavs_);
     wavs_.clear();
+  }
+}
+
+// A copy's rate is stated in whole Hz: where that moves it off its octaves
+// by more than a loop's cut may, no copy is made (a 727-point sample at
+// 192 kHz 17 octaves down, 1.46 Hz taken as 1, was resampled to 140 million
+// points, ~280 MB, for every family whose memory held them). The voice keeps
+// its sample and tuning; a rate within the cut still gets its copy.
+TEST_F(OctaveCopiesTest, NoCopyIsMadeAtARateItsWholeHzPlayOff) {
+  const struct {
+    std::int32_t rate;
+    int octaves;
+    bool made;
+  } cases[] = {{192000, -17, false}, {192000, -16, false}, {44100, -15, false}, {44100, -11, false},
+               {192000, -12, true},   {44100, -10, true}};
+  for (const SamplerType family : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Format("%d: %d Hz, %d octaves", family.value(), c.rate, c.octaves));
+      InternalBank bank = Source(c.rate, 1200 * c.octaves);
+      bank.samples[0].loopOn = 0;
+      std::vector<OctaveCopy> made;
+      ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, family, &made).ok());
+      EXPECT_EQ(made.size(), c.made ? 1u : 0u);
+      if (c.made) {
+        // What the copy holds grows by its octaves, not by a rate cut to 1 Hz.
+        const auto [fileRate, frames] = FileRate(bank.samples[1].wavPath);
+        EXPECT_LE(static_cast<double>(frames), 1000.0 * std::ldexp(1.0, -c.octaves) * 1.01);
+      } else {
+        EXPECT_EQ(bank.samples.size(), 1u);
+        EXPECT_EQ(VoiceSample(bank.voices[0]), 0);
+        EXPECT_EQ(VoiceTuning(bank.voices[0]), 1200 * c.octaves);
+      }
+      for (WavFileRecord& w : wavs_) w.id = -1;
+      (void)DeleteTemporaryWavFiles(ctx, wavs_);
+      wavs_.clear();
+    }
   }
 }
 
