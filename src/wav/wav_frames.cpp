@@ -739,13 +739,78 @@ std::int32_t SmallestHeldStep(DeltaLeak leak) {
 // them are heard over their own loudest window too (WavRateLossItem::ownWindow).
 inline constexpr double kOwnWindowNoise = 0.5;
 
+// The frames of a held loop's lane before they were laid out again pass
+// after pass: each channel's `stride` after the one before, `n` of them,
+// the last copied behind them; and the loop as the target holds it in the
+// points made of them, from `from` up to `to` (the rescaled start and
+// length of its frames, as HeardPositions counts them).
+struct HeldLoopPass {
+  const std::int16_t* frames = nullptr;
+  std::size_t stride = 0, n = 0, from = 0, to = 0;
+};
+
+// The squares, each channel's summed, of the points a target makes at
+// `step` of a pass's frames and of the values their codes hold (none where
+// not coded), for the points made numbered [j0, j1): a point from the loop's
+// end on is the loop's again, as the target plays the points it holds pass
+// after pass. The codes are made once from point `warm` (0, or far enough
+// before the points needed that their state forgets what lies before), of
+// the points made times `gain` where `amplified`.
+struct MadeSquares {
+  std::vector<double> made, held;
+};
+MadeSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, double step, bool amplified, double gain,
+                            bool coded, DeltaLeak leak, std::size_t j0, std::size_t j1, std::size_t warm) {
+  MadeSquares out;
+  out.made.assign(j1 - j0, 0), out.held.assign(j1 - j0, 0);
+  const std::size_t loop = pass.to - pass.from;
+  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
+  const auto hold = [&](std::int32_t wanted, std::int32_t previous) {
+    if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
+    return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
+  };
+  const auto add = [&](std::size_t at, double made, double held) {
+    if (at >= j0 && at < j1) out.made[at - j0] += made, out.held[at - j0] += held;
+  };
+  for (std::uint32_t c = 0; c < channels; ++c) {
+    const std::int16_t* in = pass.frames + c * pass.stride;
+    std::int32_t previous = 0;
+    for (std::size_t j = warm; j < pass.to; ++j) {
+      const double p = static_cast<double>(j) * step;
+      if (!(p < static_cast<double>(pass.n))) break;
+      const auto i = static_cast<std::size_t>(p);
+      const double f = p - static_cast<double>(i);
+      const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
+      double held = 0;
+      if (coded) {
+        previous = hold(amplified ? AmplifiedPoint16(MadePoint(y), gain) : MadePoint(y), previous);
+        held = static_cast<double>(previous) * previous;
+      }
+      add(j, y * y, held);
+      if (j < pass.from || loop == 0) continue;
+      // The loop's later passes among the points wanted.
+      for (std::size_t at = pass.to + (j - pass.from); at < j1; at += loop) add(at, y * y, held);
+    }
+  }
+  return out;
+}
+
+// The first point made at `step` whose position is `frame` or past it.
+std::size_t FirstMadeAt(double frame, double step) {
+  auto j = static_cast<std::size_t>(std::max(0.0, std::ceil(frame / step)));
+  while (j > 0 && static_cast<double>(j - 1) * step >= frame) --j;
+  while (static_cast<double>(j) * step < frame) ++j;
+  return j;
+}
+
 // WavRateLossItem::madeGain and codedGain of the lane's points (each
 // channel's stride apart, coded from the first, as the target codes them):
 // their made points' loudest run of the item's window's span among those of
 // frames [h0, h1), against the frames' loudest window there; measured only
 // for frames quiet enough that the codes' noise may add kOwnWindowNoise.
 // (A mix is measured against its sides' power elsewhere: not here.)
-void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak) {
+void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak,
+                    const HeldLoopPass* pass) {
   if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
   const std::int16_t* measured = lane.base;
   const std::size_t stride = lane.stride, n = lane.stride - 1;
@@ -756,28 +821,13 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   const double beforeMean = HeardSquares(measured, stride, channels, at, at + frames) / static_cast<double>(frames * channels);
   if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
   const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
-  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
-  const auto held = [&](std::int32_t wanted, std::int32_t previous) {
-    if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
-    return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
-  };
-  std::vector<double> made, coded; // by point heard, the channels' squares
-  for (std::uint32_t c = 0; c < channels; ++c) {
-    const std::int16_t* in = measured + c * stride;
-    std::int32_t previous = 0;
-    std::size_t k = 0;
-    for (std::size_t j = 0;; ++j) {
-      const double p = static_cast<double>(j) * step;
-      if (!(p < static_cast<double>(n))) break;
-      const auto i = static_cast<std::size_t>(p);
-      const double f = p - static_cast<double>(i);
-      const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
-      previous = held(AmplifiedPoint16(MadePoint(y), item.gain), previous);
-      if (p < static_cast<double>(h0) || !(p < static_cast<double>(h1))) continue;
-      if (k == made.size()) made.push_back(0), coded.push_back(0);
-      made[k] += y * y, coded[k] += static_cast<double>(previous) * previous, ++k;
-    }
-  }
+  // By point heard, the channels' squares: of the lane's points, or, across
+  // a held loop's end, of the points its pass holds.
+  const std::size_t j0 = FirstMadeAt(static_cast<double>(h0), step), j1 = FirstMadeAt(static_cast<double>(h1), step);
+  const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1};
+  const MadeSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
+  const std::vector<double>& made = heard.made;
+  const std::vector<double>& coded = heard.held;
   if (made.size() < window || beforeMean <= 0) return;
   const auto loudest = [window, channels](const std::vector<double>& squares) {
     double sum = 0, most = 0;
@@ -847,6 +897,10 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->base = lane->shared->data();
   lane->stride = n + 1;
   bool wrapped = false;
+  // Of a lane laid out pass after pass: the frames as read, and the loop's
+  // frames [loopFrom, loopEnd) among them.
+  std::shared_ptr<const std::vector<std::int16_t>> passFrames;
+  std::size_t framesRead = n, loopFrom = 0, loopEnd = 0;
   // The frame (of those read) each of the lane's points is.
   std::function<std::size_t(std::size_t)> frameOf = [](std::size_t i) { return i; };
   const std::size_t heardFrom = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
@@ -879,6 +933,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     for (std::uint32_t c = 0; c < channels; ++c)
       for (std::size_t i = 0; i <= m; ++i)
         points[c * (m + 1) + i] = all[c * (n + 1) + (i < end ? i : from + (i - end) % (end - from))];
+    passFrames = lane->shared, loopFrom = from, loopEnd = end;
     lane->shared.reset();
     lane->points = std::move(points);
     lane->base = lane->points.data();
@@ -894,7 +949,18 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
-  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak);
+  const auto rescaled = [&](std::size_t frames) {
+    return static_cast<std::size_t>(std::max(0, RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::size_t>(frames, 0x7FFFFFFF)),
+                                                                    item.fromRate, toRate)));
+  };
+  // The target plays the loop's points as it holds them, pass after pass.
+  HeldLoopPass pass;
+  if (wrapped) {
+    pass = {.frames = passFrames->data(), .stride = framesRead + 1, .n = framesRead, .from = rescaled(loopFrom),
+            .to = rescaled(loopFrom) + rescaled(loopEnd - loopFrom)};
+    if (pass.to <= pass.from) wrapped = false;
+  }
+  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, wrapped ? &pass : nullptr);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);
@@ -913,6 +979,22 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
+  if (wrapped && h1 > loopEnd) {
+    // A window across the loop's end: the points made of its first pass and
+    // their codes, heard again after it (made and coded afresh from where
+    // the pass before left them, its codes would climb from another value
+    // than those the target holds).
+    const std::size_t j0 = rescaled(h0), j1 = j0 + rescaled(heard);
+    if (j1 <= j0) return false;
+    const std::size_t warm = std::min(j0, pass.from) - std::min(std::min(j0, pass.from), static_cast<std::size_t>(kHeardWarmUp));
+    const MadeSquares squares = HeldPassSquares(pass, channels, lane->step, item.gain != 1, item.gain, coded, leak, j0, j1, warm);
+    double after = 0, held = 0;
+    for (std::size_t k = 0; k < squares.made.size(); ++k) after += squares.made[k], held += squares.held[k];
+    const double mean = lane->before / static_cast<double>(heard * channels), points = static_cast<double>((j1 - j0) * channels);
+    if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
+    if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
+    return false;
+  }
   lane->heard = heard;
   // The positions' rounding moves the count of points made by less than one.
   lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(heard) / lane->step) + 2);

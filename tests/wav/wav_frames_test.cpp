@@ -726,6 +726,58 @@ TEST_F(WavFramesTest, ALoopsLoudestWindowMayLieAcrossItsEnd) {
   }
 }
 
+// A held loop plays the points and codes the target holds, pass after
+// pass: a window across its end hears its first pass's points made of the
+// file and their codes (coded once, as a writer codes the file) again, not
+// points made and coded afresh from where the pass before left them. A loud
+// loop over a whole file, which it starts at its peak: its codes climb from
+// silence at the start of every pass the target plays; and a loop of 41
+// frames held in 20 points at half the rate.
+TEST_F(WavFramesTest, AHeldLoopsPassesAreThePointsItHolds) {
+  struct Case {
+    DeltaLeak leak;
+    std::int32_t fromRate, toRate;
+    int loop;
+  };
+  for (const Case& c : {Case{DeltaLeak::k128, 44100, 44100, 40}, Case{DeltaLeak::k51, 55556, 27778, 41},
+                        Case{DeltaLeak::k51, 44100, 44100, 40}}) {
+    SCOPED_TRACE(c.loop * 10 + (c.leak == DeltaLeak::k128 ? 1 : 0));
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < c.loop; ++i) points.push_back(static_cast<std::int16_t>(std::lround(30000 * std::cos(2 * M_PI * i / 8.0))));
+    PutPcm("P.WAV", 1, c.fromRate, points);
+    const int window = 10 * c.loop;
+    // The target's points and codes, made once; its loop the whole of them.
+    const double step = static_cast<double>(c.fromRate) / c.toRate;
+    const auto loop = static_cast<std::size_t>(RescaleBySampleRate(ctx, c.loop, c.fromRate, c.toRate));
+    std::vector<double> made;
+    std::vector<std::int32_t> held;
+    std::int32_t previous = 0;
+    for (std::size_t j = 0; j < loop; ++j) {
+      const double p = static_cast<double>(j) * step;
+      const auto i = static_cast<std::size_t>(p);
+      const double next = i + 1 < points.size() ? points[i + 1] : points[i];
+      const double y = points[i] * (1 - (p - static_cast<double>(i))) + next * (p - static_cast<double>(i));
+      const auto wanted = static_cast<std::int32_t>(y);
+      previous = c.leak == DeltaLeak::k128 ? DecodeDeltaByte128(0, previous, EncodeDeltaByte128(0, previous, wanted - previous).code)
+                                           : DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+      made.push_back(y), held.push_back(previous);
+    }
+    // Over the window's points, the loop's pass after pass.
+    const auto heard = static_cast<std::size_t>(RescaleBySampleRate(ctx, window, c.fromRate, c.toRate));
+    double before = 0, after = 0, coded = 0;
+    for (const std::int16_t p : points) before += static_cast<double>(p) * p;
+    for (std::size_t j = 0; j < heard; ++j) after += made[j % loop] * made[j % loop], coded += static_cast<double>(held[j % loop]) * held[j % loop];
+    before /= c.loop, after /= static_cast<double>(heard), coded /= static_cast<double>(heard);
+    WavRateLossItem item{.path = Path("P.WAV"), .first = 0, .count = c.loop, .fromRate = c.fromRate, .decibels = -1,
+                         .codedDecibels = -1, .result = InitResultRecord(), .heardCount = c.loop, .loudestWindow = window,
+                         .loopOnFrom = 0};
+    GetWavRateLosses(ctx, std::span(&item, 1), c.toRate, true, c.leak);
+    ASSERT_TRUE(item.result.ok());
+    EXPECT_NEAR(item.codedDecibels, 10 * std::log10(before / coded), 0.01);
+    EXPECT_NEAR(item.decibels, c.fromRate == c.toRate ? 0 : 10 * std::log10(before / after), 0.01);
+  }
+}
+
 // A mix of a stereo pair's unlike sides plays below their mean power: the
 // measure of the mix against its sides (a file of each, or one stereo
 // file) holds that loss, over the whole, a loudest window or one across a
