@@ -741,12 +741,15 @@ inline constexpr double kOwnWindowNoise = 0.5;
 
 // The frames of a held loop's lane before they were laid out again pass
 // after pass: each channel's `stride` after the one before, `n` of them,
-// the last copied behind them; and the loop as the target holds it in the
-// points made of them, from `from` up to `to` (the rescaled start and
-// length of its frames, as HeardPositions counts them).
+// the last copied behind them (held by `kept`, where given); the loop as the
+// target holds it in the points made of them, from `from` up to `to` (the
+// rescaled start and length of its frames, as HeardPositions counts them),
+// and the frame it ends before.
 struct HeldLoopPass {
   const std::int16_t* frames = nullptr;
   std::size_t stride = 0, n = 0, from = 0, to = 0;
+  std::shared_ptr<const std::vector<std::int16_t>> kept{};
+  std::size_t endFrame = 0;
 };
 
 // The squares, each channel's summed, of the points a target makes at
@@ -824,7 +827,7 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   // By point heard, the channels' squares: of the lane's points, or, across
   // a held loop's end, of the points its pass holds.
   const std::size_t j0 = FirstMadeAt(static_cast<double>(h0), step), j1 = FirstMadeAt(static_cast<double>(h1), step);
-  const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1};
+  const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1, .kept = nullptr, .endFrame = 0};
   const MadeSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
   const std::vector<double>& made = heard.made;
   const std::vector<double>& coded = heard.held;
@@ -840,6 +843,51 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   };
   if (const double mean = loudest(made); mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
   if (const double mean = loudest(coded); mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
+}
+
+// Frames at fromRate rescaled to toRate, as the target's resampling counts them.
+std::size_t RescaledFrames(CallContext& ctx, std::size_t frames, std::int32_t fromRate, std::int32_t toRate) {
+  const auto count = static_cast<std::int32_t>(std::min<std::size_t>(frames, 0x7FFFFFFF));
+  return static_cast<std::size_t>(std::max(0, RescaleBySampleRate(ctx, count, fromRate, toRate)));
+}
+
+// A held loop's lane laid out pass after pass, in its own points: the
+// frames read (each channel's n + 1) up to the loop's end, then its frames
+// [from, end) again for a window less one, so that each window that starts
+// before its end lies among them.
+void LayOutLoopPasses(RateLossLane* lane, std::vector<std::int16_t>& points, std::size_t n, std::size_t from, std::size_t end,
+                      std::size_t window) {
+  const std::span<const std::int16_t> all(*lane->shared);
+  const std::uint32_t channels = lane->channels;
+  const std::size_t m = end + window - 1;
+  points.resize((m + 1) * channels);
+  for (std::uint32_t c = 0; c < channels; ++c)
+    for (std::size_t i = 0; i <= m; ++i) points[c * (m + 1) + i] = all[c * (n + 1) + (i < end ? i : from + (i - end) % (end - from))];
+  lane->shared.reset();
+  lane->points = std::move(points);
+  lane->base = lane->points.data();
+  lane->stride = m + 1;
+  lane->n = m;
+}
+
+// The figures of a window of `heard` frames from h0 across a held loop's
+// end (the lane's `before` their squares): the points made of its first
+// pass and their codes, heard again after it. Made and coded afresh from
+// where the pass before left them, its codes would climb from another value
+// than those the target holds.
+void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass& pass,
+                        std::size_t h0, std::size_t heard, std::int32_t toRate, bool coded, DeltaLeak leak) {
+  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  if (j1 <= j0) return;
+  const std::size_t first = std::min(j0, pass.from);
+  const std::size_t warm = first - std::min(first, static_cast<std::size_t>(kHeardWarmUp));
+  const MadeSquares squares = HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1, warm);
+  double after = 0, held = 0;
+  for (std::size_t k = 0; k < squares.made.size(); ++k) after += squares.made[k], held += squares.held[k];
+  const double mean = lane.before / static_cast<double>(heard * lane.channels);
+  const auto points = static_cast<double>((j1 - j0) * lane.channels);
+  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
+  if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
 }
 
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
@@ -897,10 +945,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->base = lane->shared->data();
   lane->stride = n + 1;
   bool wrapped = false;
-  // Of a lane laid out pass after pass: the frames as read, and the loop's
-  // frames [loopFrom, loopEnd) among them.
-  std::shared_ptr<const std::vector<std::int16_t>> passFrames;
-  std::size_t framesRead = n, loopFrom = 0, loopEnd = 0;
+  HeldLoopPass pass; // of a lane laid out pass after pass
   // The frame (of those read) each of the lane's points is.
   std::function<std::size_t(std::size_t)> frameOf = [](std::size_t i) { return i; };
   const std::size_t heardFrom = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
@@ -923,22 +968,12 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   } else if (const std::size_t end = std::min<std::size_t>(n, heardFrom + static_cast<std::size_t>(std::max(item.heardCount, 0)));
              item.loopOnFrom >= 0 && item.loudestWindow > 1 && static_cast<std::size_t>(item.loopOnFrom) >= heardFrom &&
              static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
-    // The frames up to the loop's end, then the loop again for a window
-    // less one: each window that starts before its end (and not before the
-    // frames heard), in the lane's own points.
-    const std::span<const std::int16_t> all(*lane->shared);
-    const auto from = static_cast<std::size_t>(item.loopOnFrom);
-    const std::size_t m = end + static_cast<std::size_t>(item.loudestWindow) - 1;
-    points.resize((m + 1) * channels);
-    for (std::uint32_t c = 0; c < channels; ++c)
-      for (std::size_t i = 0; i <= m; ++i)
-        points[c * (m + 1) + i] = all[c * (n + 1) + (i < end ? i : from + (i - end) % (end - from))];
-    passFrames = lane->shared, loopFrom = from, loopEnd = end;
-    lane->shared.reset();
-    lane->points = std::move(points);
-    lane->base = lane->points.data();
-    lane->stride = m + 1;
-    lane->n = n = m;
+    // (Windows that start before the frames heard are none of them.)
+    const auto from = static_cast<std::size_t>(item.loopOnFrom), at = RescaledFrames(ctx, from, item.fromRate, toRate);
+    pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at,
+            .to = at + RescaledFrames(ctx, end - from, item.fromRate, toRate), .kept = lane->shared, .endFrame = end};
+    LayOutLoopPasses(lane, points, n, from, end, static_cast<std::size_t>(item.loudestWindow));
+    n = lane->n;
     wrapped = true;
     frameOf = [end, from](std::size_t i) { return i < end ? i : from + (i - end) % (end - from); };
   } else {
@@ -949,18 +984,9 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
-  const auto rescaled = [&](std::size_t frames) {
-    return static_cast<std::size_t>(std::max(0, RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::size_t>(frames, 0x7FFFFFFF)),
-                                                                    item.fromRate, toRate)));
-  };
   // The target plays the loop's points as it holds them, pass after pass.
-  HeldLoopPass pass;
-  if (wrapped) {
-    pass = {.frames = passFrames->data(), .stride = framesRead + 1, .n = framesRead, .from = rescaled(loopFrom),
-            .to = rescaled(loopFrom) + rescaled(loopEnd - loopFrom)};
-    if (pass.to <= pass.from) wrapped = false;
-  }
-  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, wrapped ? &pass : nullptr);
+  const bool passes = wrapped && pass.to > pass.from;
+  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);
@@ -979,20 +1005,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
-  if (wrapped && h1 > loopEnd) {
-    // A window across the loop's end: the points made of its first pass and
-    // their codes, heard again after it (made and coded afresh from where
-    // the pass before left them, its codes would climb from another value
-    // than those the target holds).
-    const std::size_t j0 = rescaled(h0), j1 = j0 + rescaled(heard);
-    if (j1 <= j0) return false;
-    const std::size_t warm = std::min(j0, pass.from) - std::min(std::min(j0, pass.from), static_cast<std::size_t>(kHeardWarmUp));
-    const MadeSquares squares = HeldPassSquares(pass, channels, lane->step, item.gain != 1, item.gain, coded, leak, j0, j1, warm);
-    double after = 0, held = 0;
-    for (std::size_t k = 0; k < squares.made.size(); ++k) after += squares.made[k], held += squares.held[k];
-    const double mean = lane->before / static_cast<double>(heard * channels), points = static_cast<double>((j1 - j0) * channels);
-    if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
-    if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
+  if (passes && h1 > pass.endFrame) {
+    HeldLoopWindowLoss(ctx, item, *lane, pass, h0, heard, toRate, coded, leak);
     return false;
   }
   lane->heard = heard;
