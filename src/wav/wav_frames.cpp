@@ -754,7 +754,7 @@ struct HeldLoopPass {
 
 // The squares, each channel's summed, of the points a target makes at
 // `step` of a pass's frames and of the values their codes hold (none where
-// not coded), for the points made numbered [j0, j1): a point from the loop's
+// not coded, the points made as they are held, cut toward zero), for the points made numbered [j0, j1): a point from the loop's
 // end on is the loop's again, as the target plays the points it holds pass
 // after pass. The codes are made once from point `warm` (0, or far enough
 // before the points needed that their state forgets what lies before), of
@@ -784,7 +784,8 @@ MadeSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, do
       const auto i = static_cast<std::size_t>(p);
       const double f = p - static_cast<double>(i);
       const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
-      double held = 0;
+      // Not coded, the points are held as made: cut toward zero.
+      double held = static_cast<double>(MadePoint(y)) * MadePoint(y);
       if (coded) {
         previous = hold(amplified ? AmplifiedPoint16(MadePoint(y), gain) : MadePoint(y), previous);
         held = static_cast<double>(previous) * previous;
@@ -888,6 +889,35 @@ void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
   const auto points = static_cast<double>((j1 - j0) * lane.channels);
   if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
+}
+
+// The power (of a frame's channel) under which the points a target makes
+// of frames and holds as they are, cut toward zero, play a sound of so few
+// steps quieter by a tenth of a dB or more than the points' own values.
+inline constexpr double kFewStepsPower = 64.0 * 64.0;
+
+// Where frames heard (from h0, `heard` of them, the lane's `before` their
+// squares) are such a sound, resampled and not coded: their figure, of the
+// points as the target holds them, over a held loop's end those of its
+// first pass again; false for frames of other sounds. A -95 dB loop's points
+// made of values of one or two steps lose 1.6 dB cut; their values, 0.5.
+bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass* pass,
+                        std::size_t h0, std::size_t heard, std::int32_t toRate) {
+  if (toRate == item.fromRate || !item.sides.empty() || HeardShort(item, heard) ||
+      lane.before > kFewStepsPower * static_cast<double>(heard * lane.channels))
+    return false;
+  constexpr std::size_t kNoLoop = std::numeric_limits<std::size_t>::max();
+  const HeldLoopPass own{.frames = lane.base, .stride = lane.stride, .n = lane.n, .from = kNoLoop, .to = kNoLoop, .kept = nullptr,
+                         .endFrame = 0};
+  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  if (j1 <= j0) return true;
+  const MadeSquares squares = HeldPassSquares(pass != nullptr ? *pass : own, lane.channels, lane.step, false, 1, false,
+                                              DeltaLeak::k51, j0, j1, 0);
+  double held = 0;
+  for (const double square : squares.held) held += square;
+  const double mean = lane.before / static_cast<double>(heard * lane.channels);
+  item.decibels = held <= 0 ? 96.0 : 10 * std::log10(mean / (held / static_cast<double>((j1 - j0) * lane.channels)));
+  return true;
 }
 
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
@@ -1005,6 +1035,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
+  if (!coded && FewStepsWindowLoss(ctx, item, *lane, passes && h1 > pass.endFrame ? &pass : nullptr, h0, heard, toRate)) return false;
   if (passes && h1 > pass.endFrame) {
     HeldLoopWindowLoss(ctx, item, *lane, pass, h0, heard, toRate, coded, leak);
     return false;

@@ -1,5 +1,6 @@
 #include "wav/wav_frames.h"
 
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -776,6 +777,60 @@ TEST_F(WavFramesTest, AHeldLoopsPassesAreThePointsItHolds) {
     EXPECT_NEAR(item.codedDecibels, 10 * std::log10(before / coded), 0.01);
     EXPECT_NEAR(item.decibels, c.fromRate == c.toRate ? 0 : 10 * std::log10(before / after), 0.01);
   }
+}
+
+// A sound of a few steps, resampled and held as its points are made (16
+// bits, cut toward zero), plays quieter than the values made tell: its
+// figure is of the points held, over the whole, a loudest window and a
+// window across a held loop's end (a -95 dB loop lost 1.6 dB, measured 0.5).
+TEST_F(WavFramesTest, ASoundOfFewStepsIsMeasuredByThePointsHeld) {
+  constexpr int kFrames = 400, kWindow = 60, kLoopFrom = 300;
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < kFrames; ++i) points.push_back(static_cast<std::int16_t>(std::lround(1.4 * std::sin(2 * M_PI * i / 9.0))));
+  PutPcm("Q.WAV", 1, 44100, points);
+  const double step = 44100.0 / 27778;
+  const auto made = [&](std::size_t j) {
+    const double p = static_cast<double>(j) * step;
+    const auto i = static_cast<std::size_t>(p);
+    const double next = i + 1 < points.size() ? points[i + 1] : points[i];
+    return points[i] * (1 - (p - static_cast<double>(i))) + next * (p - static_cast<double>(i));
+  };
+  // The loss of frames [h0, h0 + heard) against the points held over their
+  // rescaled places; `passes`: past the loop's end, its first pass again.
+  const auto expected = [&](std::size_t h0, std::size_t heard, bool passes) {
+    double before = 0, held = 0;
+    for (std::size_t i = h0; i < h0 + heard; ++i) {
+      const std::size_t f = i < kFrames || !passes ? i : kLoopFrom + (i - kFrames) % (kFrames - kLoopFrom);
+      before += static_cast<double>(points[f]) * points[f];
+    }
+    const auto j0 = static_cast<std::size_t>(RescaleBySampleRate(ctx, static_cast<std::int32_t>(h0), 44100, 27778));
+    const auto j1 = j0 + static_cast<std::size_t>(RescaleBySampleRate(ctx, static_cast<std::int32_t>(heard), 44100, 27778));
+    const auto from = static_cast<std::size_t>(RescaleBySampleRate(ctx, kLoopFrom, 44100, 27778));
+    const auto to = from + static_cast<std::size_t>(RescaleBySampleRate(ctx, kFrames - kLoopFrom, 44100, 27778));
+    for (std::size_t j = j0; j < j1; ++j) {
+      const auto cut = static_cast<std::int32_t>(made(j < to || !passes ? j : from + (j - to) % (to - from)));
+      held += static_cast<double>(cut) * cut;
+    }
+    return 10 * std::log10((before / static_cast<double>(heard)) / (held / static_cast<double>(j1 - j0)));
+  };
+  WavRateLossItem whole{.path = Path("Q.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1,
+                        .codedDecibels = -1, .result = InitResultRecord()};
+  GetWavRateLosses(ctx, std::span(&whole, 1), 27778, false);
+  ASSERT_TRUE(whole.result.ok());
+  EXPECT_NEAR(whole.decibels, expected(0, kFrames, false), 0.05);
+  EXPECT_GT(whole.decibels, 1.5); // the values made lose 0.5 dB
+  // Windows: the loudest among the frames, and one that starts past the
+  // last pass's start so that it lies across the loop's end.
+  WavRateLossItem window = whole;
+  window.heardCount = kFrames, window.loudestWindow = kWindow;
+  WavRateLossItem across = window;
+  across.heardFrom = kLoopFrom, across.heardCount = kFrames - kLoopFrom, across.loopOnFrom = kLoopFrom;
+  std::array items{window, across};
+  GetWavRateLosses(ctx, items, 27778, false);
+  for (const WavRateLossItem& item : items) ASSERT_TRUE(item.result.ok());
+  // (Their values made lose 0.6 dB.)
+  EXPECT_GT(items[0].decibels, 1.2);
+  EXPECT_GT(items[1].decibels, 1.2);
 }
 
 // A mix of a stereo pair's unlike sides plays below their mean power: the
