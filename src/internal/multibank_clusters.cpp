@@ -962,6 +962,7 @@ ResultRecord ClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, 
   const ItemsByNumber items(bank);
   WavRecordList made, kept;
   TakenPathSet taken; // the paths of `made`, kept as the files are made
+  std::unordered_map<std::string, WavFileRecord> sourcesRead;
   auto failed = [&](const ResultRecord& failure) {
     if (plan == nullptr)
       for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
@@ -980,11 +981,18 @@ ResultRecord ClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, 
       const InternalSample* s = items.Sample(bank, cs.number);
       if (s == nullptr)
         return failed(MakeResult(kSampleIdNotFound, Format(kSampleIdNotFoundText, cs.number)));
-      WavFileRecord source = NewWavRecord(ctx);
-      source.path = s->wavPath;
-      source.name = GetFileNamePart(ctx, s->wavPath, nullptr);
-      ResultRecord r = ReadWavFile(ctx, 0, source);
-      if (!r.ok()) return failed(r);
+      // A sample in several banks is read once: the files read do not change here.
+      auto [known, fresh] = sourcesRead.try_emplace(s->wavPath);
+      if (fresh) {
+        WavFileRecord& read = known->second;
+        read = NewWavRecord(ctx);
+        read.path = s->wavPath;
+        read.name = GetFileNamePart(ctx, s->wavPath, nullptr);
+        const ResultRecord r = ReadWavFile(ctx, 0, read);
+        if (!r.ok()) return failed(r);
+      }
+      const WavFileRecord& source = known->second;
+      ResultRecord r = InitResultRecord();
       WavFileRecord target = NewWavRecord(ctx);
       target.id = ComposeNumber(ctx, cluster.number, base, static_cast<std::int32_t>(j));
       target.bitsPerSample = 16;

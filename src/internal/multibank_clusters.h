@@ -184,6 +184,9 @@ struct ClusterWavLookup {
   // valid samples by number (the first of each).
   const std::unordered_map<std::int32_t, const WavFileRecord*>* wavsById = nullptr;
   const std::unordered_map<std::int32_t, const InternalSample*>* validSamples = nullptr;
+  // The bank's index, where the caller made one (the Emax's samples are its
+  // first valid one of the number).
+  const ItemsByNumber* items = nullptr;
 };
 
 // Sample words of one Emax bank for the memory option and reserves.

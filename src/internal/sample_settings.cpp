@@ -34,6 +34,17 @@ auto& FlagWord(Info& s, int word) {
   }
 }
 
+// Whether a loop lies within a sample's points.
+bool LoopInside(std::int64_t loopStart, std::int64_t loopLength, std::int64_t length) {
+  return loopStart >= 0 && loopLength >= 0 && loopStart + loopLength <= length;
+}
+
+// A loop moved back onto the points, as long as it was, where it passes them.
+void HoldLoopInside(std::int32_t length, std::int32_t* loopStart, std::int32_t loopLength) {
+  if (LoopInside(*loopStart, loopLength, length) || loopLength > length) return;
+  *loopStart = length - loopLength;
+}
+
 } // namespace
 
 void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, SampleInfo* out) {
@@ -44,12 +55,19 @@ void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, Sam
     const std::int32_t start = R(s.start);
     const std::int32_t loopEnd = R(s.loopStart + s.start);
     const std::int32_t releaseEnd = R(s.releaseLoopStart + s.start);
+    const bool loopInside = LoopInside(s.loopStart, s.loopLength, s.length);
+    const bool releaseInside = LoopInside(s.releaseLoopStart, s.releaseLoopLength, s.length);
     s.length = R(s.length);
     s.loopStart = loopEnd - start;
     s.loopLength = RescaleLoopLength(ctx, s.loopLength, oldRate, newRate);
     s.releaseLoopStart = releaseEnd - start;
     s.releaseLoopLength = RescaleLoopLength(ctx, s.releaseLoopLength, oldRate, newRate);
     s.start = start;
+    // Each end cut to whole points apart may take a loop that ended within
+    // the points a point past them, where a writer shortens it (a loop of
+    // 62 played 61, 28 cents sharp): it keeps its length and ends there.
+    if (loopInside) HoldLoopInside(s.length, &s.loopStart, s.loopLength);
+    if (releaseInside) HoldLoopInside(s.length, &s.releaseLoopStart, s.releaseLoopLength);
   }
   s.sampleRate = newRate;
   if (out != nullptr) *out = std::move(s);

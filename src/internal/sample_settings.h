@@ -19,7 +19,9 @@ namespace qorv {
 
 
 // Start, length and both loops carried to the new rate (loop starts as
-// absolute positions); a rate of 0 or less leaves the positions as they are.
+// absolute positions; a loop that ended within the points still does, as
+// long as the rate makes it); a rate of 0 or less leaves the positions as
+// they are.
 void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo settings, SampleInfo* out);
 // The frames and loops of a sample alone, without its name and paths: what a
 // count of its points reads, for a copy that planning makes many times.

@@ -140,6 +140,16 @@ struct LayerLevels {
     return std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
   }
 
+  // The area's voices at the pace of each of its keys, while their files are
+  // the two read: the velocity note asks its keys after every other area's,
+  // and read each file again.
+  void MeasureKeys(const InternalVoicegroup& g, const InternalPreset& p, const InternalVoice& pri,
+                   const InternalVoice& sec) {
+    for (const auto& [v, slot] : {std::pair{&pri, &g.priSlot}, std::pair{&sec, &g.secSlot}})
+      for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
+        if (p.keyMap[static_cast<std::size_t>(key)] == g.number) PowerOf(*v, FactorAt(*v, *slot, key));
+  }
+
   // What the key area plays off on a key (-1: measured at the samples' own
   // rates, for the area as a whole).
   AreaOff Of(const InternalVoicegroup& g, const InternalPreset& p, int key = -1) {
@@ -167,6 +177,7 @@ struct LayerLevels {
     if (fromPri == toPri && fromSec == toSec) return out;
     const double priPower = PowerOf(pri, FactorAt(pri, g.priSlot, key)),
                  secPower = PowerOf(sec, FactorAt(sec, g.secSlot, key));
+    if (key == -1) MeasureKeys(g, p, pri, sec);
     const auto level = [&](const VelocitySet& a1, const VelocitySet& b1, std::size_t v) {
       return (a1.test(v) ? priPower : 0) + (b1.test(v) ? secPower : 0);
     };

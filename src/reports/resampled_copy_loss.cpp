@@ -18,6 +18,10 @@
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
+
 namespace qorv {
 
 namespace {
@@ -44,12 +48,73 @@ bool WavData(CallContext& ctx, const std::string& path, std::vector<std::uint8_t
 
 namespace {
 
+#if defined(__x86_64__) && defined(__GNUC__)
+bool SumsByEight() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0;
+  return has;
+}
+
+// Every lane of eight, for the AVX-512 forms with a mask: those without one
+// leave their first operand undefined to the compiler, which warns of it.
+inline constexpr __mmask8 kAllEight = 0xFF;
+
+// RunningPowerSums eight frames at a time: each eight's own running sums,
+// then the sum before them added; that sum, the eight's total added to it,
+// is the only chain from one eight to the next. Returns the frames done.
+__attribute__((target("avx512f"))) std::size_t RunningPowerSumsByEight(const std::int16_t* x, std::size_t frames,
+                                                                       int channels, std::int64_t* sums) {
+  const __m512i zero = _mm512_setzero_si512(), last = _mm512_set1_epi64(7);
+  __m512i before = zero;
+  std::size_t i = 0;
+  for (; i + 8 <= frames; i += 8) {
+    __m512i p;
+    if (channels == 1) {
+      const __m512i v = _mm512_maskz_cvtepi16_epi64(kAllEight, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x + i)));
+      p = _mm512_maskz_mul_epi32(kAllEight, v, v);
+    } else {
+      // Both squares of a frame added in 32 bits: unsigned, their sum is at most 2^31.
+      const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(x + 2 * i));
+      p = _mm512_maskz_cvtepu32_epi64(kAllEight, _mm256_madd_epi16(v, v));
+    }
+    p = _mm512_add_epi64(p, _mm512_maskz_alignr_epi64(kAllEight, p, zero, 7));
+    p = _mm512_add_epi64(p, _mm512_maskz_alignr_epi64(kAllEight, p, zero, 6));
+    p = _mm512_add_epi64(p, _mm512_maskz_alignr_epi64(kAllEight, p, zero, 4));
+    _mm512_storeu_si512(sums + i + 1, _mm512_add_epi64(before, p));
+    before = _mm512_add_epi64(before, _mm512_maskz_permutexvar_epi64(kAllEight, last, p));
+  }
+  return i;
+}
+#endif
+
+} // namespace
+
+void RunningPowerSums(const std::int16_t* points, std::size_t frames, int channels, std::int64_t* sums) {
+  sums[0] = 0;
+  std::size_t i = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (SumsByEight() && (channels == 1 || channels == 2)) i = RunningPowerSumsByEight(points, frames, channels, sums);
+#endif
+  if (channels == 1) {
+    for (; i < frames; ++i) {
+      const std::int64_t v = points[i];
+      sums[i + 1] = sums[i] + v * v;
+    }
+  } else {
+    for (; i < frames; ++i) {
+      const std::int64_t v = points[2 * i], w = points[2 * i + 1];
+      sums[i + 1] = sums[i] + v * v + w * w;
+    }
+  }
+}
+
+namespace {
+
 // WavLoudestPower's figure from the loudest window's sum of power: a loop
 // plays on, so a window may lie across its end and its next pass; a shorter
 // sound is heard as a window of it; a loop plays on alone.
 template <typename Between>
-bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t window, std::size_t whole,
-                        const Between& between, double loudest, double* power) {
+bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t whole, const Between& between,
+                        double loudest, double* power, std::size_t stride) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   if (looped) {
@@ -60,8 +125,7 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
       const std::size_t rest = i - count;
       return between(0, count) + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
     };
-    for (std::size_t at = 0; at < count; at += std::max<std::size_t>(1, window / 5))
-      loudest = std::max(loudest, played(at + whole) - played(at));
+    for (std::size_t at = 0; at < count; at += stride) loudest = std::max(loudest, played(at + whole) - played(at));
     loudest = std::max(loudest, played(count - 1 + whole) - played(count - 1));
   }
   loudest /= static_cast<double>(whole);
@@ -76,8 +140,9 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
 // `factor`: how many times as fast as its rate the key plays the points,
 // so that 50 ms of the sound hold that many times as many of them. `kept`
 // (may be null) keeps the running sums of the span for its next measure.
+// `everyStart`: the window sought from every frame, not a fifth of it apart.
 bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
-                    double factor, double* power, WavPoints* kept = nullptr) {
+                    double factor, double* power, WavPoints* kept = nullptr, bool everyStart = false) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
@@ -91,6 +156,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
   const std::size_t whole = factor == 1 ? std::max<std::size_t>(1, static_cast<std::size_t>(own / 20))
                                         : static_cast<std::size_t>(std::llround(held));
   const std::size_t window = std::clamp<std::size_t>(whole, 1, count);
+  const std::size_t stride = everyStart ? 1 : std::max<std::size_t>(1, window / 5);
   double loudest = 0;
   // The running sums of the frames' power, their channels' mean: in whole
   // numbers (twice the sums of two channels) where every sum stays below
@@ -101,12 +167,12 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     // measured again at another pace are those of its last measure.
     // A span's own record keeps its sums at any size: a long sample, measured
     // at each pace of its keys, was summed again for every one.
-    thread_local std::vector<std::int64_t> keptSums;
+    thread_local RunningSums keptSums;
     thread_local std::vector<std::int16_t> keptPoints;
-    std::vector<std::int64_t> largeSums;
+    RunningSums largeSums;
     std::vector<std::int16_t> largePoints;
     const bool keep = count < (std::size_t{1} << 20);
-    std::vector<std::int64_t>& sums = kept != nullptr ? kept->sums : keep ? keptSums : largeSums;
+    RunningSums& sums = kept != nullptr ? kept->sums : keep ? keptSums : largeSums;
     std::vector<std::int16_t>& points = keep ? keptPoints : largePoints;
     const bool summed = kept != nullptr && !kept->sumsInDoubles && kept->sumsCount == count && kept->sumsFirst == first;
     if (!summed) {
@@ -114,26 +180,14 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
       if (sums.size() < count + 1) sums.resize(count + 1);
       if (points.size() < n) points.resize(n);
       ByteReader(heardBytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), n));
-      sums[0] = 0;
-      if (channels == 1) {
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::int64_t v = points[i];
-          sums[i + 1] = sums[i] + v * v;
-        }
-      } else {
-        for (std::size_t i = 0; i < count; ++i) {
-          const std::int64_t v = points[2 * i], w = points[2 * i + 1];
-          sums[i + 1] = sums[i] + v * v + w * w;
-        }
-      }
+      RunningPowerSums(points.data(), count, channels, sums.data());
       if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = false;
     }
     const double scale = channels == 2 ? 0.5 : 1.0;
     const auto between = [&](std::size_t from, std::size_t to) { return static_cast<double>(sums[to] - sums[from]) * scale; };
-    for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
-      loudest = std::max(loudest, between(at, at + window));
+    for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
     loudest = std::max(loudest, between(count - window, count));
-    return FinishLoudestPower(heard, count, window, whole, between, loudest, power);
+    return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
   }
   std::vector<double> ownSums;
   std::vector<double>& sums = kept != nullptr ? kept->doubleSums : ownSums;
@@ -159,10 +213,9 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = true;
   }
   const auto between = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };
-  for (std::size_t at = 0; at + window <= count; at += std::max<std::size_t>(1, window / 5))
-    loudest = std::max(loudest, between(at, at + window));
+  for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
   loudest = std::max(loudest, between(count - window, count));
-  return FinishLoudestPower(heard, count, window, whole, between, loudest, power);
+  return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
 }
 
 } // namespace
@@ -183,9 +236,9 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
   return WavData(ctx, path, &points->data, &points->channels, &points->rate);
 }
 
-bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power) {
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
-  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points);
+  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, everyStart);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/call_context.h"
@@ -24,6 +25,33 @@ namespace qorv {
 // channels' mean; false where they cannot be read.
 bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power);
 
+// An allocator whose vectors grow without zeroing what is written before it
+// is read: the running sums of a sample's frames, millions of them.
+template <typename T>
+struct UnzeroedAllocator : std::allocator<T> {
+  UnzeroedAllocator() noexcept = default;
+  template <typename U>
+  UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
+  template <typename U>
+  struct rebind {
+    using other = UnzeroedAllocator<U>;
+  };
+  template <typename U>
+  void construct(U* at) noexcept {
+    ::new (static_cast<void*>(at)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* at, Args&&... args) {
+    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+  }
+};
+using RunningSums = std::vector<std::int64_t, UnzeroedAllocator<std::int64_t>>;
+
+// sums[0] 0 and sums[i + 1] the power of frames 0..i of `frames` 16-bit
+// frames of one or two channels (twice the mean of two), exact: sums holds
+// frames + 1.
+void RunningPowerSums(const std::int16_t* points, std::size_t frames, int channels, std::int64_t* sums);
+
 // A WAV file's 16-bit frames, read once for many measures of its samples.
 struct WavPoints {
   std::vector<std::uint8_t> data;
@@ -32,7 +60,7 @@ struct WavPoints {
   // The running sums of power of the span measured last (its first frame
   // and frame count; none while sumsCount is 0), kept for its measures at
   // other paces, which differ only in their window.
-  std::vector<std::int64_t> sums;
+  RunningSums sums;
   // A span too long for whole-number sums that doubles hold exactly keeps
   // them in doubles, summed in the same order.
   std::vector<double> doubleSums;
@@ -43,7 +71,10 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
 // WavLoudestPower's measure as a key that plays the points `factor` times
 // as fast as their rate hears it: its 50 ms hold that many times as many of
 // them (a short sound played high is heard as less of its 50 ms).
-bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power);
+// `everyStart`: its loudest window sought from every frame, not a fifth of
+// a window apart, where two paces' measures are set against each other
+// (the search's steps put a strike's figures 0.3 dB apart).
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart = false);
 
 // The copies' levels that the questions below ask of one bank, each copy
 // measured once for all of them: a report asks all three of its bank, and a

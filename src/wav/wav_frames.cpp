@@ -852,6 +852,25 @@ std::size_t RescaledFrames(CallContext& ctx, std::size_t frames, std::int32_t fr
   return static_cast<std::size_t>(std::max(0, RescaleBySampleRate(ctx, count, fromRate, toRate)));
 }
 
+// Each channel's frames [0, end) of `all` (its n + 1 points apart), then
+// the loop [from, end) over and over, into `points` (each channel's
+// points.size() / channels apart): the frames up to the end as they are,
+// the loop's without a division for each point.
+void LayLoopPasses(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t from,
+                   std::size_t end, std::vector<std::int16_t>& points) {
+  const std::size_t row = points.size() / channels;
+  for (std::uint32_t c = 0; c < channels; ++c) {
+    const auto in = all.begin() + static_cast<std::ptrdiff_t>(c * (n + 1));
+    const auto out = points.begin() + static_cast<std::ptrdiff_t>(c * row);
+    std::copy(in, in + static_cast<std::ptrdiff_t>(end), out);
+    std::size_t looped = from;
+    for (std::size_t i = end; i < row; ++i) {
+      out[static_cast<std::ptrdiff_t>(i)] = in[static_cast<std::ptrdiff_t>(looped)];
+      if (++looped == end) looped = from;
+    }
+  }
+}
+
 // A held loop's lane laid out pass after pass, in its own points: the
 // frames read (each channel's n + 1) up to the loop's end, then its frames
 // [from, end) again for a window less one, so that each window that starts
@@ -862,8 +881,7 @@ void LayOutLoopPasses(RateLossLane* lane, std::vector<std::int16_t>& points, std
   const std::uint32_t channels = lane->channels;
   const std::size_t m = end + window - 1;
   points.resize((m + 1) * channels);
-  for (std::uint32_t c = 0; c < channels; ++c)
-    for (std::size_t i = 0; i <= m; ++i) points[c * (m + 1) + i] = all[c * (n + 1) + (i < end ? i : from + (i - end) % (end - from))];
+  LayLoopPasses(all, n, channels, from, end, points);
   lane->shared.reset();
   lane->points = std::move(points);
   lane->base = lane->points.data();

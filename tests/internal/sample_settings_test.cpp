@@ -69,6 +69,40 @@ TEST_F(SampleSettingsTest, RescaleMovesLoopsAsAbsolutePositions) {
   EXPECT_EQ(out.length, 77);
 }
 
+// A loop that ends at or before the points' end still does at the new
+// rate, as long as it was: each of its ends cut to whole points apart took
+// a loop of 248 points from 186 points in a point past the end there, and
+// the Emulator III family's writer played it a point short (28 cents
+// sharp). One that ran past the end is carried as it was.
+TEST_F(SampleSettingsTest, RescaleKeepsALoopInsideThePointsItEndedIn) {
+  struct Case {
+    std::int32_t start, length, loopStart, loopLength; // at 64,000 Hz
+    std::int32_t wantLength, wantLoopStart, wantLoopLength; // at 16,000 Hz
+  } cases[] = {
+      {186, 1998, 1750, 248, 499, 437, 62}, // ended at the end: moved back a point
+      {186, 2000, 1750, 248, 500, 438, 62}, // ends before it: kept where it lies
+      {0, 1998, 1750, 248, 499, 437, 62},   // no start: nothing moves
+      {186, 1998, 1800, 248, 499, 450, 62}, // ran past the end: as it was
+      {186, 7, 5, 2, 1, 0, 1},              // a point of a loop the rate leaves
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.start << " " << c.length << " " << c.loopStart << " " << c.loopLength);
+    SampleInfo s;
+    s.start = c.start;
+    s.length = c.length;
+    s.loopStart = s.releaseLoopStart = c.loopStart;
+    s.loopLength = s.releaseLoopLength = c.loopLength;
+    s.sampleRate = 64000;
+    SampleInfo out;
+    RescaleSampleInfo(ctx, 16000, s, &out);
+    EXPECT_EQ(out.length, c.wantLength);
+    EXPECT_EQ(out.loopStart, c.wantLoopStart);
+    EXPECT_EQ(out.loopLength, c.wantLoopLength);
+    EXPECT_EQ(out.releaseLoopStart, c.wantLoopStart) << "the release loop alike";
+    EXPECT_EQ(out.releaseLoopLength, c.wantLoopLength);
+  }
+}
+
 TEST_F(SampleSettingsTest, DefaultLoopsScaleWithTheFileRate) {
   Prefs().ConvertLoopsTo = 0;
   struct Case {

@@ -1,5 +1,6 @@
 #include "reports/resampled_copy_loss.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,36 @@ TEST_F(LoudestPowerTest, AFileMeasuredAgainGivesEachSpanItsOwnFigure) {
   EXPECT_DOUBLE_EQ(figures[1], 9e6);
   EXPECT_DOUBLE_EQ(figures[2], 1e6);
   EXPECT_DOUBLE_EQ(figures[3], 1e6);
+}
+
+// The running sums of power of one and two channels, whatever the count of
+// frames (those after the last whole eight too) and however loud: each the
+// sum of the squares of every frame up to it, exactly, -32768 in both
+// channels of a frame (2^31 between them) as well.
+TEST(RunningPowerSums, AreTheExactSumsOfEveryFrameUpToEach) {
+  std::uint32_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<std::int16_t>(seed >> 16);
+  };
+  for (const int channels : {1, 2})
+    for (const std::size_t frames : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{8}, std::size_t{9},
+                                     std::size_t{63}, std::size_t{1000}, std::size_t{4099}}) {
+      std::vector<std::int16_t> points(frames * static_cast<std::size_t>(channels));
+      for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = i / static_cast<std::size_t>(channels) % 7 == 3 ? std::int16_t{-32768} : next();
+      std::vector<std::int64_t> sums(frames + 1, -1);
+      RunningPowerSums(points.data(), frames, channels, sums.data());
+      std::int64_t expected = 0;
+      ASSERT_EQ(sums[0], 0);
+      for (std::size_t f = 0; f < frames; ++f) {
+        for (int c = 0; c < channels; ++c) {
+          const std::int64_t v = points[f * static_cast<std::size_t>(channels) + static_cast<std::size_t>(c)];
+          expected += v * v;
+        }
+        ASSERT_EQ(sums[f + 1], expected) << channels << " channel(s), " << frames << " frames, frame " << f;
+      }
+    }
 }
 
 } // namespace

@@ -833,6 +833,51 @@ TEST_F(WavFramesTest, ASoundOfFewStepsIsMeasuredByThePointsHeld) {
   EXPECT_GT(items[1].decibels, 1.2);
 }
 
+// A loop played on is laid out pass after pass, exactly as a file that
+// holds those passes, for each window that ends by the loop's end (one
+// across it hears the loop's first pass again: AHeldLoopsPassesAreThePointsItHolds):
+// a loop longer than the loudest window and one shorter, loud just before
+// its end, mono and stereo.
+TEST_F(WavFramesTest, ALoopPlayedOnIsHeardAsTheFramesItsPassesMake) {
+  constexpr int kFrames = 3000, kWindow = 200;
+  const auto point = [](int i, int loud, int c) {
+    return static_cast<std::int16_t>(std::lround((loud ? 20000 : 300) * std::sin(2 * M_PI * i / (7.3 + c)) + 37 * (i % 11)));
+  };
+  struct Case {
+    int from;
+    int channels;
+  };
+  for (const Case k : {Case{1000, 1}, Case{2900, 1}, Case{2900, 2}}) {
+    SCOPED_TRACE(k.from * 10 + k.channels);
+    std::vector<int> order; // the frame each point played is, up to a window past the end
+    for (int i = 0; i < kFrames; ++i) order.push_back(i);
+    for (int i = 0; static_cast<int>(order.size()) < kFrames + kWindow; ++i) order.push_back(k.from + i % (kFrames - k.from));
+    const auto loud = [&](int frame) { return frame >= kFrames - 300 && frame < kFrames - 100 ? 1 : 0; };
+    std::vector<std::int16_t> looped, played;
+    for (int i = 0; i < kFrames; ++i)
+      for (int c = 0; c < k.channels; ++c) looped.push_back(point(i, loud(i), c));
+    for (const int frame : order)
+      for (int c = 0; c < k.channels; ++c) played.push_back(point(frame, loud(frame), c));
+    PutPcm("LOOPED.WAV", k.channels, 44100, looped);
+    PutPcm("PLAYED.WAV", k.channels, 44100, played);
+    for (const bool coded : {false, true}) {
+      SCOPED_TRACE(coded);
+      WavRateLossItem items[2] = {
+          {.path = Path("LOOPED.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1, .codedDecibels = -1,
+           .result = InitResultRecord(), .heardCount = kFrames, .loudestWindow = kWindow, .loopOnFrom = k.from},
+          {.path = Path("PLAYED.WAV"), .first = 0, .count = kFrames + kWindow, .fromRate = 44100, .decibels = -1,
+           .codedDecibels = -1, .result = InitResultRecord(), .heardCount = kFrames + kWindow - 1,
+           .loudestWindow = kWindow}};
+      GetWavRateLosses(ctx, items, 27778, coded);
+      ASSERT_TRUE(items[0].result.ok()) << items[0].result.text;
+      ASSERT_TRUE(items[1].result.ok()) << items[1].result.text;
+      EXPECT_GT(items[1].decibels, 0.5);
+      EXPECT_DOUBLE_EQ(items[0].decibels, items[1].decibels);
+      EXPECT_DOUBLE_EQ(items[0].codedDecibels, items[1].codedDecibels);
+    }
+  }
+}
+
 // A mix of a stereo pair's unlike sides plays below their mean power: the
 // measure of the mix against its sides (a file of each, or one stereo
 // file) holds that loss, over the whole, a loudest window or one across a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <span>
+#include <unordered_map>
 
 #include "bank/sample_limits.h"
 #include "base/format.h"
@@ -29,10 +30,40 @@ namespace {
 
 constexpr std::int32_t kFirstPresetOffset = 428;
 
-const InternalSample* ValidSampleOf(const InternalBank& bank, std::int32_t number) {
+const InternalSample* ValidSampleOf(const InternalBank& bank, std::int32_t number, const ItemsByNumber* items = nullptr) {
+  if (items != nullptr) {
+    for (const std::size_t at : items->Samples(number))
+      if (bank.samples[at].status == kItemValid) return &bank.samples[at];
+    return nullptr;
+  }
   for (const InternalSample& s : bank.samples)
     if (s.status == kItemValid && s.number == number) return &s;
   return nullptr;
+}
+
+// The valid voices the preset's valid groups hold, in the bank's order:
+// through the index where there is one, each held number's voices.
+std::vector<const InternalVoice*> HeldVoices(const InternalBank& bank, const InternalPreset& preset,
+                                             const ItemsByNumber* items) {
+  std::vector<std::int32_t> heldNumbers;
+  for (const InternalVoicegroup& g : preset.voicegroups)
+    if (g.status == kItemValid) heldNumbers.insert(heldNumbers.end(), {g.priVoice, g.secVoice});
+  std::sort(heldNumbers.begin(), heldNumbers.end());
+  std::vector<const InternalVoice*> voices;
+  if (items != nullptr) {
+    heldNumbers.erase(std::unique(heldNumbers.begin(), heldNumbers.end()), heldNumbers.end());
+    std::vector<std::size_t> places;
+    for (const std::int32_t number : heldNumbers)
+      for (const std::size_t at : items->Voices(number))
+        if (bank.voices[at].status == kItemValid) places.push_back(at);
+    std::sort(places.begin(), places.end());
+    for (const std::size_t at : places) voices.push_back(&bank.voices[at]);
+    return voices;
+  }
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && std::binary_search(heldNumbers.begin(), heldNumbers.end(), v.number))
+      voices.push_back(&v);
+  return voices;
 }
 
 std::string EmaxName(const std::string& name) {
@@ -119,7 +150,7 @@ void KeepReadableParameters(CallContext& ctx, std::int32_t presetNumber, EmaxPre
 ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& clusterSample, const ClusterWavLookup& wav,
                                    const InternalBank& bank, std::int64_t wordPosition, int emaxII, BankSample* out,
                                    std::int64_t* wordsUsed) {
-  const InternalSample* s = ValidSampleOf(bank, clusterSample.number);
+  const InternalSample* s = ValidSampleOf(bank, clusterSample.number, wav.items);
   if (s == nullptr)
     return MakeResult(684, 'F', Format("Inconsistency error. Could not find sample %d during transation to Emax.",
                                        clusterSample.number));
@@ -127,11 +158,15 @@ ResultRecord TranslateSampleToEmax(CallContext& ctx, const ClusterSample& cluste
   if (wav.clusterNumber != -1 && wav.position != -1 && wav.wavs != nullptr) {
     const std::int32_t id = ComposeNumber(ctx, wav.clusterNumber, wav.numberBase, wav.position);
     const WavFileRecord* found = nullptr;
-    for (const WavFileRecord& w : *wav.wavs)
-      if (w.id == id) {
-        found = &w;
-        break;
-      }
+    if (wav.wavsById != nullptr) {
+      if (const auto at = wav.wavsById->find(id); at != wav.wavsById->end()) found = at->second;
+    } else {
+      for (const WavFileRecord& w : *wav.wavs)
+        if (w.id == id) {
+          found = &w;
+          break;
+        }
+    }
     if (found == nullptr) {
       std::string type;
       int ok = 0;
@@ -213,15 +248,7 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
   p[34] = arpHigh == -1 ? 87 : arpHigh;
   p[35] = arpLow == -1 ? 0 : arpLow;
   p[41] = static_cast<std::int32_t>(usedGroups.size());
-  // The valid voices the valid groups hold, in the bank's order.
-  std::vector<std::int32_t> heldNumbers;
-  for (const InternalVoicegroup& g : preset->voicegroups)
-    if (g.status == kItemValid) heldNumbers.insert(heldNumbers.end(), {g.priVoice, g.secVoice});
-  std::sort(heldNumbers.begin(), heldNumbers.end());
-  std::vector<const InternalVoice*> voices;
-  for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid && std::binary_search(heldNumbers.begin(), heldNumbers.end(), v.number))
-      voices.push_back(&v);
+  const std::vector<const InternalVoice*> voices = HeldVoices(bank, *preset, items);
   p[42] = static_cast<std::int32_t>(voices.size());
 
   // IsVoiceTuningHeld, through the index where there is one: the first voice
@@ -283,8 +310,8 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
       }
       const InternalVoice* pv = FindVoice(ctx, bank, g.priVoice, -1, -1);
       const InternalVoice* sv = FindVoice(ctx, bank, g.secVoice, -1, -1);
-      const InternalSample* ps = pv != nullptr ? ValidSampleOf(bank, VoiceSample(*pv)) : nullptr;
-      const InternalSample* ss = sv != nullptr ? ValidSampleOf(bank, VoiceSample(*sv)) : nullptr;
+      const InternalSample* ps = pv != nullptr ? ValidSampleOf(bank, VoiceSample(*pv), items) : nullptr;
+      const InternalSample* ss = sv != nullptr ? ValidSampleOf(bank, VoiceSample(*sv), items) : nullptr;
       const bool rates = ps != nullptr && ss != nullptr && BankRate(cluster, *ps) == BankRate(cluster, *ss);
       pair = together && rates && g.priSlot[1] == g.secSlot[1] ? 1 : 0;
     }
@@ -375,6 +402,10 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
   // The bank does not change while its banks are assembled: its items are
   // looked up by number once for every preset's size, not walked for each.
   const ItemsByNumber items(bank);
+  // The first file of each identifier, as a walk of the list finds it.
+  std::unordered_map<std::int32_t, const WavFileRecord*> wavsById;
+  if (clusterWavs != nullptr)
+    for (const WavFileRecord& w : *clusterWavs) wavsById.emplace(w.id, &w);
   for (std::size_t i = 0; i < clusters.size() && r.ok(); ++i) {
     const BankCluster& cluster = clusters[i];
     BankRecord out = NewBankRecord(ctx);
@@ -387,7 +418,9 @@ ResultRecord AssembleEmaxBanks(CallContext& ctx, const BankClusterList& clusters
       const ClusterWavLookup wav{.wavs = clusterWavs,
                                  .numberBase = base,
                                  .clusterNumber = cluster.number,
-                                 .position = static_cast<std::int32_t>(j)};
+                                 .position = static_cast<std::int32_t>(j),
+                                 .wavsById = clusterWavs != nullptr ? &wavsById : nullptr,
+                                 .items = &items};
       r = TranslateSampleToEmax(ctx, cs, wav, bank, position, emaxII, &s, &used);
       if (!r.ok()) break;
       out.samples.push_back(s);

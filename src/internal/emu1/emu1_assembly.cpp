@@ -143,13 +143,24 @@ bool SameVoiceSound(const InternalVoice& a, const InternalVoice& b) {
 // The report's pitch threshold: a key further off than this plays out of tune.
 constexpr int kEmuIKeyOffCents = 20;
 
+// How an area plays its voice's pitch: its tuning words (`cents` of area
+// `area` of `count`, its keys `offset` from the preset's) and what its
+// points play off the semitones they were taken by besides (`pointsOff`).
+struct EmuIAreaPlayedPitch {
+  int count = 0, area = 0, offset = 0, cents = 0;
+  double pointsOff = 0;
+};
+
 // Whether keys low..top of an area that plays voicegroup groupNumber belong
 // to another voicegroup or to none in the source; the area's off-key words
 // receive the keys among them that the source plays with another sample or
 // voice, or at another pitch of the same one (a key the source leaves
-// silent plays what it may).
+// silent plays what it may), at the pitch the area plays the key: the
+// steps of its words and what its points play off take a key 19 cents
+// from the area's own pitch 20.02 off.
 bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                       std::int32_t groupNumber, int low, int top, BankVoiceGroup& area) {
+                       std::int32_t groupNumber, int low, int top, const EmuIAreaPlayedPitch& pitch,
+                       BankVoiceGroup& area) {
   const auto at = [&](int key) { return preset.keyMap[static_cast<std::size_t>(key)]; };
   int own = low;
   while (own < top && at(own) != groupNumber) ++own;
@@ -165,7 +176,10 @@ bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const Interna
     if (played.sample == nullptr || !SameSampleData(*played.sample, *wanted.sample) ||
         !SameVoiceSound(*played.voice, *wanted.voice)) {
       off |= bit;
-    } else if (std::abs(played.cents - wanted.cents) > kEmuIKeyOffCents) {
+    } else if (const double heard = pitch.count > 0 ? pitch.pointsOff + EmuIAreaKeyCentsOff(ctx, pitch.count, pitch.area,
+                                                                                           pitch.cents, key - pitch.offset)
+                                                  : 0;
+               std::abs(played.cents + heard - wanted.cents) > kEmuIKeyOffCents) {
       off |= bit;
       offPitch |= bit;
     }
@@ -184,6 +198,36 @@ double EmuILoopCentsOff(CallContext& ctx, std::int32_t loop, std::int32_t rate) 
   const double exact = static_cast<double>(loop) * kEmuISampleRate / rate;
   const std::int32_t whole = std::max(RescaleBySampleRate(ctx, loop, rate, kEmuISampleRate), 2);
   return 1200 * std::log2(exact / whole);
+}
+
+// The rate an area's voice takes its sample's points at, its tuning with
+// what that rate's whole cents take back, and the cents its points play
+// off the semitones they were taken by besides: a rate held to the whole
+// Hz, a loop taken at the rate that makes it whole points (the tuning takes
+// back its whole cents), or cut to whole points where the tuning cannot.
+struct EmuIAreaPointsFit {
+  std::int32_t taken = 0;
+  int fitted = 0;
+  double pointsOff = 0;
+};
+EmuIAreaPointsFit FitEmuIAreaPoints(CallContext& ctx, const SampleInfo& s, int semitones, int fitted, int count) {
+  EmuIAreaPointsFit out{.taken = 0, .fitted = fitted, .pointsOff = 0};
+  const std::int32_t rate = TransposedEmuISampleRate(s.sampleRate, semitones);
+  if (s.loopOn == 1) {
+    if (const std::int32_t taken = WholeEmuILoopRate(ctx, s.loopLength, rate); taken > 0) {
+      const auto cents = static_cast<int>(std::lround(1200 * std::log2(static_cast<double>(taken) / rate)));
+      int lowest = 0, highest = 0;
+      GetEmuITuningLimits(count, &lowest, &highest);
+      if (fitted - cents >= lowest && fitted - cents <= highest) out = {.taken = taken, .fitted = fitted - cents, .pointsOff = 0};
+    }
+  }
+  const std::int32_t at = out.taken > 0 ? out.taken : rate;
+  // A loop taken whole is still cut to the whole points below its exact
+  // count (247.0099 points, 0.07 cents).
+  if (s.loopOn == 1) out.pointsOff = EmuILoopCentsOff(ctx, s.loopLength, at);
+  if (s.sampleRate > 0 && at > 0)
+    out.pointsOff += 1200 * std::log2(static_cast<double>(at) / s.sampleRate) - 100.0 * semitones - (fitted - out.fitted);
+  return out;
 }
 
 ResultRecord VoiceMissing(int code, std::int32_t number) {
@@ -359,6 +403,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
     BankVoiceGroup& area = out.voiceGroups[static_cast<std::size_t>(k)];
     const std::int32_t groupNumber = groups[static_cast<std::size_t>(k)];
     bool clamped = false, mismatched = false;
+    EmuIAreaPlayedPitch areaPitch;
     if (groupNumber != -1) {
       const InternalVoicegroup* g = FindVoicegroup(ctx, preset, groupNumber);
       if (g == nullptr || g->status != kItemValid)
@@ -388,28 +433,16 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
           if (bs == nullptr || bs->status != kItemValid) return SampleMissing(1296, VoiceSample(*v));
           settings = bs;
         }
-        // A loop that would be cut to whole points takes its points at the
-        // rate that makes them whole; the tuning takes back what it moves.
-        if (settings->loopOn == 1) {
-          const std::int32_t rate = TransposedEmuISampleRate(settings->sampleRate, fit.semitones);
-          if (const std::int32_t taken = WholeEmuILoopRate(ctx, settings->loopLength, rate); taken > 0) {
-            const auto cents = static_cast<int>(std::lround(1200 * std::log2(static_cast<double>(taken) / rate)));
-            int lowest = 0, highest = 0;
-            GetEmuITuningLimits(count, &lowest, &highest);
-            if (fitted - cents >= lowest && fitted - cents <= highest) {
-              fitted -= cents;
-              takenAt[static_cast<std::size_t>(made)] = taken;
-            }
-          }
-          // A loop cut to whole points that the tuning does not take back
-          // plays off by what was cut, on each key with the step its
-          // pitch value rounds it by.
-          if (takenAt[static_cast<std::size_t>(made)] == 0) {
-            const double cut = EmuILoopCentsOff(ctx, settings->loopLength, rate);
-            const EmuIKeyCentsSpan keys = EmuIAreaKeysCentsOff(ctx, count, k + 1, fitted);
-            if (std::max(std::abs(cut + keys.below), std::abs(cut + keys.above)) > kEmuIKeyOffCents) clamped = true;
-          }
-        }
+        // What the points play off (a loop cut to whole points that the
+        // tuning does not take back) plays on each key with the step its
+        // pitch value rounds it by.
+        const EmuIAreaPointsFit points = FitEmuIAreaPoints(ctx, *settings, fit.semitones, fitted, count);
+        fitted = points.fitted;
+        takenAt[static_cast<std::size_t>(made)] = points.taken;
+        const EmuIKeyCentsSpan keys = EmuIAreaKeysCentsOff(ctx, count, k + 1, fitted);
+        if (std::max(std::abs(points.pointsOff + keys.below), std::abs(points.pointsOff + keys.above)) > kEmuIKeyOffCents)
+          clamped = true;
+        areaPitch = {.count = count, .area = k + 1, .offset = offset, .cents = fitted, .pointsOff = points.pointsOff};
         // A voice from an Emulator I sound votes with that sound's flag;
         // others by their release, when the preference converts it.
         if (v->naturalRelease >= 0)
@@ -444,7 +477,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
       }
       // The upper sound's last area plays the keyboard's top key too.
       const int top = area.values[kEmuIAreaHighKey] + offset + (soundIndex == 1 && k == count - 1 ? 1 : 0);
-      mismatched = JudgeEmuIAreaKeys(ctx, bank, preset, groupNumber, area.values[kEmuIAreaLowKey] + offset, top, area);
+      mismatched = JudgeEmuIAreaKeys(ctx, bank, preset, groupNumber, area.values[kEmuIAreaLowKey] + offset, top, areaPitch, area);
     }
     area.status = Letter(clamped, mismatched);
     anyClamp = anyClamp || clamped;

@@ -220,6 +220,7 @@ public:
     const auto it = entries_.find(number);
     return it == entries_.end() ? nullptr : &cluster.samples[it->second];
   }
+  const ItemsByNumber& Bank() const { return bank_; }
   const InternalSample* Valid(const InternalBank& bank, std::int32_t number) const {
     for (const std::size_t i : bank_.Samples(number))
       if (bank.samples[i].status == kItemValid) return &bank.samples[i];
@@ -291,7 +292,8 @@ ResultRecord FitParameters(CallContext& ctx, const ClusterPreset& preset, const 
   if (sizes != nullptr && stored != sizes->end()) {
     size = stored->second;
   } else {
-    ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size);
+    ResultRecord r = ComputeEiiPresetParameterSize(ctx, 0, &preset, preset.number, bank, &size,
+                                                   places != nullptr ? &places->Bank() : nullptr);
     if (!r.ok()) return r;
     if (sizes != nullptr) sizes->emplace(preset.number, size);
   }

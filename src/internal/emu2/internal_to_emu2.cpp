@@ -14,7 +14,6 @@
 #include "catalogue/sampler_types.h"
 #include "internal/bank_fields.h"
 #include "internal/cut_names.h"
-#include "internal/emu2/emu2_number_set.h"
 #include "internal/emu2/emu2_sample_size.h"
 #include "internal/emu2/emu2_preset_out.h"
 #include "internal/item_lookup.h"
@@ -45,48 +44,11 @@ constexpr std::int32_t kEiiParameterEstimateLimit = 25856;
 constexpr std::int64_t kEiiCopyPadRoom = 16;
 constexpr std::int64_t kEiiCopyParameterRoom = 1280 + 4096;
 
-// The distinct voices (status below 500) that a preset's usable
-// voicegroups name, in bank order.
-std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, const InternalPreset& preset) {
-  EiiNumberSet named;
-  for (const InternalVoicegroup& g : preset.voicegroups)
-    if (g.status < kItemUnused) named.Add(g.priVoice), named.Add(g.secVoice);
-  named.Seal();
-  std::vector<const InternalVoice*> out;
-  // The first voice of a number is the one a slot names.
-  std::vector<bool> taken(named.size(), false);
-  for (const InternalVoice& v : bank.voices) {
-    if (v.status >= kItemUnused || v.number == -1) continue;
-    const std::ptrdiff_t at = named.Find(v.number);
-    if (at < 0 || taken[static_cast<std::size_t>(at)]) continue;
-    taken[static_cast<std::size_t>(at)] = true;
-    out.push_back(&v);
-  }
-  return out;
-}
-
-// The distinct samples of those voices, in sample-list order.
-std::vector<const InternalSample*> EiiPresetSamples(CallContext& ctx, const InternalBank& bank,
-                                                    const InternalPreset& preset) {
-  EiiNumberSet wanted;
-  for (const InternalVoice* v : EiiPresetVoices(bank, preset)) wanted.Add(VoiceSample(*v));
-  wanted.Seal();
-  std::vector<const InternalSample*> out;
-  std::vector<bool> taken(wanted.size(), false);
-  for (const InternalSample& s : bank.samples) {
-    const std::ptrdiff_t at = wanted.Find(s.number);
-    if (at < 0 || taken[static_cast<std::size_t>(at)]) continue;
-    taken[static_cast<std::size_t>(at)] = true;
-    out.push_back(&s);
-  }
-  (void)ctx;
-  return out;
-}
-
 // The first voice of each number that a slot can name (status below 500,
 // a number) and the first sample of each number, by their places in the
 // bank's lists, made once for a walk over the presets that changes neither
-// list: each preset then finds its voices and samples without a walk of its own.
+// list (or kept as items are added): each preset then finds its voices and
+// samples without a walk of its own.
 struct EiiPresetItems {
   std::unordered_map<std::int32_t, std::size_t> voices, samples;
   explicit EiiPresetItems(const InternalBank& bank) {
@@ -98,7 +60,9 @@ struct EiiPresetItems {
   }
 };
 
-// EiiPresetVoices through the index: the same voices in the same order.
+// The distinct voices (status below 500) that a preset's usable
+// voicegroups name, in bank order, through the index: the first voice of a
+// number is the one a slot names.
 std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, const InternalPreset& preset,
                                                   const EiiPresetItems& items) {
   std::vector<std::size_t> places;
@@ -114,7 +78,7 @@ std::vector<const InternalVoice*> EiiPresetVoices(const InternalBank& bank, cons
   return out;
 }
 
-// EiiPresetSamples through the index.
+// The distinct samples of those voices, in sample-list order, through the index.
 std::vector<const InternalSample*> EiiPresetSamples(const InternalBank& bank, const InternalPreset& preset,
                                                     const EiiPresetItems& items) {
   std::vector<std::size_t> places;
@@ -199,8 +163,8 @@ struct EiiItemPlaces {
 // octave fitting.
 template <typename Copyable, typename PlannedCopy, typename ShiftsOf>
 ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
-                                   std::int32_t rate, Copyable copyable, PlannedCopy plannedCopy, ShiftsOf shiftsOf,
-                                   std::set<std::pair<std::int32_t, int>>& taken) {
+                                   const EiiPresetItems& items, std::int32_t rate, Copyable copyable,
+                                   PlannedCopy plannedCopy, ShiftsOf shiftsOf, std::set<std::pair<std::int32_t, int>>& taken) {
   std::map<std::pair<std::int32_t, int>, std::int64_t> wanted;
   for (int key = kEiiFirstKey; key <= kEiiTopKey; ++key) {
     const InternalVoicegroup* g = FindVoicegroup(ctx, preset, preset.keyMap[static_cast<std::size_t>(key)]);
@@ -225,10 +189,10 @@ ResultRecord ChooseEiiOctaveCopies(CallContext& ctx, const InternalBank& bank, c
   }
   if (wanted.empty()) return InitResultRecord();
   std::int64_t total = 0;
-  const std::vector<const InternalSample*> presetSamples = EiiPresetSamples(ctx, bank, preset);
+  const std::vector<const InternalSample*> presetSamples = EiiPresetSamples(bank, preset, items);
   ResultRecord r = EiiSampleTotal(ctx, presetSamples, rate, &total);
   if (!r.ok()) return r;
-  auto voiceCount = static_cast<std::int64_t>(EiiPresetVoices(bank, preset).size());
+  auto voiceCount = static_cast<std::int64_t>(EiiPresetVoices(bank, preset, items).size());
   auto sampleCount = static_cast<std::int64_t>(presetSamples.size());
   std::vector<std::pair<std::int64_t, std::pair<std::int32_t, int>>> order;
   for (const auto& [pair, size] : wanted)
@@ -314,6 +278,8 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
   for (const InternalVoice& v : bank.voices) nextVoice = std::max(nextVoice, v.number + 1);
   std::map<std::pair<std::int32_t, int>, std::int32_t> samples, voices;
   EiiItemPlaces places(bank);
+  // The same for the presets' voices and samples, kept as the copies are added.
+  EiiPresetItems presetItems(bank);
   // The list's paths and next id, kept as copies are added: worked out from
   // the list for every copy they grew with the square of the copies.
   WavCopyNames names(ctx, wavList);
@@ -342,6 +308,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     copy.number = nextSample++;
     copy.wavPath = path;
     places.samples.emplace(copy.number, bank.samples.size());
+    presetItems.samples.emplace(copy.number, bank.samples.size());
     bank.samples.push_back(copy);
     ++bank.sampleCount;
     if (copies != nullptr) ++*copies;
@@ -366,6 +333,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
       copy.ownSample.wavPath = places.Sample(bank, sample)->wavPath;
     }
     places.voices.emplace(copy.number, bank.voices.size());
+    if (copy.status < kItemUnused && copy.number != -1) presetItems.voices.emplace(copy.number, bank.voices.size());
     bank.voices.push_back(copy);
     ++bank.voiceCount;
     voices[{number, octaves}] = copy.number;
@@ -392,7 +360,7 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     InternalPreset* preset = PresetOf(node);
     if (preset == nullptr || preset->status != kItemValid) continue;
     std::set<std::pair<std::int32_t, int>> taken;
-    ResultRecord r = ChooseEiiOctaveCopies(ctx, bank, *preset, rate, copyable, plannedCopy, shiftsOf, taken);
+    ResultRecord r = ChooseEiiOctaveCopies(ctx, bank, *preset, presetItems, rate, copyable, plannedCopy, shiftsOf, taken);
     if (!r.ok()) return r;
     if (taken.empty()) continue;
     std::int32_t nextGroup = 0;
@@ -503,19 +471,21 @@ ResultRecord MarkEiiOversizedPresets(CallContext& ctx, InternalBank& bank, std::
 
 namespace {
 
-// A bank sample whose every voice plays it through settings of its own over
-// the sample's very points, with loops that are not the sample's (a loop
-// moved to the sample's last point where the sample's own ends a point or
-// three short; voices of other presets ending theirs earlier), takes the
-// span of those loops as its own: the points kept after a sample are
-// counted from its loop, and a voice's loop that ends later than the room
-// they leave is shortened, off in pitch (a point of a 22-point loop in a
-// copy octaves up is 80 cents; 3 of 125, 42 cents). A voice that loops
-// nothing (played once, or through a loop of fewer than 2 points) asks
-// nothing of those points and leaves the span to the others' loops: beside
-// such a voice, a 2-point loop over a sample of 2 was left no room and
-// played once. One that plays the sample's own settings, which loop
-// nothing, keeps them as its own. What every voice plays is as before.
+// A bank sample whose looping voices play it over its points (or a cut of
+// them), with loops that are not all the sample's (a loop moved to the
+// sample's first or last point where the sample's own starts or ends a
+// point or three inside; a cut's loop past its end; voices of other presets
+// ending theirs earlier), takes the span of those loops as its own: the
+// points kept before and after a sample are counted from its loop, and a
+// voice's loop that reaches past the room they leave is shortened, off in
+// pitch (a point of a 22-point loop in a copy octaves up is 80 cents; 3 of
+// 125, 42 cents; 2 of a 16-point loop, 232). Voices that play the sample's
+// own loop keep it as settings of their own. A voice that loops nothing
+// (played once, or through a loop of fewer than 2 points, as a kit's other
+// keys) asks no room: beside such a voice, a 2-point loop over a sample of
+// 2 was left none and played once. Those on the sample's settings keep its
+// loop off, or keep its settings as their own where it loops fewer than 2
+// points. What every voice plays is as before.
 void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
   std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
   for (InternalVoice& v : bank.voices)
@@ -527,28 +497,39 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
     if (found == voicesOf.end()) continue;
     std::int32_t from = -1, to = -1;
     bool own = true;
-    std::vector<InternalVoice*> plain; // playing the sample's settings
+    std::vector<InternalVoice*> onSample; // looping voices on the sample's own settings
+    std::vector<InternalVoice*> once;     // voices on them that loop nothing
     for (InternalVoice* v : found->second) {
-      const SampleInfo& o = v->ownSample;
-      if (!HasOwnSample(*v) && loopsNothing(s)) {
-        plain.push_back(v);
+      const SampleInfo& o = HasOwnSample(*v) ? v->ownSample : s;
+      if (loopsNothing(o)) {
+        if (!HasOwnSample(*v)) once.push_back(v);
         continue;
       }
-      if (!HasOwnSample(*v) || o.wavPath != s.wavPath || o.sampleRate != s.sampleRate || o.start != s.start ||
-          o.length != s.length) {
+      if (!HasOwnSample(*v)) onSample.push_back(v);
+      // A cut of the sample's points loops them where its loop lies in them.
+      const bool cut = o.start != s.start || o.length != s.length;
+      if (o.wavPath != s.wavPath || o.sampleRate != s.sampleRate ||
+          (cut && (o.start < s.start || o.start + o.length > s.start + s.length)) ||
+          (!HasOwnSample(*v) && s.start != 0)) {
         own = false;
         break;
       }
-      if (loopsNothing(o)) continue;
-      from = from == -1 ? o.loopStart : std::min(from, o.loopStart);
-      to = std::max(to, o.loopStart + o.loopLength);
+      const std::int32_t at = o.start - s.start + o.loopStart;
+      from = from == -1 ? at : std::min(from, at);
+      to = std::max(to, at + o.loopLength);
     }
     if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
-    for (InternalVoice* v : plain) {
+    for (InternalVoice* v : onSample) {
       v->ownSample = s;
       v->parameters[kVoiceOwnSampleUsed] = 1;
     }
-    s.loopOn = 1;
+    // A loop of fewer than 2 points plays once; made the span, it would loop.
+    if (s.loopOn == 1)
+      for (InternalVoice* v : once) {
+        v->ownSample = s;
+        v->parameters[kVoiceOwnSampleUsed] = 1;
+      }
+    if (once.empty()) s.loopOn = 1;
     s.loopStart = from;
     s.loopLength = to - from;
   }

@@ -440,11 +440,13 @@ ResultRecord BuildEiiiBankClusters(CallContext& ctx, InternalBank& bank, BankClu
     for (PresetNode& node : bank.presets)
       if (node.preset && node.preset->status == kEiiiPlaced) node.preset->status = kItemValid;
   };
+  // A round places presets and changes nothing their reach is made of.
+  FirstPresetDemands firstDemands;
   for (;;) {
     // Only the first demand seeds a cluster.
     PresetDemandList demands(1);
     std::int32_t count = 0;
-    ResultRecord r = CollectFirstPresetDemand(ctx, bank, &demands[0], &count);
+    ResultRecord r = firstDemands.Collect(ctx, bank, &demands[0], &count);
     if (!r.ok()) {
       restore();
       return r;

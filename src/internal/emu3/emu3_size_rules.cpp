@@ -1,6 +1,7 @@
 #include "internal/emu3/emu3_size_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iterator>
 #include <string>
@@ -175,7 +176,13 @@ std::int32_t AskedCentibels(const InternalVoice& voice) {
 
 std::int32_t EiiiLevelHeld(CallContext& ctx, const InternalVoice& voice) {
   const std::int32_t asked = AskedCentibels(voice);
-  const auto off = [&](std::int32_t level) { return std::abs(10 * EiiiLevelToAttenuation(ctx, level) - asked); };
+  // The scale's attenuations, worked out once: a translation asks of every voice.
+  static const std::array<std::int32_t, 101> kAttenuations = [&ctx] {
+    std::array<std::int32_t, 101> a{};
+    for (std::int32_t level = 0; level <= 100; ++level) a[static_cast<std::size_t>(level)] = EiiiLevelToAttenuation(ctx, level);
+    return a;
+  }();
+  const auto off = [&](std::int32_t level) { return std::abs(10 * kAttenuations[static_cast<std::size_t>(level)] - asked); };
   // The scale's own level where no other lies nearer; of levels that play
   // alike, the one nearest to it (87-90 % all play 4 dB, 90 % holds 4.0).
   const std::int32_t own = EiiiAttenuationToLevel(ctx, voice.parameters[25]);

@@ -60,6 +60,78 @@ int CompareChannelRangesGrouped(const ChannelRangeEntry& a, const ChannelRangeEn
   return c != 0 ? c : Three(a.first, b.first);
 }
 
+namespace {
+
+// The channel ranges of mode 1's key areas, each valid slot's in order:
+// what their codes are made of.
+void SlotRanges(CallContext& ctx, const std::vector<InternalVoicegroup>& voicegroups, std::int32_t channelCount,
+                std::int32_t n, std::vector<std::int32_t>& out) {
+  out.assign({n});
+  for (const InternalVoicegroup& g : voicegroups) {
+    if (g.status != kItemValid) continue;
+    for (int slot = 0; slot < 2; ++slot) {
+      if ((slot == 0 ? g.priVoice : g.secVoice) == -1) continue;
+      const auto& words = slot == 0 ? g.priSlot : g.secSlot;
+      std::int32_t low = 0, high = 0;
+      ConvertRangeScale(ctx, 1, channelCount, n, words[2], words[3], &low, &high);
+      out.insert(out.end(), {low, high});
+    }
+  }
+}
+
+// The distinct ranges of SlotRanges, each with its code.
+ResultRecord CodedRanges(const std::vector<std::int32_t>& ranges, std::vector<ChannelRangeEntry>& entries) {
+  const std::int32_t n = ranges.front();
+  for (std::size_t i = 1; i + 1 < ranges.size(); i += 2) {
+    const std::int32_t low = ranges[i], high = ranges[i + 1];
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&](const ChannelRangeEntry& e) { return e.first == low && e.last == high; });
+    if (same != entries.end()) {
+      ++same->uses;
+      continue;
+    }
+    ChannelRangeEntry e;
+    e.first = low;
+    e.last = high;
+    e.span = high - low + 1;
+    e.uses = 1;
+    e.widthClass = WidthClass(e.span, n);
+    entries.push_back(e);
+  }
+  if (entries.empty())
+    return MakeResult(2550, 'F',
+                      "Inconsistency error. Output channel conversion is not possible due to missing key areas. QORV "
+                      "can not continue");
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const ChannelRangeEntry& a, const ChannelRangeEntry& b) { return CompareChannelRanges(a, b) < 0; });
+  std::int32_t counter = 1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (i > 0 && entries[i].widthClass != entries[i - 1].widthClass) counter = 1;
+    const ChannelRangeEntry& e = entries[i];
+    if ((e.widthClass == 16 || e.widthClass == 8) && i + 1 < entries.size() &&
+        entries[i + 1].widthClass == e.widthClass && entries[i + 1].first < e.first + e.widthClass) {
+      entries[i + 1].overlapRank = counter;
+      ++counter;
+    }
+  }
+  std::stable_sort(entries.begin(), entries.end(), [](const ChannelRangeEntry& a, const ChannelRangeEntry& b) {
+    return CompareChannelRangesGrouped(a, b) < 0;
+  });
+  const std::array<WidthRow, 5> rows{{{1, 9, 16}, {2, 4, 12}, {4, 4, 8}, {8, 4, 4}, {16, 2, 2}}};
+  std::map<std::int32_t, std::int32_t> turns;
+  for (ChannelRangeEntry& e : entries) {
+    if (e.widthClass == n) {
+      e.code = 1;
+      continue;
+    }
+    for (const WidthRow& row : rows)
+      if (row.width == e.widthClass) e.code = row.firstCode + (turns[row.width]++ % row.codes);
+  }
+  return InitResultRecord();
+}
+
+} // namespace
+
 ResultRecord DeriveOutputChannels(CallContext& ctx, int mode, const std::vector<EiiiVoice>* voices,
                                   const std::vector<InternalVoicegroup>* voicegroups, std::int32_t channelCount,
                                   EsiOutputChannels& channels) {
@@ -109,58 +181,20 @@ ResultRecord DeriveOutputChannels(CallContext& ctx, int mode, const std::vector<
     return InitResultRecord();
   }
 
-  std::vector<ChannelRangeEntry> entries;
-  for (const InternalVoicegroup& g : *voicegroups) {
-    if (g.status != kItemValid) continue;
-    for (int slot = 0; slot < 2; ++slot) {
-      if ((slot == 0 ? g.priVoice : g.secVoice) == -1) continue;
-      const auto& words = slot == 0 ? g.priSlot : g.secSlot;
-      std::int32_t low = 0, high = 0;
-      ConvertRangeScale(ctx, 1, channelCount, n, words[2], words[3], &low, &high);
-      const auto same = std::find_if(entries.begin(), entries.end(),
-                                     [&](const ChannelRangeEntry& e) { return e.first == low && e.last == high; });
-      if (same != entries.end()) {
-        ++same->uses;
-        continue;
-      }
-      ChannelRangeEntry e;
-      e.first = low;
-      e.last = high;
-      e.span = high - low + 1;
-      e.uses = 1;
-      e.widthClass = WidthClass(e.span, n);
-      entries.push_back(e);
-    }
+  // A preset's voices each ask the codes of the same key areas: they are
+  // made once for them all, the last made kept with the ranges they were
+  // made of.
+  thread_local std::vector<std::int32_t> madeOf, ranges;
+  thread_local std::vector<ChannelRangeEntry> made;
+  SlotRanges(ctx, *voicegroups, channelCount, n, ranges);
+  if (made.empty() || ranges != madeOf) {
+    made.clear();
+    madeOf.clear();
+    r = CodedRanges(ranges, made);
+    if (!r.ok()) return r;
+    madeOf = ranges;
   }
-  if (entries.empty())
-    return MakeResult(2550, 'F',
-                      "Inconsistency error. Output channel conversion is not possible due to missing key areas. QORV "
-                      "can not continue");
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const ChannelRangeEntry& a, const ChannelRangeEntry& b) { return CompareChannelRanges(a, b) < 0; });
-  std::int32_t counter = 1;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    if (i > 0 && entries[i].widthClass != entries[i - 1].widthClass) counter = 1;
-    const ChannelRangeEntry& e = entries[i];
-    if ((e.widthClass == 16 || e.widthClass == 8) && i + 1 < entries.size() &&
-        entries[i + 1].widthClass == e.widthClass && entries[i + 1].first < e.first + e.widthClass) {
-      entries[i + 1].overlapRank = counter;
-      ++counter;
-    }
-  }
-  std::stable_sort(entries.begin(), entries.end(), [](const ChannelRangeEntry& a, const ChannelRangeEntry& b) {
-    return CompareChannelRangesGrouped(a, b) < 0;
-  });
-  const std::array<WidthRow, 5> rows{{{1, 9, 16}, {2, 4, 12}, {4, 4, 8}, {8, 4, 4}, {16, 2, 2}}};
-  std::map<std::int32_t, std::int32_t> turns;
-  for (ChannelRangeEntry& e : entries) {
-    if (e.widthClass == n) {
-      e.code = 1;
-      continue;
-    }
-    for (const WidthRow& row : rows)
-      if (row.width == e.widthClass) e.code = row.firstCode + (turns[row.width]++ % row.codes);
-  }
+  const std::vector<ChannelRangeEntry>& entries = made;
   for (const ChannelRangeEntry& e : entries)
     if (e.first == channels.first && e.last == channels.last) {
       channels.code = e.code;

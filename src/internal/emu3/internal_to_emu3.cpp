@@ -429,10 +429,12 @@ ResultRecord TranslateSampleToEiii(CallContext& ctx, const ClusterSample& entry,
   auto scaled = [&](std::int32_t points) { return RescaleBySampleRate(ctx, points, s->sampleRate, rate); };
   const std::int32_t length = scaled(s->length);
   // The loop ends inside the sample, which its reader refuses otherwise: a
-  // loop rescaled a point past the end, or one that ran past it, is cut.
-  const std::int32_t loopStart = std::clamp(scaled(s->loopStart), 0, std::max(length, 0));
+  // loop rescaled a point past the end, or one that ran past it, is moved
+  // back to end there, as long as it was (its length is its pitch), and
+  // cut only where the sample holds fewer points.
   const std::int32_t loopLength =
-      std::clamp(RescaleLoopLength(ctx, s->loopLength, s->sampleRate, rate), 0, std::max(length, 0) - loopStart);
+      std::clamp(RescaleLoopLength(ctx, s->loopLength, s->sampleRate, rate), 0, std::max(length, 0));
+  const std::int32_t loopStart = std::clamp(scaled(s->loopStart), 0, std::max(length, 0) - loopLength);
   EiiiSample e = NewEiiiSample(ctx);
   e.number = entry.number;
   e.sourceNumber = s->sourceNumber;

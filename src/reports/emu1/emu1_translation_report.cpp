@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <span>
 #include <unordered_set>
 #include <utility>
 
@@ -16,7 +17,9 @@
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
 #include "records/item_origin_refs.h"
+#include "reports/resampled_copy_loss.h"
 #include "reports/sample_rate_loss.h"
+#include "samplers/emu1/emu1_tuning.h"
 #include "wav/rate_fitting.h"
 
 namespace qorv {
@@ -161,6 +164,17 @@ const BankSample* EmuIVoiceBankSample(const BankRecord& target, const BankVoice&
   return sample == target.samples.end() ? nullptr : &*sample;
 }
 
+// The keys an area of a sound plays, from its sound's half of the keyboard:
+// the upper sound's last area plays the keyboard's top key too.
+std::pair<int, int> EmuIAreaKeys(CallContext& ctx, const BankPreset& sound, const BankVoiceGroup& area) {
+  std::int32_t alternate = -1, index = -1;
+  SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+  int top = 0;
+  for (const BankVoiceGroup& each : sound.voiceGroups) top = std::max(top, each.values[kEmuIAreaHighKey]);
+  const int high = area.values[kEmuIAreaHighKey];
+  return {area.values[kEmuIAreaLowKey], high + (index == 1 && high == top ? 1 : 0)};
+}
+
 VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
   auto gains = std::make_shared<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>>();
   for (const BankRecord& target : targets)
@@ -194,8 +208,6 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
         SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
         if (alternate != p.sourceNumber || index < 0) continue;
         const int offset = index == 1 ? kEmuIUpperShift : 0;
-        int top = 0;
-        for (const BankVoiceGroup& area : sound.voiceGroups) top = std::max(top, area.values[kEmuIAreaHighKey]);
         for (const BankVoiceGroup& area : sound.voiceGroups) {
           const BankVoice* areaVoice = EmuIAreaVoice(sound, area);
           if (areaVoice == nullptr) continue;
@@ -204,9 +216,8 @@ PresetKeyLevelReasons EmuIPlayedKeyReasons(CallContext& ctx, const InternalBank&
           if (stand == byIds->end()) continue;
           const std::vector<std::string> why = played(*stand->second);
           if (why.empty()) continue;
-          // The upper sound's last area plays the keyboard's top key too.
-          const int high = area.values[kEmuIAreaHighKey] + (index == 1 && area.values[kEmuIAreaHighKey] == top ? 1 : 0);
-          for (int k = area.values[kEmuIAreaLowKey]; k <= high; ++k) {
+          const auto [low, high] = EmuIAreaKeys(ctx, sound, area);
+          for (int k = low; k <= high; ++k) {
             const int key = k + offset;
             if (key < 0 || key >= kPresetKeyCount || p.keyMap[static_cast<std::size_t>(key)] == -1) continue;
             std::vector<std::string>& into = out[key];
@@ -237,6 +248,114 @@ std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_
   for (const std::int32_t rate : {nearest, static_cast<std::int32_t>(std::floor(exact)), static_cast<std::int32_t>(std::ceil(exact))})
     if (rate > 0 && madeAlike(rate)) return rate;
   return nearest;
+}
+
+// How many dB the Emulator I's codes of a sample's points lose against
+// them over the loudest window of `window` frames a key hears (0 where
+// they cannot be measured): the points at `rate`, at the level `gain`
+// takes them to, each held as its own mu-law code.
+double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t rate, std::int32_t window, double gain) {
+  const bool looped = s.loopOn == 1 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
+  if (window <= 0 || rate <= 0 || s.sampleRate <= 0) return 0;
+  WavRateLossItem item{.path = s.wavPath, .first = s.start, .count = s.length, .fromRate = s.sampleRate, .decibels = 0,
+                       .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = 0,
+                       .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
+                       .loopOnFrom = looped ? s.loopStart : -1, .heardOnce = !looped, .gain = gain};
+  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), rate, true, DeltaLeak::kMuLaw);
+  return item.result.ok() ? item.codedDecibels : 0;
+}
+
+// The cents from its sample's own pitch at which the source plays a key
+// (a preset's) through a voice, as its zone's step from key to key gives
+// it; false where no voicegroup of the key plays the voice.
+bool EmuISourceKeyCents(const InternalPreset& preset, const InternalVoice& v, int key, double* cents) {
+  const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
+  for (const InternalVoicegroup& g : preset.voicegroups) {
+    if (group < 0 || g.number != group || (g.priVoice != v.number && g.secVoice != v.number)) continue;
+    const auto& side = g.priVoice == v.number ? g.priSlot : g.secSlot;
+    const bool follows = side[kVoiceSlotTransposition] == 0;
+    *cents = VoiceTuning(v) + (follows ? 100.0 * (key - side[kVoiceSlotOriginalKey]) : 0.0) + KeyScaleCentsOff(v, key + 21, follows);
+    return true;
+  }
+  return false;
+}
+
+// "pitch" for the keys of the sounds' areas that play their voice at
+// another pitch than the source plays the key (a zone whose pitch follows
+// its keys by another step than a semitone, a tuning beyond the area's
+// reach) where that moves the loudest 50 ms the key hears of its points by
+// the named step or more: a sound played faster is heard as more of its
+// decay. By source preset, then key.
+PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf; // by source ids
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  std::map<std::string, WavPoints> files;
+  for (const BankRecord& target : targets)
+    for (const BankPreset& sound : target.presets) {
+      std::int32_t alternate = -1, index = -1;
+      SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+      const auto preset = presets.find(alternate);
+      if (preset == presets.end() || index < 0) continue;
+      int lowest = 0, highest = 0;
+      GetEmuITuningLimits(sound.params[kEmuISoundAreaCount], &lowest, &highest);
+      for (const BankVoiceGroup& area : sound.voiceGroups) {
+        const BankVoice* played = EmuIAreaVoice(sound, area);
+        const auto v = played == nullptr ? voiceOf.end() : voiceOf.find({played->auxNumber1, played->auxNumber2});
+        if (v == voiceOf.end()) continue;
+        const SampleInfo* s = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
+        for (const InternalSample& each : bank.samples)
+          if (s == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) s = &each;
+        const std::int32_t taken = played->params[kEmuIVoiceTakenRate];
+        if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0 || taken <= 1) continue;
+        auto file = files.find(s->wavPath);
+        if (file == files.end()) {
+          file = files.emplace(s->wavPath, WavPoints{}).first;
+          if (!ReadWavPoints(ctx, s->wavPath, &file->second)) file->second.channels = 0;
+        }
+        // The Emulator I plays its points, taken at `taken`, a semitone a
+        // key from the area's original key at its tuning.
+        const double taking = 1200 * std::log2(static_cast<double>(taken) / s->sampleRate) +
+                              std::clamp(played->params[kEmuIVoiceTuning], lowest, highest);
+        const int offset = index == 1 ? kEmuIUpperShift : 0;
+        const auto [low, high] = EmuIAreaKeys(ctx, sound, area);
+        for (int k = low; k <= high; ++k) {
+          double source = 0, heard = 0, held = 0;
+          const double target = taking + 100.0 * (k - area.values[kEmuIAreaOriginalKey]);
+          if (!EmuISourceKeyCents(*preset->second, *v->second, k + offset, &source) || std::abs(source - target) < 1) continue;
+          if (!WavLoudestPowerAt(file->second, *s, std::exp2(source / 1200), &heard, true) ||
+              !WavLoudestPowerAt(file->second, *s, std::exp2(target / 1200), &held, true) || heard <= 0 || held <= 0)
+            continue;
+          // With what its codes lose over the frames that window holds.
+          const double louder = 10 * std::log10(held / heard);
+          if (std::abs(louder) < 0.1) continue;
+          const auto window = static_cast<std::int32_t>(std::lround(s->sampleRate / 20.0 * std::exp2(target / 1200)));
+          const double moved = louder - EmuIWindowCodesLoss(ctx, *s, EmuIMeasuredRate(ctx, *s, taken), window,
+                                                            EmuIVoicePointsFactor(ctx, *played));
+          if (std::abs(moved) >= kLevelNamedDb) (*byPreset)[preset->first][k + offset] = {"pitch"};
+        }
+      }
+    }
+  return [byPreset](const InternalPreset& p) {
+    const auto found = byPreset->find(p.sourceNumber);
+    return found == byPreset->end() ? std::map<int, std::vector<std::string>>{} : found->second;
+  };
+}
+
+// The reasons of both by key, each once, in their order.
+PresetKeyLevelReasons EmuIBothKeyReasons(PresetKeyLevelReasons first, PresetKeyLevelReasons second) {
+  return [first = std::move(first), second = std::move(second)](const InternalPreset& p) {
+    std::map<int, std::vector<std::string>> out = first(p);
+    for (auto& [key, why] : second(p))
+      for (std::string& part : why)
+        if (std::vector<std::string>& into = out[key]; std::find(into.begin(), into.end(), part) == into.end())
+          into.push_back(std::move(part));
+    return out;
+  };
 }
 
 // "8-bit points" (or "sample rate") for a voice whose sample loses the
@@ -407,7 +526,10 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
        .collectItems = [sourceCode](const InternalBank& b) { return CollectEmuIUntranslated(b, sourceCode); }},
       BothLevelReasons(FixedLevelTopVelocityReason(ctx), held),
       [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); },
-      KeyAreaReasons{.level = nullptr, .velocity = nullptr, .keyLevel = EmuIPlayedKeyReasons(ctx, bank, targets, held)});
+      KeyAreaReasons{.level = nullptr,
+                     .velocity = nullptr,
+                     .keyLevel = EmuIBothKeyReasons(EmuIPlayedKeyReasons(ctx, bank, targets, held),
+                                                    EmuIPitchLevelReasons(ctx, bank, targets))});
 }
 
 } // namespace qorv

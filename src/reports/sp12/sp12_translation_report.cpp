@@ -459,8 +459,8 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
         if (!ReadWavPoints(ctx, from.sample->wavPath, &file->second)) file->second.channels = 0;
       }
       double heard = 0, held = 0;
-      if (!WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard) ||
-          !WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held) || heard <= 0 ||
+      if (!WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard, true) ||
+          !WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held, true) || heard <= 0 ||
           held <= 0)
         continue;
       const Sp12Volume step = Sp12VolumeOf(ctx, *from.voice);

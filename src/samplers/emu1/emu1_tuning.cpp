@@ -207,19 +207,23 @@ EmuIKeyCentsSpan EmuIAreaKeysCentsOff(CallContext& ctx, int count, int area, int
   EmuIKeyCentsSpan span;
   const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey);
   int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey);
-  const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
   if (area == count) ++high;
   if (low < kEmuILowestKey) return span;
-  int lo = 0, hi = 0;
-  GetEmuITuningLimits(count, &lo, &hi);
-  const int t = std::clamp(cents, lo, hi);
-  const int base = ComputeEmuITuningValue(kEmuIPitchOwn, t / 100.0);
   for (int k = low; k <= high; ++k) {
-    const double off = ExactCentsOfPitch(KeyPitchValue(base, k, original)) - t - 100.0 * (k - original);
+    const double off = EmuIAreaKeyCentsOff(ctx, count, area, cents, k);
     span.below = std::min(span.below, off);
     span.above = std::max(span.above, off);
   }
   return span;
+}
+
+double EmuIAreaKeyCentsOff(CallContext& ctx, int count, int area, int cents, int key) {
+  const int original = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  int lo = 0, hi = 0;
+  GetEmuITuningLimits(count, &lo, &hi);
+  const int t = std::clamp(cents, lo, hi);
+  const int base = ComputeEmuITuningValue(kEmuIPitchOwn, t / 100.0);
+  return ExactCentsOfPitch(KeyPitchValue(base, key, original)) - t - 100.0 * (key - original);
 }
 
 } // namespace qorv

@@ -96,5 +96,7 @@ struct EmuIKeyCentsSpan {
   double below = 0, above = 0;
 };
 EmuIKeyCentsSpan EmuIAreaKeysCentsOff(CallContext& ctx, int count, int area, int cents);
+// The same for one key of the area.
+double EmuIAreaKeyCentsOff(CallContext& ctx, int count, int area, int cents, int key);
 
 } // namespace qorv

@@ -633,13 +633,16 @@ namespace {
 // a bank whose samples lie one after another in the order of their numbers,
 // into the file sample by sample, each in a window that reaches to where
 // the next begins (a fresh image of tens of megabytes per bank costs its
-// pages and its zeros).
+// pages and its zeros). The windows are written a megabyte or more at a
+// time: a write of each, a hundred kilobytes, cost the host a third more.
 class EiiiSampleArea {
 public:
   explicit EiiiSampleArea(std::span<std::uint8_t> image) : image_(image) {}
-  EiiiSampleArea(plat::FileReplacement& out, std::vector<std::uint8_t>& window, std::size_t at,
+  EiiiSampleArea(plat::FileReplacement& out, std::vector<std::uint8_t>& staged, std::size_t at,
                  const std::vector<std::size_t>& ends)
-      : out_(&out), window_(&window), at_(at), ends_(&ends) {}
+      : out_(&out), staged_(&staged), at_(at), ends_(&ends) {
+    staged.clear();
+  }
 
   // The bytes the n-th sample (from 0) at `position` is written into, and
   // its position in them.
@@ -649,29 +652,32 @@ public:
       at = position;
       return true;
     }
-    if (!Zeros(position)) return false;
-    window_->assign((*ends_)[n] - position, 0);
-    room = *window_;
+    if (!Zeros(position) || !WriteOut(kStagedBytes)) return false;
+    const std::size_t size = (*ends_)[n] - position, before = staged_->size();
+    staged_->resize(before + size, 0);
+    at_ += size;
+    room = std::span<std::uint8_t>(*staged_).subspan(before);
     at = 0;
-    pending_ = true;
     return true;
   }
-  // The window of the last sample written, and zeros to `end`.
-  bool Finish(std::size_t end) { return out_ == nullptr || (Flush() && Zeros(end)); }
+  // The windows not written yet, and zeros to `end`.
+  bool Finish(std::size_t end) { return out_ == nullptr || (Zeros(end) && WriteOut(0)); }
 
 private:
-  bool Flush() {
-    if (!pending_) return true;
-    pending_ = false;
-    at_ += window_->size();
-    return out_->Write(window_->data(), window_->size()) != plat::FALSE;
+  static constexpr std::size_t kStagedBytes = std::size_t{1} << 20;
+
+  // What is staged, written where it holds `least` bytes or more.
+  bool WriteOut(std::size_t least) {
+    if (staged_->empty() || staged_->size() < least) return true;
+    const bool wrote = out_->Write(staged_->data(), staged_->size()) != plat::FALSE;
+    staged_->clear();
+    return wrote;
   }
   bool Zeros(std::size_t to) {
-    if (!Flush()) return false;
-    static const std::vector<std::uint8_t> zeros(65536, 0);
     for (; at_ < to;) {
-      const std::size_t n = std::min(zeros.size(), to - at_);
-      if (out_->Write(zeros.data(), n) == plat::FALSE) return false;
+      if (!WriteOut(kStagedBytes)) return false;
+      const std::size_t n = std::min(kStagedBytes, to - at_);
+      staged_->resize(staged_->size() + n, 0);
       at_ += n;
     }
     return true;
@@ -679,10 +685,9 @@ private:
 
   std::span<std::uint8_t> image_;
   plat::FileReplacement* out_ = nullptr;
-  std::vector<std::uint8_t>* window_ = nullptr;
-  std::size_t at_ = 0;
+  std::vector<std::uint8_t>* staged_ = nullptr;
+  std::size_t at_ = 0; // the file's end, with what is staged
   const std::vector<std::size_t>* ends_ = nullptr;
-  bool pending_ = false;
 };
 
 // The sample area's bounds in the file: 76 + the layout's start and the

@@ -145,6 +145,8 @@ ResultRecord MakeInternalSample(CallContext& ctx, int linkErrorFlag, const Sf2Ba
     s.loopOn = 100 * use.looped / use.zones >= 50 ? 1 : 0;
     s.releaseLoopOn = 100 * use.continuous / use.zones >= 50 ? 1 : 0;
   }
+  if (s.loopLength < 2) s.loopOn = s.releaseLoopOn = 0; // a loop of fewer than 2 points is none
+
   if (info != nullptr) *info = std::move(s);
   if (made != nullptr) *made = 1;
   return r;
@@ -264,8 +266,12 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     s.releaseLoopLength = static_cast<std::int32_t>(loop[1][1]);
     if (s.length == 0) s.status = kItemEmpty;
   }
-  s.loopOn = modes == 1 || modes == 3 ? 1 : 0;
-  s.releaseLoopOn = modes == 1 ? 1 : 0;
+  // A loop of fewer than 2 points is none: a player plays such a zone once
+  // (at another rate its one point would make a loop of several, a tone
+  // held where the source ends).
+  const bool loops = (modes == 1 || modes == 3) && s.loopLength >= 2;
+  s.loopOn = loops ? 1 : 0;
+  s.releaseLoopOn = loops && modes == 1 ? 1 : 0;
   const bool same = s.loopOn == generic.loopOn && s.releaseLoopOn == generic.releaseLoopOn &&
                     s.start == generic.start && s.length == generic.length && s.loopStart == generic.loopStart &&
                     s.loopLength == generic.loopLength && s.releaseLoopStart == generic.releaseLoopStart &&

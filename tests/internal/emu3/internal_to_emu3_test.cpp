@@ -411,6 +411,30 @@ TEST_F(InternalToEmu3Test, ALoopLoweredInRateStillLoops) {
     }
 }
 
+// A loop that passes the sample's end is moved back to end there, as long
+// as it was (a loop of 62 points a point past the end was cut to 61, 28
+// cents sharp); only one longer than the sample is cut to it.
+TEST_F(InternalToEmu3Test, ALoopPastTheEndKeepsItsLength) {
+  struct Case {
+    std::int32_t loopStart, loopLength; // of the sample's 1000 points
+    std::int32_t wantStart, wantLength;
+  };
+  for (const int model : {31, 43, 103})
+    for (const Case& c : {Case{939, 62, 938, 62}, Case{950, 100, 900, 100}, Case{938, 62, 938, 62}, Case{10, 1200, 0, 1000}}) {
+      SCOPED_TRACE(::testing::Message() << "model " << model << ", loop " << c.loopStart << "/" << c.loopLength);
+      bank = *NewInternalBank(ctx);
+      cluster = BankCluster{};
+      Build();
+      bank.samples[0].loopStart = c.loopStart;
+      bank.samples[0].loopLength = c.loopLength;
+      EiiiSample e;
+      std::int32_t size = 0;
+      ASSERT_TRUE(TranslateSampleToEiii(ctx, cluster.samples[0], ClusterWavLookup{}, bank, 0, model, &e, &size).ok());
+      EXPECT_EQ(e.loopStart[0] / 2 - 2, c.wantStart);
+      EXPECT_EQ((e.loopEnd[0] - e.loopStart[0]) / 2, c.wantLength);
+    }
+}
+
 // A model code of no sampler of the family is refused before anything is made.
 TEST_F(InternalToEmu3Test, AModelOfNoSamplerOfTheFamilyIsRefused) {
   Build();

@@ -9,6 +9,7 @@
 // bank of the kit tuned off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -82,6 +83,116 @@ TEST_P(FewPointSines, EveryKeyPlaysItsZonesPitch) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FewPointSines, ::testing::Range<std::size_t>(0, 8),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+// A zone that plays the last 167 points of a 362-point sine of 60.3 points
+// a period (six in its loop, not played) from 32 kHz, four octaves and a semitone up: the Emulator II holds
+// its 9 points at 3.3 points a period, steeper than its codes can follow,
+// so that the sine fitted through them moves 27 cents with their last
+// point (56 cents flat with it, where its points lie where the sine's do
+// but for the codes' lag): they tell its pitch no better than their
+// crossings do.
+po::Bytes SteepFewPointsFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("STEEP");
+  const int n = b.Sample("S362", 362, 0, 362);
+  b.bank.samples[static_cast<std::size_t>(n)].rate = 32000;
+  b.bank.samples[static_cast<std::size_t>(n)].rootKey = 25;
+  b.InstrumentZone({{kSf2OpKeyRange, 78, 82}, {kSf2OpStartOffset, 195}, {kSf2OpOverridingRootKey, 31}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, n}});
+  b.Preset("STEEP", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const po::Bytes file = SineImage(ctx, b, 50);
+  const po::Sf2Records records = po::ReadSf2Records(file, po::kPitch);
+  return po::SineCopy(records, {"STEEP"});
+}
+
+class SteepFewPoints : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(SteepFewPoints, EveryKeyPlaysItsZonesPitch) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = SteepFewPointsFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  std::string off;
+  for (const Violation& v : violations)
+    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
+  EXPECT_EQ(off, "") << t.name << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SteepFewPoints, ::testing::Range<std::size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+// Looping zones whose loop holds fewer than 2 points, which a player plays
+// once: 9 points of a sine of 4 points a period at 32 kHz looped on its
+// first point, played 3-4 octaves down (the Emulator II's copy of it an
+// octave copy of 66 points, its one point 7 of them: held as a loop, the
+// key played those 7 for ever, a tone of its own), and the same sine
+// looped on no point by a zone's loop end moved onto its start. Every
+// target plays them once, at their pitch.
+po::Bytes UnloopedFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("UNLOOPED");
+  const int first = b.Sample("S9_FIRST", 9, 0, 1);
+  const int none = b.Sample("S9_NONE", 9, 6, 9);
+  for (const int n : {first, none}) b.bank.samples[static_cast<std::size_t>(n)].rate = 32000;
+  b.bank.samples[static_cast<std::size_t>(first)].rootKey = 84;
+  b.bank.samples[static_cast<std::size_t>(none)].rootKey = 76;
+  b.InstrumentZone({{kSf2OpKeyRange, 39, 52}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, first}});
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 70}, {kSf2OpEndLoopOffset, -3}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, none}});
+  b.Preset("UNLOOPED", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  // As a bank from elsewhere holds them: not padded to the format's least
+  // points around a loop.
+  const auto sine = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return std::lround(12000 * std::sin(M_PI / 2 * static_cast<double>(i))); });
+  po::Bytes file;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), sine, file).ok());
+  const po::Sf2Records records = po::ReadSf2Records(file, po::kPitch);
+  return po::SineCopy(records, {"UNLOOPED"});
+}
+
+class UnloopedZones : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(UnloopedZones, PlayOnceAtTheirPitch) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = UnloopedFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  std::string off;
+  for (const Violation& v : violations)
+    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
+  EXPECT_EQ(off, "") << t.name << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, UnloopedZones, ::testing::Range<std::size_t>(0, 8),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+// No Emulator II voice of them loops (bit 2 of its flags, 198 bytes into
+// its page).
+class UnloopedZonesEii : public GmConversionTest {};
+
+TEST_F(UnloopedZonesEii, NoVoiceLoops) {
+  const Target& t = *std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerEmulatorII; });
+  const po::Bytes font = UnloopedFont(app.ctx);
+  const Converted made = Convert(font, t);
+  ASSERT_EQ(made.files.size(), 1u) << made.reportText;
+  const std::string text = drive.ReadHostFile(made.files.begin()->second);
+  const po::Bytes bank(text.begin(), text.end());
+  int voices = 0;
+  for (std::size_t number = 1; number <= 99; ++number) {
+    const std::size_t page = bank.at(719 + number - 1);
+    if (page < 155) continue;
+    ++voices;
+    EXPECT_EQ(bank.at(256 * (page - 150) + 198) & 4, 0) << "voice " << number;
+  }
+  EXPECT_GT(voices, 0);
+}
 
 // The Emulator II bank of the kit with every voice's tuning moved 45 cents
 // or more in its bytes: the judge hears each key it can tell off.

@@ -101,6 +101,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // in 10 points at the Emax's rate and 11 at the SP-12's: judged by
       // the pace at which they play its points.
       {1174, {kSamplerEmaxI, kSamplerEmaxII, kSamplerSp12}},
+      // A key of a zone 19 cents from its area's voice, which the area's
+      // pitch words play 20.02 cents off.
+      {2264, {kSamplerEmulatorI}},
   };
   return seeds;
 }
@@ -176,6 +179,10 @@ TEST_P(GeneratedAcceptance, EveryKeyOffIsNamed) {
     font = po::SineCopy(records, all);
     records = po::ReadSf2Records(font, po::kPitch);
     ASSERT_TRUE(records.ok);
+    // And its sine copy, which the pitch is judged by.
+    if (const char* keep = std::getenv("QORV_SF2_KEEP"))
+      std::ofstream(Format("%s/gmacc%llu_sine.sf2", keep, static_cast<unsigned long long>(c.seed)), std::ios::binary)
+          .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
   }
   std::set<int> judged;
   std::string report;

@@ -68,10 +68,7 @@ constexpr Left kLeft[] = {
     {"TimGM6mbEmulatorIIISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIIIXSound", 0, 0, 0, 0, 0},
     {"TimGM6mbESISound", 0, 0, 0, 0, 0},
-    // Taiko Drum (scale tuning 50): keys 57-59 at the top velocity 1.55 dB
-    // low, played far above the source's pitch and the pitch of a semitone
-    // a key by the lower sound's one area, named only by its pitch line.
-    {"TimGM6mbEmulatorISound", 0, 0, 1, 0, 0},
+    {"TimGM6mbEmulatorISound", 0, 0, 0, 0, 0},
     {"TimGM6mbEmulatorIPitch", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Sound", 0, 0, 0, 0, 0},
     {"TimGM6mbSP12Pitch", 0, 0, 0, 0, 0},

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -205,7 +206,8 @@ inline bool NearLevelMark(double a, double b) {
 }
 // A key's sound on both sides as the judge weighs its levels: from the
 // half octaves, and where a level at a judged velocity, or the step from
-// the top one to the next, lies near the mark, over the key's own 50 ms.
+// the top one to the next, lies near the mark, or a voice plays beyond the
+// half octaves, over the key's own 50 ms.
 inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZone>& want, const std::vector<po::Layer>& got,
                                                   const po::Sf2Records& f, const po::Bytes& font) {
   std::pair<KeySound, KeySound> out{SourceSound(want), TargetSound(got)};
@@ -213,7 +215,10 @@ inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZo
   const bool near = NearLevelMark(to.level[0], from.level[0]) || NearLevelMark(to.level[1], from.level[1]) ||
                     (to.level[0] != po::kSilent && to.level[1] != po::kSilent && from.level[0] != po::kSilent &&
                      from.level[1] != po::kSilent && NearLevelMark(to.level[1] - to.level[0], from.level[1] - from.level[0]));
-  if (!near) return out;
+  const bool beyond =
+      std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return po::BeyondLoudness(std::pow(2.0, z.cents / 1200.0)); }) ||
+      std::any_of(got.begin(), got.end(), [](const po::Layer& l) { return po::BeyondLoudness(l.factor); });
+  if (!near && !beyond) return out;
   out.first.level = SourceWindowSound(want, f, font).level;
   out.second.level = TargetWindowSound(got).level;
   return out;

@@ -3,7 +3,9 @@
 // its loop, one with the loop's start moved), and a short one tuned two
 // octaves up (played from a copy those octaves away). Each zone's held loop
 // plays its own pitch on the Emax-I and the Emax II, as the bank's bytes
-// give it, however long the sample.
+// give it, however long the sample. And a zone of its sample's points from
+// an offset on, looped to its end and played from a copy two octaves up,
+// on the Emulator III family too: its loop keeps its whole points there.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -47,16 +49,43 @@ po::Bytes OctavesUpFont(CallContext& ctx) {
   return SineImage(ctx, b, 61);
 }
 
+// A sample of 2184 points at 16,000 Hz looped over its last 248, whose
+// zone starts 186 points in and is tuned two octaves up on keys 35-55. The
+// copy holds the zone's points from 46.5 on, its loop from 1517 to 1579:
+// cut to whole points at each end apart, the loop ended a point past the
+// zone's, and the Emulator III family's writer shortened it to 61 points
+// (28 cents sharp).
+po::Bytes OffsetUpFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("OFFSET", 2184, 1936, 2184);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 16000;
+  b.bank.samples[static_cast<std::size_t>(s)].rootKey = 35;
+  b.Instrument("UP");
+  b.InstrumentZone({{kSf2OpKeyRange, 35, 55}, {kSf2OpStartOffset, 186}, {kSf2OpEndOffset, -8}, {kSf2OpCoarseTune, 24}, {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, s}});
+  b.Preset("UP", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 62);
+}
+
+// The fonts' own points: 0 the octaves up, 1 the offset zone up.
+constexpr std::uint32_t kOctavesUp = 0, kOffsetUp = 1;
 struct SharedLoopCase {
   std::size_t target;
-  std::uint32_t points; // of the shared sample; 0: the octaves up
+  std::uint32_t points; // of the shared sample, or kOctavesUp, kOffsetUp
 };
-void PrintTo(const SharedLoopCase& c, std::ostream* os) { *os << Targets()[c.target].name << ", " << (c.points > 0 ? std::to_string(c.points) + " points" : std::string("octaves up")); }
+std::string CaseName(std::uint32_t points) {
+  return points == kOctavesUp ? "octaves up" : points == kOffsetUp ? "offset up" : std::to_string(points) + " points";
+}
+void PrintTo(const SharedLoopCase& c, std::ostream* os) { *os << Targets()[c.target].name << ", " << CaseName(c.points); }
 class SharedSampleLoop : public GmReadBackTest, public ::testing::WithParamInterface<SharedLoopCase> {};
 
 TEST_P(SharedSampleLoop, EachZonesHeldLoopKeepsItsPitch) {
   const Target& t = Targets()[GetParam().target];
-  const po::Bytes font = GetParam().points > 0 ? SharedLoopFont(app.ctx, GetParam().points) : OctavesUpFont(app.ctx);
+  const std::uint32_t points = GetParam().points;
+  const po::Bytes font = points == kOctavesUp  ? OctavesUpFont(app.ctx)
+                         : points == kOffsetUp ? OffsetUpFont(app.ctx)
+                                               : SharedLoopFont(app.ctx, points);
   const Converted made = Convert(font, t);
   std::map<int, po::Bytes> banks;
   for (const auto& [bank, file] : made.files) {
@@ -67,13 +96,20 @@ TEST_P(SharedSampleLoop, EachZonesHeldLoopKeepsItsPitch) {
   EXPECT_EQ(Describe(LoopsOff(t, made, banks, font)), "") << t.name << "\n" << made.reportText;
 }
 
+std::string ParamName(const ::testing::TestParamInfo<SharedLoopCase>& info) {
+  const std::uint32_t p = info.param.points;
+  return Letters(Targets()[info.param.target].name) +
+         (p == kOctavesUp ? std::string("OctavesUp") : p == kOffsetUp ? std::string("OffsetUp") : std::to_string(p));
+}
+
 INSTANTIATE_TEST_SUITE_P(Emax, SharedSampleLoop,
-                         ::testing::Values(SharedLoopCase{0, 2000}, SharedLoopCase{0, 20000}, SharedLoopCase{0, 0},
-                                           SharedLoopCase{1, 2000}, SharedLoopCase{1, 20000}, SharedLoopCase{1, 0}),
-                         [](const ::testing::TestParamInfo<SharedLoopCase>& info) {
-                           return Letters(Targets()[info.param.target].name) +
-                                  (info.param.points > 0 ? std::to_string(info.param.points) : std::string("OctavesUp"));
-                         });
+                         ::testing::Values(SharedLoopCase{0, 2000}, SharedLoopCase{0, 20000}, SharedLoopCase{0, kOctavesUp},
+                                           SharedLoopCase{1, 2000}, SharedLoopCase{1, 20000}, SharedLoopCase{1, kOctavesUp},
+                                           SharedLoopCase{0, kOffsetUp}, SharedLoopCase{1, kOffsetUp}),
+                         ParamName);
+INSTANTIATE_TEST_SUITE_P(EiiiFamily, SharedSampleLoop,
+                         ::testing::Values(SharedLoopCase{3, kOffsetUp}, SharedLoopCase{4, kOffsetUp}, SharedLoopCase{5, kOffsetUp}),
+                         ParamName);
 
 } // namespace
 } // namespace qorv

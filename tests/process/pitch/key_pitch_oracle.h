@@ -291,11 +291,16 @@ inline double LoudestPartDb(const std::vector<double>& sums, std::size_t n, bool
   if (looped && span >= static_cast<double>(length)) loudest = std::max(loudest, pass * span / static_cast<double>(length));
   return loudest <= 0 ? kSilent : 10 * std::log10(loudest / span / (32768.0 * 32768.0));
 }
+// Whether points played at `factor` times their rate lie beyond the half
+// octaves of a Loudness (8 octaves either way), which reads them as at its
+// last: a burst before a silent loop played 8.6 octaves up read 1.76 dB
+// louder than its 50 ms there.
+inline bool BeyondLoudness(double factor) { return !(factor >= 1.0 / 256 && factor <= 256); }
 // The level of the same points played at `factor` times their rate, over
 // the 50 ms they play at it, sought from every start: where level against
 // window is not straight between the half octaves of a Loudness (a loop
 // shorter than 50 ms, a short one-shot), its reading lies up to 0.5 dB off
-// this one.
+// this one; and beyond them it reads what they do not.
 template <typename Point>
 inline double WindowDb(const Point* points, std::size_t n, double rate, double factor, std::int64_t loopFrom = -1,
                        std::int64_t loopTo = -1) {
@@ -303,7 +308,7 @@ inline double WindowDb(const Point* points, std::size_t n, double rate, double f
   const std::vector<double>& sums = PowerSums(points, n);
   const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
   const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
-  return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * std::clamp(factor, 1.0 / 256, 256.0));
+  return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * (factor > 0 ? factor : 1.0 / 256));
 }
 // The points a layer plays, kept to read its level at its own window.
 struct HeardPoints {
@@ -898,6 +903,13 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       // points' start, end or loop, or whose loop lies outside its sample,
       // plays them as the player keeps them within the sample.
       const PlayedPoints heard = PlayedOf(x.start, x.end, first, last, loopFrom + first, loopTo + first, looped);
+      // A zone of points whose loop the player does not play (fewer than 2
+      // points) plays them once: they are its sound, not a body before a
+      // loop, and they tell its pitch (a 4-point sine of 11 points so
+      // looped, made again at another rate, was judged by the sine fitted
+      // through its copy and the silent point after it, 22 cents flat,
+      // where the copy plays its points at their own pace).
+      if (looped && !heard.looped && heard.last > heard.first) shortBody = loopUnknown = false, loopHz = 0;
       std::shared_ptr<std::vector<std::int16_t>> once;
       if ((measures & kPitch) != 0 && file != nullptr && !heard.looped && heard.last > heard.first &&
           heard.last - heard.first <= kPacedZonePoints) {
@@ -1249,10 +1261,13 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     if (fitted && few) {
       // Where its first point moves the fit (a word kept before the sound
       // rather than the sine's own first point, or too few points for a
-      // sine), it tells no better than the crossings.
+      // sine), it tells no better than the crossings; so where its last
+      // does (8-bit delta codes that lag a steep sine: 8 points of 3.3 a
+      // period, made in tune, fit 56 cents flat, 29 without the last).
       const double fit = FittedSineHz(points, from, to, rate, near);
       const double after = FittedSineHz(points, from + 1, to, rate, near);
-      if (std::abs(1200 * std::log2(after / fit)) <= kSteadyFitCents) l.hz = fit;
+      const auto steady = [&](double a, double b) { return std::abs(1200 * std::log2(a / b)) <= kSteadyFitCents; };
+      if (steady(after, fit) && steady(FittedSineHz(points, from, to - 1, rate, near), fit)) l.hz = fit;
       // A silent first point that moves the fit is a word kept before the
       // sound: the sine through the sound's own points, where steady.
       else if (points[from] == 0 && to >= from + 1 + kFewPointsAfterAWord &&
@@ -1921,14 +1936,36 @@ inline double CentsUnknown(const Layer& l) {
   return std::max(l.sineSpan > 0 ? 1200 * std::log2(1 + 2 * l.crossingSlack / l.sineSpan) : 0, l.readingsApartCents);
 }
 
+// The zones of a key whose loop a layer's loop is a copy of, where that
+// tells them from the others: a loop holds as many periods of its sine at
+// any rate and pitch, and the copy's samples each a sine of their own
+// period, so a loop of 27 periods is the 27-period loop's of one zone
+// played an octave up, not the 8-period loop's of another zone an octave
+// above it (which it plays at the pitch of). All the key's zones where its
+// loop holds as many periods as none or every zone's, or where a zone does
+// not loop whole periods (a target may loop it otherwise, a loop cut anew).
+inline std::vector<SourceZone> ZonesOfItsLoop(const Layer& l, const std::vector<SourceZone>& want) {
+  const double played = l.rate * l.factor;
+  if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return want;
+  const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
+  std::vector<SourceZone> same;
+  for (const SourceZone& z : want) {
+    if (z.loopUnknown || z.loopHz <= 0 || z.loopSeconds <= 0) return want;
+    if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) same.push_back(z);
+  }
+  return same.empty() ? want : same;
+}
+
 // How far a layer plays from the nearest zone of the key, in cents: its
 // loop against the zone's (or the zone's points where it does not loop, or
 // where its loop holds no whole periods) and its points against the zone's
 // where both hold more than a few periods before their loops, the further
 // of the two; a pitch read from the points less what their codes leave
 // unknown of it, or the pace at which it plays a zone's few points played
-// once (PacedCents).
-inline double CentsOff(const Layer& l, const std::vector<SourceZone>& want) {
+// once (PacedCents). A layer whose loop is a copy of some zones' loops is
+// judged against those (ZonesOfItsLoop).
+inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key) {
+  const std::vector<SourceZone> want = ZonesOfItsLoop(l, key);
   double best = 1e9;
   // What the points' codes leave unknown is no fault.
   const double slack = CentsUnknown(l);

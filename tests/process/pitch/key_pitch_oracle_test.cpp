@@ -899,6 +899,126 @@ TEST(KeyPitchOracle, AFewPointSoundMadeAgainWithStraightLinesPlaysAtItsPace) {
   }
 }
 
+// An 11-point sine of 4 points a period at 16 kHz in a looping zone whose
+// loop holds no point: the player plays it once, and its points are its
+// sound. The Emulator II's 8-bit delta codes of it at 27,778 Hz (its copy
+// made with straight lines, the silent point after its end and all) play
+// its points at their own pace, where the sine fitted through them reads
+// 22 cents flat; the same codes played 45 cents up or down, or its points
+// spread over 17 rather than 19, play off.
+TEST(KeyPitchOracle, AZoneWhoseLoopHoldsNoPointIsJudgedByItsPointsPlayedOnce) {
+  CallContext ctx;
+  // (Not padded to the format's least points, as a bank from elsewhere may hold it.)
+  sf2test::BankBuilder b;
+  const int s = b.Sample("S", 11, 0, 0);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 16000;
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  po::Bytes bytes;
+  const auto silence = [](const Sf2Sample&, std::uint64_t, std::span<std::uint8_t> out) {
+    for (std::uint8_t& v : out) v = 0;
+    return InitResultRecord();
+  };
+  ASSERT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), silence, bytes).ok());
+  const po::Sf2Records f = po::ReadSf2Records(bytes, po::kPitch);
+  ASSERT_TRUE(f.ok);
+  const po::Bytes copy = po::SineCopy(f, {"P"});
+  const po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+  ASSERT_TRUE(sines.ok);
+  const std::vector<po::SourceZone> zones = po::SourceKeys(sines, 0, po::kPitch, &copy)[60];
+  ASSERT_EQ(zones.size(), 1u);
+  ASSERT_NE(zones[0].oncePoints, nullptr);
+  const std::vector<std::int16_t> own = *zones[0].oncePoints;
+  ASSERT_EQ(own.size(), 11u);
+  // The zone's points at `step` of them a point, straight lines between
+  // them (silence past its last), in the Emulator II's codes after the
+  // silent words it keeps before a sound.
+  const auto coded = [&](double step, int count) {
+    std::vector<std::int16_t> out(4, 0);
+    std::int32_t value = 0;
+    for (int j = 0; j < count; ++j) {
+      const double at = step * j;
+      const auto i = static_cast<std::size_t>(at);
+      const double from = i < own.size() ? own[i] : 0, next = i + 1 < own.size() ? own[i + 1] : 0;
+      const auto wanted = static_cast<std::int32_t>(std::lround(from + (at - static_cast<double>(i)) * (next - from)));
+      value = DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, wanted - value).code);
+      out.push_back(static_cast<std::int16_t>(value));
+    }
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double cents; // the key moved by
+    bool off;
+  };
+  const double pace = 16000.0 / 27778;
+  // (An Emulator II bank's codes of it.)
+  const std::vector<std::int16_t> bank{0,      0,     0,     0,     0,     6998,  10219, 3245,  -3592, -10520, -6451, 449,
+                                       7215,   9759,  2794,  -4034, -10953, -6205, 690,  7675,  9428,  2470,  -40};
+  const std::vector<Case> cases{
+      {"TheBanksCodes", bank, 0, false},
+      {"TheBanksCodes45CentsUp", bank, 45, true},
+      {"TheBanksCodes45CentsDown", bank, -45, true},
+      {"CodedHere", coded(pace, 19), 0, false},
+      {"SpreadOverSeventeen", coded(10.0 / 16, 17), 0, true},
+  };
+  for (const Case& c : cases) {
+    // As the Emulator II's reader takes them: before the codes back to silence.
+    const std::size_t heard =
+        po::BeforeFallToSilence(c.points, [](std::int32_t v, std::uint8_t code) { return DecodeDeltaByte51(0, v, code); });
+    const po::Layer l = po::Moved(po::SoundOf(c.points, 27778, -1, -1, po::kPitch, nullptr, heard), std::exp2(c.cents / 1200));
+    EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << c.name;
+    EXPECT_EQ(std::abs(po::CentsOff(l, zones)) > 20, c.off) << c.name << ": " << po::CentsOff(l, zones);
+    EXPECT_EQ(po::KeyPlaysOff({l}, zones, 20), c.off) << c.name;
+  }
+}
+
+// A key of two looping zones of other samples, one sounding an octave
+// above the other: a loop of 27 periods of 85 points and one of 8 of 170
+// at 54.5 Hz (the other zone's lower octave 27.25 Hz). A layer that holds
+// the 27-period loop plays the first zone, and where it sounds an octave
+// up it plays that zone off, though at the other zone's pitch; a layer of
+// the 8-period loop at 54.5 Hz plays the second in tune.
+TEST(KeyPitchOracle, ALayerIsJudgedAgainstTheZoneWhoseLoopItHolds) {
+  constexpr double kRate = 27778;
+  const auto zone = [](double hz, double periods) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz;
+    z.loopSeconds = periods / hz;
+    z.periods = 200;
+    return z;
+  };
+  const std::vector<po::SourceZone> zones{zone(27.25, 27), zone(54.5, 8)};
+  // A looped layer of `periods` of a sine of `hz` at the rate, before its loop two passes of it.
+  const auto layer = [&](double hz, int periods) {
+    const auto loop = static_cast<std::int64_t>(std::lround(periods * kRate / hz));
+    std::vector<std::int16_t> points;
+    for (std::int64_t i = 0; i < 3 * loop; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * periods * static_cast<double>(i) / static_cast<double>(loop)))));
+    return po::SoundOf(points, kRate, 2 * loop, 3 * loop, po::kPitch);
+  };
+  struct Case {
+    const char* name;
+    po::Layer l;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"TheFirstZonesLoop", layer(27.25, 27), false},
+      {"TheFirstZonesLoopAnOctaveUp", layer(54.5, 27), true},
+      {"TheSecondZonesLoop", layer(54.5, 8), false},
+      {"TheSecondZonesLoop45CentsUp", layer(54.5 * std::exp2(45.0 / 1200), 8), true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(c.l.looped) << c.name;
+    EXPECT_FALSE(po::SineTellsNoPitch(c.l, zones)) << c.name;
+    EXPECT_EQ(std::abs(po::CentsOff(c.l, zones)) > 20, c.off) << c.name << ": " << po::CentsOff(c.l, zones);
+    EXPECT_EQ(po::KeyPlaysOff({c.l}, zones, 20), c.off) << c.name;
+  }
+}
+
 // Seven points of 8-bit delta codes of a 13-point sine of 5 points a period
 // (an Emulator II's, at 2.9 points a period): a gain, a constant, a pace and
 // a start bend to so few, and leaving out either end's point moves the pace
@@ -939,6 +1059,36 @@ TEST(KeyPitchOracle, TheSameTimeIsHeardAtEveryRate) {
     EXPECT_NEAR(source, target, 0.01) << c.sourceWindow << " " << c.targetWindow;
     EXPECT_GT(source - burst(31250, c.targetWindow * 20, std::pow(10.0, -1.6 / 20)), 1.5) << c.sourceWindow;
   }
+}
+
+// A key beyond the half octaves of the level table (8 octaves either way
+// from its points' rate) is heard over its own 50 ms: a burst of 304
+// points before a silent loop of 3700, played 8.58 octaves up, read as at
+// 8 octaves 1.76 dB louder than a copy of a quarter the points two octaves
+// down from there, which plays them alike; a copy 1.6 dB quieter is still
+// off. And 9 octaves down a key's 50 ms holds fewer points than at 8.
+TEST(KeyPitchOracle, AKeyBeyondEightOctavesIsHeardOverItsOwnWindow) {
+  const auto burst = [](int loud, int silent, double scale) {
+    po::HeardPoints h;
+    h.rate = 22050;
+    h.points.assign(static_cast<std::size_t>(loud), static_cast<std::int16_t>(std::lround(20000 * scale)));
+    h.points.resize(h.points.size() + static_cast<std::size_t>(silent), 0);
+    h.loopFrom = loud, h.loopTo = loud + silent;
+    return h;
+  };
+  const double up = std::pow(2.0, 10300 / 1200.0);
+  EXPECT_TRUE(po::BeyondLoudness(up));
+  EXPECT_FALSE(po::BeyondLoudness(up / 4));
+  const double source = burst(304, 3700, 1).DbAt(up), copy = burst(76, 925, 1).DbAt(up / 4);
+  EXPECT_NEAR(source, copy, 0.05);
+  EXPECT_NEAR(source, 10 * std::log10(304 * std::pow(20000 / 32768.0, 2) / (22050 * 0.05 * up)), 0.01);
+  EXPECT_GT(source - burst(76, 925, std::pow(10.0, -1.6 / 20)).DbAt(up / 4), 1.5);
+  // One loud point among silent ones 9 octaves down: 50 ms hold 2.15 points.
+  po::HeardPoints click;
+  click.rate = 22050;
+  click.points.assign(100, 0);
+  click.points[50] = 20000;
+  EXPECT_NEAR(click.DbAt(1.0 / 512), 10 * std::log10(std::pow(20000 / 32768.0, 2) / (22050 * 0.05 / 512)), 0.01);
 }
 
 } // namespace

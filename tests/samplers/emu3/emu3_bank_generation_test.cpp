@@ -611,6 +611,8 @@ TEST_F(EiiiBankGenerationTest, AFailureAnywhereLeavesTheOldFileByteIdentical) {
   const std::vector<Row> rows = {
       {"the write", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::WriteFile, images, 1, 112); }},
       {"a short write", [&](EiiiBank&) { plat::testing::ShortenNthWrite(images, 1, 1000); }},
+      {"a later write", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::WriteFile, images, 2, 112); }},
+      {"a later short write", [&](EiiiBank&) { plat::testing::ShortenNthWrite(images, 2, 1000); }},
       {"the flush", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::FlushFileBuffers, images, 1, 29); }},
       {"the close", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::CloseHandle, images, 1, 6); }},
       {"the rename", [&](EiiiBank&) { plat::testing::FailNthCall(FaultCall::MoveFileExA, images, 1, 5); }},
@@ -662,6 +664,24 @@ TEST_F(EiiiBankGenerationTest, ABankWrittenSampleBySampleIsTheBankBuiltInMemory)
   moved.header->sampleDataEnd += 1 << 20;
   ASSERT_TRUE(GenerateEiiiBank(ctx, moved, Target(), wavs).ok());
   EXPECT_EQ(File(), inMemory(moved));
+}
+
+// Samples of megabytes, and megabytes of zeros after them, written as they
+// are made: the same bytes as the bank built whole in memory.
+TEST_F(EiiiBankGenerationTest, ABankOfMegabytesWrittenSampleBySampleIsTheBankBuiltInMemory) {
+  AddSample(1, 1, 300000, 44100);
+  AddSample(2, 2, 250000, 22050);
+  AddSample(3, 1, 700000, 31250);
+  AddSample(4, 1, 1000, 44100);
+  bank.presets.push_back(MakePreset(4, 0, "PIANO", 1, 4, ctx));
+  Finish(4);
+  bank.header->sampleDataEnd += 3 << 20;
+  ASSERT_TRUE(GenerateEiiiBank(ctx, bank, Target(), wavs).ok());
+  std::vector<std::uint8_t> image(76 + static_cast<std::size_t>(bank.layout->sampleAreaStart), 0);
+  ASSERT_TRUE(AssembleEiiiBankImage(ctx, bank, image).ok());
+  ASSERT_TRUE(GenerateEiiiSamples(ctx, bank, wavs, &image).ok());
+  ASSERT_GT(image.size(), std::size_t{5} << 20);
+  EXPECT_TRUE(File() == Bytes(image.begin(), image.end()));
 }
 
 TEST_F(EiiiBankGenerationTest, AFailedBankStopsTheListAndLeavesTheFilesAfterItAlone) {
