@@ -739,13 +739,82 @@ std::int32_t SmallestHeldStep(DeltaLeak leak) {
 // them are heard over their own loudest window too (WavRateLossItem::ownWindow).
 inline constexpr double kOwnWindowNoise = 0.5;
 
+// The frames of a held loop's lane before they were laid out again pass
+// after pass: each channel's `stride` after the one before, `n` of them,
+// the last copied behind them (held by `kept`, where given); the loop as the
+// target holds it in the points made of them, from `from` up to `to` (the
+// rescaled start and length of its frames, as HeardPositions counts them),
+// and the frame it ends before.
+struct HeldLoopPass {
+  const std::int16_t* frames = nullptr;
+  std::size_t stride = 0, n = 0, from = 0, to = 0;
+  std::shared_ptr<const std::vector<std::int16_t>> kept{};
+  std::size_t endFrame = 0;
+};
+
+// The squares, each channel's summed, of the points a target makes at
+// `step` of a pass's frames and of the values their codes hold (none where
+// not coded, the points made as they are held, cut toward zero), for the points made numbered [j0, j1): a point from the loop's
+// end on is the loop's again, as the target plays the points it holds pass
+// after pass. The codes are made once from point `warm` (0, or far enough
+// before the points needed that their state forgets what lies before), of
+// the points made times `gain` where `amplified`.
+struct MadeSquares {
+  std::vector<double> made, held;
+};
+MadeSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, double step, bool amplified, double gain,
+                            bool coded, DeltaLeak leak, std::size_t j0, std::size_t j1, std::size_t warm) {
+  MadeSquares out;
+  out.made.assign(j1 - j0, 0), out.held.assign(j1 - j0, 0);
+  const std::size_t loop = pass.to - pass.from;
+  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
+  const auto hold = [&](std::int32_t wanted, std::int32_t previous) {
+    if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
+    return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
+  };
+  const auto add = [&](std::size_t at, double made, double held) {
+    if (at >= j0 && at < j1) out.made[at - j0] += made, out.held[at - j0] += held;
+  };
+  for (std::uint32_t c = 0; c < channels; ++c) {
+    const std::int16_t* in = pass.frames + c * pass.stride;
+    std::int32_t previous = 0;
+    for (std::size_t j = warm; j < pass.to; ++j) {
+      const double p = static_cast<double>(j) * step;
+      if (!(p < static_cast<double>(pass.n))) break;
+      const auto i = static_cast<std::size_t>(p);
+      const double f = p - static_cast<double>(i);
+      const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
+      // Not coded, the points are held as made: cut toward zero.
+      double held = static_cast<double>(MadePoint(y)) * MadePoint(y);
+      if (coded) {
+        previous = hold(amplified ? AmplifiedPoint16(MadePoint(y), gain) : MadePoint(y), previous);
+        held = static_cast<double>(previous) * previous;
+      }
+      add(j, y * y, held);
+      if (j < pass.from || loop == 0) continue;
+      // The loop's later passes among the points wanted.
+      for (std::size_t at = pass.to + (j - pass.from); at < j1; at += loop) add(at, y * y, held);
+    }
+  }
+  return out;
+}
+
+// The first point made at `step` whose position is `frame` or past it.
+std::size_t FirstMadeAt(double frame, double step) {
+  auto j = static_cast<std::size_t>(std::max(0.0, std::ceil(frame / step)));
+  while (j > 0 && static_cast<double>(j - 1) * step >= frame) --j;
+  while (static_cast<double>(j) * step < frame) ++j;
+  return j;
+}
+
 // WavRateLossItem::madeGain and codedGain of the lane's points (each
 // channel's stride apart, coded from the first, as the target codes them):
 // their made points' loudest run of the item's window's span among those of
 // frames [h0, h1), against the frames' loudest window there; measured only
 // for frames quiet enough that the codes' noise may add kOwnWindowNoise.
 // (A mix is measured against its sides' power elsewhere: not here.)
-void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak) {
+void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak,
+                    const HeldLoopPass* pass) {
   if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
   const std::int16_t* measured = lane.base;
   const std::size_t stride = lane.stride, n = lane.stride - 1;
@@ -756,28 +825,13 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   const double beforeMean = HeardSquares(measured, stride, channels, at, at + frames) / static_cast<double>(frames * channels);
   if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
   const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
-  const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
-  const auto held = [&](std::int32_t wanted, std::int32_t previous) {
-    if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
-    return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
-  };
-  std::vector<double> made, coded; // by point heard, the channels' squares
-  for (std::uint32_t c = 0; c < channels; ++c) {
-    const std::int16_t* in = measured + c * stride;
-    std::int32_t previous = 0;
-    std::size_t k = 0;
-    for (std::size_t j = 0;; ++j) {
-      const double p = static_cast<double>(j) * step;
-      if (!(p < static_cast<double>(n))) break;
-      const auto i = static_cast<std::size_t>(p);
-      const double f = p - static_cast<double>(i);
-      const double y = static_cast<double>(in[i]) * (1 - f) + static_cast<double>(in[i + 1]) * f;
-      previous = held(AmplifiedPoint16(MadePoint(y), item.gain), previous);
-      if (p < static_cast<double>(h0) || !(p < static_cast<double>(h1))) continue;
-      if (k == made.size()) made.push_back(0), coded.push_back(0);
-      made[k] += y * y, coded[k] += static_cast<double>(previous) * previous, ++k;
-    }
-  }
+  // By point heard, the channels' squares: of the lane's points, or, across
+  // a held loop's end, of the points its pass holds.
+  const std::size_t j0 = FirstMadeAt(static_cast<double>(h0), step), j1 = FirstMadeAt(static_cast<double>(h1), step);
+  const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1, .kept = nullptr, .endFrame = 0};
+  const MadeSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
+  const std::vector<double>& made = heard.made;
+  const std::vector<double>& coded = heard.held;
   if (made.size() < window || beforeMean <= 0) return;
   const auto loudest = [window, channels](const std::vector<double>& squares) {
     double sum = 0, most = 0;
@@ -790,6 +844,12 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   };
   if (const double mean = loudest(made); mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
   if (const double mean = loudest(coded); mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
+}
+
+// Frames at fromRate rescaled to toRate, as the target's resampling counts them.
+std::size_t RescaledFrames(CallContext& ctx, std::size_t frames, std::int32_t fromRate, std::int32_t toRate) {
+  const auto count = static_cast<std::int32_t>(std::min<std::size_t>(frames, 0x7FFFFFFF));
+  return static_cast<std::size_t>(std::max(0, RescaleBySampleRate(ctx, count, fromRate, toRate)));
 }
 
 // Each channel's frames [0, end) of `all` (its n + 1 points apart), then
@@ -809,6 +869,73 @@ void LayLoopPasses(std::span<const std::int16_t> all, std::size_t n, std::uint32
       if (++looped == end) looped = from;
     }
   }
+}
+
+// A held loop's lane laid out pass after pass, in its own points: the
+// frames read (each channel's n + 1) up to the loop's end, then its frames
+// [from, end) again for a window less one, so that each window that starts
+// before its end lies among them.
+void LayOutLoopPasses(RateLossLane* lane, std::vector<std::int16_t>& points, std::size_t n, std::size_t from, std::size_t end,
+                      std::size_t window) {
+  const std::span<const std::int16_t> all(*lane->shared);
+  const std::uint32_t channels = lane->channels;
+  const std::size_t m = end + window - 1;
+  points.resize((m + 1) * channels);
+  LayLoopPasses(all, n, channels, from, end, points);
+  lane->shared.reset();
+  lane->points = std::move(points);
+  lane->base = lane->points.data();
+  lane->stride = m + 1;
+  lane->n = m;
+}
+
+// The figures of a window of `heard` frames from h0 across a held loop's
+// end (the lane's `before` their squares): the points made of its first
+// pass and their codes, heard again after it. Made and coded afresh from
+// where the pass before left them, its codes would climb from another value
+// than those the target holds.
+void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass& pass,
+                        std::size_t h0, std::size_t heard, std::int32_t toRate, bool coded, DeltaLeak leak) {
+  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  if (j1 <= j0) return;
+  const std::size_t first = std::min(j0, pass.from);
+  const std::size_t warm = first - std::min(first, static_cast<std::size_t>(kHeardWarmUp));
+  const MadeSquares squares = HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1, warm);
+  double after = 0, held = 0;
+  for (std::size_t k = 0; k < squares.made.size(); ++k) after += squares.made[k], held += squares.held[k];
+  const double mean = lane.before / static_cast<double>(heard * lane.channels);
+  const auto points = static_cast<double>((j1 - j0) * lane.channels);
+  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
+  if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
+}
+
+// The power (of a frame's channel) under which the points a target makes
+// of frames and holds as they are, cut toward zero, play a sound of so few
+// steps quieter by a tenth of a dB or more than the points' own values.
+inline constexpr double kFewStepsPower = 64.0 * 64.0;
+
+// Where frames heard (from h0, `heard` of them, the lane's `before` their
+// squares) are such a sound, resampled and not coded: their figure, of the
+// points as the target holds them, over a held loop's end those of its
+// first pass again; false for frames of other sounds. A -95 dB loop's points
+// made of values of one or two steps lose 1.6 dB cut; their values, 0.5.
+bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass* pass,
+                        std::size_t h0, std::size_t heard, std::int32_t toRate) {
+  if (toRate == item.fromRate || !item.sides.empty() || HeardShort(item, heard) ||
+      lane.before > kFewStepsPower * static_cast<double>(heard * lane.channels))
+    return false;
+  constexpr std::size_t kNoLoop = std::numeric_limits<std::size_t>::max();
+  const HeldLoopPass own{.frames = lane.base, .stride = lane.stride, .n = lane.n, .from = kNoLoop, .to = kNoLoop, .kept = nullptr,
+                         .endFrame = 0};
+  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  if (j1 <= j0) return true;
+  const MadeSquares squares = HeldPassSquares(pass != nullptr ? *pass : own, lane.channels, lane.step, false, 1, false,
+                                              DeltaLeak::k51, j0, j1, 0);
+  double held = 0;
+  for (const double square : squares.held) held += square;
+  const double mean = lane.before / static_cast<double>(heard * lane.channels);
+  item.decibels = held <= 0 ? 96.0 : 10 * std::log10(mean / (held / static_cast<double>((j1 - j0) * lane.channels)));
+  return true;
 }
 
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
@@ -866,6 +993,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->base = lane->shared->data();
   lane->stride = n + 1;
   bool wrapped = false;
+  HeldLoopPass pass; // of a lane laid out pass after pass
   // The frame (of those read) each of the lane's points is.
   std::function<std::size_t(std::size_t)> frameOf = [](std::size_t i) { return i; };
   const std::size_t heardFrom = std::min<std::size_t>(n, static_cast<std::size_t>(std::max(item.heardFrom, 0)));
@@ -888,19 +1016,12 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   } else if (const std::size_t end = std::min<std::size_t>(n, heardFrom + static_cast<std::size_t>(std::max(item.heardCount, 0)));
              item.loopOnFrom >= 0 && item.loudestWindow > 1 && static_cast<std::size_t>(item.loopOnFrom) >= heardFrom &&
              static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
-    // The frames up to the loop's end, then the loop again for a window
-    // less one: each window that starts before its end (and not before the
-    // frames heard), in the lane's own points.
-    const std::span<const std::int16_t> all(*lane->shared);
-    const auto from = static_cast<std::size_t>(item.loopOnFrom);
-    const std::size_t m = end + static_cast<std::size_t>(item.loudestWindow) - 1;
-    points.resize((m + 1) * channels);
-    LayLoopPasses(all, n, channels, from, end, points);
-    lane->shared.reset();
-    lane->points = std::move(points);
-    lane->base = lane->points.data();
-    lane->stride = m + 1;
-    lane->n = n = m;
+    // (Windows that start before the frames heard are none of them.)
+    const auto from = static_cast<std::size_t>(item.loopOnFrom), at = RescaledFrames(ctx, from, item.fromRate, toRate);
+    pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at,
+            .to = at + RescaledFrames(ctx, end - from, item.fromRate, toRate), .kept = lane->shared, .endFrame = end};
+    LayOutLoopPasses(lane, points, n, from, end, static_cast<std::size_t>(item.loudestWindow));
+    n = lane->n;
     wrapped = true;
     frameOf = [end, from](std::size_t i) { return i < end ? i : from + (i - end) % (end - from); };
   } else {
@@ -911,7 +1032,9 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const std::int16_t* const measured = lane->base;
   const std::size_t stride = lane->stride;
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
-  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak);
+  // The target plays the loop's points as it holds them, pass after pass.
+  const bool passes = wrapped && pass.to > pass.from;
+  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
     h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
                             static_cast<std::size_t>(item.loudestWindow), h0, h1);
@@ -930,6 +1053,11 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
+  if (!coded && FewStepsWindowLoss(ctx, item, *lane, passes && h1 > pass.endFrame ? &pass : nullptr, h0, heard, toRate)) return false;
+  if (passes && h1 > pass.endFrame) {
+    HeldLoopWindowLoss(ctx, item, *lane, pass, h0, heard, toRate, coded, leak);
+    return false;
+  }
   lane->heard = heard;
   // The positions' rounding moves the count of points made by less than one.
   lane->madeMost = static_cast<double>(channels) * (std::ceil(static_cast<double>(heard) / lane->step) + 2);

@@ -1,5 +1,6 @@
 #include "wav/wav_frames.h"
 
+#include <array>
 #include <cmath>
 #include <tuple>
 #include <vector>
@@ -726,10 +727,117 @@ TEST_F(WavFramesTest, ALoopsLoudestWindowMayLieAcrossItsEnd) {
   }
 }
 
-// A loop played on is heard pass after pass, exactly as a file that holds
-// those passes: a loop longer than the loudest window (one pass across its
-// end) and one shorter (it comes round twice), each loud across its end and
-// loud where it starts again, mono and stereo.
+// A held loop plays the points and codes the target holds, pass after
+// pass: a window across its end hears its first pass's points made of the
+// file and their codes (coded once, as a writer codes the file) again, not
+// points made and coded afresh from where the pass before left them. A loud
+// loop over a whole file, which it starts at its peak: its codes climb from
+// silence at the start of every pass the target plays; and a loop of 41
+// frames held in 20 points at half the rate.
+TEST_F(WavFramesTest, AHeldLoopsPassesAreThePointsItHolds) {
+  struct Case {
+    DeltaLeak leak;
+    std::int32_t fromRate, toRate;
+    int loop;
+  };
+  for (const Case& c : {Case{DeltaLeak::k128, 44100, 44100, 40}, Case{DeltaLeak::k51, 55556, 27778, 41},
+                        Case{DeltaLeak::k51, 44100, 44100, 40}}) {
+    SCOPED_TRACE(c.loop * 10 + (c.leak == DeltaLeak::k128 ? 1 : 0));
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < c.loop; ++i) points.push_back(static_cast<std::int16_t>(std::lround(30000 * std::cos(2 * M_PI * i / 8.0))));
+    PutPcm("P.WAV", 1, c.fromRate, points);
+    const int window = 10 * c.loop;
+    // The target's points and codes, made once; its loop the whole of them.
+    const double step = static_cast<double>(c.fromRate) / c.toRate;
+    const auto loop = static_cast<std::size_t>(RescaleBySampleRate(ctx, c.loop, c.fromRate, c.toRate));
+    std::vector<double> made;
+    std::vector<std::int32_t> held;
+    std::int32_t previous = 0;
+    for (std::size_t j = 0; j < loop; ++j) {
+      const double p = static_cast<double>(j) * step;
+      const auto i = static_cast<std::size_t>(p);
+      const double next = i + 1 < points.size() ? points[i + 1] : points[i];
+      const double y = points[i] * (1 - (p - static_cast<double>(i))) + next * (p - static_cast<double>(i));
+      const auto wanted = static_cast<std::int32_t>(y);
+      previous = c.leak == DeltaLeak::k128 ? DecodeDeltaByte128(0, previous, EncodeDeltaByte128(0, previous, wanted - previous).code)
+                                           : DecodeDeltaByte51(0, previous, EncodeDeltaByte51(0, previous, wanted - previous).code);
+      made.push_back(y), held.push_back(previous);
+    }
+    // Over the window's points, the loop's pass after pass.
+    const auto heard = static_cast<std::size_t>(RescaleBySampleRate(ctx, window, c.fromRate, c.toRate));
+    double before = 0, after = 0, coded = 0;
+    for (const std::int16_t p : points) before += static_cast<double>(p) * p;
+    for (std::size_t j = 0; j < heard; ++j) after += made[j % loop] * made[j % loop], coded += static_cast<double>(held[j % loop]) * held[j % loop];
+    before /= c.loop, after /= static_cast<double>(heard), coded /= static_cast<double>(heard);
+    WavRateLossItem item{.path = Path("P.WAV"), .first = 0, .count = c.loop, .fromRate = c.fromRate, .decibels = -1,
+                         .codedDecibels = -1, .result = InitResultRecord(), .heardCount = c.loop, .loudestWindow = window,
+                         .loopOnFrom = 0};
+    GetWavRateLosses(ctx, std::span(&item, 1), c.toRate, true, c.leak);
+    ASSERT_TRUE(item.result.ok());
+    EXPECT_NEAR(item.codedDecibels, 10 * std::log10(before / coded), 0.01);
+    EXPECT_NEAR(item.decibels, c.fromRate == c.toRate ? 0 : 10 * std::log10(before / after), 0.01);
+  }
+}
+
+// A sound of a few steps, resampled and held as its points are made (16
+// bits, cut toward zero), plays quieter than the values made tell: its
+// figure is of the points held, over the whole, a loudest window and a
+// window across a held loop's end (a -95 dB loop lost 1.6 dB, measured 0.5).
+TEST_F(WavFramesTest, ASoundOfFewStepsIsMeasuredByThePointsHeld) {
+  constexpr int kFrames = 400, kWindow = 60, kLoopFrom = 300;
+  std::vector<std::int16_t> points;
+  for (int i = 0; i < kFrames; ++i) points.push_back(static_cast<std::int16_t>(std::lround(1.4 * std::sin(2 * M_PI * i / 9.0))));
+  PutPcm("Q.WAV", 1, 44100, points);
+  const double step = 44100.0 / 27778;
+  const auto made = [&](std::size_t j) {
+    const double p = static_cast<double>(j) * step;
+    const auto i = static_cast<std::size_t>(p);
+    const double next = i + 1 < points.size() ? points[i + 1] : points[i];
+    return points[i] * (1 - (p - static_cast<double>(i))) + next * (p - static_cast<double>(i));
+  };
+  // The loss of frames [h0, h0 + heard) against the points held over their
+  // rescaled places; `passes`: past the loop's end, its first pass again.
+  const auto expected = [&](std::size_t h0, std::size_t heard, bool passes) {
+    double before = 0, held = 0;
+    for (std::size_t i = h0; i < h0 + heard; ++i) {
+      const std::size_t f = i < kFrames || !passes ? i : kLoopFrom + (i - kFrames) % (kFrames - kLoopFrom);
+      before += static_cast<double>(points[f]) * points[f];
+    }
+    const auto j0 = static_cast<std::size_t>(RescaleBySampleRate(ctx, static_cast<std::int32_t>(h0), 44100, 27778));
+    const auto j1 = j0 + static_cast<std::size_t>(RescaleBySampleRate(ctx, static_cast<std::int32_t>(heard), 44100, 27778));
+    const auto from = static_cast<std::size_t>(RescaleBySampleRate(ctx, kLoopFrom, 44100, 27778));
+    const auto to = from + static_cast<std::size_t>(RescaleBySampleRate(ctx, kFrames - kLoopFrom, 44100, 27778));
+    for (std::size_t j = j0; j < j1; ++j) {
+      const auto cut = static_cast<std::int32_t>(made(j < to || !passes ? j : from + (j - to) % (to - from)));
+      held += static_cast<double>(cut) * cut;
+    }
+    return 10 * std::log10((before / static_cast<double>(heard)) / (held / static_cast<double>(j1 - j0)));
+  };
+  WavRateLossItem whole{.path = Path("Q.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1,
+                        .codedDecibels = -1, .result = InitResultRecord()};
+  GetWavRateLosses(ctx, std::span(&whole, 1), 27778, false);
+  ASSERT_TRUE(whole.result.ok());
+  EXPECT_NEAR(whole.decibels, expected(0, kFrames, false), 0.05);
+  EXPECT_GT(whole.decibels, 1.5); // the values made lose 0.5 dB
+  // Windows: the loudest among the frames, and one that starts past the
+  // last pass's start so that it lies across the loop's end.
+  WavRateLossItem window = whole;
+  window.heardCount = kFrames, window.loudestWindow = kWindow;
+  WavRateLossItem across = window;
+  across.heardFrom = kLoopFrom, across.heardCount = kFrames - kLoopFrom, across.loopOnFrom = kLoopFrom;
+  std::array items{window, across};
+  GetWavRateLosses(ctx, items, 27778, false);
+  for (const WavRateLossItem& item : items) ASSERT_TRUE(item.result.ok());
+  // (Their values made lose 0.6 dB.)
+  EXPECT_GT(items[0].decibels, 1.2);
+  EXPECT_GT(items[1].decibels, 1.2);
+}
+
+// A loop played on is laid out pass after pass, exactly as a file that
+// holds those passes, for each window that ends by the loop's end (one
+// across it hears the loop's first pass again: AHeldLoopsPassesAreThePointsItHolds):
+// a loop longer than the loudest window and one shorter, loud just before
+// its end, mono and stereo.
 TEST_F(WavFramesTest, ALoopPlayedOnIsHeardAsTheFramesItsPassesMake) {
   constexpr int kFrames = 3000, kWindow = 200;
   const auto point = [](int i, int loud, int c) {
@@ -744,7 +852,7 @@ TEST_F(WavFramesTest, ALoopPlayedOnIsHeardAsTheFramesItsPassesMake) {
     std::vector<int> order; // the frame each point played is, up to a window past the end
     for (int i = 0; i < kFrames; ++i) order.push_back(i);
     for (int i = 0; static_cast<int>(order.size()) < kFrames + kWindow; ++i) order.push_back(k.from + i % (kFrames - k.from));
-    const auto loud = [&](int frame) { return frame >= kFrames - 100 || (frame >= k.from && frame < k.from + 60) ? 1 : 0; };
+    const auto loud = [&](int frame) { return frame >= kFrames - 300 && frame < kFrames - 100 ? 1 : 0; };
     std::vector<std::int16_t> looped, played;
     for (int i = 0; i < kFrames; ++i)
       for (int c = 0; c < k.channels; ++c) looped.push_back(point(i, loud(i), c));

@@ -1302,9 +1302,9 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
 // addresses; per preset its key map, key areas (primary and secondary
 // voice) and 32-byte voices with their original key, tuning (3-cent steps)
 // and transpose-off flag (such a voice plays its sample's own pitch on
-// every key); the sample entries below 28672 with start, end, loop (its
-// first point and the one after it), loop flag and rate code; points of 16 bits
-// (Emax II) or 8-bit delta codes (Emax-I).
+// every key), its delay and envelope; the sample entries below 28672 with
+// start, end, loop (its first point and the one after it), loop flag and
+// rate code; points of 16 bits (Emax II) or 8-bit delta codes (Emax-I).
 // With `reach`, an Emax-I key plays no higher above its sample's own pitch
 // than the sampler reaches at the sample's rate.
 inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measures = kBoth, bool reach = false) {
@@ -1414,11 +1414,18 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
         static constexpr std::array<int, 32> kSustain{0,     248,   495,   743,   990,   1238,  1485,  2228,  2970,  3960,  4455,
                                                       5446,  6931,  8168,  9158,  10644, 11386, 14109, 15347, 19554, 24505, 28218,
                                                       31436, 40594, 45545, 55446, 62871, 67822, 80198, 85149, 90099, 100000};
+        // The voice's delay (ms) before its note sounds, the low 6 bits of
+        // its bytes 26-28.
+        static constexpr std::array<int, 64> kDelay{0,    6,    13,   20,   28,   36,   45,   53,   61,   70,   80,   90,   100,
+                                                    110,  120,  130,  141,  153,  165,  176,  188,  200,  216,  233,  250,  276,
+                                                    303,  330,  370,  410,  450,  493,  536,  580,  646,  713,  780,  836,  893,
+                                                    950,  1056, 1163, 1270, 1406, 1543, 1680, 1803, 1926, 2050, 2300, 2550, 2800,
+                                                    3060, 3320, 3580, 3926, 4273, 4620, 5120, 5620, 6120, 6636, 7153, 7670};
         const std::uint32_t env = Le(file, voice, 4);
         const auto step = [&](int i) { return static_cast<std::size_t>((env >> (5 * i)) & 31); };
         const int decay = kDecay[step(2)];
-        l.envelopeSeconds = EnvelopeSeconds(0, kAttack[step(0)] / 1000.0, kHold[step(1)] / 1000.0, decay < 0 ? -1 : decay / 1000.0,
-                                            LevelToAttenuation(kSustain[step(3)] / 1000.0, 144));
+        l.envelopeSeconds = EnvelopeSeconds(kDelay[file[voice + 26] & 63u] / 1000.0, kAttack[step(0)] / 1000.0, kHold[step(1)] / 1000.0,
+                                            decay < 0 ? -1 : decay / 1000.0, LevelToAttenuation(kSustain[step(3)] / 1000.0, 144));
         const int attenuation = static_cast<int>((Le(file, voice + 26, 3) >> 6) & 31);
         l.attenuationDb = attenuation + attenuation / 2;
         l.velocityPercent = (file[voice + 8] >> 4) * 100 / 23;
