@@ -285,12 +285,12 @@ using KeyAreaVelocityReason = std::function<VelocitySet(const InternalVoicegroup
 struct KeyAreaReasons {
   KeyAreaLevelReason level;
   KeyAreaVelocityReason velocity;
+  PresetKeyLevelReasons keyLevel; // the level note's keys of a preset, by key
   // Where set, `velocity` weighs each voice's velocity to level on both
   // sides with the layer it plays at each velocity: on a key area it weighs,
   // the voices' own reasons name nothing (a voice's curve matters only where
   // it plays).
   std::function<bool(const InternalVoicegroup&, const InternalPreset&)> weighsVoices;
-  PresetKeyLevelReasons keyLevel; // the level note's keys of a preset, by key
 };
 // The presets with the keys that play such a voice or key area, each run of
 // keys with the velocities it plays off at, where any.
