@@ -60,8 +60,8 @@ struct AreaOff {
 };
 
 struct LayerLevels {
-  LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played)
-      : ctx(ctx), bank(bank), played(std::move(played)) {}
+  LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played, VoiceVelocityCurves curves)
+      : ctx(ctx), bank(bank), played(std::move(played)), curves(std::move(curves)) {}
 
   // A voice's level at the top velocity, as a power, on a key that plays
   // its points `factor` times as fast as their rate (a short sound played
@@ -158,6 +158,10 @@ struct LayerLevels {
     const auto done = known.find({&p, g.number, key});
     if (done != known.end()) return done->second;
     AreaOff& out = known[{&p, g.number, key}];
+    return OfLayers(g, p, key, out);
+  }
+
+  void MakeIndexes() {
     if (!made) {
       for (const InternalVoice& v : bank.voices)
         if (v.status == kItemValid) voices.emplace(v.number, &v);
@@ -165,21 +169,71 @@ struct LayerLevels {
         if (s.status == kItemValid) samples.insert_or_assign(s.number, &s);
       made = true;
     }
+  }
+
+  // The area's two voices and the velocities each plays in the source and
+  // here; false where it has not two such voices, or crossfades them.
+  struct Layers {
+    const InternalVoice* pri = nullptr;
+    const InternalVoice* sec = nullptr;
+    VelocitySet fromPri, fromSec, toPri, toSec;
+  };
+  bool LayersOf(const InternalVoicegroup& g, const InternalPreset& p, Layers* out) {
+    if (!played || g.priVoice == -1 || g.secVoice == -1) return false;
+    MakeIndexes();
     const auto a = voices.find(g.priVoice), b = voices.find(g.secVoice);
-    if (a == voices.end() || b == voices.end()) return out;
-    const InternalVoice& pri = *a->second;
-    const InternalVoice& sec = *b->second;
-    if (pri.sourceVelocityLow < 0 || sec.sourceVelocityLow < 0) return out;
-    VelocitySet toPri, toSec;
-    if (!played(p, g, &toPri, &toSec)) return out;
-    const VelocitySet fromPri = Between(pri.sourceVelocityLow, pri.sourceVelocityHigh);
-    const VelocitySet fromSec = Between(sec.sourceVelocityLow, sec.sourceVelocityHigh);
-    if (fromPri == toPri && fromSec == toSec) return out;
-    const double priPower = PowerOf(pri, FactorAt(pri, g.priSlot, key)),
-                 secPower = PowerOf(sec, FactorAt(sec, g.secSlot, key));
-    if (key == -1) MeasureKeys(g, p, pri, sec);
+    if (a == voices.end() || b == voices.end()) return false;
+    out->pri = a->second;
+    out->sec = b->second;
+    if (out->pri->sourceVelocityLow < 0 || out->sec->sourceVelocityLow < 0) return false;
+    if (!played(p, g, &out->toPri, &out->toSec)) return false;
+    out->fromPri = Between(out->pri->sourceVelocityLow, out->pri->sourceVelocityHigh);
+    out->fromSec = Between(out->sec->sourceVelocityLow, out->sec->sourceVelocityHigh);
+    return true;
+  }
+
+  // A voice's curve on a side, as a share of its power at each velocity.
+  const std::array<double, 128>& GainsOf(const InternalVoice& v, const InternalPreset& p, bool onTarget) {
+    auto [at, added] = gains.try_emplace({&v, &p, onTarget});
+    if (added) {
+      at->second.fill(1);
+      if (curves) {
+        const VoiceVelocityCurve db = curves(v, p, onTarget);
+        for (std::size_t i = 0; i < 128; ++i) at->second[i] = std::pow(10.0, -db[i] / 10);
+      }
+    }
+    return at->second;
+  }
+
+  // Whether the velocity note weighs the area's voices here: where each
+  // velocity plays one of them alone on both sides.
+  bool Weighs(const InternalVoicegroup& g, const InternalPreset& p) {
+    Layers l;
+    return curves && LayersOf(g, p, &l) && (l.fromPri & l.fromSec).none() && (l.toPri & l.toSec).none();
+  }
+
+  AreaOff OfLayers(const InternalVoicegroup& g, const InternalPreset& p, int key, AreaOff& out) {
+    Layers l;
+    if (!LayersOf(g, p, &l)) return out;
+    const InternalVoice& pri = *l.pri;
+    const InternalVoice& sec = *l.sec;
+    const VelocitySet &fromPri = l.fromPri, &fromSec = l.fromSec, &toPri = l.toPri, &toSec = l.toSec;
+    const bool same = fromPri == toPri && fromSec == toSec;
+    if (same && !curves) return out;
+    // Where each velocity plays the same one voice on both sides, its power
+    // is the same on both: only the curves differ.
+    const bool powersCancel = same && (fromPri & fromSec).none();
+    const double priPower = powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
+                 secPower = powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key));
+    if (key == -1 && !powersCancel) MeasureKeys(g, p, pri, sec);
+    const auto& fromPriGain = GainsOf(pri, p, false);
+    const auto& fromSecGain = GainsOf(sec, p, false);
+    const auto& toPriGain = GainsOf(pri, p, true);
+    const auto& toSecGain = GainsOf(sec, p, true);
     const auto level = [&](const VelocitySet& a1, const VelocitySet& b1, std::size_t v) {
-      return (a1.test(v) ? priPower : 0) + (b1.test(v) ? secPower : 0);
+      const bool target = &a1 == &toPri;
+      return (a1.test(v) ? priPower * (target ? toPriGain : fromPriGain)[v] : 0) +
+             (b1.test(v) ? secPower * (target ? toSecGain : fromSecGain)[v] : 0);
     };
     // How far the area plays from the source at a velocity, in dB.
     const auto apart = [&](std::size_t v) { return 10 * std::log10(level(toPri, toSec, v) / level(fromPri, fromSec, v)); };
@@ -196,7 +250,9 @@ struct LayerLevels {
   CallContext& ctx;
   const InternalBank& bank;
   KeyAreaVelocities played;
+  VoiceVelocityCurves curves;
   bool made = false;
+  std::map<std::tuple<const InternalVoice*, const InternalPreset*, bool>, std::array<double, 128>> gains;
   std::unordered_map<std::int32_t, const InternalVoice*> voices;
   std::unordered_map<std::int32_t, const InternalSample*> samples;
   std::unordered_map<std::string, double> powers; // of each file, range and pace step
@@ -206,8 +262,10 @@ struct LayerLevels {
 
 } // namespace
 
-KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played) {
-  auto levels = std::make_shared<LayerLevels>(ctx, bank, std::move(played));
+KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
+                                  VoiceVelocityCurves curves) {
+  const bool weighs = static_cast<bool>(curves);
+  auto levels = std::make_shared<LayerLevels>(ctx, bank, std::move(played), std::move(curves));
   KeyAreaReasons out;
   out.level = [levels](const InternalVoicegroup& g, const InternalPreset& p) {
     return levels->Of(g, p).top ? std::string("velocity layers") : std::string();
@@ -216,7 +274,15 @@ KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, Ke
   out.velocity = [levels](const InternalVoicegroup& g, const InternalPreset& p, int key) {
     return levels->Of(g, p, key).velocities;
   };
+  if (weighs)
+    out.weighsVoices = [levels](const InternalVoicegroup& g, const InternalPreset& p) { return levels->Weighs(g, p); };
   return out;
+}
+
+VoiceVelocityCurves VelocityCurvesHeldAlike(CallContext& ctx) {
+  return [&ctx](const InternalVoice& v, const InternalPreset& p, bool) {
+    return VelocityLevelDbs(ctx, v.parameters[kVoiceVelocityToLevel], p.parameters[kPresetVelocityCurve]);
+  };
 }
 
 } // namespace qorv

@@ -3,6 +3,7 @@
 // layer, at its level.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 
@@ -36,6 +37,20 @@ KeyAreaVelocities VelocitiesSwitchedAt64(CallContext& ctx);
 // at which it plays kLevelNamedDb or more further from that level than the
 // source. Each voice's level is the power of its sample's loudest 50 ms and
 // its attenuation; each sample is measured once.
-KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played);
+//
+// Where `curves` is given (the dB each velocity takes of a voice in the
+// source, or on the target), each voice's level at a velocity takes its
+// curve there too, and the velocity note names a key area's keys only by
+// the layers and curves both sides play at each velocity, in place of its
+// voices' own curves.
+using VoiceVelocityCurve = std::array<double, 128>;
+using VoiceVelocityCurves =
+    std::function<VoiceVelocityCurve(const InternalVoice&, const InternalPreset&, bool onTarget)>;
+KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
+                                  VoiceVelocityCurves curves = nullptr);
+
+// The curves of a family that holds each voice's velocity to level and the
+// preset's curve as the source's.
+VoiceVelocityCurves VelocityCurvesHeldAlike(CallContext& ctx);
 
 } // namespace qorv

@@ -675,13 +675,21 @@ VelocitySet VelocitiesApart(CallContext& ctx, double source, std::int32_t source
   return apart;
 }
 
+std::array<double, 128> VelocityLevelDbs(CallContext& ctx, double percent, std::int32_t curve) {
+  const VelocityToLevelDb to(ctx, percent, curve);
+  std::array<double, 128> db{};
+  for (int v = 0; v < 128; ++v) db[static_cast<std::size_t>(v)] = to.At(v);
+  return db;
+}
+
 double TopVelocityLevelDb(CallContext& ctx, double percent) {
   // Every curve reaches its far end there.
   return VelocityToLevelDb(ctx, percent, 0).At(127);
 }
 
 void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason,
-                     const KeyAreaVelocityReason& areaReason) {
+                     const KeyAreaVelocityReason& areaReason,
+                     const std::function<bool(const InternalVoicegroup&, const InternalPreset&)>& weighsVoices) {
   if (!reason && !areaReason) return;
   // The first valid voice of a number is the one a slot names. A key area
   // the Emulator I's fitting left out still sounds its keys, through the
@@ -707,21 +715,23 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
       ofVoice.emplace(number, off);
       return off;
     };
-    // Where the source plays a layer besides a key area's two that the key
-    // here lacks (named in the fewer-samples note), the key's level there
-    // is not the area's: which of the area's layers it plays tells nothing
-    // of how it follows the velocity where that layer sounds, nor at all
-    // where it sounds at the top velocity.
+    // Where the source plays a layer that the key here lacks (named in the
+    // fewer-samples note), the key's level there is not its voices': which
+    // of them it plays, through which curve, tells nothing of how it
+    // follows the velocity where that layer sounds, nor at all where it
+    // sounds at the top velocity.
     std::unordered_map<std::int32_t, VelocitySet> leftOutAt;
     for (const LeftOutLayer& l : p.leftOutLayers) {
       VelocitySet& at = leftOutAt[l.key];
       for (std::int32_t v = std::max(1, l.velocityLow); v <= std::min(127, l.velocityHigh); ++v) at.set(static_cast<std::size_t>(v));
     }
     const auto areaOff = [&](const InternalVoicegroup& g, int key) {
-      if (!areaReason) return VelocitySet{};
+      return areaReason ? areaReason(g, p, key) : VelocitySet{};
+    };
+    const auto heard = [&](int key, const VelocitySet& off) {
       const auto lost = leftOutAt.find(key);
-      if (lost == leftOutAt.end()) return areaReason(g, p, key);
-      return lost->second.test(127) ? VelocitySet{} : areaReason(g, p, key) & ~lost->second;
+      if (lost == leftOutAt.end()) return off;
+      return lost->second.test(127) ? VelocitySet{} : off & ~lost->second;
     };
     // The keys by the velocities they play off at, in the order met.
     std::vector<std::pair<VelocitySet, std::vector<std::int32_t>>> runs;
@@ -730,7 +740,9 @@ void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& b
       const auto g = std::find_if(p.voicegroups.begin(), p.voicegroups.end(),
                                   [&](const InternalVoicegroup& x) { return x.number == number && sounds(x.status); });
       if (g == p.voicegroups.end()) continue;
-      const VelocitySet off = voiceOff(g->priVoice) | voiceOff(g->secVoice) | areaOff(*g, key);
+      const bool weighed = weighsVoices && weighsVoices(*g, p);
+      const VelocitySet off =
+          heard(key, (weighed ? VelocitySet{} : voiceOff(g->priVoice) | voiceOff(g->secVoice)) | areaOff(*g, key));
       if (off.none()) continue;
       auto at = std::find_if(runs.begin(), runs.end(), [&](const auto& r) { return r.first == off; });
       if (at == runs.end()) at = runs.insert(runs.end(), {off, {}});
@@ -780,7 +792,7 @@ ResultRecord WriteFramedTranslationReport(CallContext& ctx, EventObject& lines, 
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
   AddLevelNote(ctx, frame, bank, levelReason, areaReasons.keyLevel, areaReasons.level);
-  AddVelocityNote(ctx, frame, bank, velocityReason, areaReasons.velocity);
+  AddVelocityNote(ctx, frame, bank, velocityReason, areaReasons.velocity, areaReasons.weighsVoices);
   AddReportLine(frame, kReportLevelHeading, Format("%s bank overview:", tgt));
   AddReportLine(frame, kReportLevelHeading, " ");
   for (const TargetBankView& target : banks) {

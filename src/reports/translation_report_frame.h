@@ -262,6 +262,9 @@ using VelocitySet = std::bitset<128>;
 // negative, as the SoundFont translation carries it.
 VelocitySet VelocitiesApart(CallContext& ctx, double source, std::int32_t sourceCurve, double held,
                             std::int32_t heldCurve);
+// How many dB a velocity to level of the percent takes at each velocity,
+// through the curve (-1: none).
+std::array<double, 128> VelocityLevelDbs(CallContext& ctx, double percent, std::int32_t curve);
 // How many dB a velocity to level of the percent takes at the top velocity:
 // a negative one its whole amount, through any curve.
 double TopVelocityLevelDb(CallContext& ctx, double percent);
@@ -283,11 +286,17 @@ struct KeyAreaReasons {
   KeyAreaLevelReason level;
   KeyAreaVelocityReason velocity;
   PresetKeyLevelReasons keyLevel; // the level note's keys of a preset, by key
+  // Where set, `velocity` weighs each voice's velocity to level on both
+  // sides with the layer it plays at each velocity: on a key area it weighs,
+  // the voices' own reasons name nothing (a voice's curve matters only where
+  // it plays).
+  std::function<bool(const InternalVoicegroup&, const InternalPreset&)> weighsVoices;
 };
 // The presets with the keys that play such a voice or key area, each run of
 // keys with the velocities it plays off at, where any.
 void AddVelocityNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceVelocityReason& reason,
-                     const KeyAreaVelocityReason& areaReason = nullptr);
+                     const KeyAreaVelocityReason& areaReason = nullptr,
+                     const std::function<bool(const InternalVoicegroup&, const InternalPreset&)>& weighsVoices = nullptr);
 
 // The whole report of a family with a list of generated banks. `verdict` is
 // the stereo verdict's line, or empty for none; `levelReason`, where the

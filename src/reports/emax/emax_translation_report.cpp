@@ -19,6 +19,7 @@
 #include "internal/bank_fields.h"
 #include "catalogue/name_flags.h"
 #include "internal/level_scale.h"
+#include "reports/layer_switch_loss.h"
 #include "reports/sample_rate_loss.h"
 #include "reports/resampled_copy_loss.h"
 #include "wav/rate_fitting.h"
@@ -136,6 +137,29 @@ VoiceVelocityReason EmaxVelocityReason(CallContext& ctx) {
     if (found == known->end()) found = known->emplace(key, EmaxVelocityOff(ctx, v, p)).first;
     return found->second;
   };
+}
+
+// The key areas of two velocity layers, each voice's level at a velocity
+// taken through its curve on each side and the layer each side plays there
+// (the Emax switches at 64): a key plays the other layer between the two
+// switches, at that layer's own curve. The level note keeps its reasons.
+KeyAreaReasons EmaxLayerVelocityReasons(CallContext& ctx, const InternalBank& bank) {
+  const VoiceVelocityCurves curves = [&ctx](const InternalVoice& v, const InternalPreset& p, bool onTarget) {
+    const std::int32_t percent = v.parameters[kVoiceVelocityToLevel], curve = p.parameters[kPresetVelocityCurve];
+    const std::int32_t held = EmaxVelocityCurveHeld(curve);
+    // The Emax plays no velocity through its curve 13.
+    return onTarget ? VelocityLevelDbs(ctx, EmaxVelocityToLevelHeld(percent), held == 13 ? -1 : held)
+                    : VelocityLevelDbs(ctx, percent, curve);
+  };
+  KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), curves);
+  // Elsewhere the voices' own reasons name the keys, as they always have.
+  reasons.velocity = [velocity = reasons.velocity, weighs = reasons.weighsVoices](
+                         const InternalVoicegroup& g, const InternalPreset& p, int key) {
+    return weighs(g, p) ? velocity(g, p, key) : VelocitySet{};
+  };
+  reasons.level = nullptr;
+  reasons.keyLevel = nullptr;
+  return reasons;
 }
 
 // Whether the Emax voice made of the internal one ends its held note before
@@ -326,7 +350,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                       BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
                                                                         EmaxRateLossReason(ctx, bank, targets, request.targetType, copies)),
                                                        ResampledCopyReason(ctx, bank, copies)),
-                                      EmaxVelocityReason(ctx));
+                                      EmaxVelocityReason(ctx), EmaxLayerVelocityReasons(ctx, bank));
 }
 
 } // namespace qorv

@@ -529,7 +529,8 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       KeyAreaReasons{.level = nullptr,
                      .velocity = nullptr,
                      .keyLevel = EmuIBothKeyReasons(EmuIPlayedKeyReasons(ctx, bank, targets, held),
-                                                    EmuIPitchLevelReasons(ctx, bank, targets))});
+                                                    EmuIPitchLevelReasons(ctx, bank, targets)),
+                     .weighsVoices = nullptr});
 }
 
 } // namespace qorv

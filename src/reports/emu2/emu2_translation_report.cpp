@@ -252,7 +252,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
       BothLevelReasons(BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), shortLoop),
                        pointsLoss),
       nullptr,
-      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx)));
+      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx)));
 }
 
 } // namespace qorv

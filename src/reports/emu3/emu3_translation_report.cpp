@@ -158,7 +158,8 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank, copies)), nullptr,
-      LayerSwitchReasons(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value())));
+      LayerSwitchReasons(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value()),
+                         VelocityCurvesHeldAlike(ctx)));
 }
 
 } // namespace qorv

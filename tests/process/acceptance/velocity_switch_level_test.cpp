@@ -94,6 +94,26 @@ po::Bytes LeftOutLoudFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
+// One preset on keys 36-96 of one sine at one level in two layers split at
+// 100/101: the lower one follows no velocity (its default velocity
+// modulator taken to nothing), the upper one the whole default. Between a
+// target's switch at 64 and 100 a key plays the upper layer there, through
+// the curve the target holds for it: a key follows the velocity otherwise
+// only as far as that curve lies from the source's lower layer's, and
+// nothing of the upper layer's curve where the source plays the lower one.
+po::Bytes CurvedUpperFont(CallContext& ctx) {
+  constexpr std::uint16_t kDefaultVelocity = 0x0502;
+  sf2test::BankBuilder b;
+  const int sine = b.Sample("SINE", 8000, 1000, 7000);
+  b.Instrument("CURVED");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 0, 100}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}},
+                   {{kDefaultVelocity, kSf2OpInitialAttenuation, 0}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 101, 127}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}});
+  b.Preset("CURVED", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 40);
+}
+
 class VelocitySwitchLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
@@ -131,6 +151,22 @@ TEST_P(VelocitySwitchLevel, KeysWhoseOtherLayerPlaysShorterAreNamed) {
 TEST_P(VelocitySwitchLevel, KeysOfALeftOutLayerAreNamedForTheirVelocityOnlyWhereTheyPlaySo) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = LeftOutLoudFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+  std::string inTune;
+  for (const NamedInTune& n : namedInTune_)
+    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+}
+
+TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = CurvedUpperFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
   std::set<int> judged;
