@@ -11,6 +11,7 @@
 #include <utility>
 #include <unordered_map>
 
+#include "base/format.h"
 #include "internal/bank_fields.h"
 #include "internal/preset_controls.h"
 #include "reports/resampled_copy_loss.h"
@@ -20,6 +21,9 @@ namespace qorv {
 namespace {
 
 constexpr double kUnknownPower = -1;
+// How near the mark a key's figures from the half octaves about its pace
+// lie where its layers are heard again at its own pace.
+constexpr double kLayerLevelNear = 0.5;
 
 VelocitySet Between(std::int32_t low, std::int32_t high) {
   VelocitySet set;
@@ -67,8 +71,9 @@ struct LayerLevels {
   // its points `factor` times as fast as their rate (a short sound played
   // high is heard as less of the 50 ms measured); its attenuation alone
   // where its points cannot be read. The sample is measured at paces half
-  // an octave apart, the key's level found between the two beside it.
-  double PowerOf(const InternalVoice& v, double factor) {
+  // an octave apart, the key's level found between the two beside it;
+  // `exact`: at the key's own pace, over its own 50 ms.
+  double PowerOf(const InternalVoice& v, double factor, bool exact = false) {
     const double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
                                                                                   : v.parameters[25];
     const auto at = samples.find(VoiceSample(v));
@@ -85,7 +90,10 @@ struct LayerLevels {
       once.loopOn = 0;
       s = &once;
     }
-    if (s != nullptr) {
+    if (s != nullptr && exact) {
+      const double p = PowerAtPace(*s, factor);
+      if (p >= 0) power = p;
+    } else if (s != nullptr) {
       const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
       const double below = std::floor(step), part = step - below;
       const double low = PowerAtStep(*s, static_cast<int>(below));
@@ -110,6 +118,20 @@ struct LayerLevels {
     KeptFile& file = FileOf(s.wavPath);
     double p = 0;
     const bool read = file.read && WavLoudestPowerAt(file.points, s, std::exp2(step / 2.0), &p);
+    return powers.emplace(key, read ? p : kUnknownPower).first->second;
+  }
+
+  // The sample's power over exactly the 50 ms a key plays at `factor` times
+  // its rate; kUnknownPower where its points cannot be read.
+  double PowerAtPace(const SampleInfo& s, double factor) {
+    const std::string key = s.wavPath + "|" + std::to_string(s.start) + "|" + std::to_string(s.length) + "|" +
+                            std::to_string(s.loopOn == 1 ? s.loopStart : -1) + "|" + std::to_string(s.loopLength) +
+                            Format("|x%a", factor);
+    const auto found = powers.find(key);
+    if (found != powers.end()) return found->second;
+    KeptFile& file = FileOf(s.wavPath);
+    double p = 0;
+    const bool read = file.read && WavKeyPowerAt(file.points, s, factor, &p);
     return powers.emplace(key, read ? p : kUnknownPower).first->second;
   }
 
@@ -223,9 +245,26 @@ struct LayerLevels {
     // Where each velocity plays the same one voice on both sides, its power
     // is the same on both: only the curves differ.
     const bool powersCancel = same && (fromPri & fromSec).none();
-    const double priPower = powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
-                 secPower = powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key));
     if (key == -1 && !powersCancel) MeasureKeys(g, p, pri, sec);
+    const bool near = Weigh(l, p, powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
+                            powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key)), out);
+    // Between two half octaves a key's level is an estimate: near the mark
+    // the key's layers are heard again at its own pace (a loop's 23 frames
+    // read 0.08 dB quieter than its own 50 ms, so that a key 1.51 dB off
+    // read 1.43 dB).
+    if (near && key >= 0 && !powersCancel) {
+      out = AreaOff{};
+      (void)Weigh(l, p, PowerOf(pri, FactorAt(pri, g.priSlot, key), true), PowerOf(sec, FactorAt(sec, g.secSlot, key), true), out);
+    }
+    return out;
+  }
+
+  // What the area's layers play off at the voices' powers into `out`;
+  // whether any figure lies within kLayerLevelNear of the mark.
+  bool Weigh(const Layers& l, const InternalPreset& p, double priPower, double secPower, AreaOff& out) {
+    const InternalVoice& pri = *l.pri;
+    const InternalVoice& sec = *l.sec;
+    const VelocitySet &fromPri = l.fromPri, &fromSec = l.fromSec, &toPri = l.toPri, &toSec = l.toSec;
     const auto& fromPriGain = GainsOf(pri, p, false);
     const auto& fromSecGain = GainsOf(sec, p, false);
     const auto& toPriGain = GainsOf(pri, p, true);
@@ -237,14 +276,22 @@ struct LayerLevels {
     };
     // How far the area plays from the source at a velocity, in dB.
     const auto apart = [&](std::size_t v) { return 10 * std::log10(level(toPri, toSec, v) / level(fromPri, fromSec, v)); };
+    const auto nearMark = [](double decibels) { return std::abs(std::abs(decibels) - kLevelNamedDb) <= kLayerLevelNear; };
     const double fromTop = level(fromPri, fromSec, 127), toTop = level(toPri, toSec, 127);
     if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(127)) >= kLevelNamedDb;
     const double top = fromTop > 0 && toTop > 0 ? apart(127) : 0;
+    bool near = fromTop > 0 && toTop > 0 && nearMark(top);
     for (std::size_t v = 1; v < 127; ++v) {
       if (level(fromPri, fromSec, v) <= 0) continue;
-      if (level(toPri, toSec, v) <= 0 || std::abs(apart(v) - top) >= kLevelNamedDb) out.velocities.set(v);
+      if (level(toPri, toSec, v) <= 0) {
+        out.velocities.set(v);
+        continue;
+      }
+      const double off = apart(v) - top;
+      if (std::abs(off) >= kLevelNamedDb) out.velocities.set(v);
+      near = near || nearMark(off);
     }
-    return out;
+    return near;
   }
 
   CallContext& ctx;
