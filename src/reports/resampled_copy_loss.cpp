@@ -396,21 +396,31 @@ int OctavesOfCopy(CallContext& ctx, const InternalSample& s, const InternalSampl
 }
 
 // The sample that the copy `number` was made of, where it is one, and the
-// octaves between them: the copy keeps the sample's source number; the
-// sample itself may be left out of the banks, no preset playing it any more.
+// octaves between them: the copy keeps the sample's source number and the
+// number the sample had when it was made (the working samples are numbered
+// anew later); the sample itself may be left out of the banks, no preset
+// playing it any more. Only a copy the conversion made is one: a working
+// sample of the source's points whose length lies whole octaves from a
+// copy's, numbered after it, was taken for a copy of it, 0.6 dB louder.
 const InternalSample* CopiedSample(CallContext& ctx, const CopyLevels& state, const InternalSample& copy,
                                    std::int32_t number, int* octaves) {
-  const InternalSample* original = nullptr;
+  if (copy.copyOctaves == 0) return nullptr;
   const auto of = state.ofSource.find(copy.sourceNumber);
   if (of == state.ofSource.end()) return nullptr;
-  for (const InternalSample* each : of->second) {
-    const InternalSample& s = *each;
-    if (s.number == number || s.length <= 0 || s.wavPath == copy.wavPath || s.sampleRate <= 0 || copy.sampleRate <= 0)
-      continue;
-    // Copies are numbered after the samples they are made of.
-    const int up = OctavesOfCopy(ctx, s, copy);
-    if (up != 0 && (original == nullptr || s.number < original->number)) original = &s, *octaves = up;
-  }
+  const auto usable = [&](const InternalSample& s) {
+    return s.number != number && s.copyOctaves == 0 && s.length > 0 && s.wavPath != copy.wavPath && s.sampleRate > 0 &&
+           copy.sampleRate > 0;
+  };
+  const InternalSample* original = nullptr;
+  for (const InternalSample* each : of->second)
+    if (usable(*each) && each->number == copy.copyOf) original = each;
+  // Else the lowest numbered of the source's that lies those octaves from it.
+  if (original == nullptr)
+    for (const InternalSample* each : of->second)
+      if (usable(*each) && OctavesOfCopy(ctx, *each, copy) == copy.copyOctaves &&
+          (original == nullptr || each->number < original->number))
+        original = each;
+  *octaves = copy.copyOctaves;
   return original;
 }
 
