@@ -193,16 +193,25 @@ struct LayerLevels {
   }
 
   // A voice's curve on a side, as a share of its power at each velocity.
+  // Voices share a few curves: the shares of each curve's bits are made once.
   const std::array<double, 128>& GainsOf(const InternalVoice& v, const InternalPreset& p, bool onTarget) {
-    auto [at, added] = gains.try_emplace({&v, &p, onTarget});
+    auto [at, added] = gains.try_emplace({&v, &p, onTarget}, nullptr);
     if (added) {
-      at->second.fill(1);
+      static const std::array<double, 128> kFlat = [] {
+        std::array<double, 128> flat;
+        flat.fill(1);
+        return flat;
+      }();
+      at->second = &kFlat;
       if (curves) {
         const VoiceVelocityCurve db = curves(v, p, onTarget);
-        for (std::size_t i = 0; i < 128; ++i) at->second[i] = std::pow(10.0, -db[i] / 10);
+        auto [shares, made] = curveGains.try_emplace(std::string(reinterpret_cast<const char*>(db.data()), sizeof db));
+        if (made)
+          for (std::size_t i = 0; i < 128; ++i) shares->second[i] = std::pow(10.0, -db[i] / 10);
+        at->second = &shares->second;
       }
     }
-    return at->second;
+    return *at->second;
   }
 
   // Whether the velocity note weighs the area's voices here: where each
@@ -252,7 +261,8 @@ struct LayerLevels {
   KeyAreaVelocities played;
   VoiceVelocityCurves curves;
   bool made = false;
-  std::map<std::tuple<const InternalVoice*, const InternalPreset*, bool>, std::array<double, 128>> gains;
+  std::map<std::tuple<const InternalVoice*, const InternalPreset*, bool>, const std::array<double, 128>*> gains;
+  std::unordered_map<std::string, std::array<double, 128>> curveGains; // by the curve's bytes
   std::unordered_map<std::int32_t, const InternalVoice*> voices;
   std::unordered_map<std::int32_t, const InternalSample*> samples;
   std::unordered_map<std::string, double> powers; // of each file, range and pace step
