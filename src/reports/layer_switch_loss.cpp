@@ -79,38 +79,39 @@ struct LayerLevels {
     // A voice may turn its sample's loop off (the Emulator III's are the
     // samples'): it plays the points once.
     constexpr std::size_t kVoiceLoopEnabled = 55;
-    SampleInfo once;
-    if (s != nullptr && s->loopOn == 1 && v.parameters[kVoiceLoopEnabled] == 0) {
-      once = *s;
-      once.loopOn = 0;
-      s = &once;
-    }
+    const bool once = v.parameters[kVoiceLoopEnabled] == 0;
     if (s != nullptr) {
       const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
       const double below = std::floor(step), part = step - below;
-      const double low = PowerAtStep(*s, static_cast<int>(below));
-      const double high = part > 0 ? PowerAtStep(*s, static_cast<int>(below) + 1) : low;
+      const double low = PowerAtStep(*s, once, static_cast<int>(below));
+      const double high = part > 0 ? PowerAtStep(*s, once, static_cast<int>(below) + 1) : low;
       if (low > 0 && high > 0) power = std::pow(10.0, (1 - part) * std::log10(low) + part * std::log10(high));
       else if (low >= 0 && high >= 0) power = part < 0.5 ? low : high;
     }
     return power * std::pow(10.0, -db / 10);
   }
-  // The sample's power at a pace of 2^(step/2) its rate; kUnknownPower where
-  // its points cannot be read.
-  double PowerAtStep(const SampleInfo& s, int step) {
-    const std::string key = s.wavPath + "|" + std::to_string(s.start) + "|" + std::to_string(s.length) + "|" +
-                            std::to_string(s.loopOn == 1 ? s.loopStart : -1) + "|" + std::to_string(s.loopLength) +
-                            "|" + std::to_string(step);
-    const auto found = powers.find(key);
-    if (found != powers.end()) return found->second;
+  // The sample's power at a pace of 2^(step/2) its rate, its loop off where
+  // `once`; kUnknownPower where its points cannot be read.
+  double PowerAtStep(const SampleInfo& s, bool once, int step) {
+    const bool loops = s.loopOn == 1 && !once;
+    std::map<RangeAtStep, double>& ofFile = powers[s.wavPath];
+    const auto [at, added] = ofFile.try_emplace({s.start, s.length, loops ? s.loopStart : -1, s.loopLength, step}, 0.0);
+    if (!added) return at->second;
     // A voice is measured at the paces of its area's keys (its own rate's
     // too, step 0, a factor of exactly 1), key by key beside the area's
     // other voice: the two files last read are kept, each read once, the
     // sums of a range once for its paces.
     KeptFile& file = FileOf(s.wavPath);
+    SampleInfo heardOnce;
+    if (s.loopOn == 1 && once) {
+      heardOnce = s;
+      heardOnce.loopOn = 0;
+    }
     double p = 0;
-    const bool read = file.read && WavLoudestPowerAt(file.points, s, std::exp2(step / 2.0), &p);
-    return powers.emplace(key, read ? p : kUnknownPower).first->second;
+    const bool read = file.read && WavLoudestPowerAt(file.points, s.loopOn == 1 && once ? heardOnce : s,
+                                                     std::exp2(step / 2.0), &p);
+    at->second = read ? p : kUnknownPower;
+    return at->second;
   }
 
   struct KeptFile {
@@ -265,7 +266,9 @@ struct LayerLevels {
   std::unordered_map<std::string, std::array<double, 128>> curveGains; // by the curve's bytes
   std::unordered_map<std::int32_t, const InternalVoice*> voices;
   std::unordered_map<std::int32_t, const InternalSample*> samples;
-  std::unordered_map<std::string, double> powers; // of each file, range and pace step
+  // A range's start, length, loop start (-1: no loop) and loop length, and a pace step.
+  using RangeAtStep = std::array<std::int32_t, 5>;
+  std::unordered_map<std::string, std::map<RangeAtStep, double>> powers; // of each file
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
   std::array<KeptFile, 2> files; // the last read first
 };
