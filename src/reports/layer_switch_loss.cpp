@@ -22,9 +22,10 @@ namespace {
 constexpr double kUnknownPower = -1;
 
 VelocitySet Between(std::int32_t low, std::int32_t high) {
-  VelocitySet set;
-  for (std::int32_t v = std::max(low, 1); v <= std::min(high, 127); ++v) set.set(static_cast<std::size_t>(v));
-  return set;
+  const std::int32_t from = std::max(low, 1), to = std::min(high, 127);
+  if (from > to) return {};
+  const VelocitySet all = ~VelocitySet();
+  return (all >> static_cast<std::size_t>(127 - to)) & (all << static_cast<std::size_t>(from));
 }
 
 } // namespace
@@ -246,13 +247,15 @@ struct LayerLevels {
              (b1.test(v) ? secPower * (target ? toSecGain : fromSecGain)[v] : 0);
     };
     // How far the area plays from the source at a velocity, in dB.
-    const auto apart = [&](std::size_t v) { return 10 * std::log10(level(toPri, toSec, v) / level(fromPri, fromSec, v)); };
+    const auto apart = [](double to, double from) { return 10 * std::log10(to / from); };
     const double fromTop = level(fromPri, fromSec, 127), toTop = level(toPri, toSec, 127);
-    if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(127)) >= kLevelNamedDb;
-    const double top = fromTop > 0 && toTop > 0 ? apart(127) : 0;
+    if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(toTop, fromTop)) >= kLevelNamedDb;
+    const double top = fromTop > 0 && toTop > 0 ? apart(toTop, fromTop) : 0;
     for (std::size_t v = 1; v < 127; ++v) {
-      if (level(fromPri, fromSec, v) <= 0) continue;
-      if (level(toPri, toSec, v) <= 0 || std::abs(apart(v) - top) >= kLevelNamedDb) out.velocities.set(v);
+      const double from = level(fromPri, fromSec, v);
+      if (from <= 0) continue;
+      const double to = level(toPri, toSec, v);
+      if (to <= 0 || std::abs(apart(to, from) - top) >= kLevelNamedDb) out.velocities.set(v);
     }
     return out;
   }
