@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -180,8 +181,20 @@ struct LayerLevels {
     const InternalVoice* sec = nullptr;
     VelocitySet fromPri, fromSec, toPri, toSec;
   };
+  // Asked for each key of the area: found once for the area (as `known`, by
+  // its preset and number).
   bool LayersOf(const InternalVoicegroup& g, const InternalPreset& p, Layers* out) {
     if (!played || g.priVoice == -1 || g.secVoice == -1) return false;
+    const auto [at, added] = layers.try_emplace({&p, g.number});
+    if (added) {
+      Layers found;
+      if (FindLayers(g, p, &found)) at->second = found;
+    }
+    if (!at->second) return false;
+    *out = *at->second;
+    return true;
+  }
+  bool FindLayers(const InternalVoicegroup& g, const InternalPreset& p, Layers* out) {
     MakeIndexes();
     const auto a = voices.find(g.priVoice), b = voices.find(g.secVoice);
     if (a == voices.end() || b == voices.end()) return false;
@@ -273,6 +286,7 @@ struct LayerLevels {
   using RangeAtStep = std::array<std::int32_t, 5>;
   std::unordered_map<std::string, std::map<RangeAtStep, double>> powers; // of each file
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
+  std::map<std::pair<const InternalPreset*, std::int32_t>, std::optional<Layers>> layers; // of each area
   std::array<KeptFile, 2> files; // the last read first
 };
 
