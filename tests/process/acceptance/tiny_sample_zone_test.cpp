@@ -28,15 +28,23 @@ struct TinyCase {
   bool looped;
   std::size_t target;
   std::uint32_t rate = 44100; // of the tiny sample
+  // Where not -1, the zone's offsets leave this many of a sample of
+  // kOffsetSamplePoints (looped at 10-114, a sine), from zoneStart.
+  int zonePoints = -1, zoneStart = 0;
 };
+constexpr int kOffsetSamplePoints = 120;
 std::string CaseName(const TinyCase& c) {
-  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + (c.rate != 44100 ? Format("At%uHz", c.rate) : "") +
+  const std::string points = c.zonePoints >= 0 ? Format("ZoneOf%dPointsFrom%d", c.zonePoints, c.zoneStart)
+                                               : Format("%uPoints", c.points);
+  return points + (c.looped ? "Looped" : "Once") + (c.rate != 44100 ? Format("At%uHz", c.rate) : "") +
          Letters(Targets()[c.target].name);
 }
 // A sample sounds on a target when it holds 2 points or more and keeps a
 // frame at the target's rate (the cases' targets store every sample at
 // 27,778 Hz or below).
-bool Sounds(const TinyCase& c) { return c.points >= 2 && static_cast<std::uint64_t>(c.points) * 27778 >= c.rate; }
+bool Sounds(const TinyCase& c) {
+  if (c.zonePoints >= 0) return c.zonePoints >= 2;
+  return c.points >= 2 && static_cast<std::uint64_t>(c.points) * 27778 >= c.rate; }
 void PrintTo(const TinyCase& c, std::ostream* out) { *out << CaseName(c); }
 
 // The keys of the sine beside the tiny zone, and the tiny zone's.
@@ -54,10 +62,15 @@ long FullSwing(std::uint32_t, std::uint64_t) { return 30000; }
 po::Bytes TinyFont(CallContext& ctx, const TinyCase& c, long (*tinyPoint)(std::uint32_t, std::uint64_t) = FullSwing) {
   sf2test::BankBuilder b;
   const int sine = b.Sample("SINE", kSinePoints, 100, 1900);
-  const int tiny = b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
+  const bool offsets = c.zonePoints >= 0;
+  const int tiny = offsets ? b.Sample("TINY", kOffsetSamplePoints, 10, 114)
+                           : b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
   b.bank.samples[static_cast<std::size_t>(tiny)].rate = c.rate;
-  const std::vector<sf2test::Gen> tinyZone{
-      {kSf2OpKeyRange, kTinyLow, kTinyHigh}, {kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}};
+  std::vector<sf2test::Gen> tinyZone{{kSf2OpKeyRange, kTinyLow, kTinyHigh}};
+  if (offsets)
+    tinyZone.insert(tinyZone.end(), {{kSf2OpStartOffset, c.zoneStart},
+                                     {kSf2OpEndOffset, c.zoneStart + c.zonePoints - kOffsetSamplePoints}});
+  tinyZone.insert(tinyZone.end(), {{kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}});
   b.Instrument("WITH");
   b.InstrumentZone({{kSf2OpKeyRange, kSineLow, kSineHigh}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}});
   b.InstrumentZone(tinyZone);
@@ -71,6 +84,9 @@ po::Bytes TinyFont(CallContext& ctx, const TinyCase& c, long (*tinyPoint)(std::u
   }
   // The sine of 50 points a period.
   const auto points = sf2test::PointSound([&](const Sf2Sample& s, std::uint64_t i) {
+    // The longer sample's loop holds 4 periods of a sine of 26 points, its
+    // first point at full height (a target may keep only that one).
+    if (s.name == "TINY" && offsets) return std::lround(12000 * std::cos(2 * M_PI * static_cast<double>(i) / 26));
     return s.name == "TINY" ? tinyPoint(c.points, i) : std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 50));
   });
   std::vector<std::uint8_t> image;
@@ -193,6 +209,22 @@ std::vector<TinyCase> TinyCases(std::uint32_t most, std::uint32_t least = 0) {
       for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({points, looped, t});
   return cases;
 }
+
+// Zones whose start and end offsets leave 0, 1 or 2 points of a longer
+// looped sample: a player sounds none of fewer than 2 (a loop is not
+// played on after one point).
+std::vector<TinyCase> OffsetCases(bool silentOnly) {
+  std::vector<TinyCase> cases;
+  for (const auto& [points, start] : {std::pair{0, 0}, {1, 0}, {2, 0}, {1, 100}, {2, 100}})
+    for (const bool looped : {false, true})
+      for (std::size_t t = 0; t < Targets().size(); ++t)
+        if (!silentOnly || points < 2) cases.push_back({0, looped, t, 44100, points, start});
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Offsets, TinySampleZone, ::testing::ValuesIn(OffsetCases(false)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Offsets, SilentSampleZone, ::testing::ValuesIn(OffsetCases(true)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 
 INSTANTIATE_TEST_SUITE_P(Zones, TinySampleZone, ::testing::ValuesIn(TinyCases(2)),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
