@@ -6,6 +6,7 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -26,9 +27,10 @@ constexpr double kUnknownPower = -1;
 constexpr double kLayerLevelNear = 0.5;
 
 VelocitySet Between(std::int32_t low, std::int32_t high) {
-  VelocitySet set;
-  for (std::int32_t v = std::max(low, 1); v <= std::min(high, 127); ++v) set.set(static_cast<std::size_t>(v));
-  return set;
+  const std::int32_t from = std::max(low, 1), to = std::min(high, 127);
+  if (from > to) return {};
+  const VelocitySet all = ~VelocitySet();
+  return (all >> static_cast<std::size_t>(127 - to)) & (all << static_cast<std::size_t>(from));
 }
 
 } // namespace
@@ -84,55 +86,61 @@ struct LayerLevels {
     // A voice may turn its sample's loop off (the Emulator III's are the
     // samples'): it plays the points once.
     constexpr std::size_t kVoiceLoopEnabled = 55;
-    SampleInfo once;
-    if (s != nullptr && s->loopOn == 1 && v.parameters[kVoiceLoopEnabled] == 0) {
-      once = *s;
-      once.loopOn = 0;
-      s = &once;
-    }
+    const bool once = v.parameters[kVoiceLoopEnabled] == 0;
     if (s != nullptr && exact) {
-      const double p = PowerAtPace(*s, factor);
+      SampleInfo heardOnce;
+      if (s->loopOn == 1 && once) {
+        heardOnce = *s;
+        heardOnce.loopOn = 0;
+      }
+      const double p = PowerAtPace(s->loopOn == 1 && once ? heardOnce : *s, factor);
       if (p >= 0) power = p;
     } else if (s != nullptr) {
       const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
       const double below = std::floor(step), part = step - below;
-      const double low = PowerAtStep(*s, static_cast<int>(below));
-      const double high = part > 0 ? PowerAtStep(*s, static_cast<int>(below) + 1) : low;
+      const double low = PowerAtStep(*s, once, static_cast<int>(below));
+      const double high = part > 0 ? PowerAtStep(*s, once, static_cast<int>(below) + 1) : low;
       if (low > 0 && high > 0) power = std::pow(10.0, (1 - part) * std::log10(low) + part * std::log10(high));
       else if (low >= 0 && high >= 0) power = part < 0.5 ? low : high;
     }
     return power * std::pow(10.0, -db / 10);
   }
-  // The sample's power at a pace of 2^(step/2) its rate; kUnknownPower where
-  // its points cannot be read.
-  double PowerAtStep(const SampleInfo& s, int step) {
-    const std::string key = s.wavPath + "|" + std::to_string(s.start) + "|" + std::to_string(s.length) + "|" +
-                            std::to_string(s.loopOn == 1 ? s.loopStart : -1) + "|" + std::to_string(s.loopLength) +
-                            "|" + std::to_string(step);
-    const auto found = powers.find(key);
-    if (found != powers.end()) return found->second;
+  // The sample's power at a pace of 2^(step/2) its rate, its loop off where
+  // `once`; kUnknownPower where its points cannot be read.
+  double PowerAtStep(const SampleInfo& s, bool once, int step) {
+    const bool loops = s.loopOn == 1 && !once;
+    std::map<RangeAtStep, double>& ofFile = powers[s.wavPath];
+    const auto [at, added] = ofFile.try_emplace({s.start, s.length, loops ? s.loopStart : -1, s.loopLength, step}, 0.0);
+    if (!added) return at->second;
     // A voice is measured at the paces of its area's keys (its own rate's
     // too, step 0, a factor of exactly 1), key by key beside the area's
     // other voice: the two files last read are kept, each read once, the
     // sums of a range once for its paces.
     KeptFile& file = FileOf(s.wavPath);
+    SampleInfo heardOnce;
+    if (s.loopOn == 1 && once) {
+      heardOnce = s;
+      heardOnce.loopOn = 0;
+    }
     double p = 0;
-    const bool read = file.read && WavLoudestPowerAt(file.points, s, std::exp2(step / 2.0), &p);
-    return powers.emplace(key, read ? p : kUnknownPower).first->second;
+    const bool read = file.read && WavLoudestPowerAt(file.points, s.loopOn == 1 && once ? heardOnce : s,
+                                                     std::exp2(step / 2.0), &p);
+    at->second = read ? p : kUnknownPower;
+    return at->second;
   }
 
   // The sample's power over exactly the 50 ms a key plays at `factor` times
   // its rate; kUnknownPower where its points cannot be read.
   double PowerAtPace(const SampleInfo& s, double factor) {
-    const std::string key = s.wavPath + "|" + std::to_string(s.start) + "|" + std::to_string(s.length) + "|" +
-                            std::to_string(s.loopOn == 1 ? s.loopStart : -1) + "|" + std::to_string(s.loopLength) +
-                            Format("|x%a", factor);
-    const auto found = powers.find(key);
-    if (found != powers.end()) return found->second;
+    std::map<RangeAtPace, double>& ofFile = paced[s.wavPath];
+    const auto [at, added] =
+        ofFile.try_emplace({s.start, s.length, s.loopOn == 1 ? s.loopStart : -1, s.loopLength, factor}, 0.0);
+    if (!added) return at->second;
     KeptFile& file = FileOf(s.wavPath);
     double p = 0;
     const bool read = file.read && WavKeyPowerAt(file.points, s, factor, &p);
-    return powers.emplace(key, read ? p : kUnknownPower).first->second;
+    at->second = read ? p : kUnknownPower;
+    return at->second;
   }
 
   struct KeptFile {
@@ -200,8 +208,20 @@ struct LayerLevels {
     const InternalVoice* sec = nullptr;
     VelocitySet fromPri, fromSec, toPri, toSec;
   };
+  // Asked for each key of the area: found once for the area (as `known`, by
+  // its preset and number).
   bool LayersOf(const InternalVoicegroup& g, const InternalPreset& p, Layers* out) {
     if (!played || g.priVoice == -1 || g.secVoice == -1) return false;
+    const auto [at, added] = layers.try_emplace({&p, g.number});
+    if (added) {
+      Layers found;
+      if (FindLayers(g, p, &found)) at->second = found;
+    }
+    if (!at->second) return false;
+    *out = *at->second;
+    return true;
+  }
+  bool FindLayers(const InternalVoicegroup& g, const InternalPreset& p, Layers* out) {
     MakeIndexes();
     const auto a = voices.find(g.priVoice), b = voices.find(g.secVoice);
     if (a == voices.end() || b == voices.end()) return false;
@@ -215,16 +235,25 @@ struct LayerLevels {
   }
 
   // A voice's curve on a side, as a share of its power at each velocity.
+  // Voices share a few curves: the shares of each curve's bits are made once.
   const std::array<double, 128>& GainsOf(const InternalVoice& v, const InternalPreset& p, bool onTarget) {
-    auto [at, added] = gains.try_emplace({&v, &p, onTarget});
+    auto [at, added] = gains.try_emplace({&v, &p, onTarget}, nullptr);
     if (added) {
-      at->second.fill(1);
+      static const std::array<double, 128> kFlat = [] {
+        std::array<double, 128> flat;
+        flat.fill(1);
+        return flat;
+      }();
+      at->second = &kFlat;
       if (curves) {
         const VoiceVelocityCurve db = curves(v, p, onTarget);
-        for (std::size_t i = 0; i < 128; ++i) at->second[i] = std::pow(10.0, -db[i] / 10);
+        auto [shares, made] = curveGains.try_emplace(std::string(reinterpret_cast<const char*>(db.data()), sizeof db));
+        if (made)
+          for (std::size_t i = 0; i < 128; ++i) shares->second[i] = std::pow(10.0, -db[i] / 10);
+        at->second = &shares->second;
       }
     }
-    return at->second;
+    return *at->second;
   }
 
   // Whether the velocity note weighs the area's voices here: where each
@@ -275,19 +304,21 @@ struct LayerLevels {
              (b1.test(v) ? secPower * (target ? toSecGain : fromSecGain)[v] : 0);
     };
     // How far the area plays from the source at a velocity, in dB.
-    const auto apart = [&](std::size_t v) { return 10 * std::log10(level(toPri, toSec, v) / level(fromPri, fromSec, v)); };
+    const auto apart = [](double to, double from) { return 10 * std::log10(to / from); };
     const auto nearMark = [](double decibels) { return std::abs(std::abs(decibels) - kLevelNamedDb) <= kLayerLevelNear; };
     const double fromTop = level(fromPri, fromSec, 127), toTop = level(toPri, toSec, 127);
-    if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(127)) >= kLevelNamedDb;
-    const double top = fromTop > 0 && toTop > 0 ? apart(127) : 0;
+    if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(toTop, fromTop)) >= kLevelNamedDb;
+    const double top = fromTop > 0 && toTop > 0 ? apart(toTop, fromTop) : 0;
     bool near = fromTop > 0 && toTop > 0 && nearMark(top);
     for (std::size_t v = 1; v < 127; ++v) {
-      if (level(fromPri, fromSec, v) <= 0) continue;
-      if (level(toPri, toSec, v) <= 0) {
+      const double from = level(fromPri, fromSec, v);
+      if (from <= 0) continue;
+      const double to = level(toPri, toSec, v);
+      if (to <= 0) {
         out.velocities.set(v);
         continue;
       }
-      const double off = apart(v) - top;
+      const double off = apart(to, from) - top;
       if (std::abs(off) >= kLevelNamedDb) out.velocities.set(v);
       near = near || nearMark(off);
     }
@@ -299,11 +330,18 @@ struct LayerLevels {
   KeyAreaVelocities played;
   VoiceVelocityCurves curves;
   bool made = false;
-  std::map<std::tuple<const InternalVoice*, const InternalPreset*, bool>, std::array<double, 128>> gains;
+  std::map<std::tuple<const InternalVoice*, const InternalPreset*, bool>, const std::array<double, 128>*> gains;
+  std::unordered_map<std::string, std::array<double, 128>> curveGains; // by the curve's bytes
   std::unordered_map<std::int32_t, const InternalVoice*> voices;
   std::unordered_map<std::int32_t, const InternalSample*> samples;
-  std::unordered_map<std::string, double> powers; // of each file, range and pace step
+  // A range's start, length, loop start (-1: no loop) and loop length, and a pace step.
+  using RangeAtStep = std::array<std::int32_t, 5>;
+  std::unordered_map<std::string, std::map<RangeAtStep, double>> powers; // of each file
+  // The same range at a key's own pace.
+  using RangeAtPace = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
+  std::unordered_map<std::string, std::map<RangeAtPace, double>> paced; // of each file
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
+  std::map<std::pair<const InternalPreset*, std::int32_t>, std::optional<Layers>> layers; // of each area
   std::array<KeptFile, 2> files; // the last read first
 };
 

@@ -155,13 +155,18 @@ struct EmuIAreaPlayedPitch {
 // to another voicegroup or to none in the source; the area's off-key words
 // receive the keys among them that the source plays with another sample or
 // voice, or at another pitch of the same one (a key the source leaves
-// silent plays what it may), at the pitch the area plays the key: the
-// steps of its words and what its points play off take a key 19 cents
-// from the area's own pitch 20.02 off.
+// silent plays what it may, but one whose zones were left out there, which
+// the source sets up to play them, is off where the area plays a voice),
+// at the pitch the area plays the key: the steps of its words and what its
+// points play off take a key 19 cents from the area's own pitch 20.02 off.
 bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
                        std::int32_t groupNumber, int low, int top, const EmuIAreaPlayedPitch& pitch,
                        BankVoiceGroup& area) {
   const auto at = [&](int key) { return preset.keyMap[static_cast<std::size_t>(key)]; };
+  const auto leftOut = [&](int key) {
+    return std::any_of(preset.leftOutLayers.begin(), preset.leftOutLayers.end(),
+                       [&](const LeftOutLayer& l) { return l.key == key; });
+  };
   int own = low;
   while (own < top && at(own) != groupNumber) ++own;
   bool mismatched = false;
@@ -170,9 +175,12 @@ bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const Interna
     if (at(key) == groupNumber) continue;
     mismatched = true;
     const SourceKeySound wanted = SourceKeySoundOf(ctx, bank, preset, at(key), key, key);
-    if (wanted.sample == nullptr) continue;
     const SourceKeySound played = SourceKeySoundOf(ctx, bank, preset, groupNumber, key, own);
     const std::int32_t bit = std::int32_t{1} << (key - low);
+    if (wanted.sample == nullptr) {
+      if (played.sample != nullptr && leftOut(key)) off |= bit;
+      continue;
+    }
     if (played.sample == nullptr || !SameSampleData(*played.sample, *wanted.sample) ||
         !SameVoiceSound(*played.voice, *wanted.voice)) {
       off |= bit;

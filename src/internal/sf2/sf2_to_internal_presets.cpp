@@ -30,6 +30,7 @@
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_keys.h"
 #include "samplers/sf2/sf2_lookups.h"
+#include "samplers/sf2/sf2_units.h"
 #include "samplers/sf2/sf2_zone_pairs.h"
 #include "settings/preferences.h"
 
@@ -302,14 +303,31 @@ struct KeySet {
   }
 };
 // The sample of a zone that sounds nothing, -1 for any other zone: a
-// sample of fewer than 2 points, which a SoundFont player does not play,
-// looped or not, where a sampler plays its point as a click. Such a zone is
-// no layer of its keys; it is left out there, the rest of its preset kept.
-std::int32_t SilentZoneSample(const Sf2Bank& bank, std::int32_t zone) {
+// sample of fewer than 2 points, or a zone whose offsets leave fewer than
+// 2 of them, which a SoundFont player does not play, looped or not (it
+// keeps both ends within the sample, the end as the last point), where a
+// sampler plays its point as a click or its loop on after it. Such a zone
+// is no layer of its keys; it is left out there, the rest of its preset
+// kept.
+std::int32_t SilentZoneSample(CallContext& ctx, Sf2BankPass pass, std::int32_t preset, std::int32_t instrument,
+                              std::int32_t zone) {
   ResultRecord r = InitResultRecord();
-  const Sf2Sample* s = FindSf2ZoneSample(bank, zone, r);
+  const Sf2Sample* s = FindSf2ZoneSample(pass.bank, zone, r);
   if (s == nullptr || (s->status != kSf2Valid && s->status != kSf2SampleEmpty) || s->romFlag == 1) return -1;
-  return static_cast<std::int64_t>(s->end) - s->start < 2 ? s->number : -1;
+  const std::int64_t n = static_cast<std::int64_t>(s->end) - s->start;
+  if (n < 2) return s->number;
+  Sf2ZoneTableReader table;
+  if (!table.Open(ctx, pass, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1})
+           .ok())
+    return -1;
+  const auto offset = [&](int fine, int coarse) {
+    return Sf2InstrumentAmountInUnits(table.Entry(ctx, fine)) +
+           std::int64_t{32768} * Sf2InstrumentAmountInUnits(table.Entry(ctx, coarse));
+  };
+  const std::int64_t first = std::clamp<std::int64_t>(offset(kSf2OpStartOffset, kSf2OpStartCoarseOffset), 0, n - 1);
+  const std::int64_t last =
+      std::clamp<std::int64_t>(n - 1 + offset(kSf2OpEndOffset, kSf2OpEndCoarseOffset), 0, n - 1);
+  return first == last ? s->number : -1;
 }
 // A left-out sample on a key, once.
 void LeaveOut(std::vector<std::int32_t>& leftOut, std::int32_t sample) {
@@ -374,7 +392,7 @@ bool MakeWalkInstrument(CallContext& ctx, Sf2BankPass pass, std::int32_t preset,
   keys.firstSilent = static_cast<std::uint32_t>(walk.silent.size());
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
-    if (const std::int32_t sample = SilentZoneSample(bank, own[at].number); sample != -1) {
+    if (const std::int32_t sample = SilentZoneSample(ctx, pass, preset, keys.number, own[at].number); sample != -1) {
       walk.silent.push_back({sample, mine[at].first, mine[at].second});
       continue;
     }
@@ -1191,7 +1209,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
       z.made = true;
       for (std::size_t at = 0; at < z.zones.size(); ++at) {
         z.byNumber.push_back({z.zones[at].number, at});
-        z.silent.push_back(SilentZoneSample(bank, z.zones[at].number));
+        z.silent.push_back(SilentZoneSample(ctx, pairs.Pass(), preset.number, instrument, z.zones[at].number));
       }
       std::sort(z.byNumber.begin(), z.byNumber.end());
       const auto sameNumber = [](const auto& a, const auto& b) { return a.first == b.first; };

@@ -297,7 +297,8 @@ void EncodeEiiRuns(const EiiCodeTable& table, std::span<const EiiLane> runs) {
   }
 }
 
-// WriteEiiSampleMemory but for the codes, which EncodeEiiRuns then makes.
+// WriteEiiSampleMemory but for the codes, which EncodeEiiRuns then makes,
+// and the zeros between them: the caller's memory holds zeros already.
 ResultRecord LayEiiSampleRuns(CallContext& ctx, const WavRecordList& wavs, const BankRecord& bank,
                               std::span<std::uint8_t> memory, std::vector<std::vector<std::uint8_t>>* data,
                               EiiSampleRuns* laid) {
@@ -317,7 +318,6 @@ ResultRecord LayEiiSampleRuns(CallContext& ctx, const WavRecordList& wavs, const
                              "bytes of sample memory are free.",
                              bank.name.c_str(), static_cast<long long>(needed),
                              static_cast<long long>(memory.size())));
-  std::fill(memory.begin(), memory.end(), std::uint8_t{0});
   // Each part's points decoded once through the bounded reader; each
   // channel of each part is its own run of codes from a decoder at 0,
   // placed after the lead pads.
@@ -352,6 +352,8 @@ ResultRecord WriteEiiSampleMemory(CallContext& ctx, const WavRecordList& wavs, c
   if (bank == nullptr) return InitResultRecord();
   EiiSampleRuns laid;
   ResultRecord r = LayEiiSampleRuns(ctx, wavs, *bank, memory, data, &laid);
+  // Cleared only once the samples are known to fit: a failure leaves the memory as it was.
+  if (r.ok()) std::fill(memory.begin(), memory.end(), std::uint8_t{0});
   // Each code waits on the decoder's value of the one before: runs are
   // encoded side by side, so that their chains overlap.
   if (r.ok()) EncodeEiiRuns(PackedCodes51(), laid.runs);
@@ -374,6 +376,7 @@ ResultRecord EiiBankImages::Add(CallContext& ctx, const BankRecord& bank, const 
                       Format("Emulator II bank %s can not be created. Its parameters need %d bytes, but only %d "
                              "bytes are reserved for them.",
                              bank.name.c_str(), end, kEiiHighestOffset));
+  // Fresh zeros: the parameters are written before the samples' area, which stays as it is between the runs.
   std::vector<std::uint8_t> memory(static_cast<std::size_t>(kEiiHighestOffset), 0);
   std::int32_t length = 0;
   EiiSampleRuns laid;

@@ -28,15 +28,23 @@ struct TinyCase {
   bool looped;
   std::size_t target;
   std::uint32_t rate = 44100; // of the tiny sample
+  // Where not -1, the zone's offsets leave this many of a sample of
+  // kOffsetSamplePoints (looped at 10-114, a sine), from zoneStart.
+  int zonePoints = -1, zoneStart = 0;
 };
+constexpr int kOffsetSamplePoints = 120;
 std::string CaseName(const TinyCase& c) {
-  return Format("%uPoints%s", c.points, c.looped ? "Looped" : "Once") + (c.rate != 44100 ? Format("At%uHz", c.rate) : "") +
+  const std::string points = c.zonePoints >= 0 ? Format("ZoneOf%dPointsFrom%d", c.zonePoints, c.zoneStart)
+                                               : Format("%uPoints", c.points);
+  return points + (c.looped ? "Looped" : "Once") + (c.rate != 44100 ? Format("At%uHz", c.rate) : "") +
          Letters(Targets()[c.target].name);
 }
 // A sample sounds on a target when it holds 2 points or more and keeps a
 // frame at the target's rate (the cases' targets store every sample at
 // 27,778 Hz or below).
-bool Sounds(const TinyCase& c) { return c.points >= 2 && static_cast<std::uint64_t>(c.points) * 27778 >= c.rate; }
+bool Sounds(const TinyCase& c) {
+  if (c.zonePoints >= 0) return c.zonePoints >= 2;
+  return c.points >= 2 && static_cast<std::uint64_t>(c.points) * 27778 >= c.rate; }
 void PrintTo(const TinyCase& c, std::ostream* out) { *out << CaseName(c); }
 
 // The keys of the sine beside the tiny zone, and the tiny zone's.
@@ -54,10 +62,15 @@ long FullSwing(std::uint32_t, std::uint64_t) { return 30000; }
 po::Bytes TinyFont(CallContext& ctx, const TinyCase& c, long (*tinyPoint)(std::uint32_t, std::uint64_t) = FullSwing) {
   sf2test::BankBuilder b;
   const int sine = b.Sample("SINE", kSinePoints, 100, 1900);
-  const int tiny = b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
+  const bool offsets = c.zonePoints >= 0;
+  const int tiny = offsets ? b.Sample("TINY", kOffsetSamplePoints, 10, 114)
+                           : b.Sample("TINY", c.points, 0, static_cast<int>(c.points));
   b.bank.samples[static_cast<std::size_t>(tiny)].rate = c.rate;
-  const std::vector<sf2test::Gen> tinyZone{
-      {kSf2OpKeyRange, kTinyLow, kTinyHigh}, {kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}};
+  std::vector<sf2test::Gen> tinyZone{{kSf2OpKeyRange, kTinyLow, kTinyHigh}};
+  if (offsets)
+    tinyZone.insert(tinyZone.end(), {{kSf2OpStartOffset, c.zoneStart},
+                                     {kSf2OpEndOffset, c.zoneStart + c.zonePoints - kOffsetSamplePoints}});
+  tinyZone.insert(tinyZone.end(), {{kSf2OpSampleModes, c.looped ? 1 : 0}, {kSf2OpSampleId, tiny}});
   b.Instrument("WITH");
   b.InstrumentZone({{kSf2OpKeyRange, kSineLow, kSineHigh}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}});
   b.InstrumentZone(tinyZone);
@@ -71,6 +84,9 @@ po::Bytes TinyFont(CallContext& ctx, const TinyCase& c, long (*tinyPoint)(std::u
   }
   // The sine of 50 points a period.
   const auto points = sf2test::PointSound([&](const Sf2Sample& s, std::uint64_t i) {
+    // The longer sample's loop holds 4 periods of a sine of 26 points, its
+    // first point at full height (a target may keep only that one).
+    if (s.name == "TINY" && offsets) return std::lround(12000 * std::cos(2 * M_PI * static_cast<double>(i) / 26));
     return s.name == "TINY" ? tinyPoint(c.points, i) : std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 50));
   });
   std::vector<std::uint8_t> image;
@@ -194,6 +210,22 @@ std::vector<TinyCase> TinyCases(std::uint32_t most, std::uint32_t least = 0) {
   return cases;
 }
 
+// Zones whose start and end offsets leave 0, 1 or 2 points of a longer
+// looped sample: a player sounds none of fewer than 2 (a loop is not
+// played on after one point).
+std::vector<TinyCase> OffsetCases(bool silentOnly) {
+  std::vector<TinyCase> cases;
+  for (const auto& [points, start] : {std::pair{0, 0}, {1, 0}, {2, 0}, {1, 100}, {2, 100}})
+    for (const bool looped : {false, true})
+      for (std::size_t t = 0; t < Targets().size(); ++t)
+        if (!silentOnly || points < 2) cases.push_back({0, looped, t, 44100, points, start});
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Offsets, TinySampleZone, ::testing::ValuesIn(OffsetCases(false)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Offsets, SilentSampleZone, ::testing::ValuesIn(OffsetCases(true)),
+                         [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+
 INSTANTIATE_TEST_SUITE_P(Zones, TinySampleZone, ::testing::ValuesIn(TinyCases(2)),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 // Played once, on every target but the Emulator I, whose voices hold no
@@ -230,6 +262,113 @@ INSTANTIATE_TEST_SUITE_P(Frameless, TinySampleZone, ::testing::ValuesIn(Frameles
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Frameless, SilentSampleZone, ::testing::ValuesIn(FramelessCases()),
                          [](const ::testing::TestParamInfo<TinyCase>& info) { return CaseName(info.param); });
+
+// A zone of one key that sounds nothing between two that sound, in a kit
+// and in a melodic preset: its key plays nothing on the target, or the
+// report names what it plays there (a target whose key areas reach over it
+// plays a neighbour's voice on it). The zone keeps one point of a longer
+// sample by its offsets, or its sample holds one point; it is tuned an
+// octave up, so that no neighbour plays its pitch.
+struct BetweenCase {
+  bool offsets;
+  std::size_t target;
+};
+std::string CaseName(const BetweenCase& c) {
+  return std::string(c.offsets ? "OffsetsOfOnePoint" : "SampleOfOnePoint") + Letters(Targets()[c.target].name);
+}
+void PrintTo(const BetweenCase& c, std::ostream* out) { *out << CaseName(c); }
+
+constexpr int kBelowLow = 36, kBetweenKey = 47, kAboveHigh = 59;
+
+po::Bytes BetweenFont(CallContext& ctx, bool offsets) {
+  sf2test::BankBuilder b;
+  const int low = b.Sample("LOW", kSinePoints, 100, 1900);
+  const int high = b.Sample("HIGH", kSinePoints, 100, 1900);
+  const int one = offsets ? b.Sample("ONE", kOffsetSamplePoints, 10, 114) : b.Sample("ONE", 1, 0, 1);
+  b.Instrument("KIT");
+  b.InstrumentZone({{kSf2OpKeyRange, kBelowLow, kBetweenKey - 1}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, low}});
+  std::vector<sf2test::Gen> between{{kSf2OpKeyRange, kBetweenKey, kBetweenKey}, {kSf2OpCoarseTune, 12}};
+  if (offsets) between.insert(between.end(), {{kSf2OpStartOffset, 50}, {kSf2OpEndOffset, 51 - kOffsetSamplePoints}});
+  between.insert(between.end(), {{kSf2OpSampleModes, 1}, {kSf2OpSampleId, one}});
+  b.InstrumentZone(between);
+  b.InstrumentZone({{kSf2OpKeyRange, kBetweenKey + 1, kAboveHigh}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, high}});
+  b.Preset("KIT", 0, 128);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Preset("KEYS", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    const double period = s.name == "HIGH" ? 40 : s.name == "ONE" ? 26 : 50;
+    return std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / period));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+class SilentZoneBetween : public GmAcceptanceTest, public ::testing::WithParamInterface<BetweenCase> {};
+
+TEST_P(SilentZoneBetween, ItsKeyPlaysNothingOrIsNamed) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes font = BetweenFont(app.ctx, GetParam().offsets);
+  ASSERT_FALSE(font.empty());
+  const Converted made = Convert(font, t);
+  std::map<int, std::array<std::vector<po::Layer>, 88>> played;
+  for (const auto& [bank, file] : made.files) {
+    const std::string text = drive.ReadHostFile(file);
+    const po::Bytes bytes(text.begin(), text.end());
+    for (const auto& [number, keys] : PlayedBy(t, bytes, made.names, bank, po::kSound)) {
+      const ListedItem* item = made.names.Item(bank, number);
+      ASSERT_NE(item, nullptr) << file << " preset " << number << "\n" << made.reportText;
+      auto& into = played[item->source];
+      for (std::size_t k = 0; k < 88; ++k)
+        if (into[k].empty()) into[k] = keys[k];
+    }
+  }
+  for (const int p : {0, 1}) {
+    ASSERT_TRUE(played.contains(p)) << "preset " << p << " is not translated\n" << made.reportText;
+    // The neighbours play their keys.
+    for (const int k : {kBelowLow, kBetweenKey - 1, kBetweenKey + 1, kAboveHigh})
+      EXPECT_FALSE(played[p][static_cast<std::size_t>(k - 21)].empty()) << "preset " << p << " key " << k;
+    // The left-out line names the key's layer alone, and a level line its
+    // level: another zone's voice there, its sample and pitch, is named
+    // besides them.
+    EXPECT_TRUE(made.names.Names(p, kBetweenKey, kNamedLayers)) << "preset " << p << "\n" << made.reportText;
+    EXPECT_TRUE(played[p][static_cast<std::size_t>(kBetweenKey - 21)].empty() ||
+                made.names.Names(p, kBetweenKey, kNamedPitch))
+        << t.name << ": preset " << p << " key " << kBetweenKey << " plays another zone's voice, unnamed\n"
+        << made.reportText;
+  }
+}
+
+// And judged, for length and level, and on the copy of sines for pitch.
+TEST_P(SilentZoneBetween, EveryKeyOffIsNamed) {
+  ExpectEveryKeyNamed(BetweenFont(app.ctx, GetParam().offsets), Targets()[GetParam().target], 2);
+}
+
+TEST_P(SilentZoneBetween, EveryKeyOutOfTuneIsNamed) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Bytes font = BetweenFont(app.ctx, GetParam().offsets);
+  po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  const po::Bytes sines = po::SineCopy(records, {"KIT", "KEYS"});
+  records = po::ReadSf2Records(sines, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(sines, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 2u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off in pitch and not named\n"
+                                                     << Describe(records, violations, false) << report;
+}
+
+std::vector<BetweenCase> BetweenCases() {
+  std::vector<BetweenCase> cases;
+  for (const bool offsets : {true, false})
+    for (std::size_t t = 0; t < Targets().size(); ++t) cases.push_back({offsets, t});
+  return cases;
+}
+INSTANTIATE_TEST_SUITE_P(Targets, SilentZoneBetween, ::testing::ValuesIn(BetweenCases()),
+                         [](const ::testing::TestParamInfo<BetweenCase>& info) { return CaseName(info.param); });
 
 } // namespace
 } // namespace qorv
