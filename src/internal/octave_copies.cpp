@@ -135,6 +135,8 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   InternalSample copy = PlannedOctaveCopy(ctx, s, octaves, resample, written);
   copy.number = maker.nextSample++;
   copy.wavPath = path;
+  copy.copyOctaves = octaves;
+  copy.copyOf = s.number;
   maker.places.emplace(copy.number, bank.samples.size());
   bank.samples.push_back(copy);
   ++bank.sampleCount;
@@ -246,6 +248,8 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
       else
         RescaleSampleInfo(ctx, planned.sampleRate, taken, &moved.ownSample);
       moved.ownSample.wavPath = planned.wavPath;
+      moved.ownSample.copyOctaves = planned.copyOctaves;
+      moved.ownSample.copyOf = planned.copyOf;
     }
   }
   return InitResultRecord();

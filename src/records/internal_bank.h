@@ -73,6 +73,12 @@ struct SampleInfo {
   // a mono file of each side; empty where it is no mix): what the mix plays
   // is measured against the mean power of their sides.
   std::vector<std::string> mixedFrom;
+  // A copy a conversion made of a sample's points to play them octaves
+  // away: how many octaves above the sample it plays them (fewer points),
+  // and the number the sample had; 0 and -1 where it is none. A sample of
+  // the source whose length lies whole octaves from another's is no copy.
+  std::int32_t copyOctaves = 0;
+  std::int32_t copyOf = -1;
 
   bool operator==(const SampleInfo&) const = default;
 };

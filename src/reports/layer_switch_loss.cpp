@@ -12,6 +12,7 @@
 #include <utility>
 #include <unordered_map>
 
+#include "base/format.h"
 #include "internal/bank_fields.h"
 #include "internal/preset_controls.h"
 #include "reports/resampled_copy_loss.h"
@@ -21,6 +22,9 @@ namespace qorv {
 namespace {
 
 constexpr double kUnknownPower = -1;
+// How near the mark a key's figures from the half octaves about its pace
+// lie where its layers are heard again at its own pace.
+constexpr double kLayerLevelNear = 0.5;
 
 VelocitySet Between(std::int32_t low, std::int32_t high) {
   const std::int32_t from = std::max(low, 1), to = std::min(high, 127);
@@ -69,8 +73,9 @@ struct LayerLevels {
   // its points `factor` times as fast as their rate (a short sound played
   // high is heard as less of the 50 ms measured); its attenuation alone
   // where its points cannot be read. The sample is measured at paces half
-  // an octave apart, the key's level found between the two beside it.
-  double PowerOf(const InternalVoice& v, double factor) {
+  // an octave apart, the key's level found between the two beside it;
+  // `exact`: at the key's own pace, over its own 50 ms.
+  double PowerOf(const InternalVoice& v, double factor, bool exact = false) {
     const double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
                                                                                   : v.parameters[25];
     const auto at = samples.find(VoiceSample(v));
@@ -82,7 +87,15 @@ struct LayerLevels {
     // samples'): it plays the points once.
     constexpr std::size_t kVoiceLoopEnabled = 55;
     const bool once = v.parameters[kVoiceLoopEnabled] == 0;
-    if (s != nullptr) {
+    if (s != nullptr && exact) {
+      SampleInfo heardOnce;
+      if (s->loopOn == 1 && once) {
+        heardOnce = *s;
+        heardOnce.loopOn = 0;
+      }
+      const double p = PowerAtPace(s->loopOn == 1 && once ? heardOnce : *s, factor);
+      if (p >= 0) power = p;
+    } else if (s != nullptr) {
       const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
       const double below = std::floor(step), part = step - below;
       const double low = PowerAtStep(*s, once, static_cast<int>(below));
@@ -112,6 +125,20 @@ struct LayerLevels {
     double p = 0;
     const bool read = file.read && WavLoudestPowerAt(file.points, s.loopOn == 1 && once ? heardOnce : s,
                                                      std::exp2(step / 2.0), &p);
+    at->second = read ? p : kUnknownPower;
+    return at->second;
+  }
+
+  // The sample's power over exactly the 50 ms a key plays at `factor` times
+  // its rate; kUnknownPower where its points cannot be read.
+  double PowerAtPace(const SampleInfo& s, double factor) {
+    std::map<RangeAtPace, double>& ofFile = paced[s.wavPath];
+    const auto [at, added] =
+        ofFile.try_emplace({s.start, s.length, s.loopOn == 1 ? s.loopStart : -1, s.loopLength, factor}, 0.0);
+    if (!added) return at->second;
+    KeptFile& file = FileOf(s.wavPath);
+    double p = 0;
+    const bool read = file.read && WavKeyPowerAt(file.points, s, factor, &p);
     at->second = read ? p : kUnknownPower;
     return at->second;
   }
@@ -247,9 +274,26 @@ struct LayerLevels {
     // Where each velocity plays the same one voice on both sides, its power
     // is the same on both: only the curves differ.
     const bool powersCancel = same && (fromPri & fromSec).none();
-    const double priPower = powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
-                 secPower = powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key));
     if (key == -1 && !powersCancel) MeasureKeys(g, p, pri, sec);
+    const bool near = Weigh(l, p, powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
+                            powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key)), out);
+    // Between two half octaves a key's level is an estimate: near the mark
+    // the key's layers are heard again at its own pace (a loop's 23 frames
+    // read 0.08 dB quieter than its own 50 ms, so that a key 1.51 dB off
+    // read 1.43 dB).
+    if (near && key >= 0 && !powersCancel) {
+      out = AreaOff{};
+      (void)Weigh(l, p, PowerOf(pri, FactorAt(pri, g.priSlot, key), true), PowerOf(sec, FactorAt(sec, g.secSlot, key), true), out);
+    }
+    return out;
+  }
+
+  // What the area's layers play off at the voices' powers into `out`;
+  // whether any figure lies within kLayerLevelNear of the mark.
+  bool Weigh(const Layers& l, const InternalPreset& p, double priPower, double secPower, AreaOff& out) {
+    const InternalVoice& pri = *l.pri;
+    const InternalVoice& sec = *l.sec;
+    const VelocitySet &fromPri = l.fromPri, &fromSec = l.fromSec, &toPri = l.toPri, &toSec = l.toSec;
     const auto& fromPriGain = GainsOf(pri, p, false);
     const auto& fromSecGain = GainsOf(sec, p, false);
     const auto& toPriGain = GainsOf(pri, p, true);
@@ -261,16 +305,24 @@ struct LayerLevels {
     };
     // How far the area plays from the source at a velocity, in dB.
     const auto apart = [](double to, double from) { return 10 * std::log10(to / from); };
+    const auto nearMark = [](double decibels) { return std::abs(std::abs(decibels) - kLevelNamedDb) <= kLayerLevelNear; };
     const double fromTop = level(fromPri, fromSec, 127), toTop = level(toPri, toSec, 127);
     if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(toTop, fromTop)) >= kLevelNamedDb;
     const double top = fromTop > 0 && toTop > 0 ? apart(toTop, fromTop) : 0;
+    bool near = fromTop > 0 && toTop > 0 && nearMark(top);
     for (std::size_t v = 1; v < 127; ++v) {
       const double from = level(fromPri, fromSec, v);
       if (from <= 0) continue;
       const double to = level(toPri, toSec, v);
-      if (to <= 0 || std::abs(apart(to, from) - top) >= kLevelNamedDb) out.velocities.set(v);
+      if (to <= 0) {
+        out.velocities.set(v);
+        continue;
+      }
+      const double off = apart(to, from) - top;
+      if (std::abs(off) >= kLevelNamedDb) out.velocities.set(v);
+      near = near || nearMark(off);
     }
-    return out;
+    return near;
   }
 
   CallContext& ctx;
@@ -285,6 +337,9 @@ struct LayerLevels {
   // A range's start, length, loop start (-1: no loop) and loop length, and a pace step.
   using RangeAtStep = std::array<std::int32_t, 5>;
   std::unordered_map<std::string, std::map<RangeAtStep, double>> powers; // of each file
+  // The same range at a key's own pace.
+  using RangeAtPace = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
+  std::unordered_map<std::string, std::map<RangeAtPace, double>> paced; // of each file
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
   std::map<std::pair<const InternalPreset*, std::int32_t>, std::optional<Layers>> layers; // of each area
   std::array<KeptFile, 2> files; // the last read first

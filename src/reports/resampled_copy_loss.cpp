@@ -137,12 +137,47 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
   return true;
 }
 
+// The power of the loudest `span` frames heard (a part of a frame counted
+// by its share, from any start), as FinishLoudestPower hears them: a loop
+// plays on, a shorter sound is heard as the span of it, a loop plays on
+// alone. The sum heard is straight in the start between starts on a frame
+// and spans that end on one: those are all it takes.
+template <typename Between>
+double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& between, double span) {
+  const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
+                      heard.loopStart + heard.loopLength <= heard.length;
+  const std::size_t from = looped ? static_cast<std::size_t>(heard.loopStart) : 0, length = count - from;
+  const double pass = looped ? between(from, count) : 0, whole = between(0, count);
+  const auto played = [&](std::size_t i) {
+    if (i <= count) return between(0, i);
+    if (!looped) return whole;
+    const std::size_t rest = i - count;
+    return whole + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
+  };
+  const auto playedTo = [&](double x) {
+    const auto i = static_cast<std::size_t>(x);
+    return played(i) + (x - static_cast<double>(i)) * (played(i + 1) - played(i));
+  };
+  const double window = looped ? span : std::min(span, static_cast<double>(count));
+  const double lastStart = looped ? static_cast<double>(count - 1) : static_cast<double>(count) - window;
+  double loudest = 0;
+  for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at)
+    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - played(at));
+  for (auto end = static_cast<std::size_t>(std::ceil(window)); static_cast<double>(end) - window <= lastStart; ++end)
+    loudest = std::max(loudest, played(end) - playedTo(static_cast<double>(end) - window));
+  loudest /= span;
+  if (looped) loudest = std::max(loudest, pass / static_cast<double>(length));
+  return loudest;
+}
+
 // `factor`: how many times as fast as its rate the key plays the points,
 // so that 50 ms of the sound hold that many times as many of them. `kept`
 // (may be null) keeps the running sums of the span for its next measure.
 // `everyStart`: the window sought from every frame, not a fifth of it apart.
+// `partFrames`: over the key's 50 ms to a part of a frame (PartSpanPower).
 bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
-                    double factor, double* power, WavPoints* kept = nullptr, bool everyStart = false) {
+                    double factor, double* power, WavPoints* kept = nullptr, bool everyStart = false,
+                    bool partFrames = false) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
@@ -185,6 +220,10 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     }
     const double scale = channels == 2 ? 0.5 : 1.0;
     const auto between = [&](std::size_t from, std::size_t to) { return static_cast<double>(sums[to] - sums[from]) * scale; };
+    if (partFrames) {
+      *power = PartSpanPower(heard, count, between, held);
+      return true;
+    }
     for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
     loudest = std::max(loudest, between(count - window, count));
     return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
@@ -213,6 +252,10 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = true;
   }
   const auto between = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };
+  if (partFrames) {
+    *power = PartSpanPower(heard, count, between, held);
+    return true;
+  }
   for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
   loudest = std::max(loudest, between(count - window, count));
   return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
@@ -239,6 +282,11 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
 bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
   return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, everyStart);
+}
+
+bool WavKeyPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power) {
+  if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
+  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, true, true);
 }
 
 namespace {
@@ -348,21 +396,31 @@ int OctavesOfCopy(CallContext& ctx, const InternalSample& s, const InternalSampl
 }
 
 // The sample that the copy `number` was made of, where it is one, and the
-// octaves between them: the copy keeps the sample's source number; the
-// sample itself may be left out of the banks, no preset playing it any more.
+// octaves between them: the copy keeps the sample's source number and the
+// number the sample had when it was made (the working samples are numbered
+// anew later); the sample itself may be left out of the banks, no preset
+// playing it any more. Only a copy the conversion made is one: a working
+// sample of the source's points whose length lies whole octaves from a
+// copy's, numbered after it, was taken for a copy of it, 0.6 dB louder.
 const InternalSample* CopiedSample(CallContext& ctx, const CopyLevels& state, const InternalSample& copy,
                                    std::int32_t number, int* octaves) {
-  const InternalSample* original = nullptr;
+  if (copy.copyOctaves == 0) return nullptr;
   const auto of = state.ofSource.find(copy.sourceNumber);
   if (of == state.ofSource.end()) return nullptr;
-  for (const InternalSample* each : of->second) {
-    const InternalSample& s = *each;
-    if (s.number == number || s.length <= 0 || s.wavPath == copy.wavPath || s.sampleRate <= 0 || copy.sampleRate <= 0)
-      continue;
-    // Copies are numbered after the samples they are made of.
-    const int up = OctavesOfCopy(ctx, s, copy);
-    if (up != 0 && (original == nullptr || s.number < original->number)) original = &s, *octaves = up;
-  }
+  const auto usable = [&](const InternalSample& s) {
+    return s.number != number && s.copyOctaves == 0 && s.length > 0 && s.wavPath != copy.wavPath && s.sampleRate > 0 &&
+           copy.sampleRate > 0;
+  };
+  const InternalSample* original = nullptr;
+  for (const InternalSample* each : of->second)
+    if (usable(*each) && each->number == copy.copyOf) original = each;
+  // Else the lowest numbered of the source's that lies those octaves from it.
+  if (original == nullptr)
+    for (const InternalSample* each : of->second)
+      if (usable(*each) && OctavesOfCopy(ctx, *each, copy) == copy.copyOctaves &&
+          (original == nullptr || each->number < original->number))
+        original = each;
+  *octaves = copy.copyOctaves;
   return original;
 }
 

@@ -75,6 +75,10 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
 // a window apart, where two paces' measures are set against each other
 // (the search's steps put a strike's figures 0.3 dB apart).
 bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart = false);
+// The same over exactly the 50 ms the key plays, a part of a frame counted
+// by its share, sought from every start: spans rounded to whole frames at
+// nearby paces read a loop's 23 and 77 frames 0.08 dB off the key's own.
+bool WavKeyPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power);
 
 // The copies' levels that the questions below ask of one bank, each copy
 // measured once for all of them: a report asks all three of its bank, and a

@@ -89,6 +89,11 @@ TEST_F(OctaveCopiesTest, AVoiceTunedOctavesAwayPlaysACopyOfItsSample) {
     EXPECT_EQ(copy.sampleRate, c.copyRate);
     EXPECT_NEAR(copy.length, c.copyLength, 1);
     EXPECT_NEAR(copy.loopLength, 800 * c.copyLength / 1000, 1);
+    // The copy knows itself one, and its sample (the reports weigh it
+    // against that sample); the sample is none.
+    EXPECT_EQ(copy.copyOctaves, std::lround(c.cents / 1200.0));
+    EXPECT_EQ(copy.copyOf, bank.samples[0].number);
+    EXPECT_EQ(bank.samples[0].copyOctaves, 0);
     const auto [fileRate, frames] = FileRate(copy.wavPath);
     EXPECT_EQ(fileRate, c.copyRate);
     EXPECT_NEAR(static_cast<double>(frames), c.copyLength, 1);
@@ -280,6 +285,9 @@ TEST_F(OctaveCopiesTest, AVoicesOwnLoopKeepsItsPitchOnItsCopy) {
   EXPECT_EQ(VoiceSample(bank.voices[0]), copy.number);
   EXPECT_EQ(bank.voices[0].ownSample.sampleRate, copy.sampleRate);
   EXPECT_EQ(bank.voices[0].ownSample.wavPath, copy.wavPath);
+  // The voice's own settings, which its working sample is made of, mark the copy too.
+  EXPECT_EQ(bank.voices[0].ownSample.copyOctaves, 1);
+  EXPECT_EQ(bank.voices[0].ownSample.copyOf, bank.samples[0].number);
   const double want = 88200.0 / 85;
   const double got = static_cast<double>(bank.voices[0].ownSample.sampleRate) / bank.voices[0].ownSample.loopLength;
   EXPECT_NEAR(1200 * std::log2(got / want), 0, 0.5);

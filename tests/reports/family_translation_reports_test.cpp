@@ -696,6 +696,8 @@ TEST_F(RateLossReportTest, TheEmaxNamesACopyWhoseLevelItsRateLosesFurther) {
       InternalSample& s = bank.samples.back();
       s.wavPath = Path(file), s.sampleRate = 44100, s.length = frames, s.channels = 1;
     }
+    // The copy an octave up of the first.
+    bank.samples.back().copyOctaves = 1, bank.samples.back().copyOf = bank.samples.front().number;
     bank.voices.back().parameters[kVoiceSampleNumber] = bank.samples.back().number;
     BankPointerList targets{ReportTest::Target(0, "OUT", kSamplerCodeEmaxII)};
     BankPreset& out = ReportTest::TargetPreset(targets[0], 4, 7, "STRINGS");

@@ -109,6 +109,43 @@ TEST_F(LoudestPowerTest, AFileMeasuredAgainGivesEachSpanItsOwnFigure) {
   EXPECT_DOUBLE_EQ(figures[3], 1e6);
 }
 
+// A key's own 50 ms, to a part of a frame, from any start, at 1000 Hz: a
+// burst of 37 frames heard whole by 36.9 of them and thinned by 37.5, a
+// window of 1.5 frames that takes half of the one after a loud one (2
+// whole frames read it 0.8 dB quieter), a sound played once
+// shorter than the window heard as the window, a loop across its end.
+TEST_F(LoudestPowerTest, AKeysOwnFiftyMillisecondsCountPartsOfFrames) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<int>> fills; // first, last, value
+    int loopStart, loopLength;
+    double factor, power;
+  };
+  const std::vector<Case> cases = {
+      {"a burst within the window", {{100, 136, 1000}}, 0, 0, 0.738, 1e6},
+      {"a burst thinner than the window", {{100, 136, 1000}}, 0, 0, 0.75, 1e6 * 37 / 37.5},
+      {"half of the frame after a loud one", {{100, 100, 2000}, {101, 101, 1000}}, 0, 0, 0.03, (4e6 + 0.5e6) / 1.5},
+      {"a sound shorter than the window", {{0, 199, 1000}}, 0, 0, 8, 1e6 * 200 / 400},
+      {"a loop across its end", {{0, 9, 1000}, {190, 199, 1000}}, 0, 200, 0.4, 1e6},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> points(200, 0);
+    for (const std::vector<int>& f : c.fills) Fill(points, 1, f[0], f[1], static_cast<std::int16_t>(f[2]));
+    PutPcm("P.WAV", 1, 1000, points);
+    SampleInfo heard;
+    heard.length = 200;
+    heard.loopOn = c.loopLength > 0 ? 1 : 0;
+    heard.loopStart = c.loopStart;
+    heard.loopLength = c.loopLength;
+    heard.sampleRate = 1000;
+    WavPoints kept;
+    ASSERT_TRUE(ReadWavPoints(ctx, Path("P.WAV"), &kept)) << c.what;
+    double power = -1;
+    ASSERT_TRUE(WavKeyPowerAt(kept, heard, c.factor, &power)) << c.what;
+    EXPECT_NEAR(power, c.power, c.power * 1e-9) << c.what;
+  }
+}
+
 // The running sums of power of one and two channels, whatever the count of
 // frames (those after the last whole eight too) and however loud: each the
 // sum of the squares of every frame up to it, exactly, -32768 in both

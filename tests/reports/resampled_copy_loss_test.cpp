@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -86,6 +87,8 @@ TEST_F(ResampledCopyReasonTest, ACopyIsNamedByTheLevelItPlaysAt) {
       s.number = number, s.sourceNumber = 7, s.channels = 1, s.length = points, s.sampleRate = kRate;
       s.loopOn = c.looped ? 1 : 0, s.loopLength = c.looped ? points : 0;
       s.status = kItemValid, s.wavPath = Path(file);
+      // The copy two octaves up of sample 1.
+      if (number == 2) s.copyOctaves = 2, s.copyOf = 1;
       bank.samples.push_back(s);
     }
     InternalVoice v;
@@ -93,6 +96,49 @@ TEST_F(ResampledCopyReasonTest, ACopyIsNamedByTheLevelItPlaysAt) {
     const std::vector<std::string> why = ResampledCopyReason(ctx, bank)(v);
     EXPECT_EQ(why, c.named ? std::vector<std::string>{"resampled copy"} : std::vector<std::string>{}) << c.what;
   }
+}
+
+// Only a copy the conversion made is one. A sample of the source's own
+// points, its working sample numbered after the copy made of it two
+// octaves down (four times its points), lies whole octaves from that copy
+// by its length; taken for a copy of the copy, its voice was named for
+// the copy's level and took it as a step besides (0.6 dB louder, which
+// left a key 1.52 dB off unnamed). The copy itself is still weighed
+// against the sample it was made of, whatever their numbers.
+TEST_F(ResampledCopyReasonTest, ASampleOfTheSourcesPointsIsNoCopyOfACopyOfIt) {
+  constexpr std::int32_t kRate = 44100;
+  const auto sine = [](std::int32_t n, double swing) {
+    std::vector<std::int16_t> points;
+    for (std::int32_t i = 0; i < n; ++i) points.push_back(static_cast<std::int16_t>(std::lround(swing * std::sin(6.283185307179586 * i / 34))));
+    return points;
+  };
+  PutPcm("SAMPLE.WAV", 1, kRate, sine(136, 8000));
+  // Two octaves down: the points four times as many, and quieter.
+  PutPcm("COPY.WAV", 1, kRate, sine(544, 5000));
+  InternalBank bank;
+  // The sample as the source gave it (left out once the working samples
+  // were made), its copy, and the working samples of both, numbered anew.
+  for (const auto& [number, points, file, octaves, of, status] :
+       {std::tuple{1, 136, "SAMPLE.WAV", 0, -1, kItemEmpty}, std::tuple{2, 544, "COPY.WAV", -2, 1, kItemEmpty},
+        std::tuple{3, 544, "COPY.WAV", -2, 1, kItemValid}, std::tuple{4, 136, "SAMPLE.WAV", 0, -1, kItemValid}}) {
+    SampleInfo s;
+    s.number = number, s.sourceNumber = 7, s.channels = 1, s.length = points, s.sampleRate = kRate;
+    s.loopOn = 1, s.loopLength = points;
+    s.status = status, s.wavPath = Path(file);
+    s.copyOctaves = octaves, s.copyOf = of;
+    bank.samples.push_back(s);
+  }
+  std::vector<InternalVoice> voices(2);
+  voices[0].number = 10, VoiceSample(voices[0]) = 4;
+  voices[1].number = 11, VoiceSample(voices[1]) = 3;
+  bank.voices = voices;
+  const VoiceLevelReason reason = ResampledCopyReason(ctx, bank);
+  EXPECT_EQ(reason(voices[0]), std::vector<std::string>{});
+  EXPECT_EQ(reason(voices[1]), std::vector<std::string>{"resampled copy"});
+  const std::map<std::int32_t, double> decibels = ResampledCopyDecibels(ctx, bank);
+  EXPECT_FALSE(decibels.contains(10));
+  ASSERT_TRUE(decibels.contains(11));
+  EXPECT_NEAR(decibels.at(11), 20 * std::log10(8000.0 / 5000.0), 0.2);
 }
 
 } // namespace

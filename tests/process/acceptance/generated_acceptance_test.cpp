@@ -104,6 +104,14 @@ const std::vector<CiSeed>& CiSeeds() {
       // A key of a zone 19 cents from its area's voice, which the area's
       // pitch words play 20.02 cents off.
       {2264, {kSamplerEmulatorI}},
+      // A working sample of a zone's points numbered after the copy made of
+      // it two octaves down, once weighed as a copy of that copy (a key 1.52
+      // dB off at its 14-frame window unnamed); a key at velocity 100 that
+      // plays the other layer, 1.51 dB off between two half octaves.
+      {1926, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+              kSamplerEmulatorI, kSamplerSp12}},
+      {2325, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+              kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

@@ -1,0 +1,93 @@
+#include "reports/layer_switch_loss.h"
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "internal/bank_fields.h"
+#include "records/internal_bank.h"
+#include "wav/wav_test_support.h"
+
+namespace qorv {
+namespace {
+
+using namespace testing;
+
+class LayerSwitchLossTest : public WavTest {};
+
+// A key area of two velocity layers whose target plays its upper layer
+// from velocity 64 where the source plays it from 111 only: at velocity
+// 100 the key plays the upper layer in place of the lower. The upper
+// layer's loop holds a burst of 37 frames that the key's 50 ms (37 frames
+// at its pace) hear whole, 1.6 dB louder than the lower layer's steady
+// points; the half octaves about that pace (31 and 44 frames) read it 0.4
+// dB quieter between them, 1.2 dB off, unnamed. A lower layer as loud
+// plays within the mark either way.
+TEST_F(LayerSwitchLossTest, AKeyBetweenTwoMeasuredPacesIsWeighedAtItsOwnPace) {
+  constexpr std::int32_t kRate = 20000, kLoop = 400;
+  constexpr int kKey = 39;
+  // 2^(-5709/1200) of the rate: 50 ms of 36.995 frames.
+  constexpr std::int32_t kUpperCents = -5709;
+  std::vector<std::int16_t> burst(kLoop, 0);
+  for (std::int32_t i = 100; i < 137; ++i) burst[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? 20000 : -20000);
+  PutPcm("BURST.WAV", 1, kRate, burst);
+  struct Case {
+    const char* what;
+    double lowerDb; // the lower layer's steady level below the burst's
+    bool named;
+  } cases[] = {
+      {"a lower layer 1.6 dB quieter", 1.6, true},
+      {"a lower layer 1.2 dB quieter", 1.2, false},
+  };
+  for (const Case& c : cases) {
+    const auto swing = static_cast<std::int16_t>(std::lround(20000 * std::pow(10.0, -c.lowerDb / 20)));
+    std::vector<std::int16_t> steady(kLoop);
+    for (std::int32_t i = 0; i < kLoop; ++i) steady[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? swing : -swing);
+    PutPcm("STEADY.WAV", 1, kRate, steady);
+    InternalBank bank;
+    for (const auto& [number, file] : {std::pair{1, "BURST.WAV"}, std::pair{2, "STEADY.WAV"}}) {
+      SampleInfo s;
+      s.number = number, s.sourceNumber = number, s.channels = 1, s.length = kLoop, s.sampleRate = kRate;
+      s.loopOn = 1, s.loopStart = 0, s.loopLength = kLoop;
+      s.status = kItemValid, s.wavPath = Path(file);
+      bank.samples.push_back(s);
+    }
+    for (const auto& [number, sample, cents, low, high] :
+         {std::tuple{0, 1, kUpperCents, 111, 127}, std::tuple{1, 2, kUpperCents, 1, 110}}) {
+      InternalVoice v;
+      v.number = number;
+      VoiceSample(v) = sample;
+      VoiceTuning(v) = cents;
+      v.sourceVelocityLow = low, v.sourceVelocityHigh = high;
+      bank.voices.push_back(v);
+    }
+    InternalVoicegroup g;
+    g.number = 0, g.priVoice = 0, g.secVoice = 1;
+    g.priSlot[kVoiceSlotOriginalKey] = kKey, g.secSlot[kVoiceSlotOriginalKey] = kKey;
+    InternalPreset p;
+    p.voicegroups.push_back(g);
+    p.keyMap[kKey] = 0;
+    bank.presets.push_back(PresetNode{p});
+    const KeyAreaVelocities switchedAt64 = [](const InternalPreset&, const InternalVoicegroup&, VelocitySet* upper,
+                                              VelocitySet* lower) {
+      upper->reset(), lower->reset();
+      for (std::size_t v = 1; v < 128; ++v) (v >= 64 ? upper : lower)->set(v);
+      return true;
+    };
+    const KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, switchedAt64);
+    const InternalPreset& held = *bank.presets.front().preset;
+    const VelocitySet off = reasons.velocity(held.voicegroups.front(), held, kKey);
+    EXPECT_EQ(off.test(100), c.named) << c.what;
+    // Below 64 both play the lower layer; at the top, the upper.
+    EXPECT_FALSE(off.test(40)) << c.what;
+    EXPECT_FALSE(off.test(127)) << c.what;
+  }
+}
+
+} // namespace
+} // namespace qorv
