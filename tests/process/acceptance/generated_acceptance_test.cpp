@@ -104,6 +104,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // A key of a zone 19 cents from its area's voice, which the area's
       // pitch words play 20.02 cents off.
       {2264, {kSamplerEmulatorI}},
+      // A 13-point sound entered at its sixth point and looped on its
+      // first, which the player plays once from its own start.
+      {3522, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }
