@@ -112,6 +112,9 @@ const std::vector<CiSeed>& CiSeeds() {
               kSamplerEmulatorI, kSamplerSp12}},
       {2325, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
               kSamplerEmulatorI, kSamplerSp12}},
+      // A 13-point sound entered at its sixth point and looped on its
+      // first, which the player plays once from its own start.
+      {3522, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }

@@ -732,6 +732,9 @@ inline constexpr double kPlayerRate = 44100;
 // and the target's own, not the points'.
 inline bool ZoneTellsNoLevel(const SourceZone& z, double rate) {
   if (z.loopFrom < 0 || z.loopTo <= z.loopFrom || rate <= 0) return false;
+  // Points the player plays once, their loop none (fewer than 2 points
+  // within the sample), tell their level.
+  if (z.played.last > z.played.first && !z.played.looped) return false;
   const double played = rate * std::pow(2.0, z.cents / 1200.0);
   const double passes = played / static_cast<double>(z.loopTo - z.loopFrom);
   return passes * 2.5 > kPlayerRate && static_cast<double>(z.loopFrom) / played < 0.05;

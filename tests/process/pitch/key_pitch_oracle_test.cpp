@@ -632,24 +632,28 @@ TEST(KeyPitchOracle, ALayerTooShortForTheZoneItPlaysTellsNothing) {
 // A zone that loops a 72-point saw of 48 kHz some 59 semitones up passes it
 // 20,000 times a second, beyond what the player's 44.1 kHz holds: its level
 // is the player's folding of it and tells nothing. The same loop lower, a
-// loop reached only after 100 ms of points, or points played once, do tell
-// their level.
+// loop reached only after 100 ms of points, or points played once (a zone's
+// loop of one point, which the player holds as none, too), do tell their
+// level.
 TEST(KeyPitchOracle, AZoneLoopedAboveWhatThePlayerHoldsTellsNoLevel) {
   struct Case {
     const char* name;
     std::int64_t loopFrom, loopTo;
     int cents;
     bool tellsNothing;
+    bool heardOnce = false; // the player plays its points once
   };
   const std::vector<Case> cases{
       {"LoopedFiftyNineSemitonesUp", 319, 391, 5917, true},
       {"LoopedAnOctaveLower", 319, 391, 4717, false},
       {"LoopedAfterLongPoints", 150000, 150072, 5917, false},
       {"PlayedOnce", -1, -1, 5917, false},
+      {"LoopedOnOnePoint", 100, 101, 0, false, true},
   };
   for (const Case& c : cases) {
     po::SourceZone z;
     z.loopFrom = c.loopFrom, z.loopTo = c.loopTo, z.cents = c.cents;
+    if (c.heardOnce) z.played.first = 0, z.played.last = 50;
     EXPECT_EQ(po::ZoneTellsNoLevel(z, 48000), c.tellsNothing) << c.name;
   }
 }
