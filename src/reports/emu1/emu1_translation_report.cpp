@@ -252,16 +252,17 @@ std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_
 
 // How many dB the Emulator I's codes of a sample's points lose against
 // them over the loudest window of `window` frames a key hears (0 where
-// they cannot be measured): the points at `rate`, at the level `gain`
+// they cannot be measured): the points its writer makes, the frames taken
+// at `taken` and resampled to the Emulator I's rate, at the level `gain`
 // takes them to, each held as its own mu-law code.
-double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t rate, std::int32_t window, double gain) {
+double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t taken, std::int32_t window, double gain) {
   const bool looped = s.loopOn == 1 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
-  if (window <= 0 || rate <= 0 || s.sampleRate <= 0) return 0;
+  if (window <= 0 || taken <= 0 || s.sampleRate <= 0) return 0;
   WavRateLossItem item{.path = s.wavPath, .first = s.start, .count = s.length, .fromRate = s.sampleRate, .decibels = 0,
                        .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = 0,
                        .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
-                       .loopOnFrom = looped ? s.loopStart : -1, .heardOnce = !looped, .gain = gain};
-  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), rate, true, DeltaLeak::kMuLaw);
+                       .loopOnFrom = looped ? s.loopStart : -1, .heardOnce = !looped, .gain = gain, .takenRate = taken};
+  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kEmuISampleRate, true, DeltaLeak::kMuLaw);
   return item.result.ok() ? item.codedDecibels : 0;
 }
 
@@ -334,7 +335,7 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
           const double louder = 10 * std::log10(held / heard);
           if (std::abs(louder) < 0.1) continue;
           const auto window = static_cast<std::int32_t>(std::lround(s->sampleRate / 20.0 * std::exp2(target / 1200)));
-          const double moved = louder - EmuIWindowCodesLoss(ctx, *s, EmuIMeasuredRate(ctx, *s, taken), window,
+          const double moved = louder - EmuIWindowCodesLoss(ctx, *s, taken, window,
                                                             EmuIVoicePointsFactor(ctx, *played));
           if (std::abs(moved) >= kLevelNamedDb) (*byPreset)[preset->first][k + offset] = {"pitch"};
         }
@@ -360,8 +361,9 @@ PresetKeyLevelReasons EmuIBothKeyReasons(PresetKeyLevelReasons first, PresetKeyL
 
 // "8-bit points" (or "sample rate") for a voice whose sample loses the
 // level named where a note is heard loudest, as the Emulator I holds it: its
-// points taken to the rate its sound's transposition plays them at (from
-// the points each of them became), each held as its own mu-law code; over
+// points as its writer makes them (the frames taken at the rate of each
+// area's transposition, resampled to the Emulator I's), each held as its
+// own mu-law code; over
 // the loudest 50 ms its lowest key plays, where a strike's high frequencies
 // lie. A voice counts at the rate of each area that plays it (a tone near
 // its sample's limit may lose most at a higher one), over the shortest span
@@ -381,7 +383,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = std::move(silent), .nearSpansOf = {}};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = std::move(silent), .nearSpansOf = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -400,6 +402,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         const std::int32_t taken = bv.params[kEmuIVoiceTakenRate];
         const double pointsEach = taken > 1 ? static_cast<double>(kEmuISampleRate) / taken
                                             : static_cast<double>(frames) / source->second->length;
+        // (A voice no area lists counts at the whole Hz nearest that ratio.)
         const auto rate = taken > 1 ? EmuIMeasuredRate(ctx, *source->second, taken)
                                     : static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
         const double lowest = std::clamp(
@@ -414,8 +417,14 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         if (const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2}); v != voiceOf.end()) {
           auto [own, firstOwn] = held.attackOfVoice.emplace(v->second, span);
           if (!firstOwn) own->second = std::min(own->second, span);
+          // Its points as its writer makes them: the frames taken at the
+          // area's rate, resampled to the Emulator I's.
+          const std::int32_t at = taken > 1 ? kEmuISampleRate : rate, from = taken > 1 ? taken : 0;
           std::vector<std::int32_t>& rates = held.ratesOfVoice[v->second];
-          if (std::find(rates.begin(), rates.end(), rate) == rates.end()) rates.push_back(rate);
+          std::vector<std::int32_t>& takenAt = held.takenOfVoice[v->second];
+          bool listed = false;
+          for (std::size_t i = 0; i < rates.size(); ++i) listed = listed || (rates[i] == at && takenAt[i] == from);
+          if (!listed) rates.push_back(at), takenAt.push_back(from);
           const double factor = EmuIVoicePointsFactor(ctx, bv);
           auto [gain, firstGain] = held.gainOf.emplace(v->second, factor);
           if (!firstGain) gain->second = std::min(gain->second, factor);

@@ -104,6 +104,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // A key of a zone 19 cents from its area's voice, which the area's
       // pitch words play 20.02 cents off.
       {2264, {kSamplerEmulatorI}},
+      // A one-shot of 105 points taken at 13,891 Hz for its key area, whose
+      // codes lose 1.5016 dB: a rate of whole Hz near the ratio read 1.4948.
+      {1580, {kSamplerEmulatorI}},
   };
   return seeds;
 }
