@@ -612,6 +612,10 @@ std::shared_ptr<const std::vector<std::int16_t>> LaidPoints(RateLossRead& read, 
 // ratio, so that the points heard lie where the target's do.
 double RateLossStep(std::int32_t fromRate, std::int32_t toRate) { return static_cast<double>(fromRate) / toRate; }
 
+// The rate an item's points are made from: the one the target takes its
+// frames at.
+std::int32_t MadeFromRate(const WavRateLossItem& item) { return item.takenRate > 0 ? item.takenRate : item.fromRate; }
+
 // The frames an item hears of the n it reads, [first, end): heardCount from
 // heardFrom (0: to the end); a loudest window lies among them.
 std::pair<std::size_t, std::size_t> HeardFrames(const WavRateLossItem& item, std::size_t n) {
@@ -896,7 +900,8 @@ void LayOutLoopPasses(RateLossLane* lane, std::vector<std::int16_t>& points, std
 // than those the target holds.
 void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass& pass,
                         std::size_t h0, std::size_t heard, std::int32_t toRate, bool coded, DeltaLeak leak) {
-  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  const std::int32_t madeFrom = MadeFromRate(item);
+  const std::size_t j0 = RescaledFrames(ctx, h0, madeFrom, toRate), j1 = j0 + RescaledFrames(ctx, heard, madeFrom, toRate);
   if (j1 <= j0) return;
   const std::size_t first = std::min(j0, pass.from);
   const std::size_t warm = first - std::min(first, static_cast<std::size_t>(kHeardWarmUp));
@@ -905,7 +910,7 @@ void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
   for (std::size_t k = 0; k < squares.made.size(); ++k) after += squares.made[k], held += squares.held[k];
   const double mean = lane.before / static_cast<double>(heard * lane.channels);
   const auto points = static_cast<double>((j1 - j0) * lane.channels);
-  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
+  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
 }
 
@@ -921,13 +926,14 @@ inline constexpr double kFewStepsPower = 64.0 * 64.0;
 // made of values of one or two steps lose 1.6 dB cut; their values, 0.5.
 bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass* pass,
                         std::size_t h0, std::size_t heard, std::int32_t toRate) {
-  if (toRate == item.fromRate || !item.sides.empty() || HeardShort(item, heard) ||
+  const std::int32_t madeFrom = MadeFromRate(item);
+  if (toRate == madeFrom || !item.sides.empty() || HeardShort(item, heard) ||
       lane.before > kFewStepsPower * static_cast<double>(heard * lane.channels))
     return false;
   constexpr std::size_t kNoLoop = std::numeric_limits<std::size_t>::max();
   const HeldLoopPass own{.frames = lane.base, .stride = lane.stride, .n = lane.n, .from = kNoLoop, .to = kNoLoop, .kept = nullptr,
                          .endFrame = 0};
-  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  const std::size_t j0 = RescaledFrames(ctx, h0, madeFrom, toRate), j1 = j0 + RescaledFrames(ctx, heard, madeFrom, toRate);
   if (j1 <= j0) return true;
   const MadeSquares squares = HeldPassSquares(pass != nullptr ? *pass : own, lane.channels, lane.step, false, 1, false,
                                               DeltaLeak::k51, j0, j1, 0);
@@ -941,7 +947,8 @@ bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
-  if (item.fromRate <= 0 || toRate <= 0 || (toRate == item.fromRate && !coded)) return false;
+  const std::int32_t madeFrom = MadeFromRate(item);
+  if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded)) return false;
   if (!read.valid || read.path != item.path) {
     read.valid = false;
     WavFileRecord record = NewWavRecord(ctx);
@@ -987,7 +994,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->item = &item;
   lane->channels = channels;
   lane->n = n;
-  lane->step = RateLossStep(item.fromRate, toRate);
+  lane->step = RateLossStep(madeFrom, toRate);
   lane->gain = item.gain;
   lane->shared = LaidPoints(read, n);
   lane->base = lane->shared->data();
@@ -1017,9 +1024,9 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
              item.loopOnFrom >= 0 && item.loudestWindow > 1 && static_cast<std::size_t>(item.loopOnFrom) >= heardFrom &&
              static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
     // (Windows that start before the frames heard are none of them.)
-    const auto from = static_cast<std::size_t>(item.loopOnFrom), at = RescaledFrames(ctx, from, item.fromRate, toRate);
+    const auto from = static_cast<std::size_t>(item.loopOnFrom), at = RescaledFrames(ctx, from, madeFrom, toRate);
     pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at,
-            .to = at + RescaledFrames(ctx, end - from, item.fromRate, toRate), .kept = lane->shared, .endFrame = end};
+            .to = at + RescaledFrames(ctx, end - from, madeFrom, toRate), .kept = lane->shared, .endFrame = end};
     LayOutLoopPasses(lane, points, n, from, end, static_cast<std::size_t>(item.loudestWindow));
     n = lane->n;
     wrapped = true;
@@ -1069,14 +1076,14 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     // than the rounding of the figure's own arithmetic.
     const double mean = lane->before / static_cast<double>(heard * channels);
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
-    lane->afterEnough = toRate != item.fromRate ? enough : -RateLossLane::kNever;
+    lane->afterEnough = toRate != madeFrom ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough * item.gain * item.gain : -RateLossLane::kNever;
     // Codes that may play them louder by the figure: measured to the end.
     if (coded && CodesMayPlayLouder(mean * item.gain * item.gain, SmallestDeltaStep(leak), item.namedAbove))
       lane->heldEnough = RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
-  const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step);
+  const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, madeFrom, toRate, lane->step);
   lane->end = lane->heardEnd = std::min(heardEnd, static_cast<double>(n));
   if (h0 > 0) {
     // The positions of the whole's points, from as far before the frames heard as the codes remember.
@@ -1093,9 +1100,10 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   if (whole) lane.held = static_cast<double>(lane.heldWhole);
   const double before = lane.before / static_cast<double>(lane.heard * lane.channels);
   if (before <= 0) return;
+  const std::int32_t madeFrom = MadeFromRate(item);
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
-    if (toRate != item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
+    if (toRate != madeFrom) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
     // (Points the codes may play louder are never decided: the codes' bound
     // is no figure of that.)
     if (coded) item.codedDecibels = std::max(0.0, 10 * std::log10(before * lane.gain * lane.gain * lane.madeMost / lane.held));
@@ -1105,9 +1113,9 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   const double held = lane.held / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   const double lasting =
       HeardShort(item, lane.heard) && lane.made > 0
-          ? (static_cast<double>(lane.heard) / item.fromRate) / (static_cast<double>(lane.made / lane.channels) / toRate)
+          ? (static_cast<double>(lane.heard) / madeFrom) / (static_cast<double>(lane.made / lane.channels) / toRate)
           : 1.0;
-  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
+  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before * lane.gain * lane.gain / held * lasting);
 }
 
@@ -1350,7 +1358,7 @@ void StepRateLossLanesOf(std::size_t active, const DeltaCodeLookup& codes, RateL
 // rate, at the leak 51 and no gain.
 const HeldCodes* WrittenCodesOf(const HeldCodesOf* written, const WavRateLossItem& item, const RateLossLane& lane,
                                 const RateLossRead& read, std::int32_t toRate, DeltaLeak leak) {
-  if (written == nullptr || leak != DeltaLeak::k51 || item.fromRate == toRate || item.first != 0 || item.gain != 1 ||
+  if (written == nullptr || leak != DeltaLeak::k51 || item.fromRate == toRate || item.takenRate > 0 || item.first != 0 || item.gain != 1 ||
       !item.sides.empty() || item.namedAbove > 0 || item.loudest > 0 || item.loudestWindow > 0 || item.loopOnFrom >= 0 ||
       item.heardFrom != 0 || lane.n != read.frames || lane.madeAll > kWholeSumMost)
     return nullptr;

@@ -127,6 +127,13 @@ struct WavRateLossItem {
   bool ownWindow = false;
   double madeGain = 0;
   double codedGain = 0;
+  // Above 0: the rate the target takes the frames to be at before it
+  // resamples them to its own (the Emulator I takes them at a rate that
+  // its key area's transposition plays back at their own): the points are
+  // made and counted as from that rate, a step of takenRate / toRate apart,
+  // where the target's resampling makes them; fromRate stays the frames'
+  // own, whose 50 ms a short sound is heard against.
+  std::int32_t takenRate = 0;
 };
 
 // The codes a writer made of a whole file resampled from `fromRate` to

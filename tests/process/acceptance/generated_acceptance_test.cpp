@@ -115,6 +115,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // A 13-point sound entered at its sixth point and looped on its
       // first, which the player plays once from its own start.
       {3522, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A one-shot of 105 points taken at 13,891 Hz for its key area, whose
+      // codes lose 1.5016 dB: a rate of whole Hz near the ratio read 1.4948.
+      {1580, {kSamplerEmulatorI}},
   };
   return seeds;
 }
