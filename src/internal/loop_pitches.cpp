@@ -123,10 +123,7 @@ ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList
       for (const std::size_t at : voices) {
         InternalVoice& v = bank.voices[at];
         VoiceSample(v) = number;
-        const double wanted = cents + v.tuningCentsLeft;
-        const auto whole = static_cast<std::int32_t>(std::lround(wanted));
-        VoiceTuning(v) += whole;
-        v.tuningCentsLeft = wanted - whole;
+        MoveVoiceTuning(v, cents);
         if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
       }
     }

@@ -348,6 +348,26 @@ TEST_F(OctaveCopiesTest, TheEmulatorIIKeepsAShortLoopedSamplesPointsWholeWithIts
   EXPECT_NEAR(VoiceTuning(bank.voices[0]), 1200 * std::log2(384000.0 / s.sampleRate), 0.5);
 }
 
+// A copy six octaves down of a sample at 11,111 Hz is stated at 174 Hz for
+// 173.61: its points play 3.89 cents sharp of the octaves, which the voice
+// takes back (its whole-cent tuning and the fraction left), and gives back
+// with the copy.
+TEST_F(OctaveCopiesTest, AVoiceTakesBackWhatItsCopysWholeHzRateMoves) {
+  InternalBank bank = Source(11111, -7200);
+  std::vector<OctaveCopy> made;
+  ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, kSamplerEmaxII, &made).ok());
+  ASSERT_EQ(made.size(), 1u);
+  const InternalVoice& v = bank.voices[0];
+  EXPECT_NE(VoiceSample(v), 0);
+  const double moved = -1200 * std::log2(174 / (11111 / 64.0));
+  EXPECT_EQ(VoiceTuning(v), static_cast<std::int32_t>(std::lround(moved)));
+  EXPECT_NEAR(VoiceTuning(v) + v.tuningCentsLeft, moved, 1e-9);
+  InternalBank undone = bank;
+  UndoOctaveCopies(undone, made, {true});
+  EXPECT_EQ(VoiceTuning(undone.voices[0]), -7200);
+  EXPECT_EQ(undone.voices[0].tuningCentsLeft, 0);
+}
+
 // A sample declared at another rate twice over (16 kHz as 15,968 Hz for a
 // loop of 211 points, then a copy of it 32 times as high as 532,832 Hz):
 // each voice's whole-cent tuning stays the nearest to the cents it should
