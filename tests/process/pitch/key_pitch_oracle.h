@@ -1963,6 +1963,9 @@ inline double CentsUnknown(const Layer& l) {
 // points a period, 0.045 at 4, 0.010 at 8 (half a point at 2 or fewer).
 inline double StepCrossingSlack(double pointsAPeriod) {
   if (!(pointsAPeriod > 2)) return 0.5;
+  thread_local std::map<double, double> known;
+  if (const auto it = known.find(pointsAPeriod); it != known.end()) return it->second;
+  if (known.size() > 20000) known.clear();
   const double step = 2 * M_PI / pointsAPeriod;
   double most = 0;
   for (int i = 1; i < 512; ++i) {
@@ -1970,7 +1973,7 @@ inline double StepCrossingSlack(double pointsAPeriod) {
     const double before = -step * i / 512, a = std::sin(before), b = std::sin(before + step);
     most = std::max(most, std::abs(-a / (b - a) - i / 512.0));
   }
-  return most;
+  return known[pointsAPeriod] = most;
 }
 
 // What the points leave unknown of a layer's pitch read from them where it
