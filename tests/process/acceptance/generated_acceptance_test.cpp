@@ -118,6 +118,16 @@ const std::vector<CiSeed>& CiSeeds() {
       // A one-shot of 105 points taken at 13,891 Hz for its key area, whose
       // codes lose 1.5016 dB: a rate of whole Hz near the ratio read 1.4948.
       {1580, {kSamplerEmulatorI}},
+      // Kit sounds of 6-7 points at 2.5-2.7 points a period, whose rises
+      // tell their pitch no closer than the steps between them move them.
+      {2479, {kSamplerEmulatorII, kSamplerSp12}},
+      // A 4-point loop of a zone's 6-period loop of a sine above the rate.
+      {1698, {kSamplerEmulatorII}},
+      // A kit pulse of half a period, its codes settling to silence after it.
+      {2280, {kSamplerEmulatorII}},
+      // A copy's rate declared anew after its sample's: the voice's tuning
+      // keeps the cents both leave (19.05 off, not 20.00).
+      {1833, {kSamplerEmulatorII}},
   };
   return seeds;
 }

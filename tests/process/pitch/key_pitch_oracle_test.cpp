@@ -1095,5 +1095,105 @@ TEST(KeyPitchOracle, AKeyBeyondEightOctavesIsHeardOverItsOwnWindow) {
   EXPECT_NEAR(click.DbAt(1.0 / 512), 10 * std::log10(std::pow(20000 / 32768.0, 2) / (22050 * 0.05 / 512)), 0.01);
 }
 
+// A few points of a sine at a few points a period, made in tune at another
+// rate, whose sine fitted through them moves with an end point left out:
+// their rises tell the pitch only within what the straight steps between
+// the points (and 8-bit codes) may move each rise. The SP-12's 6 points
+// and the Emulator II's 7 codes of a 9,135 Hz sine at 2.54 and 2.67 points
+// a period, their signs and steps where the sine's lie, read -135 and -204
+// cents by their two rises; a zone an octave below is still off (the
+// SP-12's three semitones below too), and so is a longer sound at as few
+// points a period played 45 cents off, its sine fitted.
+TEST(KeyPitchOracle, AFewPointSinesRisesTellItsPitchWithinWhatTheStepsMoveThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double rate, factor, slack, zoneCents;
+    bool off, rises = true;
+  };
+  const std::vector<std::int16_t> sp12{0, 0, 0, 0, 0, 0, 5648, -9040, 9728, -4368, -2640, 8944};
+  const std::vector<std::int16_t> eii{0, 0, 0, 0, 0, 6327, -7851, 6356, -95, -7877, 6331, -6055, -58, -5, -1, -1};
+  // 40 points of the sine at 2.54 points a period, 45 cents sharp.
+  std::vector<std::int16_t> longer{0};
+  for (int i = 1; i < 40; ++i)
+    longer.push_back(static_cast<std::int16_t>(std::lround(9000 * std::sin(2 * M_PI * i * 9135 * std::exp2(45 / 1200.0) / 23199))));
+  const std::vector<Case> cases{
+      {"Sp12AsMade", sp12, 26040, 0.8909, 0, 0, false},
+      {"Sp12ThreeSemitonesBelow", sp12, 26040, 0.8909, 0, -300, true},
+      {"Sp12AnOctaveBelow", sp12, 26040, 0.8909, 0, -1200, true},
+      {"EiiAsMade", eii, 27778, 0.8771, 0.125, 0, false},
+      {"EiiAnOctaveBelow", eii, 27778, 0.8771, 0.125, -1200, true},
+      {"LongerAndOff", longer, 23199, 1, 0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l = po::Moved(po::SoundOf(c.points, c.rate, -1, -1, po::kPitch), c.factor);
+    l.crossingSlack = c.slack;
+    EXPECT_EQ(l.crossingsRead, c.rises) << c.name;
+    po::SourceZone z;
+    z.hz = 9134.95 * std::exp2(c.zoneCents / 1200), z.periods = 2.77;
+    EXPECT_FALSE(po::SineTellsNoPitch(l, {z})) << c.name;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name << ": " << po::CentsOff(l, {z});
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+  }
+  // The steps' slack, either way alike, falls fast with the points a period.
+  EXPECT_NEAR(po::StepCrossingSlack(2.54), 0.146, 0.001);
+  EXPECT_NEAR(po::StepCrossingSlack(4), 0.045, 0.001);
+  EXPECT_NEAR(po::StepCrossingSlack(8), 0.010, 0.001);
+}
+
+// A layer whose loop of 4 points passes as long as a zone's 6-period loop
+// of a 45,769 Hz sine, at 30,256 Hz: its points hold what the resampling
+// left of it, near silence rising once a pass (7,564 Hz, 192 cents from
+// another zone of the key), and tell no pitch. A loop that passes otherwise
+// is judged, and so is one whose zone's sine its rate holds.
+TEST(KeyPitchOracle, ALoopOfAZoneAboveItsRateTellsNoPitch) {
+  const std::vector<std::int16_t> residue{0, 0, 0, 0, 0, 86, -9, -74, -1, -1, -1, -1};
+  const auto zone = [](double hz, double loopSeconds) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz, z.loopSeconds = loopSeconds, z.shortBody = true, z.periods = 6;
+    return z;
+  };
+  const po::SourceZone other = zone(8451.48, 0.000709935);
+  const struct {
+    const char* name;
+    po::SourceZone above;
+    bool told;
+  } cases[] = {
+      {"ItsZoneAbove", zone(45768.81, 0.000131094), false},
+      {"APassOfAnotherLength", zone(45768.81, 0.000131094 * 1.5), true},
+      {"AZoneItsRateHolds", zone(7564.29 * 1.2, 0.000131094), true},
+  };
+  for (const auto& c : cases) {
+    const po::Layer l = po::Moved(po::SoundOf(residue, 27778, 5, 9, po::kPitch), 1.0892);
+    ASSERT_GT(l.loopHz, 0) << c.name;
+    EXPECT_EQ(!po::SineTellsNoPitch(l, {c.above, other}), c.told) << c.name;
+    if (c.told) EXPECT_GT(std::abs(po::CentsOff(l, {c.above, other})), 20) << c.name;
+  }
+}
+
+// The rises a sine's pitch is read from: a dip within near silence after a
+// sound, the codes settling back to it, is none (a pulse of half a period
+// then -34 and 1s read 2,460 Hz by its "two rises"); a sound ending as its
+// sine rises to zero, and a slow sine stepping through zero within near
+// silence, still rise there.
+TEST(KeyPitchOracle, CodesSettlingToSilenceRiseThroughNoPeriod) {
+  std::vector<std::int16_t> slow;
+  for (int i = 0; i < 3000; ++i) slow.push_back(static_cast<std::int16_t>(std::lround(-12000 * std::sin(2 * M_PI * (i + 0.3) / 1000))));
+  const struct {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double hz;
+  } cases[] = {
+      {"APulseAndTheCodesSettling", {-3, 3860, 7872, 12029, 8155, 4134, -34, 1, 1, 1, 1, 1, 1}, 0},
+      {"ASoundEndingAsItRises", {-5000, 5000, 5000, -5000, -681, -11, 0, 0, 0}, 10000 / 5.5},
+      {"ASlowSine", slow, 10.0},
+  };
+  for (const auto& c : cases) {
+    const double hz = po::SineHz(c.points, 10000, std::numeric_limits<std::size_t>::max(), true);
+    if (c.hz == 0) EXPECT_EQ(hz, 0) << c.name;
+    else EXPECT_NEAR(hz, c.hz, c.hz * 0.02) << c.name;
+  }
+}
+
 } // namespace
 } // namespace qorv
