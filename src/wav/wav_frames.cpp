@@ -868,6 +868,18 @@ std::pair<std::size_t, std::size_t> HeldLoopPoints(CallContext& ctx, const WavRa
   return {at, at + length};
 }
 
+// HeardPositions of an item's frames [h0, h1) of the `count` it reads; of a
+// loop heard alone to their end in a range the writer holds it back inside
+// (WavRateLossItem::rangeFrom), those of the points it holds.
+std::pair<double, double> HeardItemPositions(CallContext& ctx, const WavRateLossItem& item, std::size_t h0,
+                                             std::size_t h1, std::size_t count, std::int32_t toRate, double step) {
+  const auto [first, last] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, step);
+  if (item.rangeFrom < 0 || static_cast<std::size_t>(item.rangeFrom) > h0 || h1 != count) return {first, last};
+  const std::size_t back = RescaledFrames(ctx, h0, item.fromRate, toRate) -
+                           HeldLoopPoints(ctx, item, static_cast<std::size_t>(item.rangeFrom), h0, h1, count, toRate).first;
+  return {first - static_cast<double>(back) * step, last - static_cast<double>(back) * step};
+}
+
 // Each channel's frames [0, end) of `all` (its n + 1 points apart), then
 // the loop [from, end) over and over, into `points` (each channel's
 // points.size() / channels apart): the frames up to the end as they are,
@@ -1092,12 +1104,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
       lane->heldEnough = RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
-  auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step);
-  if (const std::size_t count = to - from; item.rangeFrom >= 0 && static_cast<std::size_t>(item.rangeFrom) <= h0 && h1 == count && !wrapped) {
-    const std::size_t back = RescaledFrames(ctx, h0, item.fromRate, toRate) -
-                             HeldLoopPoints(ctx, item, static_cast<std::size_t>(item.rangeFrom), h0, h1, count, toRate).first;
-    heardStart -= static_cast<double>(back) * lane->step, heardEnd -= static_cast<double>(back) * lane->step;
-  }
+  const auto [heardStart, heardEnd] = wrapped ? HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step)
+                                              : HeardItemPositions(ctx, item, h0, h1, to - from, toRate, lane->step);
   lane->end = lane->heardEnd = std::min(heardEnd, static_cast<double>(n));
   if (h0 > 0) {
     // The positions of the whole's points, from as far before the frames heard as the codes remember.

@@ -104,6 +104,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // A key of a zone 19 cents from its area's voice, which the area's
       // pitch words play 20.02 cents off.
       {2264, {kSamplerEmulatorI}},
+      // A zone of 4 points played 50 semitones down, where the key's other
+      // zone is left out: the points made of them hold no period to tell.
+      {3216, {kSamplerEmulatorI}},
+      // A kit zone's loop to its range's end, held back a point inside the
+      // range at the Emulator II's rate: its 8-bit codes lose 1.51 dB there.
+      {3598, {kSamplerEmulatorII}},
   };
   return seeds;
 }
