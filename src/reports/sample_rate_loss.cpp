@@ -134,6 +134,8 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     if (loopLength > 0 && loopLength < count) {
       WavRateLossItem loop = whole;
       loop.heardFrom = cut + loopStart, loop.heardCount = loopLength;
+      // A loop to the range's end is held inside it as the writer holds it.
+      if (loopStart + loopLength == count) loop.rangeFrom = cut;
       items.push_back(loop), keyOf.push_back(i);
     }
   }

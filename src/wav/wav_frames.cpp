@@ -856,6 +856,34 @@ std::size_t RescaledFrames(CallContext& ctx, std::size_t frames, std::int32_t fr
   return static_cast<std::size_t>(std::max(0, RescaleBySampleRate(ctx, count, fromRate, toRate)));
 }
 
+// The points [from, to) a target holds a loop of frames [loopFrom, loopEnd)
+// at, of a sample of frames [heardFrom, n) at the item's rate: its start
+// and length rescaled; where the sample's rescaled ends leave it a point
+// past the sample's last, the writer holds it back inside, its length kept
+// (RescaleSampleInfo).
+std::pair<std::size_t, std::size_t> HeldLoopPoints(CallContext& ctx, const WavRateLossItem& item, std::size_t heardFrom,
+                                                   std::size_t loopFrom, std::size_t loopEnd, std::size_t n,
+                                                   std::int32_t toRate) {
+  const std::size_t at = RescaledFrames(ctx, loopFrom, MadeFromRate(item), toRate);
+  const std::size_t length = RescaledFrames(ctx, loopEnd - loopFrom, MadeFromRate(item), toRate);
+  const std::size_t first = RescaledFrames(ctx, heardFrom, MadeFromRate(item), toRate);
+  const std::size_t last = first + RescaledFrames(ctx, n - heardFrom, MadeFromRate(item), toRate);
+  if (at + length > last && length <= last - first) return {last - length, last};
+  return {at, at + length};
+}
+
+// HeardPositions of an item's frames [h0, h1) of the `count` it reads; of a
+// loop heard alone to their end in a range the writer holds it back inside
+// (WavRateLossItem::rangeFrom), those of the points it holds.
+std::pair<double, double> HeardItemPositions(CallContext& ctx, const WavRateLossItem& item, std::size_t h0,
+                                             std::size_t h1, std::size_t count, std::int32_t toRate, double step) {
+  const auto [first, last] = HeardPositions(ctx, h0, h1, MadeFromRate(item), toRate, step);
+  if (item.rangeFrom < 0 || static_cast<std::size_t>(item.rangeFrom) > h0 || h1 != count) return {first, last};
+  const std::size_t back = RescaledFrames(ctx, h0, MadeFromRate(item), toRate) -
+                           HeldLoopPoints(ctx, item, static_cast<std::size_t>(item.rangeFrom), h0, h1, count, toRate).first;
+  return {first - static_cast<double>(back) * step, last - static_cast<double>(back) * step};
+}
+
 // Each channel's frames [0, end) of `all` (its n + 1 points apart), then
 // the loop [from, end) over and over, into `points` (each channel's
 // points.size() / channels apart): the frames up to the end as they are,
@@ -1024,9 +1052,9 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
              item.loopOnFrom >= 0 && item.loudestWindow > 1 && static_cast<std::size_t>(item.loopOnFrom) >= heardFrom &&
              static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
     // (Windows that start before the frames heard are none of them.)
-    const auto from = static_cast<std::size_t>(item.loopOnFrom), at = RescaledFrames(ctx, from, madeFrom, toRate);
-    pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at,
-            .to = at + RescaledFrames(ctx, end - from, madeFrom, toRate), .kept = lane->shared, .endFrame = end};
+    const auto from = static_cast<std::size_t>(item.loopOnFrom);
+    const auto [at, to] = HeldLoopPoints(ctx, item, heardFrom, from, end, n, toRate);
+    pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at, .to = to, .kept = lane->shared, .endFrame = end};
     LayOutLoopPasses(lane, points, n, from, end, static_cast<std::size_t>(item.loudestWindow));
     n = lane->n;
     wrapped = true;
@@ -1083,7 +1111,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
       lane->heldEnough = RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
-  const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, madeFrom, toRate, lane->step);
+  const auto [heardStart, heardEnd] = wrapped ? HeardPositions(ctx, h0, h1, madeFrom, toRate, lane->step)
+                                              : HeardItemPositions(ctx, item, h0, h1, to - from, toRate, lane->step);
   lane->end = lane->heardEnd = std::min(heardEnd, static_cast<double>(n));
   if (h0 > 0) {
     // The positions of the whole's points, from as far before the frames heard as the codes remember.

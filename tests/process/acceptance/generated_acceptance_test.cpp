@@ -128,6 +128,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // A copy's rate declared anew after its sample's: the voice's tuning
       // keeps the cents both leave (19.05 off, not 20.00).
       {1833, {kSamplerEmulatorII}},
+      // A zone of 4 points played 50 semitones down, where the key's other
+      // zone is left out: the points made of them hold no period to tell.
+      {3216, {kSamplerEmulatorI}},
+      // A kit zone's loop to its range's end, held back a point inside the
+      // range at the Emulator II's rate: its 8-bit codes lose 1.51 dB there.
+      {3598, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -2188,6 +2188,29 @@ inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<Sou
   });
 }
 
+// Whether layer `at` of a key of fewer layers than zones (a zone left out),
+// whose points show no pitch, plays a zone whose points hold fewer than
+// three periods of its sine played once: the layer does not loop and lasts
+// as long as that zone's points at their pace, within one of them, and as
+// long as no other zone. Those points tell no pitch in the layer either
+// (SineTellsNoPitch), though the zone left out, of more periods, would.
+inline bool PlaysAZoneOfNoPitch(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
+  if (at >= got.size() || got.size() >= want.size()) return false;
+  const Layer& l = got[at];
+  const double played = l.rate * l.factor;
+  const std::int64_t heard = l.soundPoints > 0 ? l.soundPoints : l.points;
+  if (l.looped || (l.hz > 0 && !l.fewRises) || played <= 0 || heard <= 0) return false;
+  const double seconds = static_cast<double>(heard) / played;
+  const SourceZone* lasting = nullptr;
+  for (const SourceZone& z : want) {
+    if (z.pointsPace <= 0 || z.last <= z.first) continue;
+    if (std::abs(static_cast<double>(z.last - z.first) / z.pointsPace - seconds) > 1 / z.pointsPace) continue;
+    if (lasting != nullptr) return false; // two zones as long: which it plays is not told
+    lasting = &z;
+  }
+  return lasting != nullptr && !lasting->played.looped && lasting->periods < 3;
+}
+
 // Whether a layer's loop plays its sine more than `cents` from every zone of
 // the key while a zone's own loop holds no whole periods: that loop tells
 // nothing of the pitch the key should hold there, so nothing shows the

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -352,6 +353,49 @@ TEST(KeyPitchOracle, AFoldIsToldInTheZonesOwnPitch) {
   EXPECT_FALSE(po::FoldsAZoneAbove({layer(off)}, zones, 0));
   EXPECT_FALSE(po::SineTellsNoPitch(layer(off), zones));
   EXPECT_GT(std::abs(po::CentsOff(layer(off), zones)), 20);
+}
+
+// A key of one layer where the source plays two zones (one left out, its
+// keys named): a sine of 2,079 Hz looped over 27,000 points, and 4 points
+// played once at 613 a second, one period of a sine of 153 Hz. The layer,
+// 121 points at 18,539 a second, lasts as long as the 4 points and shows no
+// pitch: it plays them, and tells nothing. A layer that lasts as long as no
+// zone, loops, shows a pitch, or has a zone of its own beside it, and a
+// short zone that holds more periods or loops, are judged.
+TEST(KeyPitchOracle, ALayerPlayingAZoneOfNoPitchTellsNothing) {
+  po::Layer layer;
+  layer.rate = 27778, layer.factor = 0.6674, layer.points = 121;
+  po::SourceZone looped;
+  looped.hz = looped.loopHz = 2078.61, looped.periods = 400, looped.first = 25125, looped.last = 52051;
+  looped.pointsPace = 140000, looped.played.looped = true;
+  po::SourceZone few;
+  few.hz = 153.47, few.periods = 1, few.first = 629274, few.last = 629278;
+  few.pointsPace = 4 / (121 / (27778 * 0.6674));
+  struct Case {
+    const char* name;
+    std::function<void(po::Layer&, po::SourceZone&)> change;
+    bool layerEach, tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"the layer plays the few points", [](po::Layer&, po::SourceZone&) {}, false, true},
+      {"it lasts half as long as they do", [](po::Layer&, po::SourceZone& z) { z.pointsPace /= 2; }, false, false},
+      {"it loops", [](po::Layer& l, po::SourceZone&) { l.looped = true, l.loopPoints = 40; }, false, false},
+      {"it shows a pitch", [](po::Layer& l, po::SourceZone&) { l.hz = 300; }, false, false},
+      {"they hold 5 periods", [](po::Layer&, po::SourceZone& z) { z.periods = 5; }, false, false},
+      {"they loop", [](po::Layer&, po::SourceZone& z) { z.played.looped = true; }, false, false},
+      {"each zone has a layer", [](po::Layer&, po::SourceZone&) {}, true, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l = layer;
+    po::SourceZone z = few;
+    c.change(l, z);
+    const std::vector<po::SourceZone> zones{looped, z};
+    const std::vector<po::Layer> got = c.layerEach ? std::vector<po::Layer>{l, l} : std::vector<po::Layer>{l};
+    EXPECT_EQ(po::PlaysAZoneOfNoPitch(got, zones, 0), c.tellsNothing) << c.name;
+    // Its own rule does not tell it, and it reads far off.
+    EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << c.name;
+    EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
+  }
 }
 
 // Layers paired with a key's zones as they play nearest them in all: the
