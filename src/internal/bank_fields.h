@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "records/internal_bank.h"
@@ -27,6 +28,15 @@ inline constexpr int kVoiceFineTuning = 26;
 inline constexpr int kVoiceTargetDefaultWord = 25;
 inline std::int32_t& VoiceTuning(InternalVoice& voice) { return voice.parameters[kVoiceFineTuning]; }
 inline std::int32_t VoiceTuning(const InternalVoice& voice) { return voice.parameters[kVoiceFineTuning]; }
+// Moves a voice's tuning by cents that need not be whole (its sample's
+// points declared at another rate): its whole-cent tuning takes the nearest
+// to what it should play at, the fraction left carried on with it.
+inline void MoveVoiceTuning(InternalVoice& voice, double cents) {
+  const double wanted = cents + voice.tuningCentsLeft;
+  const auto whole = static_cast<std::int32_t>(std::lround(wanted));
+  VoiceTuning(voice) += whole;
+  voice.tuningCentsLeft = wanted - whole;
+}
 
 // The words of a key-area slot (0 PRI, any other SEC): its transposition
 // setting and its original key.

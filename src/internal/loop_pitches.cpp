@@ -115,11 +115,15 @@ ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList
         ++bank.sampleCount;
       }
       // Points taken at `declared` Hz sound that much higher than at their own rate.
-      const auto cents = static_cast<std::int32_t>(std::lround(1200 * std::log2(static_cast<double>(s.sampleRate) / declared)));
+      // The tuning takes the whole cents nearest what the voice should play
+      // at, the fraction left carried on: a copy declared anew after its
+      // sample was (16,000 Hz as 15,968, 32 times that as 532,832) kept
+      // 3 of 3.47 cents and -73 of -72.51, and played 0.96 cents off it.
+      const double cents = 1200 * std::log2(static_cast<double>(s.sampleRate) / declared);
       for (const std::size_t at : voices) {
         InternalVoice& v = bank.voices[at];
         VoiceSample(v) = number;
-        VoiceTuning(v) += cents;
+        MoveVoiceTuning(v, cents);
         if (HasOwnSample(v)) v.ownSample.sampleRate = declared, v.ownSample.wavPath = path;
       }
     }

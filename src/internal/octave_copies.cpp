@@ -231,14 +231,19 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     // A voice's own cut is carried into the copy only when it lies in the sample's file.
     if (HasOwnSample(v) && v.ownSample.wavPath != s.wavPath) continue;
     ResultRecord failure = InitResultRecord();
+    // (The copy added may move the bank's samples.)
+    const std::int32_t rate = s.sampleRate;
     const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
     const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, failure);
     if (!failure.ok()) return failure;
     if (copy == -1) continue;
     InternalVoice& moved = bank.voices[i];
-    made->push_back({static_cast<std::int32_t>(i), VoiceSample(moved), VoiceTuning(moved), moved.ownSample});
+    made->push_back({static_cast<std::int32_t>(i), VoiceSample(moved), VoiceTuning(moved), moved.ownSample, moved.tuningCentsLeft});
     VoiceSample(moved) = copy;
     VoiceTuning(moved) -= 1200 * octaves;
+    // The copy's rate stated in whole Hz moves its points off the octaves
+    // (by up to kLoopCutCents): the voice takes that back.
+    MoveVoiceTuning(moved, -1200 * std::log2(OctaveRate(rate, octaves) / (rate * std::ldexp(1.0, octaves))));
     if (HasOwnSample(moved) && moved.ownSample.sampleRate > 0) {
       const InternalSample& planned = bank.samples[maker.places.at(copy)];
       SampleInfo taken = moved.ownSample;
@@ -261,6 +266,7 @@ void UndoOctaveCopies(InternalBank& bank, const std::vector<OctaveCopy>& made, c
     InternalVoice& v = bank.voices[static_cast<std::size_t>(made[i].voice)];
     VoiceSample(v) = made[i].sample;
     VoiceTuning(v) = made[i].tuning;
+    v.tuningCentsLeft = made[i].tuningLeft;
     v.ownSample = made[i].ownSample;
   }
 }

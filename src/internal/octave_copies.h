@@ -67,6 +67,7 @@ struct OctaveCopy {
   std::int32_t sample = -1; // its sample number before
   std::int32_t tuning = 0;  // its tuning before
   SampleInfo ownSample;     // its own sample settings before
+  double tuningLeft = 0;    // the cents its tuning left out before
 };
 
 // Every first voice of its number that the family's tuning does not hold

@@ -170,6 +170,10 @@ struct InternalVoice {
   // The velocities the SoundFont zone plays at; -1 where the source gives
   // none (a family's voice plays at the velocities its key area gives it).
   std::int32_t sourceVelocityLow = -1, sourceVelocityHigh = -1;
+  // The cents its whole-cent tuning leaves out of the pitch it is given
+  // (its sample declared at another rate moves it by a fraction of one):
+  // the tuning plus these is what it should be played at.
+  double tuningCentsLeft = 0;
 
   bool operator==(const InternalVoice&) const = default;
 

@@ -20,9 +20,10 @@ namespace {
 // A sample's file, first frame, frames, rate, its loop's start and frames
 // (0 0: none), the frames its attack is heard over (0: 50 ms at its rate),
 // the gain its points take before they are coded, of a mix of a stereo
-// pair, the files of its sides, and the spans of its higher keys' attacks.
+// pair, the files of its sides, the spans of its higher keys' attacks, and
+// the rate the target takes its frames at (0: their own).
 using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                               std::int32_t, double, std::vector<std::string>, std::vector<std::int32_t>>;
+                               std::int32_t, double, std::vector<std::string>, std::vector<std::int32_t>, std::int32_t>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -59,14 +60,17 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const std::unordered_ma
 // What a sample's points are measured as: points the conversion resampled
 // already, from before. False where nothing is measured.
 bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t attack, double gain,
-                   const std::vector<std::int32_t>& spans, RateLossKey* key) {
+                   const std::vector<std::int32_t>& spans, std::int32_t taken, RateLossKey* key) {
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
-  if (path.empty() || rate <= 0 || from <= 0 || (from == rate && !deltaCoded)) return false;
+  // Frames resampled already are taken at as much more than their own rate.
+  if (before && taken > 0 && s.sampleRate > 0)
+    taken = static_cast<std::int32_t>(std::lround(static_cast<double>(from) * taken / s.sampleRate));
+  if (path.empty() || rate <= 0 || from <= 0 || ((taken > 0 ? taken : from) == rate && !deltaCoded)) return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   *key = {path,   s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0,
-          attack, deltaCoded ? gain : 1.0, s.mixedFrom, spans};
+          attack, deltaCoded ? gain : 1.0, s.mixedFrom, spans, taken == from ? 0 : std::max(taken, 0)};
   return true;
 }
 
@@ -95,7 +99,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<std::size_t> keyOf;
   std::vector<bool> isWhole;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides, spans] = keys[i];
+    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides, spans, taken] = keys[i];
     // A range of a sample's file (a voice's own cut) that plays the points
     // the target made of the whole file is heard among the file's from the
     // one its first frame rescales to, not made afresh from its first (a
@@ -105,7 +109,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     const WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
                                 .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
                                 .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
-                                .sides = sides};
+                                .sides = sides, .takenRate = taken};
     items.push_back(whole), keyOf.push_back(i);
     isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
@@ -130,6 +134,8 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     if (loopLength > 0 && loopLength < count) {
       WavRateLossItem loop = whole;
       loop.heardFrom = cut + loopStart, loop.heardCount = loopLength;
+      // A loop to the range's end is held inside it as the writer holds it.
+      if (loopStart + loopLength == count) loop.rangeFrom = cut;
       items.push_back(loop), keyOf.push_back(i);
     }
   }
@@ -222,12 +228,20 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   // A gain is told only by the whole measure.
   if (held->louderNamed) namedAbove = 0;
   // The rates a voice's sample is measured at: those listed for the
-  // voice, else its sample's.
+  // voice, else its sample's; each with the rate its frames are taken at
+  // (0: their own).
+  using TakenRates = std::vector<std::pair<std::int32_t, std::int32_t>>;
   const auto ratesOf = [held, rateOf](const InternalVoice& v, const SampleInfo& s) {
+    TakenRates out;
     const auto found = held->ratesOfVoice.find(v.number);
-    if (found != held->ratesOfVoice.end() && !found->second.empty()) return found->second;
-    const std::int32_t at = rateOf(s);
-    return at == 0 ? std::vector<std::int32_t>{} : std::vector<std::int32_t>{at};
+    if (found != held->ratesOfVoice.end() && !found->second.empty()) {
+      const auto taken = held->takenOfVoice.find(v.number);
+      for (std::size_t i = 0; i < found->second.size(); ++i)
+        out.emplace_back(found->second[i], taken != held->takenOfVoice.end() && i < taken->second.size() ? taken->second[i] : 0);
+      return out;
+    }
+    if (const std::int32_t at = rateOf(s); at != 0) out.emplace_back(at, 0);
+    return out;
   };
   return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, spansOf, nearSpansOf, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
@@ -241,9 +255,9 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       for (const InternalVoice& each : bank.voices) {
         const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, *valid, each) : nullptr;
         if (s == nullptr) continue;
-        for (const std::int32_t at : ratesOf(each, *s)) {
+        for (const auto& [at, taken] : ratesOf(each, *s)) {
           RateLossKey key;
-          if (RateLossKeyOf(*s, at, deltaCoded, attack(each, *s), gainOf(each), spansOf(*s), &key) && seen.insert({at, key}).second)
+          if (RateLossKeyOf(*s, at, deltaCoded, attack(each, *s), gainOf(each), spansOf(*s), taken, &key) && seen.insert({at, key}).second)
             keys[at].push_back(key);
         }
       }
@@ -263,9 +277,9 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       }
       return found->second;
     };
-    for (const std::int32_t at : ratesOf(v, *s)) {
+    for (const auto& [at, taken] : ratesOf(v, *s)) {
       RateLossKey key;
-      if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(*s), &key)) continue;
+      if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(*s), taken, &key)) continue;
       const RateLossFigures& f = figuresOf(at, key);
       any = true, silent = silent && f.silent;
       near = near || NearRateLossMark(f, besides(v), deltaCoded, held->louderNamed);
@@ -277,9 +291,9 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     // phase, a window of a few points at a peak).
     if (why.empty() && near)
       if (const std::vector<std::int32_t> every = nearSpansOf(*s); !every.empty())
-        for (const std::int32_t at : ratesOf(v, *s)) {
+        for (const auto& [at, taken] : ratesOf(v, *s)) {
           RateLossKey key;
-          if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, &key)) continue;
+          if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key)) continue;
           why = RateLossWhy(figuresOf(at, key), besides(v), deltaCoded, held->louderNamed);
           if (!why.empty()) break;
         }
@@ -291,7 +305,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = nullptr, .nearSpansOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = nullptr, .nearSpansOf = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

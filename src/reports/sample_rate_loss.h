@@ -72,6 +72,13 @@ struct HeldPointsOf {
   // points do not divide, which need not be the lowest. A voice not listed,
   // at its sample's rate alone.
   std::map<std::int32_t, std::vector<std::int32_t>> ratesOfVoice{};
+  // By voice number, beside ratesOfVoice (the same count, each for its
+  // rate): the rate the target takes the frames at before it resamples
+  // them to that one (WavRateLossItem::takenRate; 0: their own). The
+  // Emulator I takes a key area's frames at the rate its transposition
+  // plays back at their own: the points its writer codes are made at that
+  // ratio, which no whole Hz from their own rate gives.
+  std::map<std::int32_t, std::vector<std::int32_t>> takenOfVoice{};
   // By voice number: the frames its sample's attack is heard over, before
   // attackOf, for a target that plays each voice over its own key areas
   // (the Emulator I): another voice of the sample on keys far below lends

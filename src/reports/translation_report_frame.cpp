@@ -183,21 +183,27 @@ std::string JoinedRuns(const std::vector<std::string>& runs) {
 
 // Lines of the lead and as many runs as the item column holds, the lead
 // again on each further line.
-void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs) {
+std::vector<std::string> RunLines(const std::string& lead, const std::vector<std::string>& runs) {
   constexpr std::size_t kItemWidth = kReportLineWidth - 6;
+  std::vector<std::string> lines;
   std::string line = lead;
   bool first = true;
   for (const std::string& run : runs) {
     const std::string next = first ? line + " " + run : line + ", " + run;
     if (!first && next.size() > kItemWidth) {
-      AddReportLine(frame, kReportLevelItem, line);
+      lines.push_back(line);
       line = lead + " " + run;
     } else {
       line = next;
     }
     first = false;
   }
-  AddReportLine(frame, kReportLevelItem, line);
+  lines.push_back(line);
+  return lines;
+}
+
+void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs) {
+  for (const std::string& line : RunLines(lead, runs)) AddReportLine(frame, kReportLevelItem, line);
 }
 
 // How long an envelope sounds while the key is held, in ms: for ever where

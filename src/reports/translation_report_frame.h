@@ -199,6 +199,8 @@ std::string JoinedRuns(const std::vector<std::string>& runs);
 // Lines of the lead and as many runs as the item column holds, the lead
 // again on each further line.
 void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<std::string>& runs);
+// The same lines as texts.
+std::vector<std::string> RunLines(const std::string& lead, const std::vector<std::string>& runs);
 
 // How long an envelope sounds while the key is held, in ms: for ever where
 // its decay is endless or its sustain lies less than 60 dB below its peak;

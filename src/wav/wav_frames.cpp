@@ -612,6 +612,10 @@ std::shared_ptr<const std::vector<std::int16_t>> LaidPoints(RateLossRead& read, 
 // ratio, so that the points heard lie where the target's do.
 double RateLossStep(std::int32_t fromRate, std::int32_t toRate) { return static_cast<double>(fromRate) / toRate; }
 
+// The rate an item's points are made from: the one the target takes its
+// frames at.
+std::int32_t MadeFromRate(const WavRateLossItem& item) { return item.takenRate > 0 ? item.takenRate : item.fromRate; }
+
 // The frames an item hears of the n it reads, [first, end): heardCount from
 // heardFrom (0: to the end); a loudest window lies among them.
 std::pair<std::size_t, std::size_t> HeardFrames(const WavRateLossItem& item, std::size_t n) {
@@ -852,6 +856,34 @@ std::size_t RescaledFrames(CallContext& ctx, std::size_t frames, std::int32_t fr
   return static_cast<std::size_t>(std::max(0, RescaleBySampleRate(ctx, count, fromRate, toRate)));
 }
 
+// The points [from, to) a target holds a loop of frames [loopFrom, loopEnd)
+// at, of a sample of frames [heardFrom, n) at the item's rate: its start
+// and length rescaled; where the sample's rescaled ends leave it a point
+// past the sample's last, the writer holds it back inside, its length kept
+// (RescaleSampleInfo).
+std::pair<std::size_t, std::size_t> HeldLoopPoints(CallContext& ctx, const WavRateLossItem& item, std::size_t heardFrom,
+                                                   std::size_t loopFrom, std::size_t loopEnd, std::size_t n,
+                                                   std::int32_t toRate) {
+  const std::size_t at = RescaledFrames(ctx, loopFrom, MadeFromRate(item), toRate);
+  const std::size_t length = RescaledFrames(ctx, loopEnd - loopFrom, MadeFromRate(item), toRate);
+  const std::size_t first = RescaledFrames(ctx, heardFrom, MadeFromRate(item), toRate);
+  const std::size_t last = first + RescaledFrames(ctx, n - heardFrom, MadeFromRate(item), toRate);
+  if (at + length > last && length <= last - first) return {last - length, last};
+  return {at, at + length};
+}
+
+// HeardPositions of an item's frames [h0, h1) of the `count` it reads; of a
+// loop heard alone to their end in a range the writer holds it back inside
+// (WavRateLossItem::rangeFrom), those of the points it holds.
+std::pair<double, double> HeardItemPositions(CallContext& ctx, const WavRateLossItem& item, std::size_t h0,
+                                             std::size_t h1, std::size_t count, std::int32_t toRate, double step) {
+  const auto [first, last] = HeardPositions(ctx, h0, h1, MadeFromRate(item), toRate, step);
+  if (item.rangeFrom < 0 || static_cast<std::size_t>(item.rangeFrom) > h0 || h1 != count) return {first, last};
+  const std::size_t back = RescaledFrames(ctx, h0, MadeFromRate(item), toRate) -
+                           HeldLoopPoints(ctx, item, static_cast<std::size_t>(item.rangeFrom), h0, h1, count, toRate).first;
+  return {first - static_cast<double>(back) * step, last - static_cast<double>(back) * step};
+}
+
 // Each channel's frames [0, end) of `all` (its n + 1 points apart), then
 // the loop [from, end) over and over, into `points` (each channel's
 // points.size() / channels apart): the frames up to the end as they are,
@@ -896,7 +928,8 @@ void LayOutLoopPasses(RateLossLane* lane, std::vector<std::int16_t>& points, std
 // than those the target holds.
 void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass& pass,
                         std::size_t h0, std::size_t heard, std::int32_t toRate, bool coded, DeltaLeak leak) {
-  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  const std::int32_t madeFrom = MadeFromRate(item);
+  const std::size_t j0 = RescaledFrames(ctx, h0, madeFrom, toRate), j1 = j0 + RescaledFrames(ctx, heard, madeFrom, toRate);
   if (j1 <= j0) return;
   const std::size_t first = std::min(j0, pass.from);
   const std::size_t warm = first - std::min(first, static_cast<std::size_t>(kHeardWarmUp));
@@ -905,7 +938,7 @@ void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
   for (std::size_t k = 0; k < squares.made.size(); ++k) after += squares.made[k], held += squares.held[k];
   const double mean = lane.before / static_cast<double>(heard * lane.channels);
   const auto points = static_cast<double>((j1 - j0) * lane.channels);
-  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
+  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
 }
 
@@ -921,13 +954,14 @@ inline constexpr double kFewStepsPower = 64.0 * 64.0;
 // made of values of one or two steps lose 1.6 dB cut; their values, 0.5.
 bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass* pass,
                         std::size_t h0, std::size_t heard, std::int32_t toRate) {
-  if (toRate == item.fromRate || !item.sides.empty() || HeardShort(item, heard) ||
+  const std::int32_t madeFrom = MadeFromRate(item);
+  if (toRate == madeFrom || !item.sides.empty() || HeardShort(item, heard) ||
       lane.before > kFewStepsPower * static_cast<double>(heard * lane.channels))
     return false;
   constexpr std::size_t kNoLoop = std::numeric_limits<std::size_t>::max();
   const HeldLoopPass own{.frames = lane.base, .stride = lane.stride, .n = lane.n, .from = kNoLoop, .to = kNoLoop, .kept = nullptr,
                          .endFrame = 0};
-  const std::size_t j0 = RescaledFrames(ctx, h0, item.fromRate, toRate), j1 = j0 + RescaledFrames(ctx, heard, item.fromRate, toRate);
+  const std::size_t j0 = RescaledFrames(ctx, h0, madeFrom, toRate), j1 = j0 + RescaledFrames(ctx, heard, madeFrom, toRate);
   if (j1 <= j0) return true;
   const MadeSquares squares = HeldPassSquares(pass != nullptr ? *pass : own, lane.channels, lane.step, false, 1, false,
                                               DeltaLeak::k51, j0, j1, 0);
@@ -941,7 +975,8 @@ bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
-  if (item.fromRate <= 0 || toRate <= 0 || (toRate == item.fromRate && !coded)) return false;
+  const std::int32_t madeFrom = MadeFromRate(item);
+  if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded)) return false;
   if (!read.valid || read.path != item.path) {
     read.valid = false;
     WavFileRecord record = NewWavRecord(ctx);
@@ -987,7 +1022,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->item = &item;
   lane->channels = channels;
   lane->n = n;
-  lane->step = RateLossStep(item.fromRate, toRate);
+  lane->step = RateLossStep(madeFrom, toRate);
   lane->gain = item.gain;
   lane->shared = LaidPoints(read, n);
   lane->base = lane->shared->data();
@@ -1017,9 +1052,9 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
              item.loopOnFrom >= 0 && item.loudestWindow > 1 && static_cast<std::size_t>(item.loopOnFrom) >= heardFrom &&
              static_cast<std::size_t>(item.loopOnFrom) + 1 < end) {
     // (Windows that start before the frames heard are none of them.)
-    const auto from = static_cast<std::size_t>(item.loopOnFrom), at = RescaledFrames(ctx, from, item.fromRate, toRate);
-    pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at,
-            .to = at + RescaledFrames(ctx, end - from, item.fromRate, toRate), .kept = lane->shared, .endFrame = end};
+    const auto from = static_cast<std::size_t>(item.loopOnFrom);
+    const auto [at, to] = HeldLoopPoints(ctx, item, heardFrom, from, end, n, toRate);
+    pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at, .to = to, .kept = lane->shared, .endFrame = end};
     LayOutLoopPasses(lane, points, n, from, end, static_cast<std::size_t>(item.loudestWindow));
     n = lane->n;
     wrapped = true;
@@ -1069,14 +1104,15 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     // than the rounding of the figure's own arithmetic.
     const double mean = lane->before / static_cast<double>(heard * channels);
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
-    lane->afterEnough = toRate != item.fromRate ? enough : -RateLossLane::kNever;
+    lane->afterEnough = toRate != madeFrom ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough * item.gain * item.gain : -RateLossLane::kNever;
     // Codes that may play them louder by the figure: measured to the end.
     if (coded && CodesMayPlayLouder(mean * item.gain * item.gain, SmallestDeltaStep(leak), item.namedAbove))
       lane->heldEnough = RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
-  const auto [heardStart, heardEnd] = HeardPositions(ctx, h0, h1, item.fromRate, toRate, lane->step);
+  const auto [heardStart, heardEnd] = wrapped ? HeardPositions(ctx, h0, h1, madeFrom, toRate, lane->step)
+                                              : HeardItemPositions(ctx, item, h0, h1, to - from, toRate, lane->step);
   lane->end = lane->heardEnd = std::min(heardEnd, static_cast<double>(n));
   if (h0 > 0) {
     // The positions of the whole's points, from as far before the frames heard as the codes remember.
@@ -1093,9 +1129,10 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   if (whole) lane.held = static_cast<double>(lane.heldWhole);
   const double before = lane.before / static_cast<double>(lane.heard * lane.channels);
   if (before <= 0) return;
+  const std::int32_t madeFrom = MadeFromRate(item);
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
-    if (toRate != item.fromRate) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
+    if (toRate != madeFrom) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
     // (Points the codes may play louder are never decided: the codes' bound
     // is no figure of that.)
     if (coded) item.codedDecibels = std::max(0.0, 10 * std::log10(before * lane.gain * lane.gain * lane.madeMost / lane.held));
@@ -1105,9 +1142,9 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   const double held = lane.held / static_cast<double>(std::max<std::size_t>(lane.made, 1));
   const double lasting =
       HeardShort(item, lane.heard) && lane.made > 0
-          ? (static_cast<double>(lane.heard) / item.fromRate) / (static_cast<double>(lane.made / lane.channels) / toRate)
+          ? (static_cast<double>(lane.heard) / madeFrom) / (static_cast<double>(lane.made / lane.channels) / toRate)
           : 1.0;
-  if (toRate != item.fromRate) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
+  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before * lane.gain * lane.gain / held * lasting);
 }
 
@@ -1350,7 +1387,7 @@ void StepRateLossLanesOf(std::size_t active, const DeltaCodeLookup& codes, RateL
 // rate, at the leak 51 and no gain.
 const HeldCodes* WrittenCodesOf(const HeldCodesOf* written, const WavRateLossItem& item, const RateLossLane& lane,
                                 const RateLossRead& read, std::int32_t toRate, DeltaLeak leak) {
-  if (written == nullptr || leak != DeltaLeak::k51 || item.fromRate == toRate || item.first != 0 || item.gain != 1 ||
+  if (written == nullptr || leak != DeltaLeak::k51 || item.fromRate == toRate || item.takenRate > 0 || item.first != 0 || item.gain != 1 ||
       !item.sides.empty() || item.namedAbove > 0 || item.loudest > 0 || item.loudestWindow > 0 || item.loopOnFrom >= 0 ||
       item.heardFrom != 0 || lane.n != read.frames || lane.madeAll > kWholeSumMost)
     return nullptr;

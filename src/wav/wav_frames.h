@@ -118,6 +118,11 @@ struct WavRateLossItem {
   // then of the points made against the mean power of the sides over the
   // frames heard, not the mix's: a mix of unlike sides plays quieter.
   std::vector<std::string> sides{};
+  // At 0 or above, for a loop heard alone (heardFrom its start, to the
+  // frames' end): the frame the target's range of the file begins at. Where
+  // the range's rescaled ends leave the loop a point past its last, the
+  // writer holds the loop back inside, its length kept, and so is it heard.
+  std::int32_t rangeFrom = -1;
   // With loudestWindow: the points made (and held) are heard over their own
   // loudest run of that window's span, as a listener hears the target: its
   // codes' noise, loudest elsewhere than the frames' peak, may play a quiet
@@ -127,6 +132,13 @@ struct WavRateLossItem {
   bool ownWindow = false;
   double madeGain = 0;
   double codedGain = 0;
+  // Above 0: the rate the target takes the frames to be at before it
+  // resamples them to its own (the Emulator I takes them at a rate that
+  // its key area's transposition plays back at their own): the points are
+  // made and counted as from that rate, a step of takenRate / toRate apart,
+  // where the target's resampling makes them; fromRate stays the frames'
+  // own, whose 50 ms a short sound is heard against.
+  std::int32_t takenRate = 0;
 };
 
 // The codes a writer made of a whole file resampled from `fromRate` to

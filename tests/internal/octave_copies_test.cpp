@@ -356,6 +356,61 @@ TEST_F(OctaveCopiesTest, TheEmulatorIIKeepsAShortLoopedSamplesPointsWholeWithIts
   EXPECT_NEAR(VoiceTuning(bank.voices[0]), 1200 * std::log2(384000.0 / s.sampleRate), 0.5);
 }
 
+// A copy six octaves down of a sample at 11,111 Hz is stated at 174 Hz for
+// 173.61: its points play 3.89 cents sharp of the octaves, which the voice
+// takes back (its whole-cent tuning and the fraction left), and gives back
+// with the copy.
+TEST_F(OctaveCopiesTest, AVoiceTakesBackWhatItsCopysWholeHzRateMoves) {
+  InternalBank bank = Source(11111, -7200);
+  std::vector<OctaveCopy> made;
+  ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, kSamplerEmaxII, &made).ok());
+  ASSERT_EQ(made.size(), 1u);
+  const InternalVoice& v = bank.voices[0];
+  EXPECT_NE(VoiceSample(v), 0);
+  const double moved = -1200 * std::log2(174 / (11111 / 64.0));
+  EXPECT_EQ(VoiceTuning(v), static_cast<std::int32_t>(std::lround(moved)));
+  EXPECT_NEAR(VoiceTuning(v) + v.tuningCentsLeft, moved, 1e-9);
+  InternalBank undone = bank;
+  UndoOctaveCopies(undone, made, {true});
+  EXPECT_EQ(VoiceTuning(undone.voices[0]), -7200);
+  EXPECT_EQ(undone.voices[0].tuningCentsLeft, 0);
+}
+
+// A sample declared at another rate twice over (16 kHz as 15,968 Hz for a
+// loop of 211 points, then a copy of it 32 times as high as 532,832 Hz):
+// each voice's whole-cent tuning stays the nearest to the cents it should
+// play at, the fraction left kept with it, where each step's own rounding
+// (3 of 3.47 cents, -73 of -72.51) left it 0.96 cents off.
+TEST_F(OctaveCopiesTest, AVoiceKeepsTheCentsOfEveryRateItsSampleIsDeclaredAt) {
+  std::vector<std::int16_t> frames(307);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    frames[i] = static_cast<std::int16_t>(8000 * std::sin(static_cast<double>(i) * 2 * M_PI * 4 / 211));
+  PutPcm("LOOPED.WAV", 1, 16000, frames);
+  BankBuilder b(ctx);
+  InternalSample& sample = b.Sample(0, 1, 307, 16000, Path("LOOPED.WAV"));
+  sample.loopOn = 1;
+  sample.loopStart = 0;
+  sample.loopLength = 211;
+  b.Voice(0, 0);
+  b.Preset(0, {{0, -1}}).keyMap.fill(0);
+  InternalBank bank = b.bank;
+  ASSERT_TRUE(KeepEiiLoopPitches(ctx, bank, wavs_, 27778).ok());
+  const std::int32_t first = bank.samples[0].sampleRate;
+  ASSERT_NE(first, 16000);
+  // Its points taken as a copy five octaves up.
+  bank.samples[0].sampleRate = 32 * first;
+  for (InternalVoice& v : bank.voices) VoiceTuning(v) -= 6000;
+  ASSERT_TRUE(KeepEiiLoopPitches(ctx, bank, wavs_, 27778).ok());
+  const std::int32_t second = bank.samples[0].sampleRate;
+  ASSERT_NE(second, 32 * first);
+  const double exact = 1200 * std::log2(16000.0 * 32 / second) - 6000;
+  for (const InternalVoice& v : bank.voices) {
+    SCOPED_TRACE(Format("voice %d: %d Hz then %d", v.number, first, second));
+    EXPECT_LE(std::abs(VoiceTuning(v) - exact), 0.5);
+    EXPECT_NEAR(VoiceTuning(v) + v.tuningCentsLeft, exact, 1e-9);
+  }
+}
+
 // A failing read, write, flush, close or rename at any of the passes'
 // calls fails the pass; the files made so far are in the list for their
 // owner to delete, and nothing else is left.

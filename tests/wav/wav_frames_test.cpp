@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "bank/sample_codecs.h"
+#include "internal/sample_settings.h"
 #include "internal/wav_resample.h"
 #include "platform/testing/faults.h"
 #include "wav/rate_fitting.h"
@@ -983,6 +984,63 @@ TEST_F(WavFramesTest, AQuietSoundsCodesAreHeardOverTheirOwnLoudestWindow) {
     EXPECT_LT(heard, -1.5);
     EXPECT_NEAR(item.codedGain, heard, 0.01);
   }
+}
+
+// A voice's range of a file whose loop runs to its end, at a rate whose
+// rescaled ends leave the loop a point past the range's last: the writer
+// holds the loop back inside, its length kept, and a key's passes play those
+// points, not the one past them. Here that point alone holds the loud end
+// of the loop's frames: counted, the loss read 2 dB where the points held
+// lose 7.
+TEST_F(WavFramesTest, ALoopHeldBackInsideItsRangeIsHeardAsTheWriterHoldsIt) {
+  constexpr int kFrames = 1250, kCut = 38, kLoopFrom = 48, kWindow = 5000;
+  constexpr std::int32_t kFrom = 769840, kTo = 27778;
+  std::vector<std::int16_t> frames;
+  for (int i = 0; i < kFrames; ++i)
+    frames.push_back(static_cast<std::int16_t>(i >= 1200 ? 20000 : std::lround(3000 * std::sin(2 * M_PI * i / 97.0))));
+  PutPcm("R.WAV", 1, kFrom, frames);
+  // The points the writer holds: its rescaling of the range, straight
+  // lines between the frames at the rates' step, cut toward zero.
+  SampleInfo range;
+  range.start = kCut, range.length = kFrames - kCut, range.loopOn = 1, range.loopStart = kLoopFrom;
+  range.loopLength = kFrames - kCut - kLoopFrom, range.sampleRate = kFrom;
+  SampleInfo held;
+  RescaleSampleInfo(ctx, kTo, range, &held);
+  ASSERT_EQ(held.loopStart + held.loopLength, held.length) << "the loop is held inside";
+  const double step = static_cast<double>(kFrom) / kTo;
+  const auto made = [&](int j) {
+    const double p = j * step;
+    const auto i = static_cast<std::size_t>(p);
+    return static_cast<std::int16_t>(frames[i] * (1 - (p - i)) + frames[std::min<std::size_t>(i + 1, kFrames - 1)] * (p - i));
+  };
+  // Both played on: the frames from the cut, then their loop; the points
+  // from the range's first, then theirs.
+  std::vector<std::int16_t> heard, played;
+  for (int i = kCut; i < kFrames; ++i) heard.push_back(frames[static_cast<std::size_t>(i)]);
+  while (heard.size() < 4 * static_cast<std::size_t>(kWindow))
+    for (int i = kCut + kLoopFrom; i < kFrames; ++i) heard.push_back(frames[static_cast<std::size_t>(i)]);
+  for (int j = held.start; j < held.start + held.length; ++j) played.push_back(made(j));
+  while (played.size() < 4 * static_cast<std::size_t>(kWindow / step))
+    for (int j = held.start + held.loopStart; j < held.start + held.length; ++j) played.push_back(made(j));
+  const double lost = 10 * std::log10(LoudestMean(heard, kWindow) / LoudestMean(played, static_cast<std::size_t>(std::lround(kWindow / step))));
+  ASSERT_GT(lost, 5);
+  WavRateLossItem item{.path = Path("R.WAV"), .first = 0, .count = kFrames, .fromRate = kFrom, .decibels = -1,
+                       .codedDecibels = -1, .result = InitResultRecord(), .heardFrom = kCut, .heardCount = kFrames - kCut,
+                       .loudestWindow = kWindow, .loopOnFrom = kCut + kLoopFrom};
+  // And the loop heard alone: its frames against the points held.
+  std::vector<std::int16_t> loopFrames(frames.begin() + kCut + kLoopFrom, frames.end()), loopPoints;
+  for (int j = held.start + held.loopStart; j < held.start + held.length; ++j) loopPoints.push_back(made(j));
+  const double loopLost = 10 * std::log10(LoudestMean(loopFrames, loopFrames.size()) / LoudestMean(loopPoints, loopPoints.size()));
+  ASSERT_GT(loopLost, 5);
+  WavRateLossItem loop = item;
+  loop.heardFrom = kCut + kLoopFrom, loop.heardCount = kFrames - kCut - kLoopFrom, loop.loudestWindow = 0, loop.loopOnFrom = -1;
+  loop.rangeFrom = kCut;
+  WavRateLossItem items[2] = {item, loop};
+  GetWavRateLosses(ctx, items, kTo, false);
+  ASSERT_TRUE(items[0].result.ok()) << items[0].result.text;
+  ASSERT_TRUE(items[1].result.ok()) << items[1].result.text;
+  EXPECT_NEAR(items[0].decibels, lost, 0.3);
+  EXPECT_NEAR(items[1].decibels, loopLost, 0.3);
 }
 
 TEST_F(WavFramesTest, PeakLevel) {

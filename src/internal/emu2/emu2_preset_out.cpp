@@ -195,9 +195,10 @@ EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoice
 // lengths takes the rate of one of them.
 double EiiVoiceCentsOff(CallContext& ctx, const InternalBank& bank, const InternalVoice& v, const ItemsByNumber* places) {
   const std::int32_t tuning = VoiceTuning(v);
-  // A chorus companion's detune is no tuning of its sample.
-  const double held =
-      v.parameters[29] == -2 ? std::clamp(tuning, -50, 48) - tuning : ConvertEiiTuning(v, nullptr) - tuning;
+  // A chorus companion's detune is no tuning of its sample. What its
+  // whole-cent tuning leaves out plays off too.
+  const double held = (v.parameters[29] == -2 ? std::clamp(tuning, -50, 48) - tuning : ConvertEiiTuning(v, nullptr) - tuning) -
+                      v.tuningCentsLeft;
   const InternalSample* s = places != nullptr ? places->Sample(bank, VoiceSample(v)) : FindSample(ctx, bank, VoiceSample(v));
   const SampleInfo* loop = HasOwnSample(v) ? &v.ownSample : s;
   if (loop == nullptr || loop->loopOn != 1 || loop->loopLength < 2 || loop->sampleRate <= 0) return held;

@@ -323,11 +323,17 @@ ResultRecord TransposeEiiDistantKeys(CallContext& ctx, InternalBank& bank, WavRe
     const InternalSample* main = copyable(number);
     if (main == nullptr) return -1;
     InternalVoice copy = *places.Voice(bank, number);
+    // (The copy added may move the bank's samples.)
+    const double exactRate = main->sampleRate * std::ldexp(1.0, octaves);
     const std::int32_t sample = sampleCopy(main->number, octaves);
     if (sample == -1) return -1;
     copy.number = nextVoice++;
     VoiceSample(copy) = sample;
     VoiceTuning(copy) -= 1200 * tuningOctaves(number);
+    // The copy's rate is stated in whole Hz: octaves down its points play
+    // that much off the octaves (27,778 Hz 11 octaves down is 13.56 Hz,
+    // stated 14: 55 cents sharp), which the voice takes back where it can.
+    MoveVoiceTuning(copy, -1200 * std::log2(places.Sample(bank, sample)->sampleRate / exactRate));
     if (HasOwnSample(copy) && copy.ownSample.sampleRate > 0) {
       copy.ownSample.sampleRate = static_cast<std::int32_t>(std::lround(copy.ownSample.sampleRate * std::ldexp(1.0, octaves)));
       copy.ownSample.wavPath = places.Sample(bank, sample)->wavPath;

@@ -13,6 +13,7 @@
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
+#include "catalogue/text_utils.h"
 #include "internal/bank_fields.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
@@ -252,16 +253,17 @@ std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_
 
 // How many dB the Emulator I's codes of a sample's points lose against
 // them over the loudest window of `window` frames a key hears (0 where
-// they cannot be measured): the points at `rate`, at the level `gain`
+// they cannot be measured): the points its writer makes, the frames taken
+// at `taken` and resampled to the Emulator I's rate, at the level `gain`
 // takes them to, each held as its own mu-law code.
-double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t rate, std::int32_t window, double gain) {
+double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t taken, std::int32_t window, double gain) {
   const bool looped = s.loopOn == 1 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
-  if (window <= 0 || rate <= 0 || s.sampleRate <= 0) return 0;
+  if (window <= 0 || taken <= 0 || s.sampleRate <= 0) return 0;
   WavRateLossItem item{.path = s.wavPath, .first = s.start, .count = s.length, .fromRate = s.sampleRate, .decibels = 0,
                        .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = 0,
                        .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
-                       .loopOnFrom = looped ? s.loopStart : -1, .heardOnce = !looped, .gain = gain};
-  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), rate, true, DeltaLeak::kMuLaw);
+                       .loopOnFrom = looped ? s.loopStart : -1, .heardOnce = !looped, .gain = gain, .takenRate = taken};
+  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kEmuISampleRate, true, DeltaLeak::kMuLaw);
   return item.result.ok() ? item.codedDecibels : 0;
 }
 
@@ -334,7 +336,7 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
           const double louder = 10 * std::log10(held / heard);
           if (std::abs(louder) < 0.1) continue;
           const auto window = static_cast<std::int32_t>(std::lround(s->sampleRate / 20.0 * std::exp2(target / 1200)));
-          const double moved = louder - EmuIWindowCodesLoss(ctx, *s, EmuIMeasuredRate(ctx, *s, taken), window,
+          const double moved = louder - EmuIWindowCodesLoss(ctx, *s, taken, window,
                                                             EmuIVoicePointsFactor(ctx, *played));
           if (std::abs(moved) >= kLevelNamedDb) (*byPreset)[preset->first][k + offset] = {"pitch"};
         }
@@ -360,8 +362,9 @@ PresetKeyLevelReasons EmuIBothKeyReasons(PresetKeyLevelReasons first, PresetKeyL
 
 // "8-bit points" (or "sample rate") for a voice whose sample loses the
 // level named where a note is heard loudest, as the Emulator I holds it: its
-// points taken to the rate its sound's transposition plays them at (from
-// the points each of them became), each held as its own mu-law code; over
+// points as its writer makes them (the frames taken at the rate of each
+// area's transposition, resampled to the Emulator I's), each held as its
+// own mu-law code; over
 // the loudest 50 ms its lowest key plays, where a strike's high frequencies
 // lie. A voice counts at the rate of each area that plays it (a tone near
 // its sample's limit may lose most at a higher one), over the shortest span
@@ -381,7 +384,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = std::move(silent), .nearSpansOf = {}};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = std::move(silent), .nearSpansOf = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -400,6 +403,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         const std::int32_t taken = bv.params[kEmuIVoiceTakenRate];
         const double pointsEach = taken > 1 ? static_cast<double>(kEmuISampleRate) / taken
                                             : static_cast<double>(frames) / source->second->length;
+        // (A voice no area lists counts at the whole Hz nearest that ratio.)
         const auto rate = taken > 1 ? EmuIMeasuredRate(ctx, *source->second, taken)
                                     : static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
         const double lowest = std::clamp(
@@ -414,8 +418,14 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         if (const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2}); v != voiceOf.end()) {
           auto [own, firstOwn] = held.attackOfVoice.emplace(v->second, span);
           if (!firstOwn) own->second = std::min(own->second, span);
+          // Its points as its writer makes them: the frames taken at the
+          // area's rate, resampled to the Emulator I's.
+          const std::int32_t at = taken > 1 ? kEmuISampleRate : rate, from = taken > 1 ? taken : 0;
           std::vector<std::int32_t>& rates = held.ratesOfVoice[v->second];
-          if (std::find(rates.begin(), rates.end(), rate) == rates.end()) rates.push_back(rate);
+          std::vector<std::int32_t>& takenAt = held.takenOfVoice[v->second];
+          bool listed = false;
+          for (std::size_t i = 0; i < rates.size(); ++i) listed = listed || (rates[i] == at && takenAt[i] == from);
+          if (!listed) rates.push_back(at), takenAt.push_back(from);
           const double factor = EmuIVoicePointsFactor(ctx, bv);
           auto [gain, firstGain] = held.gainOf.emplace(v->second, factor);
           if (!firstGain) gain->second = std::min(gain->second, factor);
@@ -456,6 +466,108 @@ std::unordered_set<std::int32_t> EmuIOneShotsPlayedAsNothing(const InternalBank&
         if (own != nullptr && (own->loopOn != 1 || own->loopLength < 1 || frames < 1)) nothing.insert(v->second->number);
       }
   return nothing;
+}
+
+// How long the source's note of a preset's key lasts while it is held, in
+// ms: its longest layer's, each its envelope's and, played once, no longer
+// than its points at the key's pitch; the samples its layers play go into
+// `samples`. 0 where the key plays nothing. Voices and samples the
+// conversion left out are the source's all the same.
+double EmuISourceKeyMs(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset, int key,
+                       std::vector<const SampleInfo*>* samples) {
+  const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
+  double longest = 0;
+  for (const InternalVoicegroup& g : preset.voicegroups) {
+    if (group < 0 || g.number != group) continue;
+    for (const std::int32_t number : {g.priVoice, g.secVoice})
+      for (const InternalVoice& v : bank.voices) {
+        if (number < 0 || v.number != number) continue;
+        const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
+        for (const InternalSample& each : bank.samples)
+          if (s == nullptr && each.number == VoiceSample(v)) s = &each;
+        double cents = 0;
+        if (s == nullptr || s->sampleRate <= 0 || !EmuISourceKeyCents(preset, v, key, &cents)) continue;
+        samples->push_back(s);
+        const auto& q = v.parameters;
+        double ms = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);
+        if (s->loopOn != 1) ms = std::min(ms, 1000.0 * s->length / s->sampleRate * std::exp2(-cents / 1200));
+        longest = std::max(longest, ms);
+      }
+  }
+  return longest;
+}
+
+// The keys whose note the Emulator I ends before two thirds of the source's
+// (the keys of a preset, by its source number and the reason): an area plays
+// its one sample on all its keys, once where it holds no loop, a semitone a
+// key from its original key (all at that key's pitch in a sound that does not
+// transpose), so that a key of another zone plays it faster than the
+// source ("pitch", where the key's own zone plays the same points) or
+// another zone's shorter sample ("key assignment").
+std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> EmuIShorterKeys(CallContext& ctx, const InternalBank& bank,
+                                                                                            const BankPointerList& targets) {
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf; // by source ids
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> out;
+  for (const BankRecord& target : targets)
+    for (const BankPreset& sound : target.presets) {
+      std::int32_t alternate = -1, index = -1;
+      SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+      const auto preset = presets.find(alternate);
+      if (preset == presets.end() || index < 0) continue;
+      int lowest = 0, highest = 0;
+      GetEmuITuningLimits(sound.params[kEmuISoundAreaCount], &lowest, &highest);
+      const bool transposes = sound.params[kEmuISoundMode] != 2;
+      for (const BankVoiceGroup& area : sound.voiceGroups) {
+        const BankVoice* played = EmuIAreaVoice(sound, area);
+        const BankSample* sample = played == nullptr ? nullptr : EmuIVoiceBankSample(target, *played);
+        const auto v = played == nullptr ? voiceOf.end() : voiceOf.find({played->auxNumber1, played->auxNumber2});
+        if (sample == nullptr || sample->sustainLoop == 1 || v == voiceOf.end()) continue;
+        const SampleInfo* own = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
+        for (const InternalSample& each : bank.samples)
+          if (own == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) own = &each;
+        const std::int32_t frames = sample->end - sample->start - sample->leadPoints - sample->tailPoints;
+        if (own == nullptr || frames <= 0) continue;
+        const double tuning = std::clamp(played->params[kEmuIVoiceTuning], lowest, highest);
+        const int offset = index == 1 ? kEmuIUpperShift : 0;
+        const auto [low, high] = EmuIAreaKeys(ctx, sound, area);
+        for (int k = low; k <= high; ++k) {
+          std::vector<const SampleInfo*> samples;
+          const double source = EmuISourceKeyMs(ctx, bank, *preset->second, k + offset, &samples);
+          const double cents = tuning + (transposes ? 100.0 * (k - area.values[kEmuIAreaOriginalKey]) : 0.0);
+          const double ms = 1000.0 * frames / kEmuISampleRate * std::exp2(-cents / 1200);
+          if (samples.empty() || !EndsBeforeTwoThirds(ms, source)) continue;
+          const bool same = std::any_of(samples.begin(), samples.end(), [&](const SampleInfo* s) {
+            return s->wavPath == own->wavPath && s->start == own->start && s->length == own->length && s->sampleRate == own->sampleRate;
+          });
+          out[{preset->first, same ? "pitch" : "key assignment"}].push_back(k + offset);
+        }
+      }
+    }
+  return out;
+}
+
+// The lead lines of the note of EmuIShorterKeys, none where it names none.
+std::vector<std::string> EmuIShorterKeyLines(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
+                                             const std::string& target) {
+  const auto keys = EmuIShorterKeys(ctx, bank, targets);
+  if (keys.empty()) return {};
+  std::vector<std::string> lines{"These keys play shorter notes than in the source, where the " + target,
+                                 "plays a key area's one sample on all its keys:"};
+  for (const auto& [at, list] : keys)
+    for (const PresetNode& node : bank.presets)
+      if (node.preset && node.preset->status == kItemValid && node.preset->sourceNumber == at.first) {
+        const InternalPreset& p = *node.preset;
+        const std::vector<std::string> more = RunLines(
+            Format("P%03d %s (%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 0).c_str(), at.second.c_str()), KeyRuns(ctx, list));
+        lines.insert(lines.end(), more.begin(), more.end());
+        break;
+      }
+  return lines;
 }
 
 } // namespace
@@ -510,6 +622,8 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       if (!nothing.contains(v)) heardSilent.insert(v);
     const std::vector<std::string> unheard = ShortNoteLines(ctx, bank, heardSilent, name, kPointsHeldSilentWhy);
     views.front().leadNotes.insert(views.front().leadNotes.end(), unheard.begin(), unheard.end());
+    const std::vector<std::string> faster = EmuIShorterKeyLines(ctx, bank, targets, name);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), faster.begin(), faster.end());
   }
   const int sourceCode = request.sourceCode;
   // The levels the banks' samples hold; a sample played as nothing holds

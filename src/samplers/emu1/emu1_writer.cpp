@@ -58,6 +58,24 @@ bool FitsSound(const BankSample& s) {
 
 } // namespace
 
+ResultRecord EncodeEmuISamplePoints(CallContext& ctx, const BankSample& s, std::span<std::uint8_t> out) {
+  WavFileRecord wav;
+  InitWavRecord(ctx, &wav);
+  wav.path = s.sourceText;
+  wav.name = GetFileNamePart(ctx, wav.path, nullptr);
+  ResultRecord r = ReadWavFile(ctx, 1, wav);
+  if (!r.ok()) return r;
+  const std::int64_t frames = s.end - s.start - s.leadPoints - s.tailPoints;
+  const std::int64_t dataBytes = wav.dataEnd >= wav.dataStart ? std::int64_t{wav.dataEnd} - wav.dataStart + 1 : 0;
+  if (wav.channels != 1 || wav.bitsPerSample != 16 || dataBytes / 2 != frames || static_cast<std::int64_t>(out.size()) != frames)
+    return SizeInconsistency(WriterName(ctx), s.number);
+  if (frames == 0) return InitResultRecord();
+  std::vector<std::uint8_t> values(static_cast<std::size_t>(2 * frames));
+  r = ReadWavFrames(ctx, nullptr, nullptr, wav, -1, 0, static_cast<std::int32_t>(2 * frames - 1), -1, values);
+  if (!r.ok()) return r;
+  return EncodeMuLawSamples(ctx, values, out);
+}
+
 ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const BankPreset& sound,
                             std::span<std::uint8_t> out) {
   const std::string name = WriterName(ctx);
@@ -107,21 +125,8 @@ ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const Bank
   for (const LaidSample& l : laid) {
     if (l.sample == nullptr) continue;
     const BankSample& s = *l.sample;
-    WavFileRecord wav;
-    InitWavRecord(ctx, &wav);
-    wav.path = s.sourceText;
-    wav.name = GetFileNamePart(ctx, wav.path, nullptr);
-    ResultRecord r = ReadWavFile(ctx, 1, wav);
-    if (!r.ok()) return r;
-    const std::int64_t frames = s.end - s.start - s.leadPoints - s.tailPoints;
-    const std::int64_t dataBytes = wav.dataEnd >= wav.dataStart ? std::int64_t{wav.dataEnd} - wav.dataStart + 1 : 0;
-    if (wav.channels != 1 || wav.bitsPerSample != 16 || dataBytes / 2 != frames) return SizeInconsistency(name, s.number);
-    if (frames == 0) continue;
-    std::vector<std::uint8_t> values(static_cast<std::size_t>(2 * frames));
-    r = ReadWavFrames(ctx, nullptr, nullptr, wav, -1, 0, static_cast<std::int32_t>(2 * frames - 1), -1, values);
-    if (!r.ok()) return r;
     const std::size_t at = static_cast<std::size_t>(kEmuIMultiDataStart + s.start + s.leadPoints);
-    r = EncodeMuLawSamples(ctx, values, bytes.subspan(at, static_cast<std::size_t>(frames)));
+    ResultRecord r = EncodeEmuISamplePoints(ctx, s, bytes.subspan(at, static_cast<std::size_t>(s.end - s.start - s.leadPoints - s.tailPoints)));
     if (!r.ok()) return r;
   }
 

@@ -24,6 +24,10 @@ ResultRecord WriteEmuIImageFile(CallContext& ctx, const BankRecord& bank, ImageT
 // WAV file that can not be read or does not match leaves `out` partly laid.
 ResultRecord WriteEmuISound(CallContext& ctx, const BankRecord& bank, const BankPreset& sound,
                             std::span<std::uint8_t> out);
+// The mu-law codes a sound holds of a sample's points (those of its WAV
+// file, between its lead and tail points), into `out`, one a point; a file
+// or `out` that does not match the sample is 1306 'F'.
+ResultRecord EncodeEmuISamplePoints(CallContext& ctx, const BankSample& sample, std::span<std::uint8_t> out);
 // Bakes voice attenuation and the amplification preference into the WAV
 // files; each voice keeps the gain its sample got.
 ResultRecord AdjustEmuISampleLevels(CallContext& ctx, std::span<BankRecord> banks);

@@ -224,7 +224,10 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     };
     const auto [heldStart, heldTo] = ends(s.loopStart + loopStartOffset, s.loopStart + s.loopLength + loopEndOffset);
     const std::int64_t heldFrom = std::max<std::int64_t>(0, heldStart);
-    if ((modes == 1 || modes == 3) && begin > heldFrom && heldTo > heldFrom && begin < n) begin = heldFrom;
+    // A loop of fewer than 2 points within the sample is none: the player
+    // plays the zone once from its own start to its own end.
+    const bool held = (modes == 1 || modes == 3) && std::min(heldTo, n) - heldFrom >= 2;
+    if (held && begin > heldFrom && begin < n) begin = heldFrom;
     for (auto& l : loop) {
       const auto [from, to] = ends(l[0] + loopStartOffset, l[0] + l[1] + loopEndOffset);
       l[0] = from, l[1] = to - from;
@@ -239,7 +242,7 @@ void FillZoneSampleBounds(CallContext& ctx, const AmountOf& amount, const Sample
     // A looped zone that sounds plays its whole loop though its end lies
     // before the loop's: a player keeps a loop within the sample's points,
     // not within the zone's.
-    if ((modes == 1 || modes == 3) && length > 0) length = std::max(length, loop[0][0] + loop[0][1]);
+    if (held && length > 0) length = std::max(length, loop[0][0] + loop[0][1]);
     if (first > n - 1) first = n - 1;
     if (first < 0) first = 0;
     if (first + length >= n) length = n - first;

@@ -2,6 +2,7 @@
 #include "internal/emu2/internal_to_emu2.h"
 
 #include <cmath>
+#include <set>
 
 #include <gtest/gtest.h>
 
@@ -332,6 +333,43 @@ TEST_F(InternalToEmuIITest, DistantKeysPlayTransposedCopies) {
       EXPECT_EQ(Names("Temp"), before);
     }
   EXPECT_GE(fired, 8);
+}
+
+// Copies octaves down of a sample at 11,111 Hz tuned three octaves down,
+// over keys 15..63 with its root on 51: their rates stated in whole Hz
+// (1,389, 694 and 347 Hz for 1,388.9, 694.4 and 347.2) move their points
+// by up to 1.1 cents, which their voices take back: every key plays at
+// the sample's pitch to within a hundredth of a cent, whole-cent tuning
+// and the fraction left together.
+TEST_F(InternalToEmuIITest, TransposedCopiesKeepThePitchTheirWholeHzRatesMove) {
+  PutPcm("SHORT.WAV", 1, 11111, std::vector<std::int16_t>(100, 1000));
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 100, 11111, Path("SHORT.WAV"));
+  VoiceTuning(b.Voice(0, 0)) = -3600;
+  InternalPreset& p = b.Preset(0, {{0, -1}, {-1, -1}});
+  MapKeys(p, 0, 87, 1);
+  MapKeys(p, 15, 63, 0);
+  p.voicegroups[0].priSlot[kVoiceSlotOriginalKey] = 51;
+  InternalBank bank = b.bank;
+  std::int32_t copies = 0;
+  ASSERT_TRUE(TransposeEiiDistantKeys(ctx, bank, wavs_, &copies).ok());
+  EXPECT_EQ(copies, 3);
+  const InternalPreset& made = *bank.presets[0].preset;
+  std::set<std::int32_t> rates;
+  for (int k = 15; k <= 63; ++k) {
+    const InternalVoicegroup* g = FindVoicegroup(ctx, made, made.keyMap[static_cast<std::size_t>(k)]);
+    ASSERT_NE(g, nullptr) << k;
+    const InternalVoice* v = FindVoice(ctx, bank, g->priVoice, -1, -1);
+    ASSERT_NE(v, nullptr) << k;
+    const InternalSample* s = FindSample(ctx, bank, VoiceSample(*v));
+    ASSERT_NE(s, nullptr) << k;
+    rates.insert(s->sampleRate);
+    // The cents the key plays from the sample's pitch at its root.
+    const double played = 100 * (k - g->priSlot[kVoiceSlotOriginalKey]) + VoiceTuning(*v) + v->tuningCentsLeft +
+                          1200 * std::log2(s->sampleRate / 11111.0);
+    EXPECT_NEAR(played, 100 * (k - 51) - 3600, 0.01) << k << ": " << s->sampleRate << " Hz";
+  }
+  EXPECT_EQ(rates, (std::set<std::int32_t>{347, 694, 1389}));
 }
 
 TEST_F(InternalToEmuIITest, MarkingPasses) {

@@ -19,6 +19,7 @@
 #include "base/format.h"
 #include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
+#include "process/acceptance/kit_pitch_checks.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv {
@@ -64,21 +65,15 @@ po::Bytes FewPointsFont(CallContext& ctx) {
   return po::SineCopy(records, {"FEWPOINTS"});
 }
 
-class FewPointSines : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class FewPointSines : public KitPitchTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(FewPointSines, EveryKeyPlaysItsZonesPitch) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = FewPointsFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
   ASSERT_TRUE(records.ok);
-  std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  std::string off;
-  for (const Violation& v : violations)
-    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
-  EXPECT_EQ(off, "") << t.name << "\n" << report;
+  EXPECT_EQ(UnnamedOffKeys(font, records, t, &report), "") << t.name << "\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FewPointSines, ::testing::Range<std::size_t>(0, 8),
@@ -105,21 +100,15 @@ po::Bytes SteepFewPointsFont(CallContext& ctx) {
   return po::SineCopy(records, {"STEEP"});
 }
 
-class SteepFewPoints : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class SteepFewPoints : public KitPitchTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(SteepFewPoints, EveryKeyPlaysItsZonesPitch) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = SteepFewPointsFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
   ASSERT_TRUE(records.ok);
-  std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  std::string off;
-  for (const Violation& v : violations)
-    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
-  EXPECT_EQ(off, "") << t.name << "\n" << report;
+  EXPECT_EQ(UnnamedOffKeys(font, records, t, &report), "") << t.name << "\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SteepFewPoints, ::testing::Range<std::size_t>(0, 8),
@@ -153,21 +142,15 @@ po::Bytes UnloopedFont(CallContext& ctx) {
   return po::SineCopy(records, {"UNLOOPED"});
 }
 
-class UnloopedZones : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class UnloopedZones : public KitPitchTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(UnloopedZones, PlayOnceAtTheirPitch) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = UnloopedFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
   ASSERT_TRUE(records.ok);
-  std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  std::string off;
-  for (const Violation& v : violations)
-    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
-  EXPECT_EQ(off, "") << t.name << "\n" << report;
+  EXPECT_EQ(UnnamedOffKeys(font, records, t, &report), "") << t.name << "\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, UnloopedZones, ::testing::Range<std::size_t>(0, 8),
@@ -209,18 +192,10 @@ TEST_F(FewPointSineOff, TheJudgeHearsTheEmulatorIIsKitTunedOff) {
   const std::string text = drive.ReadHostFile(made.files.begin()->second);
   po::Bytes bank(text.begin(), text.end());
   const auto zones = po::SourceKeys(records, 0, po::kPitch, &font);
+  std::vector<int> keys;
+  for (const FewPoints& s : Kit()) keys.push_back(s.key);
   const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
-    int off = 0, told = 0;
-    for (const po::PlayedPreset& p : po::EiiPresets(bytes, po::kPitch))
-      for (const FewPoints& s : Kit())
-        for (const po::Layer& l : p.keys[static_cast<std::size_t>(s.key - 21)]) {
-          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(s.key)])) continue;
-          const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(s.key)]);
-          ++told;
-          *heard += Format(" key %d: %.1f cents\n", s.key, cents);
-          if (std::abs(cents) > 20) ++off;
-        }
-    return std::pair{told, off};
+    return TellsKeysOff(po::EiiPresets(bytes, po::kPitch), -1, keys, zones, heard);
   };
   std::string asMade;
   const auto [told, off] = judge(bank, &asMade);

@@ -112,6 +112,28 @@ const std::vector<CiSeed>& CiSeeds() {
               kSamplerEmulatorI, kSamplerSp12}},
       {2325, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
               kSamplerEmulatorI, kSamplerSp12}},
+      // A 13-point sound entered at its sixth point and looped on its
+      // first, which the player plays once from its own start.
+      {3522, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A one-shot of 105 points taken at 13,891 Hz for its key area, whose
+      // codes lose 1.5016 dB: a rate of whole Hz near the ratio read 1.4948.
+      {1580, {kSamplerEmulatorI}},
+      // Kit sounds of 6-7 points at 2.5-2.7 points a period, whose rises
+      // tell their pitch no closer than the steps between them move them.
+      {2479, {kSamplerEmulatorII, kSamplerSp12}},
+      // A 4-point loop of a zone's 6-period loop of a sine above the rate.
+      {1698, {kSamplerEmulatorII}},
+      // A kit pulse of half a period, its codes settling to silence after it.
+      {2280, {kSamplerEmulatorII}},
+      // A copy's rate declared anew after its sample's: the voice's tuning
+      // keeps the cents both leave (19.05 off, not 20.00).
+      {1833, {kSamplerEmulatorII}},
+      // A zone of 4 points played 50 semitones down, where the key's other
+      // zone is left out: the points made of them hold no period to tell.
+      {3216, {kSamplerEmulatorI}},
+      // A kit zone's loop to its range's end, held back a point inside the
+      // range at the Emulator II's rate: its 8-bit codes lose 1.51 dB there.
+      {3598, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -3,7 +3,7 @@
 // far above its pitch (a loop of none flagged on) that the Emulator I's key
 // area resamples to no frame. Its keys play nothing, and the report names
 // them among the shorter notes; a sound that still sounds is named for no
-// shorter note.
+// shorter note on its own keys.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -72,10 +72,12 @@ TEST_P(PointsHeldSilent, KeysThatPlayNothingAreNamedShorter) {
   const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
                                                      << Describe(records, violations, false) << report;
-  EXPECT_EQ(report.find("shorter notes") != std::string::npos, c.why != nullptr) << report;
-  if (c.why != nullptr) EXPECT_NE(report.find(c.why), std::string::npos) << report;
-  // Only the few points' keys, never the tone's.
-  if (c.why != nullptr) EXPECT_NE(report.find("P000 FEW (C3-->D3)"), std::string::npos) << report;
+  // The few points' keys are named for playing nothing only where they do
+  // (the tone's keys, which the Emulator I plays with the few points' area,
+  // end sooner whatever those hold, and are named for that).
+  EXPECT_EQ(report.find("P000 FEW (C3-->D3)") != std::string::npos, c.why != nullptr) << report;
+  for (const char* why : {kPointsHeldSilentWhy, "plays a sample of fewer than 2 points as nothing:"})
+    EXPECT_EQ(report.find(why) != std::string::npos, c.why != nullptr && std::string(c.why) == why) << report;
 }
 
 const HeldSilentCase kHeldSilentCases[] = {

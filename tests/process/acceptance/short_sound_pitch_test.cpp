@@ -16,33 +16,11 @@
 #include "base/format.h"
 #include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
+#include "process/acceptance/kit_pitch_checks.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
 namespace qorv {
 namespace {
-
-// Of a preset's short sounds on every other key from 48 (`number` -1:
-// every preset's), the keys the judge tells and those of them more than 20
-// cents off. A key is told where its points leave less than 25 cents of its
-// pitch unknown.
-template <typename Zones>
-std::pair<int, int> TellsKeysOff(const std::vector<po::PlayedPreset>& presets, int number, int keys, const Zones& zones,
-                                 std::string* heard) {
-  int off = 0, told = 0;
-  for (const po::PlayedPreset& p : presets) {
-    if (number >= 0 && p.number != number) continue;
-    for (int k = 48; k < 48 + 2 * keys; k += 2)
-      for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
-        if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)]) || po::CentsUnknown(l) >= 25) continue;
-        const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
-        ++told;
-        *heard += Format(" key %d: %.1f cents\n", k, cents);
-        if (std::abs(cents) > 20) ++off;
-      }
-  }
-  return std::pair{told, off};
-}
-
 
 // A kit of short samples, one a key from 48 up, each rooted an octave above
 // its key: points and rate.
@@ -82,22 +60,16 @@ po::Bytes ShortSoundsFont(CallContext& ctx, bool ending = false) {
   return po::SineCopy(records, {"SHORTS"});
 }
 
-class ShortSoundPitch : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class ShortSoundPitch : public KitPitchTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(ShortSoundPitch, EveryKeyPlaysItsZonesPitch) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = ShortSoundsFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
   ASSERT_TRUE(records.ok);
-  std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  std::string off;
   // The Emulator I's areas name the keys they play at another zone's pitch.
-  for (const Violation& v : violations)
-    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
-  EXPECT_EQ(off, "") << t.name << "\n" << report;
+  EXPECT_EQ(UnnamedOffKeys(font, records, t, &report), "") << t.name << "\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundPitch, ::testing::Range<std::size_t>(0, 8),
@@ -126,21 +98,15 @@ po::Bytes ShortBesideLongFont(CallContext& ctx) {
   return po::SineCopy(records, {"BESIDE"});
 }
 
-class ShortSoundBesideALongOne : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class ShortSoundBesideALongOne : public KitPitchTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(ShortSoundBesideALongOne, TellsNoPitchItsPointsCannotShow) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = ShortBesideLongFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
   ASSERT_TRUE(records.ok);
-  std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  std::string off;
-  for (const Violation& v : violations)
-    if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
-  EXPECT_EQ(off, "") << t.name << "\n" << report;
+  EXPECT_EQ(UnnamedOffKeys(font, records, t, &report), "") << t.name << "\n" << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, ShortSoundBesideALongOne, ::testing::Range<std::size_t>(0, 8),
@@ -171,7 +137,9 @@ TEST_P(ShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
       if (const std::size_t v = bank.at(kPreset + 124 + 4 * a + slot); v != 255) voices.insert(v);
   ASSERT_FALSE(voices.empty());
   const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
-    return TellsKeysOff(po::EmaxPresets(bytes, po::kPitch, true), 0, static_cast<int>(Shorts(true).size()), zones, heard);
+    // A key is told where its points leave less than 25 cents of its pitch unknown.
+    return TellsKeysOff(po::EmaxPresets(bytes, po::kPitch, true), 0, EveryOtherKeyFrom48(static_cast<int>(Shorts(true).size())), zones,
+                        heard, 25);
   };
   std::string asMade, tuned;
   const auto [told, off] = judge(bank, &asMade);
@@ -227,19 +195,8 @@ TEST_P(EiiiShortSoundOff, TheJudgeHearsAShortSoundTunedOff) {
       if (const std::size_t v = bank.at(preset + 142 + 4 * g + slot); v != 0xFF) voices.insert(preset + 142 + 4 * groups + 48 * v);
   ASSERT_FALSE(voices.empty());
   const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
-    int off = 0, told = 0;
-    for (const po::PlayedPreset& p : po::EiiiPresets(bytes, po::kPitch, true)) {
-      if (p.number != static_cast<int>(entry)) continue;
-      for (int k = 48; k < 48 + 2 * static_cast<int>(Shorts(true).size()); k += 2)
-        for (const po::Layer& l : p.keys[static_cast<std::size_t>(k - 21)]) {
-          if (po::SineTellsNoPitch(l, zones[static_cast<std::size_t>(k)])) continue;
-          const double cents = po::CentsOff(l, zones[static_cast<std::size_t>(k)]);
-          ++told;
-          *heard += Format(" key %d: %.1f cents\n", k, cents);
-          if (std::abs(cents) > 20) ++off;
-        }
-    }
-    return std::pair{told, off};
+    return TellsKeysOff(po::EiiiPresets(bytes, po::kPitch, true), static_cast<int>(entry),
+                        EveryOtherKeyFrom48(static_cast<int>(Shorts(true).size())), zones, heard);
   };
   std::string asMade, tuned;
   const auto [told, off] = judge(bank, &asMade);
@@ -295,7 +252,7 @@ TEST_F(GmConversionTest, TheEiiJudgeHearsAShortSoundTunedOff) {
   const auto zones = po::SourceKeys(records, 0, po::kPitch, &font);
   const int keys = static_cast<int>(Shorts(true).size()) + 1;
   const auto judge = [&](const po::Bytes& bytes, std::string* heard) {
-    return TellsKeysOff(po::EiiPresets(bytes, po::kPitch), -1, keys, zones, heard);
+    return TellsKeysOff(po::EiiPresets(bytes, po::kPitch), -1, EveryOtherKeyFrom48(keys), zones, heard, 25);
   };
   std::string asMade, tuned;
   const auto [told, off] = judge(bank, &asMade);

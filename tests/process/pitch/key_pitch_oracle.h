@@ -732,6 +732,9 @@ inline constexpr double kPlayerRate = 44100;
 // and the target's own, not the points'.
 inline bool ZoneTellsNoLevel(const SourceZone& z, double rate) {
   if (z.loopFrom < 0 || z.loopTo <= z.loopFrom || rate <= 0) return false;
+  // Points the player plays once, their loop none (fewer than 2 points
+  // within the sample), tell their level.
+  if (z.played.last > z.played.first && !z.played.looped) return false;
   const double played = rate * std::pow(2.0, z.cents / 1200.0);
   const double passes = played / static_cast<double>(z.loopTo - z.loopFrom);
   return passes * 2.5 > kPlayerRate && static_cast<double>(z.loopFrom) / played < 0.05;
@@ -979,14 +982,29 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
 // of a few periods holds too few crossings in its first 60% to tell its
 // pitch); 0 without two of them. Only crossings onto the first `heard`
 // points count: the silent words after a sound are no rise of its sine.
+// A dip below zero that stays within kRiseSilence of it, and the rise out
+// of it that no swing beyond kRiseSilence follows before the points next
+// fall below zero, is no period of a sine: codes settling to silence after
+// a sound (-34, then 1s, after a pulse of half a period: its second "rise"
+// 7 points on read 940 cents sharp). A sound that ends as its sine rises
+// to zero (-681, -11, then 0s) still rises there.
+inline constexpr int kRiseSilence = 64;
 inline double SineHz(const std::vector<std::int16_t>& points, double rate,
                      std::size_t heard = std::numeric_limits<std::size_t>::max(), bool whole = false,
                      double* span = nullptr) {
   double first = -1, last = -1;
   int crossings = 0;
-  for (std::size_t i = 1; i < std::min(points.size(), heard); ++i) {
+  const std::size_t end = std::min(points.size(), heard);
+  const auto settles = [&](std::size_t i) {
+    for (std::size_t j = i; j-- > 0 && points[j] < 0;)
+      if (-points[j] > kRiseSilence) return false;
+    for (std::size_t j = i; j < end && points[j] >= 0; ++j)
+      if (points[j] > kRiseSilence) return false;
+    return true;
+  };
+  for (std::size_t i = 1; i < end; ++i) {
     const int a = points[i - 1], b = points[i];
-    if (a >= 0 || b < 0) continue;
+    if (a >= 0 || b < 0 || settles(i)) continue;
     if (!whole && crossings >= 2 && 10 * i > 6 * points.size()) break;
     const double at = static_cast<double>(i - 1) + static_cast<double>(-a) / (b - a);
     if (first < 0) first = at;
@@ -1160,6 +1178,9 @@ struct Layer {
   // a share of its step, which near a sine's zero is about its slope a
   // point (0 for points as they are).
   double sineSpan = 0, crossingSlack = 0;
+  // Whether hz is that read from the rises, no sine fitted through its
+  // points steadily (nor a loop's pitch in its place): they alone tell it.
+  bool crossingsRead = false;
   // The points: how long they last at their own rate, whether they loop,
   // their loudness, and the rate the key plays them at against their own.
   double pointsSeconds = 0, rate = 0;
@@ -1239,6 +1260,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
   const bool pitch = (measures & kPitch) != 0;
   if (pitch) {
     l.hz = SineHz(sine != nullptr ? *sine : points, rate, sineHeard, wholeSine, &l.sineSpan);
+    const double crossed = l.hz;
     // A sound of a few periods: the sine through its own points (not the
     // words around them), to its loop's end where it loops (a loop copied
     // behind it may break the sine).
@@ -1253,10 +1275,11 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
       l.onceSound.assign(points.begin() + static_cast<std::ptrdiff_t>(from), points.begin() + static_cast<std::ptrdiff_t>(to));
     l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
     const bool few = near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods);
+    bool steadyFit = false;
     if (!fitted && few && l.hz > 0 && !looped) {
       const double fit = FittedSineHz(points, from, to, rate, near);
       if (std::abs(1200 * std::log2(FittedSineHz(points, from + 1, to, rate, near) / fit)) <= kSteadyFitCents)
-        l.readingsApartCents = std::abs(1200 * std::log2(fit / l.hz));
+        l.readingsApartCents = std::abs(1200 * std::log2(fit / l.hz)), steadyFit = true;
     }
     if (fitted && few) {
       // Where its first point moves the fit (a word kept before the sound
@@ -1275,6 +1298,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
                std::abs(1200 * std::log2(FittedSineHz(points, from + 2, to, rate, near) / after)) <= kSteadyFitCents)
         l.hz = after;
     }
+    l.crossingsRead = l.hz > 0 && l.hz == crossed && !steadyFit;
   }
   l.pointsSeconds = rate > 0 ? static_cast<double>(points.size()) / rate : 0;
   l.silent = std::all_of(points.begin(), points.end(), [](std::int16_t p) { return std::abs(p) <= kNearSilence; });
@@ -1293,7 +1317,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     l.looped = true;
     l.loopPoints = loopTo - loopFrom;
     if (pitch) l.loopHz = LoopHz(std::vector<std::int16_t>(points.begin() + loopFrom, points.begin() + loopTo), rate);
-    if (l.loopHz > 0 && l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz, l.shortBody = true;
+    if (l.loopHz > 0 && l.hz * static_cast<double>(loopFrom) / rate < 4) l.hz = l.loopHz, l.shortBody = true, l.crossingsRead = false;
   }
   return l;
 }
@@ -1936,6 +1960,39 @@ inline double CentsUnknown(const Layer& l) {
   return std::max(l.sineSpan > 0 ? 1200 * std::log2(1 + 2 * l.crossingSlack / l.sineSpan) : 0, l.readingsApartCents);
 }
 
+// How far in points the straight step between two points of a sine of so
+// many points a period may put its rise through zero from the sine's own,
+// wherever the points fall on it, either way alike: 0.146 points at 2.54
+// points a period, 0.045 at 4, 0.010 at 8 (half a point at 2 or fewer).
+inline double StepCrossingSlack(double pointsAPeriod) {
+  if (!(pointsAPeriod > 2)) return 0.5;
+  thread_local std::map<double, double> known;
+  if (const auto it = known.find(pointsAPeriod); it != known.end()) return it->second;
+  if (known.size() > 20000) known.clear();
+  const double step = 2 * M_PI / pointsAPeriod;
+  double most = 0;
+  for (int i = 1; i < 512; ++i) {
+    // The sine rises through zero `i`/512 of a step after the point before.
+    const double before = -step * i / 512, a = std::sin(before), b = std::sin(before + step);
+    most = std::max(most, std::abs(-a / (b - a) - i / 512.0));
+  }
+  return known[pointsAPeriod] = most;
+}
+
+// What the points leave unknown of a layer's pitch read from them where it
+// plays a sine of `hz`, in cents: CentsUnknown, or where hz was read from its
+// rises, those two rises each moved as far as the codes and the straight
+// steps of a sine of hz at the layer's rate may move them, over the span,
+// where further. A few points of a sine at a few points a period tell its
+// pitch no closer: 7 points of 2.54 a period, made in tune, rise twice
+// 2.75 points apart, and may read 170 cents either way.
+inline double CentsUnknownAt(const Layer& l, double hz) {
+  const double played = l.rate * l.factor;
+  if (!l.crossingsRead || l.sineSpan <= 0 || played <= 0 || hz <= 0) return CentsUnknown(l);
+  const double slack = l.crossingSlack + StepCrossingSlack(played / hz);
+  return std::max(CentsUnknown(l), 1200 * std::log2(1 + 2 * slack / l.sineSpan));
+}
+
 // The zones of a key whose loop a layer's loop is a copy of, where that
 // tells them from the others: a loop holds as many periods of its sine at
 // any rate and pitch, and the copy's samples each a sine of their own
@@ -1967,11 +2024,10 @@ inline std::vector<SourceZone> ZonesOfItsLoop(const Layer& l, const std::vector<
 inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key) {
   const std::vector<SourceZone> want = ZonesOfItsLoop(l, key);
   double best = 1e9;
-  // What the points' codes leave unknown is no fault.
-  const double slack = CentsUnknown(l);
+  // What the points' codes and steps leave unknown is no fault.
   const auto fromPoints = [&](double hz) {
     const double c = 1200 * std::log2(l.hz / hz);
-    return std::copysign(std::max(0.0, std::abs(c) - slack), c);
+    return std::copysign(std::max(0.0, std::abs(c) - CentsUnknownAt(l, hz)), c);
   };
   for (const SourceZone& z : want) {
     double c = 0;
@@ -2041,6 +2097,18 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
   // that zone's sine (wherever the fold lies among the other zones).
   if (std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
         return 2 * z.hz > rate && (PlaysFoldOf(l.hz, z.hz, rate) || PlaysFoldOf(l.loopHz, z.hz, rate));
+      }))
+    return true;
+  // A loop that passes as long as a zone's loop (within 0.6 of its points:
+  // the loop cut to whole points) whose sine lies above what the layer's
+  // rate holds is that loop's copy: the rate holds nothing of its sine,
+  // and what its points hold is what the resampling left (a loop of 4
+  // points near silence rising once a pass, for a 6-period loop of a
+  // sine of 45 kHz at 30 kHz).
+  if (l.looped && l.loopPoints >= 2 && rate > 0 && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
+        const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
+        return z.loopSeconds > 0 && above(hz) &&
+               std::abs(static_cast<double>(l.loopPoints) - z.loopSeconds * rate) <= 0.6;
       }))
     return true;
   if (l.hz > 0 && !l.fewRises) return false;
@@ -2118,6 +2186,29 @@ inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<Sou
     const double fold = std::abs(z.hz - std::round(z.hz / played) * played);
     return fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) { return PlaysFoldOf(hz, z.hz, played); });
   });
+}
+
+// Whether layer `at` of a key of fewer layers than zones (a zone left out),
+// whose points show no pitch, plays a zone whose points hold fewer than
+// three periods of its sine played once: the layer does not loop and lasts
+// as long as that zone's points at their pace, within one of them, and as
+// long as no other zone. Those points tell no pitch in the layer either
+// (SineTellsNoPitch), though the zone left out, of more periods, would.
+inline bool PlaysAZoneOfNoPitch(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
+  if (at >= got.size() || got.size() >= want.size()) return false;
+  const Layer& l = got[at];
+  const double played = l.rate * l.factor;
+  const std::int64_t heard = l.soundPoints > 0 ? l.soundPoints : l.points;
+  if (l.looped || (l.hz > 0 && !l.fewRises) || played <= 0 || heard <= 0) return false;
+  const double seconds = static_cast<double>(heard) / played;
+  const SourceZone* lasting = nullptr;
+  for (const SourceZone& z : want) {
+    if (z.pointsPace <= 0 || z.last <= z.first) continue;
+    if (std::abs(static_cast<double>(z.last - z.first) / z.pointsPace - seconds) > 1 / z.pointsPace) continue;
+    if (lasting != nullptr) return false; // two zones as long: which it plays is not told
+    lasting = &z;
+  }
+  return lasting != nullptr && !lasting->played.looped && lasting->periods < 3;
 }
 
 // Whether a layer's loop plays its sine more than `cents` from every zone of

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -354,6 +355,49 @@ TEST(KeyPitchOracle, AFoldIsToldInTheZonesOwnPitch) {
   EXPECT_GT(std::abs(po::CentsOff(layer(off), zones)), 20);
 }
 
+// A key of one layer where the source plays two zones (one left out, its
+// keys named): a sine of 2,079 Hz looped over 27,000 points, and 4 points
+// played once at 613 a second, one period of a sine of 153 Hz. The layer,
+// 121 points at 18,539 a second, lasts as long as the 4 points and shows no
+// pitch: it plays them, and tells nothing. A layer that lasts as long as no
+// zone, loops, shows a pitch, or has a zone of its own beside it, and a
+// short zone that holds more periods or loops, are judged.
+TEST(KeyPitchOracle, ALayerPlayingAZoneOfNoPitchTellsNothing) {
+  po::Layer layer;
+  layer.rate = 27778, layer.factor = 0.6674, layer.points = 121;
+  po::SourceZone looped;
+  looped.hz = looped.loopHz = 2078.61, looped.periods = 400, looped.first = 25125, looped.last = 52051;
+  looped.pointsPace = 140000, looped.played.looped = true;
+  po::SourceZone few;
+  few.hz = 153.47, few.periods = 1, few.first = 629274, few.last = 629278;
+  few.pointsPace = 4 / (121 / (27778 * 0.6674));
+  struct Case {
+    const char* name;
+    std::function<void(po::Layer&, po::SourceZone&)> change;
+    bool layerEach, tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"the layer plays the few points", [](po::Layer&, po::SourceZone&) {}, false, true},
+      {"it lasts half as long as they do", [](po::Layer&, po::SourceZone& z) { z.pointsPace /= 2; }, false, false},
+      {"it loops", [](po::Layer& l, po::SourceZone&) { l.looped = true, l.loopPoints = 40; }, false, false},
+      {"it shows a pitch", [](po::Layer& l, po::SourceZone&) { l.hz = 300; }, false, false},
+      {"they hold 5 periods", [](po::Layer&, po::SourceZone& z) { z.periods = 5; }, false, false},
+      {"they loop", [](po::Layer&, po::SourceZone& z) { z.played.looped = true; }, false, false},
+      {"each zone has a layer", [](po::Layer&, po::SourceZone&) {}, true, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l = layer;
+    po::SourceZone z = few;
+    c.change(l, z);
+    const std::vector<po::SourceZone> zones{looped, z};
+    const std::vector<po::Layer> got = c.layerEach ? std::vector<po::Layer>{l, l} : std::vector<po::Layer>{l};
+    EXPECT_EQ(po::PlaysAZoneOfNoPitch(got, zones, 0), c.tellsNothing) << c.name;
+    // Its own rule does not tell it, and it reads far off.
+    EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << c.name;
+    EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
+  }
+}
+
 // Layers paired with a key's zones as they play nearest them in all: the
 // one paired with a zone above what its rate holds tells nothing, though
 // its sine, folded down, lies nearer the other zone; the other is judged.
@@ -632,24 +676,28 @@ TEST(KeyPitchOracle, ALayerTooShortForTheZoneItPlaysTellsNothing) {
 // A zone that loops a 72-point saw of 48 kHz some 59 semitones up passes it
 // 20,000 times a second, beyond what the player's 44.1 kHz holds: its level
 // is the player's folding of it and tells nothing. The same loop lower, a
-// loop reached only after 100 ms of points, or points played once, do tell
-// their level.
+// loop reached only after 100 ms of points, or points played once (a zone's
+// loop of one point, which the player holds as none, too), do tell their
+// level.
 TEST(KeyPitchOracle, AZoneLoopedAboveWhatThePlayerHoldsTellsNoLevel) {
   struct Case {
     const char* name;
     std::int64_t loopFrom, loopTo;
     int cents;
     bool tellsNothing;
+    bool heardOnce = false; // the player plays its points once
   };
   const std::vector<Case> cases{
       {"LoopedFiftyNineSemitonesUp", 319, 391, 5917, true},
       {"LoopedAnOctaveLower", 319, 391, 4717, false},
       {"LoopedAfterLongPoints", 150000, 150072, 5917, false},
       {"PlayedOnce", -1, -1, 5917, false},
+      {"LoopedOnOnePoint", 100, 101, 0, false, true},
   };
   for (const Case& c : cases) {
     po::SourceZone z;
     z.loopFrom = c.loopFrom, z.loopTo = c.loopTo, z.cents = c.cents;
+    if (c.heardOnce) z.played.first = 0, z.played.last = 50;
     EXPECT_EQ(po::ZoneTellsNoLevel(z, 48000), c.tellsNothing) << c.name;
   }
 }
@@ -1089,6 +1137,106 @@ TEST(KeyPitchOracle, AKeyBeyondEightOctavesIsHeardOverItsOwnWindow) {
   click.points.assign(100, 0);
   click.points[50] = 20000;
   EXPECT_NEAR(click.DbAt(1.0 / 512), 10 * std::log10(std::pow(20000 / 32768.0, 2) / (22050 * 0.05 / 512)), 0.01);
+}
+
+// A few points of a sine at a few points a period, made in tune at another
+// rate, whose sine fitted through them moves with an end point left out:
+// their rises tell the pitch only within what the straight steps between
+// the points (and 8-bit codes) may move each rise. The SP-12's 6 points
+// and the Emulator II's 7 codes of a 9,135 Hz sine at 2.54 and 2.67 points
+// a period, their signs and steps where the sine's lie, read -135 and -204
+// cents by their two rises; a zone an octave below is still off (the
+// SP-12's three semitones below too), and so is a longer sound at as few
+// points a period played 45 cents off, its sine fitted.
+TEST(KeyPitchOracle, AFewPointSinesRisesTellItsPitchWithinWhatTheStepsMoveThem) {
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double rate, factor, slack, zoneCents;
+    bool off, rises = true;
+  };
+  const std::vector<std::int16_t> sp12{0, 0, 0, 0, 0, 0, 5648, -9040, 9728, -4368, -2640, 8944};
+  const std::vector<std::int16_t> eii{0, 0, 0, 0, 0, 6327, -7851, 6356, -95, -7877, 6331, -6055, -58, -5, -1, -1};
+  // 40 points of the sine at 2.54 points a period, 45 cents sharp.
+  std::vector<std::int16_t> longer{0};
+  for (int i = 1; i < 40; ++i)
+    longer.push_back(static_cast<std::int16_t>(std::lround(9000 * std::sin(2 * M_PI * i * 9135 * std::exp2(45 / 1200.0) / 23199))));
+  const std::vector<Case> cases{
+      {"Sp12AsMade", sp12, 26040, 0.8909, 0, 0, false},
+      {"Sp12ThreeSemitonesBelow", sp12, 26040, 0.8909, 0, -300, true},
+      {"Sp12AnOctaveBelow", sp12, 26040, 0.8909, 0, -1200, true},
+      {"EiiAsMade", eii, 27778, 0.8771, 0.125, 0, false},
+      {"EiiAnOctaveBelow", eii, 27778, 0.8771, 0.125, -1200, true},
+      {"LongerAndOff", longer, 23199, 1, 0, 0, true, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l = po::Moved(po::SoundOf(c.points, c.rate, -1, -1, po::kPitch), c.factor);
+    l.crossingSlack = c.slack;
+    EXPECT_EQ(l.crossingsRead, c.rises) << c.name;
+    po::SourceZone z;
+    z.hz = 9134.95 * std::exp2(c.zoneCents / 1200), z.periods = 2.77;
+    EXPECT_FALSE(po::SineTellsNoPitch(l, {z})) << c.name;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name << ": " << po::CentsOff(l, {z});
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+  }
+  // The steps' slack, either way alike, falls fast with the points a period.
+  EXPECT_NEAR(po::StepCrossingSlack(2.54), 0.146, 0.001);
+  EXPECT_NEAR(po::StepCrossingSlack(4), 0.045, 0.001);
+  EXPECT_NEAR(po::StepCrossingSlack(8), 0.010, 0.001);
+}
+
+// A layer whose loop of 4 points passes as long as a zone's 6-period loop
+// of a 45,769 Hz sine, at 30,256 Hz: its points hold what the resampling
+// left of it, near silence rising once a pass (7,564 Hz, 192 cents from
+// another zone of the key), and tell no pitch. A loop that passes otherwise
+// is judged, and so is one whose zone's sine its rate holds.
+TEST(KeyPitchOracle, ALoopOfAZoneAboveItsRateTellsNoPitch) {
+  const std::vector<std::int16_t> residue{0, 0, 0, 0, 0, 86, -9, -74, -1, -1, -1, -1};
+  const auto zone = [](double hz, double loopSeconds) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz, z.loopSeconds = loopSeconds, z.shortBody = true, z.periods = 6;
+    return z;
+  };
+  const po::SourceZone other = zone(8451.48, 0.000709935);
+  const struct {
+    const char* name;
+    po::SourceZone above;
+    bool told;
+  } cases[] = {
+      {"ItsZoneAbove", zone(45768.81, 0.000131094), false},
+      {"APassOfAnotherLength", zone(45768.81, 0.000131094 * 1.5), true},
+      {"AZoneItsRateHolds", zone(7564.29 * 1.2, 0.000131094), true},
+  };
+  for (const auto& c : cases) {
+    const po::Layer l = po::Moved(po::SoundOf(residue, 27778, 5, 9, po::kPitch), 1.0892);
+    ASSERT_GT(l.loopHz, 0) << c.name;
+    EXPECT_EQ(!po::SineTellsNoPitch(l, {c.above, other}), c.told) << c.name;
+    if (c.told) EXPECT_GT(std::abs(po::CentsOff(l, {c.above, other})), 20) << c.name;
+  }
+}
+
+// The rises a sine's pitch is read from: a dip within near silence after a
+// sound, the codes settling back to it, is none (a pulse of half a period
+// then -34 and 1s read 2,460 Hz by its "two rises"); a sound ending as its
+// sine rises to zero, and a slow sine stepping through zero within near
+// silence, still rise there.
+TEST(KeyPitchOracle, CodesSettlingToSilenceRiseThroughNoPeriod) {
+  std::vector<std::int16_t> slow;
+  for (int i = 0; i < 3000; ++i) slow.push_back(static_cast<std::int16_t>(std::lround(-12000 * std::sin(2 * M_PI * (i + 0.3) / 1000))));
+  const struct {
+    const char* name;
+    std::vector<std::int16_t> points;
+    double hz;
+  } cases[] = {
+      {"APulseAndTheCodesSettling", {-3, 3860, 7872, 12029, 8155, 4134, -34, 1, 1, 1, 1, 1, 1}, 0},
+      {"ASoundEndingAsItRises", {-5000, 5000, 5000, -5000, -681, -11, 0, 0, 0}, 10000 / 5.5},
+      {"ASlowSine", slow, 10.0},
+  };
+  for (const auto& c : cases) {
+    const double hz = po::SineHz(c.points, 10000, std::numeric_limits<std::size_t>::max(), true);
+    if (c.hz == 0) EXPECT_EQ(hz, 0) << c.name;
+    else EXPECT_NEAR(hz, c.hz, c.hz * 0.02) << c.name;
+  }
 }
 
 } // namespace
