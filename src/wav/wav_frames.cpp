@@ -972,31 +972,36 @@ bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
   return true;
 }
 
+// The item's file's header into `read`, where it holds another file's.
+bool OpenRateLossRead(CallContext& ctx, WavRateLossItem& item, RateLossRead& read) {
+  if (read.valid && read.path == item.path) return true;
+  read.valid = false;
+  WavFileRecord record = NewWavRecord(ctx);
+  record.id = 1;
+  record.path = item.path;
+  record.name = GetFileNamePart(ctx, item.path, nullptr);
+  item.result = ReadWavFile(ctx, 0, record);
+  if (!item.result.ok()) return false;
+  if (record.bitsPerSample != 16 || record.channels < 1) {
+    item.result = MakeResult(1301, 'E',
+                             Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
+    return false;
+  }
+  read.path = item.path;
+  read.channels = static_cast<std::uint32_t>(record.channels);
+  read.frames = GetWavFrameCount(record);
+  read.dataStart = record.dataStart;
+  read.from = read.to = 0;
+  read.valid = true;
+  return true;
+}
+
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
   const std::int32_t madeFrom = MadeFromRate(item);
   if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded)) return false;
-  if (!read.valid || read.path != item.path) {
-    read.valid = false;
-    WavFileRecord record = NewWavRecord(ctx);
-    record.id = 1;
-    record.path = item.path;
-    record.name = GetFileNamePart(ctx, item.path, nullptr);
-    item.result = ReadWavFile(ctx, 0, record);
-    if (!item.result.ok()) return false;
-    if (record.bitsPerSample != 16 || record.channels < 1) {
-      item.result = MakeResult(1301, 'E',
-                               Format("WAV file %s is not 16-bit. QORV can not process this WAV file.", record.name.c_str()));
-      return false;
-    }
-    read.path = item.path;
-    read.channels = static_cast<std::uint32_t>(record.channels);
-    read.frames = GetWavFrameCount(record);
-    read.dataStart = record.dataStart;
-    read.from = read.to = 0;
-    read.valid = true;
-  }
+  if (!OpenRateLossRead(ctx, item, read)) return false;
   const std::uint32_t channels = read.channels;
   const std::uint32_t frames = read.frames;
   const std::uint32_t from = std::min<std::uint32_t>(static_cast<std::uint32_t>(std::max(item.first, 0)), frames);
