@@ -25,6 +25,10 @@ constexpr double kUnknownPower = -1;
 // How near the mark a key's figures from the half octaves about its pace
 // lie where its layers are heard again at its own pace.
 constexpr double kLayerLevelNear = 0.5;
+// The longest sample measured at a key's own pace: that measure tries every
+// start, so a long one (13 M points) cost seconds for each key; longer ones
+// keep the estimate between their half-octave paces.
+constexpr std::int32_t kKeyPaceFrames = 1 << 16;
 
 VelocitySet Between(std::int32_t low, std::int32_t high) {
   const std::int32_t from = std::max(low, 1), to = std::min(high, 127);
@@ -87,7 +91,7 @@ struct LayerLevels {
     // samples'): it plays the points once.
     constexpr std::size_t kVoiceLoopEnabled = 55;
     const bool once = v.parameters[kVoiceLoopEnabled] == 0;
-    if (s != nullptr && exact) {
+    if (s != nullptr && exact && s->length <= kKeyPaceFrames) {
       SampleInfo heardOnce;
       if (s->loopOn == 1 && once) {
         heardOnce = *s;
