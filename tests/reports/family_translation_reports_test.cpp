@@ -18,6 +18,7 @@
 #include "reports/report_test_support.h"
 #include "reports/sp12/sp12_translation_report.h"
 #include "samplers/emu1/emu1_layout.h"
+#include "samplers/emu2/emu2_transposition_mark.h"
 #include "samplers/sp12/sp12_records.h"
 #include "settings/preferences.h"
 #include "wav/wav_test_support.h"
@@ -252,6 +253,37 @@ TEST_F(FamilyTranslationReportsTest, EmulatorIIChorusTranspositionAndVoiceOrigin
   EXPECT_TRUE(HasLine(fromSp12, "      V00 V (original sample: LOOP)"));
   EXPECT_TRUE(HasLine(fromSp12, "      V01 V (original sound: SNARE)"));
   EXPECT_TRUE(HasLine(fromSp12, "      V02 V (original: 055)"));
+}
+
+// An Emulator II key area whose voice is reckoned just within the 20-cent
+// line is named for its keys, but brings its bank no tuning note; one beyond
+// the line does.
+TEST_F(FamilyTranslationReportsTest, EmulatorIITuningNoteStandsOnlyWhereAKeyPlaysBeyondTheLine) {
+  const InternalBank bank = Internal("SRC");
+  for (const bool beyond : {false, true}) {
+    BankPointerList targets{Target(1, "ONE", 5)};
+    BankPreset& p = TargetPreset(targets[0], 3, 9, "BRASS");
+    BankVoiceGroup nearly;
+    nearly.values[2] = kEiiNearlyOffMark;
+    nearly.values[0] = 15;
+    nearly.values[1] = 20;
+    p.voiceGroups.push_back(nearly);
+    if (beyond) {
+      BankVoiceGroup off = nearly;
+      off.values[2] = kEiiTransposedMark;
+      off.values[0] = 30;
+      off.values[1] = 34;
+      p.voiceGroups.push_back(off);
+    }
+    const auto texts = Lines([&](EventObject& l) {
+      return WriteEiiTranslationReport(ctx, l, bank, targets, {.tuningsCompatible = 0, .sourceCode = 1},
+                                       {.chorusTranslated = 1, .sourceSf2 = nullptr});
+    });
+    EXPECT_EQ(LineAfter(texts, "  Bank 1: ONE"),
+              beyond ? "    Some voice tunings were incompatible. Voices may sound out of tune." : "    Presets:");
+    EXPECT_TRUE(HasLine(texts, beyond ? "      P03 BRASS (original: P009)   Transposition problem in C1-->F1, D#2-->G2 !"
+                                      : "      P03 BRASS (original: P009)   Transposition problem in C1-->F1 !"));
+  }
 }
 
 TEST_F(FamilyTranslationReportsTest, EmulatorICountsEveryItemAndWordsItsSounds) {

@@ -394,11 +394,12 @@ ResultRecord TranslatePresetToEii(CallContext& ctx, const ClusterPreset& cluster
   for (BankVoiceGroup& g : groups)
     for (const std::int32_t voice : {g.values[5], g.values[6]}) {
       const InternalVoice* v = voice == kEiiNoVoiceSlot ? nullptr : voices.Of(voice);
-      // (Its tuning kept in whole cents, the rate its points are declared at
-      // moving it by whole cents, a voice reckoned within half a cent of the
-      // line may play beyond it.)
-      if (v != nullptr && (v->keyScaledPitch != 0 || std::abs(EiiVoiceCentsOff(ctx, bank, *v, places)) >= kLoopCutCents - 0.5))
-        g.values[2] = kEiiTransposedMark;
+      if (v == nullptr || g.values[2] == kEiiTransposedMark) continue;
+      const double off = v->keyScaledPitch != 0 ? 1200 : std::abs(EiiVoiceCentsOff(ctx, bank, *v, places));
+      // (A voice reckoned within half a cent of the line may play a
+      // fraction beyond it: its keys are named, its bank not noted.)
+      if (off > kLoopCutCents) g.values[2] = kEiiTransposedMark;
+      else if (off >= kLoopCutCents - 0.5) g.values[2] = kEiiNearlyOffMark;
     }
   e.keyMap = map;
   p[41] = valid;

@@ -35,7 +35,7 @@ std::string EiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Bank
   // key of an area between them that plays in tune.
   std::vector<std::int32_t> off;
   for (const BankVoiceGroup& g : preset.voiceGroups)
-    if (g.values[2] == kEiiTransposedMark)
+    if (IsMarkedEiiGroup(g))
       for (std::int32_t key = std::max(0, g.values[0]); key <= std::min(127, g.values[1]); ++key) off.push_back(key);
   if (!off.empty()) line = Format("%s   Transposition problem in %s !", line.c_str(), JoinedRuns(KeyRuns(ctx, off)).c_str());
   return line;
@@ -192,7 +192,8 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
     view.diskBank = &target;
     if (extras.chorusTranslated == 0) view.leadNotes.push_back("Not all chorus settings could be translated.");
     // A voice held so far from its tuning that it plays out of tune marks
-    // its key areas: a bank without such a mark gets no tuning note.
+    // its key areas: a bank without such a mark gets no tuning note (one
+    // reckoned just within the line is named, but plays in tune by it).
     view.tuningOff = std::any_of(target.presets.begin(), target.presets.end(), [](const BankPreset& p) {
       int first = -1, last = -1;
       FindTransposedEiiKeys(p, &first, &last);

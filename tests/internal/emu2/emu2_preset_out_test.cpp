@@ -249,40 +249,47 @@ TEST(EiiPresetOut, TheIndexFindsWhatTheWalksFind) {
   EXPECT_EQ(TranslatePresetToEii(ctx, Named(2), b.bank, &indexed, nullptr, &places).code, 647);
 }
 
-// A group is marked where its voice plays 20 cents or more off its pitch as
+// A group is marked where its voice plays more than 20 cents off its pitch as
 // the Emulator II holds it: its points before its loop by the tuning it asks
 // beyond the tuning's reach (-50..48), its loop by that and by the loop cut
 // to whole points at 27,778 Hz, together. A tuning held 16-19 cents off
 // alone plays within the line; a loop cut sharp may take back a tuning held
 // flat, where no points play before it.
 TEST(EiiPresetOut, AGroupIsMarkedWhereItsVoicePlaysOff) {
+  const std::int32_t no = 0, nearly = kEiiNearlyOffMark, off = kEiiTransposedMark;
   const struct {
     std::int32_t tuning, rate, loopStart, loopLength;
-    bool marked;
+    std::int32_t mark;
+    double left = 0; // the fraction of a cent its tuning leaves out
   } cases[] = {
-      {67, 27778, 100, 500, false}, // held 19 cents flat, its loop whole
-      {64, 27778, 100, 500, false}, // 16 flat
-      {68, 27778, 100, 500, true},  // 20 flat
-      {-70, 27778, 100, 500, true}, // 20 sharp
-      {0, 44100, 100, 40, false},   // 25.2 points cut to 25: 13.5 sharp
-      {0, 44100, 100, 20, true},    // 12.6 cut to 12: 84 sharp
-      {-63, 44100, 100, 40, true},  // held 13 sharp, its loop 13.5 more: 26.5
-      {70, 44100, 0, 40, false},    // held 22 flat, its loop from the first point 13.5 sharp: 8.5 flat
-      {70, 44100, 100, 40, true},   // the points before that loop play 22 flat
+      {67, 27778, 100, 500, no},         // held 19 cents flat, its loop whole
+      {64, 27778, 100, 500, no},         // 16 flat
+      {68, 27778, 100, 500, nearly},     // 20 flat: named, within the line
+      {-70, 27778, 100, 500, nearly},    // 20 sharp
+      {-70, 27778, 100, 500, nearly, 0.236}, // 19.76 sharp
+      {-70, 27778, 100, 500, off, -0.3}, // 20.3 sharp
+      {-71, 27778, 100, 500, off},       // 21 sharp
+      {0, 44100, 100, 40, no},           // 25.2 points cut to 25: 13.5 sharp
+      {0, 44100, 100, 20, off},          // 12.6 cut to 12: 84 sharp
+      {-63, 44100, 100, 40, off},        // held 13 sharp, its loop 13.5 more: 26.5
+      {70, 44100, 0, 40, no},            // held 22 flat, its loop from the first point 13.5 sharp: 8.5 flat
+      {70, 44100, 100, 40, off},         // the points before that loop play 22 flat
   };
   for (const auto& c : cases) {
     CallContext ctx;
     BankBuilder b(ctx);
     InternalSample& s = b.Sample(0, 1, 1000, c.rate);
     s.loopOn = 1, s.loopStart = c.loopStart, s.loopLength = c.loopLength;
-    VoiceTuning(b.Voice(0, 0)) = c.tuning;
+    InternalVoice& v = b.Voice(0, 0);
+    VoiceTuning(v) = c.tuning;
+    v.tuningCentsLeft = c.left;
     AreaPreset(b, 40, 50, 45);
     BankPreset out;
     ASSERT_TRUE(TranslatePresetToEii(ctx, Named(1), b.bank, &out, nullptr).ok());
     ASSERT_FALSE(out.voiceGroups.empty());
     for (const BankVoiceGroup& g : out.voiceGroups)
-      EXPECT_EQ(g.values[2] == kEiiTransposedMark, c.marked)
-          << "tuning " << c.tuning << " loop " << c.loopStart << "+" << c.loopLength << " at " << c.rate;
+      EXPECT_EQ(g.values[2], c.mark) << "tuning " << c.tuning << " left " << c.left << " loop " << c.loopStart << "+"
+                                     << c.loopLength << " at " << c.rate;
   }
 }
 

@@ -134,6 +134,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // A kit zone's loop to its range's end, held back a point inside the
       // range at the Emulator II's rate: its 8-bit codes lose 1.51 dB there.
       {3598, {kSamplerEmulatorII}},
+      // A voice whose copy's tuning is held 19.79 cents sharp: its keys are
+      // named, but play within the line, and its bank takes no tuning note.
+      {3872, {kSamplerEmulatorII}},
+      // A 3-point loop made 2 points (400 cents faster), beside a zone left
+      // out: the bank's tuning note stands.
+      {3821, {kSamplerEmulatorI}},
   };
   return seeds;
 }

@@ -2217,14 +2217,16 @@ inline bool PlaysAZoneOfNoPitch(const std::vector<Layer>& got, const std::vector
 // layer's loop plays in tune (a loop cut to whole points at another rate).
 // A layer's loop whose points tell no sine either (a loop of 2 points) is
 // off where it passes more than `cents` faster or slower than every such
-// zone's loop: it repeats at another pitch.
+// zone's loop: it repeats at another pitch. A zone of a told loop whose
+// pitch its points do not play either (a zone left out) is none it plays.
 inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
   if (std::none_of(want.begin(), want.end(), [](const SourceZone& z) { return z.loopUnknown; })) return false;
   const auto passApart = [&](const Layer& l) {
     if (!l.looped || l.loopPoints < 2 || !(l.rate * l.factor > 0)) return false;
     const double pass = static_cast<double>(l.loopPoints) / (l.rate * l.factor);
     return std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
-      return z.loopUnknown && z.loopSeconds > 0 && std::abs(1200 * std::log2(pass / z.loopSeconds)) > cents;
+      if (!z.loopUnknown) return z.hz > 0 && std::abs(CentsOff(l, {z})) > cents;
+      return z.loopSeconds > 0 && std::abs(1200 * std::log2(pass / z.loopSeconds)) > cents;
     });
   };
   return std::any_of(got.begin(), got.end(), [&](const Layer& l) {

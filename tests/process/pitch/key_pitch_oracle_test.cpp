@@ -529,6 +529,23 @@ TEST(KeyPitchOracle, ALoopOffWhereTheSourcesLoopTellsNoPitchShowsNothingInTune) 
   po::Layer l;
   l.hz = l.loopHz = 3180.47, l.rate = 27778, l.factor = 1.374, l.points = 2037, l.loopPoints = 12;
   EXPECT_FALSE(po::LoopsOffAnUntoldLoop({l}, {unknown, other}, 20));
+  // A loop of 2 points passing 400 cents faster than its zone's loop of no
+  // whole periods, beside a zone of a told loop left out (2,600 cents above
+  // the points' sine), plays off; beside such a zone at its points' sine it
+  // may be that zone's, and shows nothing.
+  const struct {
+    const char* name;
+    double besideHz;
+    bool untold;
+  } beside[] = {{"BesideAZoneItDoesNotPlay", 602.80, true}, {"BesideAZoneAtItsPitch", 101.10, false}};
+  for (const auto& c : beside) {
+    po::SourceZone own, left;
+    own.hz = 101.07, own.loopUnknown = true, own.loopSeconds = 0.00018436;
+    left.hz = left.loopHz = c.besideHz, left.loopSeconds = 0.00165891;
+    po::Layer two;
+    two.hz = 101.18, two.rate = 27778, two.factor = 0.4931, two.points = 12025, two.loopPoints = 2, two.looped = true;
+    EXPECT_EQ(po::LoopsOffAnUntoldLoop({two}, {own, left}, 20), c.untold) << c.name;
+  }
 }
 
 // A short sound's pitch is the sine that fits its points, wherever the
