@@ -491,8 +491,14 @@ namespace {
 // keys) asks no room: beside such a voice, a 2-point loop over a sample of
 // 2 was left none and played once. Those on the sample's settings keep its
 // loop off, or keep its settings as their own where it loops fewer than 2
-// points. What every voice plays is as before.
-void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
+// points. What every voice plays is as before. At the bank's rate each
+// loop's ends are cut to whole points apart: a voice's loop may end a point
+// past the span's, in the room kept for the span alone, where the writer
+// would move it back a point over its sample's (a short loop's loud last
+// point swapped for a quiet one before it, 3.9 dB quieter); the span then
+// starts at a point whose place the rate keeps whole, so that it ends
+// where its end point does.
+void TakeTheLoopEveryVoicePlays(CallContext& ctx, InternalBank& bank, std::int32_t rate) {
   std::unordered_map<std::int32_t, std::vector<InternalVoice*>> voicesOf;
   for (InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voicesOf[VoiceSample(v)].push_back(&v);
@@ -501,8 +507,9 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
     if (s.status != kItemValid) continue;
     const auto found = voicesOf.find(s.number);
     if (found == voicesOf.end()) continue;
-    std::int32_t from = -1, to = -1;
+    std::int32_t from = -1, to = -1, heldEnd = 0; // heldEnd: the latest a loop ends at the rate
     bool own = true;
+    const auto R = [&](std::int32_t x) { return RescaleBySampleRate(ctx, x, s.sampleRate, rate); };
     std::vector<InternalVoice*> onSample; // looping voices on the sample's own settings
     std::vector<InternalVoice*> once;     // voices on them that loop nothing
     for (InternalVoice* v : found->second) {
@@ -523,8 +530,12 @@ void TakeTheLoopEveryVoicePlays(InternalBank& bank) {
       const std::int32_t at = o.start - s.start + o.loopStart;
       from = from == -1 ? at : std::min(from, at);
       to = std::max(to, at + o.loopLength);
+      heldEnd = std::max(heldEnd, R(at) + RescaleLoopLength(ctx, o.loopLength, s.sampleRate, rate));
     }
-    if (!own || from < 0 || (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to)) continue;
+    if (!own || from < 0) continue;
+    if (s.sampleRate > 0 && rate > 0 && s.start == 0 && R(s.length) - heldEnd < 4)
+      while (from > 0 && R(from) + RescaleLoopLength(ctx, to - from, s.sampleRate, rate) < heldEnd) --from;
+    if (s.loopOn == 1 && s.loopStart == from && s.loopStart + s.loopLength == to) continue;
     for (InternalVoice* v : onSample) {
       v->ownSample = s;
       v->parameters[kVoiceOwnSampleUsed] = 1;
@@ -556,7 +567,7 @@ ResultRecord TranslateInternalToEmuII(CallContext& ctx, InternalBank& bank, cons
   if (r.ok()) r = TransposeEiiDistantKeys(ctx, bank, wavList, nullptr, req.rate);
   // A copy an octave up holds half its loop's points.
   if (r.ok()) r = KeepEiiLoopPitches(ctx, bank, wavList, req.rate);
-  if (r.ok()) TakeTheLoopEveryVoicePlays(bank);
+  if (r.ok()) TakeTheLoopEveryVoicePlays(ctx, bank, req.rate);
   // A sample of a few points may come to none at the bank's rate.
   if (r.ok()) r = MarkMissingSamples(ctx, bank, req.rate);
   if (r.ok()) r = MarkItemsOutsideKeyRange(ctx, kSamplerEmulatorII, bank, -1, -1);
