@@ -109,7 +109,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     const WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
                                 .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
                                 .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
-                                .sides = sides, .takenRate = taken};
+                                .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
     items.push_back(whole), keyOf.push_back(i);
     isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
@@ -133,7 +133,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     // toward the point after it, as the target's resampling makes it.
     if (loopLength > 0 && loopLength < count) {
       WavRateLossItem loop = whole;
-      loop.heardFrom = cut + loopStart, loop.heardCount = loopLength;
+      loop.heardFrom = cut + loopStart, loop.heardCount = loopLength, loop.ownRangeWords = false;
       // A loop to the range's end is held inside it as the writer holds it.
       if (loopStart + loopLength == count) loop.rangeFrom = cut;
       items.push_back(loop), keyOf.push_back(i);
@@ -305,7 +305,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .heardSilent = nullptr, .nearSpansOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .heardSilent = nullptr, .nearSpansOf = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -89,6 +89,9 @@ struct HeldPointsOf {
   // first frame rescales to (the Emulator II's and SP-12's ranges of a
   // sample's points), not points made afresh from its first frame.
   bool rangesOfWholeFile = false;
+  // With rangesOfWholeFile: a range's points are those of the whole lying
+  // within its own frames (WavRateLossItem::ownRangeWords).
+  bool ownRangeWords = false;
   // Where given, filled as the reason is asked of each voice: the voices
   // whose points, as the target holds them, are silent whole at every rate
   // they are held at. Such a voice plays nothing: its notes end at once.

@@ -139,6 +139,11 @@ struct WavRateLossItem {
   // where the target's resampling makes them; fromRate stays the frames'
   // own, whose 50 ms a short sound is heard against.
   std::int32_t takenRate = 0;
+  // The frames heard from heardFrom are a range whose points the target
+  // takes of the whole file's as its own: from the first whose position
+  // lies at or past heardFrom to the last at or before the range's last
+  // frame (the SP-12), not from heardFrom's rescaled start, cut down.
+  bool ownRangeWords = false;
 };
 
 // The codes a writer made of a whole file resampled from `fromRate` to

@@ -39,6 +39,31 @@ double Sp12LoopCentsOff(const SampleInfo& source, BankSample own, std::int32_t r
   return 1200 * std::log2(static_cast<double>(source.loopLength) * rate / (static_cast<double>(own.loopLength) * source.sampleRate));
 }
 
+// The words of a sound's range of a file the SP-12 takes resampled as a
+// whole: those whose points lie within the range's own, as the source plays
+// them. The rescaled start, cut down, put the first word among the points
+// before the range (a quiet zone entered after loud points began with a
+// loud word); the last word may not pass the range's last point nor the
+// file's words. A range no word lies within keeps its rescaled words.
+struct Sp12RangeWords {
+  std::int32_t first = 0, count = 0;
+};
+Sp12RangeWords Sp12OwnRangeWords(const SampleInfo& range, const SampleInfo& scaled, std::int32_t rate,
+                                 std::int64_t fileWords) {
+  const Sp12RangeWords rescaled{scaled.start, scaled.length};
+  if (range.sampleRate <= 0 || rate <= 0 || range.start < 0 || range.length < 1) return rescaled;
+  const std::int64_t from = range.sampleRate;
+  const std::int64_t first = (static_cast<std::int64_t>(range.start) * rate + from - 1) / from;
+  const std::int64_t end = static_cast<std::int64_t>(range.start) + range.length;
+  // Neither past the range's last point nor past the words its end's
+  // rescaling counts; where the range ends with the file, the words after
+  // its last point hold that point.
+  const std::int64_t last = end * rate / from >= fileWords ? fileWords - 1
+                                                           : std::min((end - 1) * rate / from, end * rate / from - 1);
+  if (last < first) return rescaled;
+  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first + 1)};
+}
+
 std::string Sp12RecordName(CallContext& ctx, const std::string& name) {
   return StripCharacter(ctx, MakeSamplerSafeName(ctx, FitTextToWidth(ctx, name, 30, 0, 0), kSamplerSp12), ' ', 1);
 }
@@ -114,13 +139,15 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     (void)FitSampleToSp12Rate(ctx, of, 1, rate, 0, nullptr, &words);
     return static_cast<std::int32_t>(words);
   };
+  Sp12RangeWords own{scaled.start, scaled.length};
   if (kind == 0) {
     s.start = address;
     Length(s) = fromFileStart(info) + lead + tail;
   } else {
     RegionStart(s) = address;
-    s.start = address + scaled.start + lead - 5;
-    Length(s) = scaled.length + 5;
+    own = Sp12OwnRangeWords(info, scaled, rate, fromFileStart(*whole));
+    s.start = address + own.first + lead - 5;
+    Length(s) = own.count + 5;
     RegionLength(s) = fromFileStart(*whole) + lead + tail;
   }
   if (kind == 1 && LoopOn(s) == 1 && Sp12PlaysLoopOnce(ctx, info, rate)) LoopOn(s) = 0;
@@ -137,7 +164,11 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     // The loop lies within the sound, at least three words long, even when
     // the source's loop starts past the sound's end.
     const std::int32_t end = s.start + Length(s) - RegionStart(s);
-    loopStart = std::max(std::min(loopStart, end - kSp12ShortestLoop), s.start - RegionStart(s));
+    // A converted loop starts at the sound's own words, not among the five
+    // before them (an SP-12 source's loop may lie there).
+    const std::int32_t earliest = sourceIsSp12 == 1 ? s.start - RegionStart(s) : own.first + lead;
+    loopStart = std::max(std::min(loopStart, end - kSp12ShortestLoop), std::min(earliest, end - kSp12ShortestLoop));
+    loopStart = std::max(loopStart, s.start - RegionStart(s));
     loopLength = std::min(std::max(loopLength, kSp12ShortestLoop), end - loopStart);
     s.loopStart = loopStart;
     s.loopLength = loopLength;

@@ -313,6 +313,7 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
 HeldPointsOf Sp12VolumeSteps(CallContext& ctx, const InternalBank& bank) {
   HeldPointsOf held;
   held.rangesOfWholeFile = true;
+  held.ownRangeWords = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) {
       const Sp12Volume step = Sp12VolumeOf(ctx, v);
@@ -425,7 +426,7 @@ double Sp12WindowRateLoss(CallContext& ctx, const SampleInfo& s, std::int32_t wi
   WavRateLossItem item{.path = s.wavPath, .first = 0, .count = cut + s.length, .fromRate = s.sampleRate, .decibels = 0,
                        .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = cut,
                        .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
-                       .loopOnFrom = looped ? cut + s.loopStart : -1, .heardOnce = !looped};
+                       .loopOnFrom = looped ? cut + s.loopStart : -1, .heardOnce = !looped, .ownRangeWords = true};
   if (s.sampleRate == kSp12SampleRate || window <= 0) return 0;
   GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kSp12SampleRate, false);
   return item.result.ok() ? item.decibels : 0;

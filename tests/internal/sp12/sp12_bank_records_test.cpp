@@ -226,6 +226,52 @@ TEST_F(Sp12BankRecordsTest, ASoundTooShortForItsLoopPlaysOnce) {
   }
 }
 
+// The words of a sound cut from its sample's file, which the SP-12 takes
+// resampled as a whole (word w made between the points about w times the
+// rates' ratio): each word the sound plays after its five lead words lies
+// within the range's points (a word made of points before it, or past its
+// end, played those), and a range ending with its file keeps the file's
+// last word. A range no word lies within keeps its rescaled words.
+TEST_F(Sp12BankRecordsTest, ASoundPlaysTheWordsMadeOfItsOwnPoints) {
+  const struct {
+    std::int32_t fileStart, fileLength; // the sample within its file
+    std::int32_t start, length;         // the sound's range in the file
+    std::int32_t rate;
+  } cases[] = {
+      {5, 8, 5, 8, 44100},     // entered at the sixth of 13 points
+      {0, 400, 250, 150, 44100},
+      {0, 400, 0, 50, 44100},  // ended inside the file
+      {0, 40, 3, 4, 13020},    // below the SP-12's rate, ended inside
+      {0, 40, 1, 39, 16000},   // to the file's end
+      {0, 1000, 333, 333, 48000},
+      {0, 100, 17, 60, 26040}, // at its rate: word for point
+  };
+  for (const auto& c : cases) {
+    BankBuilder b(ctx);
+    InternalSample& whole = b.Sample(0, 1, c.fileLength, c.rate);
+    whole.start = c.fileStart;
+    SampleInfo region = whole;
+    region.start = c.start;
+    region.length = c.length;
+    BankSample own;
+    const std::string name = "CUT";
+    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
+    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
+    const double step = c.rate / 26040.0;
+    const std::int32_t first = own.start - RegionStart(own) - own.leadPoints + 5;
+    const std::int32_t last = first + Length(own) - 5 - 1;
+    const auto fileWords = static_cast<std::int32_t>((static_cast<std::int64_t>(c.fileStart) + c.fileLength) * 26040 / c.rate);
+    EXPECT_GE(first * step, c.start - 1e-9) << c.start << "+" << c.length << " at " << c.rate;
+    EXPECT_LT((first - 1) * step, c.start) << c.start << " at " << c.rate;
+    if (c.start + c.length == c.fileStart + c.fileLength)
+      EXPECT_EQ(last, fileWords - 1) << c.start << "+" << c.length << " at " << c.rate;
+    else
+      EXPECT_LE(last * step, c.start + c.length - 1 + 1e-9) << c.start << "+" << c.length << " at " << c.rate;
+    // No more than a word of the range's is left out.
+    EXPECT_GE(last - first + 1, static_cast<std::int32_t>(c.length / step) - 1) << c.start << "+" << c.length << " at " << c.rate;
+  }
+}
+
 TEST_F(Sp12BankRecordsTest, ThePresetLaysTheThirtyTwoSoundsOnKeysFifteenUp) {
   InternalPreset preset;
   preset.name = "MY KIT";

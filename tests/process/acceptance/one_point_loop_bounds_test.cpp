@@ -5,7 +5,9 @@
 // plays those points at their level or the report names it. A target that
 // moved the start to the loop, or the end to the loop's end, played the
 // points the zone leaves out (a 13-point sound's first 5, 3.2 dB
-// louder, unnamed).
+// louder, unnamed). The SP-12, whose sounds are ranges of their sample
+// made again at its rate as a whole, began such a sound with a word made
+// of the loud points before it (13.7 dB louder).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -71,18 +73,7 @@ TEST_P(OnePointLoopBounds, EveryKeyPlaysItsOwnPointsOrIsNamed) {
   ExpectEveryKeyNamed(OnePointLoopFont(app.ctx), Targets()[GetParam()], 1);
 }
 
-// Every target but the SP-12, whose sounds are ranges of their whole
-// sample made again at its rate: the first word of a few-point zone's range
-// takes in the points before it (a 13-point sound's 5 loud ones, still
-// 13.7 dB louder).
-std::vector<std::size_t> OwnPointsTargets() {
-  std::vector<std::size_t> out;
-  for (std::size_t t = 0; t < Targets().size(); ++t)
-    if (Targets()[t].type != kSamplerSp12) out.push_back(t);
-  return out;
-}
-
-INSTANTIATE_TEST_SUITE_P(Targets, OnePointLoopBounds, ::testing::ValuesIn(OwnPointsTargets()),
+INSTANTIATE_TEST_SUITE_P(Targets, OnePointLoopBounds, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 } // namespace
