@@ -282,6 +282,20 @@ bool EmuISourceKeyCents(const InternalPreset& preset, const InternalVoice& v, in
   return false;
 }
 
+// The bank's valid presets by source number and voices by source ids, as
+// the target's sounds and voices name them.
+std::pair<std::map<std::int32_t, const InternalPreset*>,
+          std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*>>
+EmuISourceItems(const InternalBank& bank) {
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  return {std::move(presets), std::move(voiceOf)};
+}
+
 // "pitch" for the keys of the sounds' areas that play their voice at
 // another pitch than the source plays the key (a zone whose pitch follows
 // its keys by another step than a semitone, a tuning beyond the area's
@@ -290,12 +304,7 @@ bool EmuISourceKeyCents(const InternalPreset& preset, const InternalVoice& v, in
 // decay. By source preset, then key.
 PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
-  std::map<std::int32_t, const InternalPreset*> presets;
-  for (const PresetNode& node : bank.presets)
-    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
-  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf; // by source ids
-  for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  const auto [presets, voiceOf] = EmuISourceItems(bank);
   std::map<std::string, WavPoints> files;
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets) {
@@ -506,12 +515,7 @@ double EmuISourceKeyMs(CallContext& ctx, const InternalBank& bank, const Interna
 // another zone's shorter sample ("key assignment").
 std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> EmuIShorterKeys(CallContext& ctx, const InternalBank& bank,
                                                                                             const BankPointerList& targets) {
-  std::map<std::int32_t, const InternalPreset*> presets;
-  for (const PresetNode& node : bank.presets)
-    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
-  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf; // by source ids
-  for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  const auto [presets, voiceOf] = EmuISourceItems(bank);
   std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> out;
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets) {
