@@ -8,6 +8,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -764,31 +765,36 @@ struct HeldLoopPass {
 
 // The squares, each channel's summed, of the points a target makes at
 // `step` of a pass's frames and of the values their codes hold (none where
-// not coded, the points made as they are held, cut toward zero), for the points made numbered [j0, j1): a point from the loop's
-// end on is the loop's again, as the target plays the points it holds pass
-// after pass. The codes are made once from point `warm` (0, or far enough
-// before the points needed that their state forgets what lies before), of
-// the points made times `gain` where `amplified`.
-struct MadeSquares {
+// not coded, the points made as they are held, cut toward zero), as the
+// points made numbered [j0, j1) need them: a point from the loop's end on
+// is the loop's again, as the target plays the points it holds pass after
+// pass, so that only the points before its end are kept, [lo, lo +
+// made.size()), its first pass [from, to) among them where later ones are
+// needed (loop 0: none). The codes are made once from point `warm` (0, or
+// far enough before the points needed that their state forgets what lies
+// before), of the points made times `gain` where `amplified`.
+struct PassSquares {
   std::vector<double> made, held;
+  std::size_t lo = 0, from = 0, to = 0, loop = 0;
 };
-MadeSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, double step, bool amplified, double gain,
+PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, double step, bool amplified, double gain,
                             bool coded, DeltaLeak leak, std::size_t j0, std::size_t j1, std::size_t warm) {
-  MadeSquares out;
-  out.made.assign(j1 - j0, 0), out.held.assign(j1 - j0, 0);
-  const std::size_t loop = pass.to - pass.from;
+  PassSquares out;
+  const std::size_t loop = pass.to > pass.from ? pass.to - pass.from : 0;
+  const bool passes = loop > 0 && j1 > pass.to;
+  out.lo = passes ? std::min(j0, pass.from) : j0;
+  out.from = pass.from, out.to = pass.to, out.loop = passes ? loop : 0;
+  const std::size_t hi = passes ? pass.to : std::min(pass.to, j1);
+  out.made.assign(hi > out.lo ? hi - out.lo : 0, 0), out.held.assign(out.made.size(), 0);
   const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
   const auto hold = [&](std::int32_t wanted, std::int32_t previous) {
     if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
     return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
   };
-  const auto add = [&](std::size_t at, double made, double held) {
-    if (at >= j0 && at < j1) out.made[at - j0] += made, out.held[at - j0] += held;
-  };
   for (std::uint32_t c = 0; c < channels; ++c) {
     const std::int16_t* in = pass.frames + c * pass.stride;
     std::int32_t previous = 0;
-    for (std::size_t j = warm; j < pass.to; ++j) {
+    for (std::size_t j = warm; j < hi; ++j) {
       const double p = static_cast<double>(j) * step;
       if (!(p < static_cast<double>(pass.n))) break;
       const auto i = static_cast<std::size_t>(p);
@@ -800,13 +806,49 @@ MadeSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, do
         previous = hold(amplified ? AmplifiedPoint16(MadePoint(y), gain) : MadePoint(y), previous);
         held = static_cast<double>(previous) * previous;
       }
-      add(j, y * y, held);
-      if (j < pass.from || loop == 0) continue;
-      // The loop's later passes among the points wanted.
-      for (std::size_t at = pass.to + (j - pass.from); at < j1; at += loop) add(at, y * y, held);
+      if (j < out.lo) continue;
+      const double made = y * y;
+      out.made[j - out.lo] += made, out.held[j - out.lo] += held;
     }
   }
   return out;
+}
+
+// The squares of the points made from `at` on, one after another.
+class PassSquaresWalk {
+public:
+  PassSquaresWalk(const PassSquares& squares, std::size_t at) : s_(squares), at_(at) {
+    if (at_ >= s_.to && s_.loop > 0) place_ = s_.from - s_.lo + (at_ - s_.to) % s_.loop;
+  }
+  // The point's made and held squares; then the next point's.
+  std::pair<double, double> Next() {
+    if (at_ < s_.to) {
+      const std::size_t place = at_++ - s_.lo;
+      if (at_ == s_.to) place_ = s_.from - s_.lo;
+      return place < s_.made.size() ? std::pair{s_.made[place], s_.held[place]} : std::pair{0.0, 0.0};
+    }
+    if (s_.loop == 0) return {0.0, 0.0};
+    const std::pair<double, double> out{s_.made[place_], s_.held[place_]};
+    if (++place_ == s_.to - s_.lo) place_ = s_.from - s_.lo;
+    return out;
+  }
+
+private:
+  const PassSquares& s_;
+  std::size_t at_ = 0, place_ = 0;
+};
+
+// The sums of the made and held squares of the points made [j0, j1), each
+// added to the sum before in turn.
+std::pair<double, double> PassSquareSums(const PassSquares& s, std::size_t j0, std::size_t j1) {
+  double made = 0, held = 0;
+  for (std::size_t at = j0; at < std::min(j1, s.to); ++at) made += s.made[at - s.lo], held += s.held[at - s.lo];
+  if (s.loop == 0 || j1 <= s.to) return {made, held};
+  const std::size_t first = std::max(j0, s.to), place = (first - s.to) % s.loop, count = j1 - first;
+  const std::size_t at = s.from - s.lo;
+  made = AddedInTurn(made, std::span<const double>(s.made).subspan(at, s.loop), place, count);
+  held = AddedInTurn(held, std::span<const double>(s.held).subspan(at, s.loop), place, count);
+  return {made, held};
 }
 
 // The first point made at `step` whose position is `frame` or past it.
@@ -839,21 +881,23 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   // a held loop's end, of the points its pass holds.
   const std::size_t j0 = FirstMadeAt(static_cast<double>(h0), step), j1 = FirstMadeAt(static_cast<double>(h1), step);
   const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1, .kept = nullptr, .endFrame = 0};
-  const MadeSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
-  const std::vector<double>& made = heard.made;
-  const std::vector<double>& coded = heard.held;
-  if (made.size() < window || beforeMean <= 0) return;
-  const auto loudest = [window, channels](const std::vector<double>& squares) {
-    double sum = 0, most = 0;
-    for (std::size_t i = 0; i < squares.size(); ++i) {
-      sum += squares[i];
-      if (i >= window) sum -= squares[i - window];
-      if (i + 1 >= window) most = std::max(most, sum);
+  if (j1 - j0 < window || beforeMean <= 0) return;
+  const PassSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
+  // The loudest run of `window` points of each, the points walked in turn.
+  double made = 0, coded = 0, mostMade = 0, mostCoded = 0;
+  PassSquaresWalk in(heard, j0), out(heard, j0);
+  for (std::size_t i = 0; i < j1 - j0; ++i) {
+    const auto [m, h] = in.Next();
+    made += m, coded += h;
+    if (i >= window) {
+      const auto [mOut, hOut] = out.Next();
+      made -= mOut, coded -= hOut;
     }
-    return most / static_cast<double>(window * std::max<std::uint32_t>(channels, 1));
-  };
-  if (const double mean = loudest(made); mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
-  if (const double mean = loudest(coded); mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
+    if (i + 1 >= window) mostMade = std::max(mostMade, made), mostCoded = std::max(mostCoded, coded);
+  }
+  const auto points = static_cast<double>(window * std::max<std::uint32_t>(channels, 1));
+  if (const double mean = mostMade / points; mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
+  if (const double mean = mostCoded / points; mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
 }
 
 // Frames at fromRate rescaled to toRate, as the target's resampling counts them.
@@ -893,18 +937,24 @@ std::pair<double, double> HeardItemPositions(CallContext& ctx, const WavRateLoss
 // Each channel's frames [0, end) of `all` (its n + 1 points apart), then
 // the loop [from, end) over and over, into `points` (each channel's
 // points.size() / channels apart): the frames up to the end as they are,
-// the loop's without a division for each point.
+// then the passes laid so far copied behind them, twice as many each time
+// (a key held far up hears a 3-frame loop a million times).
 void LayLoopPasses(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t from,
                    std::size_t end, std::vector<std::int16_t>& points) {
   const std::size_t row = points.size() / channels;
   for (std::uint32_t c = 0; c < channels; ++c) {
     const auto in = all.begin() + static_cast<std::ptrdiff_t>(c * (n + 1));
-    const auto out = points.begin() + static_cast<std::ptrdiff_t>(c * row);
-    std::copy(in, in + static_cast<std::ptrdiff_t>(end), out);
-    std::size_t looped = from;
-    for (std::size_t i = end; i < row; ++i) {
-      out[static_cast<std::ptrdiff_t>(i)] = in[static_cast<std::ptrdiff_t>(looped)];
-      if (++looped == end) looped = from;
+    std::int16_t* const out = points.data() + c * row;
+    const std::size_t first = std::min(end, row);
+    std::copy(in, in + static_cast<std::ptrdiff_t>(first), out);
+    if (row <= end || end <= from) continue;
+    // Whole passes from the loop's end: each copy starts where a pass does.
+    std::size_t laid = std::min(end - from, row - end);
+    std::copy(in + static_cast<std::ptrdiff_t>(from), in + static_cast<std::ptrdiff_t>(from + laid), out + end);
+    while (end + laid < row) {
+      const std::size_t more = std::min(laid, row - end - laid);
+      std::memcpy(out + end + laid, out + end, more * sizeof(std::int16_t));
+      laid += more;
     }
   }
 }
@@ -939,9 +989,8 @@ void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
   if (j1 <= j0) return;
   const std::size_t first = std::min(j0, pass.from);
   const std::size_t warm = first - std::min(first, static_cast<std::size_t>(kHeardWarmUp));
-  const MadeSquares squares = HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1, warm);
-  double after = 0, held = 0;
-  for (std::size_t k = 0; k < squares.made.size(); ++k) after += squares.made[k], held += squares.held[k];
+  const auto [after, held] =
+      PassSquareSums(HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1, warm), j0, j1);
   const double mean = lane.before / static_cast<double>(heard * lane.channels);
   const auto points = static_cast<double>((j1 - j0) * lane.channels);
   if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
@@ -969,10 +1018,10 @@ bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
                          .endFrame = 0};
   const std::size_t j0 = RescaledFrames(ctx, h0, madeFrom, toRate), j1 = j0 + RescaledFrames(ctx, heard, madeFrom, toRate);
   if (j1 <= j0) return true;
-  const MadeSquares squares = HeldPassSquares(pass != nullptr ? *pass : own, lane.channels, lane.step, false, 1, false,
-                                              DeltaLeak::k51, j0, j1, 0);
-  double held = 0;
-  for (const double square : squares.held) held += square;
+  const double held = PassSquareSums(HeldPassSquares(pass != nullptr ? *pass : own, lane.channels, lane.step, false, 1, false,
+                                                     DeltaLeak::k51, j0, j1, 0),
+                                     j0, j1)
+                          .second;
   const double mean = lane.before / static_cast<double>(heard * lane.channels);
   item.decibels = held <= 0 ? 96.0 : 10 * std::log10(mean / (held / static_cast<double>((j1 - j0) * lane.channels)));
   return true;
@@ -1513,6 +1562,39 @@ void RunRateLossLanes(CallContext& ctx, std::span<WavRateLossItem> items, std::s
 }
 
 } // namespace
+
+double AddedInTurn(double sum, std::span<const double> pass, std::size_t first, std::size_t count) {
+  const std::size_t n = pass.size();
+  if (n == 0) return sum;
+  std::size_t i = first % n;
+  const auto add = [&](std::size_t k) {
+    for (; k > 0; --k, --count) {
+      sum += pass[i];
+      if (++i == n) i = 0;
+    }
+  };
+  const bool jumps = std::all_of(pass.begin(), pass.end(), [](double v) { return v >= 0 && std::isfinite(v); });
+  const std::size_t block = 2 * n;
+  while (count > 0) {
+    if (!jumps || count < 2 * block || !(sum >= std::numeric_limits<double>::min()) || !std::isfinite(sum)) {
+      add(std::min(count, block));
+      continue;
+    }
+    int e = 0;
+    (void)std::frexp(sum, &e);
+    const double top = std::ldexp(1.0, e), unit = std::ldexp(1.0, e - 53);
+    const double start = sum;
+    add(block);
+    if (!(sum < top) || std::fmod(start / unit, 2.0) != std::fmod(sum / unit, 2.0)) continue;
+    // Whole numbers of units below 2^53.
+    const auto units = static_cast<std::uint64_t>((sum - start) / unit), room = static_cast<std::uint64_t>((top - sum) / unit);
+    std::size_t more = count / block;
+    if (units > 0) more = std::min<std::size_t>(more, (room - 1) / units);
+    sum += static_cast<double>(more * units) * unit;
+    count -= more * block;
+  }
+  return sum;
+}
 
 void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
                       DeltaLeak leak, const HeldCodesOf* written) {

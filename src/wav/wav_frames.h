@@ -172,4 +172,15 @@ using HeldCodesOf = std::map<HeldCodesKey, HeldCodes>;
 void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
                       DeltaLeak leak = DeltaLeak::k51, const HeldCodesOf* written = nullptr);
 
+// `sum` plus `count` values of `pass` in turn from its `first` (after its
+// last its first again), each added to the sum before, to the bit as one
+// addition after another gives it; in few steps where the values are 0 or
+// more (squares). While the sum lies below the same power of two, a value
+// adds it a whole number of its last unit, which only the parity of its
+// units decides (a tie rounds to even): two passes that start from the
+// same parity and end below that power end at it again, and the passes
+// after them add the same up to it. (A key's window far up may hear a
+// 3-point loop a million times.)
+double AddedInTurn(double sum, std::span<const double> pass, std::size_t first, std::size_t count);
+
 } // namespace qorv

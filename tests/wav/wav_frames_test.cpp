@@ -1,13 +1,16 @@
 #include "wav/wav_frames.h"
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <random>
 #include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "bank/sample_codecs.h"
+#include "base/format.h"
 #include "internal/sample_settings.h"
 #include "internal/wav_resample.h"
 #include "platform/testing/faults.h"
@@ -778,6 +781,102 @@ TEST_F(WavFramesTest, AHeldLoopsPassesAreThePointsItHolds) {
     EXPECT_NEAR(item.codedDecibels, 10 * std::log10(before / coded), 0.01);
     EXPECT_NEAR(item.decibels, c.fromRate == c.toRate ? 0 : 10 * std::log10(before / after), 0.01);
   }
+}
+
+// A key held far up hears a short loop over many passes: the figures of
+// its window are those the points' squares give added one after another,
+// to the bit (pinned), for a loop at the sample's end heard loud and coded,
+// quiet over its own loudest window, of a few steps uncoded, in stereo.
+TEST_F(WavFramesTest, AShortLoopHeardOverManyPassesFiguresPinned) {
+  std::vector<std::int16_t> loud, quiet, few, stereo;
+  for (int i = 0; i < 640; ++i) {
+    const double s = std::sin(0.37 * i) * std::exp(-i / 900.0);
+    loud.push_back(static_cast<std::int16_t>(std::lround(21000 * s)));
+    quiet.push_back(static_cast<std::int16_t>(std::lround(9 * s)));
+    few.push_back(static_cast<std::int16_t>(std::lround(2.4 * std::sin(1.3 * i))));
+    stereo.push_back(static_cast<std::int16_t>(std::lround(15000 * s)));
+    stereo.push_back(static_cast<std::int16_t>(std::lround(7000 * std::cos(0.11 * i))));
+  }
+  PutPcm("L.WAV", 1, 2080, loud);
+  PutPcm("Q.WAV", 1, 27776, quiet);
+  PutPcm("F.WAV", 1, 8320, few);
+  PutPcm("S.WAV", 2, 16656, stereo);
+  struct Case {
+    const char* name;
+    std::int32_t fromRate, loopFrom, window;
+    bool coded, ownWindow;
+  };
+  const std::vector<Case> cases = {
+      {"L.WAV", 2080, 637, 5000, true, false},   {"L.WAV", 2080, 637, 200000, true, false},
+      {"L.WAV", 2080, 600, 123457, false, false}, {"Q.WAV", 27776, 637, 90001, true, true},
+      {"F.WAV", 8320, 635, 150000, false, false}, {"S.WAV", 16656, 636, 70000, true, false},
+  };
+  // Each case's decibels, coded decibels, made gain and coded gain, as the plain sums gave them.
+  const std::vector<std::array<double, 4>> pinned = {
+      {-0.64689933796182109, -0.64721844195952005, 0, 0}, {-1.0738073134751209, -1.0744411100212889, 0, 0},
+      {0.13501532090920776, 0, 0, 0},
+      {0.20877552242386491, -0.85904415975798509, 0.20877549852920205, -0.85904415975798509},
+      {3.1806392822157026, 0, 0, 0}, {0.2674624704084228, 0.26731811795879939, 0, 0}};
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    WavRateLossItem item{.path = Path(c.name), .first = 0, .count = 640, .fromRate = c.fromRate, .decibels = -1,
+                         .codedDecibels = -1, .result = InitResultRecord(), .heardCount = 640, .loudestWindow = c.window,
+                         .loopOnFrom = c.loopFrom, .ownWindow = c.ownWindow};
+    GetWavRateLosses(ctx, std::span(&item, 1), 27778, c.coded, DeltaLeak::k51);
+    ASSERT_TRUE(item.result.ok()) << k;
+    const std::array<double, 4> got{item.decibels, item.codedDecibels, item.madeGain, item.codedGain};
+    if (k >= pinned.size()) {
+      ADD_FAILURE() << "not pinned: " << Format("{%.17g, %.17g, %.17g, %.17g}", got[0], got[1], got[2], got[3]);
+      continue;
+    }
+    for (std::size_t f = 0; f < got.size(); ++f) EXPECT_EQ(got[f], pinned[k][f]) << k << " " << f << Format(" %.17g", got[f]);
+  }
+}
+
+// Sums of squares added one after another, over a pass of values taken
+// again and again: the same to the bit as each addition in turn, across
+// ties that round to even, sums that cross powers of two, values too small
+// to move the sum, zeros, and a value larger than the sum.
+TEST_F(WavFramesTest, AddedInTurnIsEachAdditionInTurn) {
+  std::mt19937_64 random(1513209474863661065ull);
+  std::uniform_real_distribution<double> point(-32768.0, 32767.0);
+  const auto squares = [&](std::size_t n) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(point(random) * point(random) / 32768.0);
+    return out;
+  };
+  struct Case {
+    double sum;
+    std::vector<double> pass;
+    std::size_t first, count;
+  };
+  const double big = std::ldexp(1.0, 52); // its unit is 1
+  const std::vector<Case> cases = {
+      {0, {0.5, 0.5}, 0, 1000003},                       // ties from 0
+      {big, {0.5}, 0, 100000},                            // each a tie: the sum stays even
+      {big + 1, {0.5}, 0, 100001},                        // from odd: up by 2 at the first
+      {big, {0.5, 1.5, 0.25}, 1, 300000},                 // ties of both parities
+      {big, {2.5, 0.75, 0.5, 3.5}, 2, 2000001},           // on into the next power of two
+      {std::ldexp(1.0, 60), {1.0, 3.0}, 0, 1000000},      // too small to move it
+      {7, {0, 0, 0}, 1, 50000},                           // zeros
+      {1, {1e6, 0.001}, 0, 400001},                       // larger than the sum at first
+      {0, {1e-310, 2e-310}, 0, 100000},                   // subnormal
+      {0, squares(1), 0, 3000000},     {0, squares(3), 2, 2999999},  {12.5, squares(40), 17, 1234567},
+      {0, squares(7), 0, 20},          {3e9, squares(5), 4, 777777},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    double plain = c.sum;
+    for (std::size_t i = 0, at = c.first; i < c.count; ++i, at = (at + 1) % c.pass.size()) plain += c.pass[at];
+    const double jumped = AddedInTurn(c.sum, c.pass, c.first, c.count);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(jumped), std::bit_cast<std::uint64_t>(plain))
+        << k << Format(": %.17g, added in turn %.17g", jumped, plain);
+  }
+  // A pass with a negative value is added in turn, each one.
+  const std::vector<double> mixed{3.25, -1.5};
+  double plain = 0;
+  for (int i = 0; i < 100000; ++i) plain += mixed[i % 2];
+  EXPECT_EQ(AddedInTurn(0, mixed, 0, 100000), plain);
 }
 
 // A sound of a few steps, resampled and held as its points are made (16
