@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/format.h"
 #include "browse/drive_check.h"
@@ -281,7 +282,9 @@ ResultRecord PrepareObject(CallContext& ctx, SourceBankContext& c, const CheckFl
 }
 
 // Makes the prepared object of a phase the kept one (word 1 or 3); a word 2
-// object stays in the attempt and goes with it.
+// object stays in the attempt and goes with it. The two banks no later
+// phase reads are moved, not copied: a General MIDI bank's records are
+// megabytes.
 void Keep(int index, int word, AttemptObjects& a, SourceBankContext& c) {
   if (!Kept(word)) return;
   switch (index) {
@@ -293,9 +296,9 @@ void Keep(int index, int word, AttemptObjects& a, SourceBankContext& c) {
     break;
   case 3: c.sourceBank = a.bank; break;
   case 4: c.sourceEiiiLayout = a.layout; break;
-  case 5: c.sourceEiiiBank = a.eiiiBank; break;
+  case 5: c.sourceEiiiBank = std::move(a.eiiiBank); break;
   case 6: c.sourceSf2Data = a.sf2Info; break;
-  case 7: c.sourceSf2Bank = a.sf2Bank; break;
+  case 7: c.sourceSf2Bank = std::move(a.sf2Bank); break;
   default: break;
   }
 }

@@ -107,27 +107,26 @@ std::int32_t SourceSampleKey(CallContext& ctx, const ReportFrame& frame, std::in
   return first;
 }
 
-// The left-out layers of the valid presets, in preset order, each with the
-// key of its source sample: found once for all the samples not translated.
+// The left-out layers of the valid presets by the key of their source
+// sample, each sample's in preset order with each preset's keys: found once
+// for all the samples not translated, which each look up their own.
 struct LeftOutLayers {
-  struct Layer {
-    std::int32_t sample, key;
-  };
   struct Preset {
     const InternalPreset* preset;
-    std::vector<Layer> layers;
+    std::vector<std::int32_t> keys;
   };
-  std::vector<Preset> presets;
+  std::unordered_map<std::int32_t, std::vector<Preset>> bySample;
 
   // None without a bank.
   LeftOutLayers(CallContext& ctx, const ReportFrame& frame, const InternalBank* bank) {
     if (bank == nullptr) return;
     for (const PresetNode& node : bank->presets) {
       if (!node.preset || node.preset->status != kItemValid || node.preset->leftOutLayers.empty()) continue;
-      Preset& p = presets.emplace_back(Preset{&*node.preset, {}});
-      p.layers.reserve(node.preset->leftOutLayers.size());
-      for (const LeftOutLayer& l : node.preset->leftOutLayers)
-        p.layers.push_back({SourceSampleKey(ctx, frame, l.sampleSource), l.key});
+      for (const LeftOutLayer& l : node.preset->leftOutLayers) {
+        std::vector<Preset>& presets = bySample[SourceSampleKey(ctx, frame, l.sampleSource)];
+        if (presets.empty() || presets.back().preset != &*node.preset) presets.push_back({&*node.preset, {}});
+        presets.back().keys.push_back(l.key);
+      }
     }
   }
 };
@@ -137,14 +136,12 @@ void AddLeftOutSampleLines(CallContext& ctx, ReportFrame& frame, const LeftOutLa
   const std::int32_t sample = SourceSampleKey(ctx, frame, s.sourceNumber);
   // A SoundFont 2 sample of no known number is the source of none.
   if (frame.sourceCode == kReportSourceSf2 && sample == -1) return;
-  for (const LeftOutLayers::Preset& lp : leftOut.presets) {
-    std::vector<std::int32_t> keys;
-    for (const LeftOutLayers::Layer& l : lp.layers)
-      if (l.sample == sample) keys.push_back(l.key);
-    if (keys.empty()) continue;
+  const auto found = leftOut.bySample.find(sample);
+  if (found == leftOut.bySample.end()) return;
+  for (const LeftOutLayers::Preset& lp : found->second) {
     const InternalPreset& p = *lp.preset;
     AddRunLines(frame, Format("left out of P%03d %s on", p.sourceNumber, FitTextToWidth(ctx, p.name, 16, 1, 0).c_str()),
-                KeyRuns(ctx, keys));
+                KeyRuns(ctx, lp.keys));
   }
 }
 
