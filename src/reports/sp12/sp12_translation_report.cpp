@@ -258,9 +258,11 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
 // the words lose (a quiet sample's points round to a few steps of 16) is
 // weighed together, with how many dB quieter its volume plays it than its
 // attenuation asks (negative: louder): "sample rate" where the points
-// alone lose the named step, "12-bit points" where their words do. A sound
-// cut from its sample plays a range of the points made of the whole.
-// `silent` gathers the voices whose words are silent whole.
+// alone lose the named step, "12-bit points" where their words do. A
+// volume named for itself ("volume") is not weighed again: the points of
+// its voice are named only for what they change. A sound cut from its
+// sample plays a range of the points made of the whole. `silent` gathers
+// the voices whose words are silent whole.
 HeldPointsOf Sp12HeldPoints(CallContext& ctx, const InternalBank& bank, std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
   HeldPointsOf held;
   held.deltaCoded = true, held.leak = DeltaLeak::kSp12Words;
@@ -270,7 +272,7 @@ HeldPointsOf Sp12HeldPoints(CallContext& ctx, const InternalBank& bank, std::sha
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) {
       const Sp12Volume step = Sp12VolumeOf(ctx, v);
-      held.besides[v.number] = step.played - step.asked;
+      if (std::abs(step.played - step.asked) < kLevelNamedDb) held.besides[v.number] = step.played - step.asked;
     }
   return held;
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,23 @@ po::Bytes LouderSquareFont(CallContext& ctx) {
   return image;
 }
 
+// A loud square of whole words at the SP-12's own rate, at an attenuation
+// of 24.5 dB, midway between two of its volumes 5 dB apart: named for the
+// volume alone.
+po::Bytes SteppedVolumeFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int square = b.Sample("STEP", 26040, 1000, 26040);
+  b.bank.samples[static_cast<std::size_t>(square)].rate = 26040;
+  b.Instrument("STEP");
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpSampleModes, 0}, {kSf2OpInitialAttenuation, 245}, {kSf2OpSampleId, square}});
+  b.Preset("STEP", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return i % 11 < 3 ? 16000 : -16000; });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
 const Target& TheSp12() {
   return *std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerSp12; });
 }
@@ -74,6 +92,15 @@ TEST_F(GmAcceptanceTest, TheSp12NamesTheWordsOfAKeyOverTheMarkAndNoneUnder) {
   const Converted made = Convert(QuietSquareFont(app.ctx), TheSp12());
   EXPECT_NE(made.reportText.find("P000 SQ24 (C3-->C3): 12-bit points"), std::string::npos) << made.reportText;
   EXPECT_FALSE(made.names.Names(1, 60, kNamedLevel)) << made.reportText;
+}
+
+// Its words and rate change nothing: the volume names the key alone.
+TEST_F(GmAcceptanceTest, TheSp12NamesAVolumeStepOfWholeWordsForItsVolumeAlone) {
+  const Converted made = Convert(SteppedVolumeFont(app.ctx), TheSp12());
+  const std::string line = "P000 STEP (C3-->C3): volume";
+  const std::size_t at = made.reportText.find(line);
+  ASSERT_NE(at, std::string::npos) << made.reportText;
+  EXPECT_TRUE(std::isspace(static_cast<unsigned char>(made.reportText[at + line.size()]))) << made.reportText;
 }
 
 } // namespace
