@@ -79,9 +79,16 @@ const Target& TheSp12() {
   return *std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerSp12; });
 }
 
-TEST_F(GmAcceptanceTest, TheSp12NamesAKeyItsRateAndWordsTogetherPlayQuieter) {
-  ExpectEveryKeyNamed(QuietSquareFont(app.ctx), TheSp12(), 2);
+// Every target that codes its points weighs what its codes lose with what
+// its rate does, on the points its writer makes.
+class RateAndCodesLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(RateAndCodesLevel, TheirLossesTogetherAreNamed) {
+  ExpectEveryKeyNamed(QuietSquareFont(app.ctx), Targets()[GetParam()], 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, RateAndCodesLevel, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 TEST_F(GmAcceptanceTest, TheSp12NamesAKeyItsWordsAndVolumeTogetherPlayLouder) {
   ExpectEveryKeyNamed(LouderSquareFont(app.ctx), TheSp12(), 1);
