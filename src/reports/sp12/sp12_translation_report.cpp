@@ -367,11 +367,10 @@ bool PlaysOwnPoints(const BankVoice& sound) {
          sound.sourceLowKey >= 0;
 }
 
-// How many dB the SP-12's words of a sample lose against the sample's
-// points over the loudest window of `window` frames of it a key hears (0
-// where they cannot be measured): its resampling to the SP-12's rate and
-// each point made held as its 12-bit word.
-double Sp12WindowWordsLoss(CallContext& ctx, const SampleInfo& s, std::int32_t window) {
+// How many dB the SP-12's points of a sample lose against the sample's
+// over the loudest window of `window` frames of it a key hears (0 where
+// they cannot be measured): its resampling to the SP-12's rate.
+double Sp12WindowRateLoss(CallContext& ctx, const SampleInfo& s, std::int32_t window) {
   const bool looped = s.loopOn == 1 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   // The SP-12's points are made of the whole file: a range is heard among them.
   const std::int32_t cut = std::max(s.start, 0);
@@ -379,9 +378,9 @@ double Sp12WindowWordsLoss(CallContext& ctx, const SampleInfo& s, std::int32_t w
                        .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = cut,
                        .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
                        .loopOnFrom = looped ? cut + s.loopStart : -1, .heardOnce = !looped, .ownRangeWords = true};
-  if (window <= 0) return 0;
-  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kSp12SampleRate, true, DeltaLeak::kSp12Words);
-  return item.result.ok() ? item.codedDecibels : 0;
+  if (s.sampleRate == kSp12SampleRate || window <= 0) return 0;
+  GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kSp12SampleRate, false);
+  return item.result.ok() ? item.decibels : 0;
 }
 
 // "pitch" for the keys of the sounds the SP-12 plays at another pitch than
@@ -421,7 +420,7 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
       const auto window = static_cast<std::int32_t>(std::lround(from.sample->sampleRate / 20.0 * std::pow(2.0, cents.played / 1200)));
       const auto lossKey = std::tuple{from.sample->wavPath, from.sample->start, from.sample->length, window};
       auto loss = losses.find(lossKey);
-      if (loss == losses.end()) loss = losses.emplace(lossKey, Sp12WindowWordsLoss(ctx, *from.sample, window)).first;
+      if (loss == losses.end()) loss = losses.emplace(lossKey, Sp12WindowRateLoss(ctx, *from.sample, window)).first;
       const double louder = 10 * std::log10(held / heard) - loss->second;
       if (std::abs(louder) < 0.1 || std::abs(louder + step.asked - step.played) < kLevelNamedDb) continue;
       auto& keys = (*byPreset)[preset->first];
