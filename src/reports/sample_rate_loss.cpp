@@ -153,24 +153,28 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   }
 }
 
+// What a target's codes name a voice for.
+const char* CodesWhy(DeltaLeak leak) { return leak == DeltaLeak::kSp12Words ? "12-bit points" : "8-bit points"; }
+
 // What a voice's figures at a rate name it for, with what its settings
-// lose besides (dB; negative: louder); empty for nothing.
-std::string RateLossWhy(const RateLossFigures& f, double besides, bool deltaCoded, bool louderNamed) {
+// lose besides (dB; negative: louder); empty for nothing. `codes` names
+// what the codes' figures lose.
+std::string RateLossWhy(const RateLossFigures& f, double besides, bool deltaCoded, bool louderNamed, const char* codes) {
   // A step that plays the voice quieter adds to what its points lose; one
   // that plays it louder is not taken off: the loss is measured over the
   // lowest key's span, and a higher key may lose more. Where gains are
   // named, a louder step adds to what the points gain.
   if (f.loss + std::max(0.0, besides) > kRateLossNamed) return "sample rate";
-  if (deltaCoded && f.coded + besides > kRateLossNamed) return "8-bit points";
+  if (deltaCoded && f.coded + besides > kRateLossNamed) return codes;
   // Delta codes that play points of a few of their steps louder (their
   // decoder cannot hold still about them) are named on every target that
   // codes them; a target that asks for gains names the rest too.
   if (!louderNamed) {
-    if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return "8-bit points";
+    if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return codes;
     return {};
   }
   if (f.gain + std::min(0.0, besides) < -kRateLossNamed) return "sample rate";
-  if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return "8-bit points";
+  if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return codes;
   return {};
 }
 
@@ -283,7 +287,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       const RateLossFigures& f = figuresOf(at, key);
       any = true, silent = silent && f.silent;
       near = near || NearRateLossMark(f, besides(v), deltaCoded, held->louderNamed);
-      if (why.empty()) why = RateLossWhy(f, besides(v), deltaCoded, held->louderNamed);
+      if (why.empty()) why = RateLossWhy(f, besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak));
       if (!why.empty() && !held->heardSilent) break;
     }
     // Near the mark, over every key's span: a key between two measured
@@ -294,7 +298,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         for (const auto& [at, taken] : ratesOf(v, *s)) {
           RateLossKey key;
           if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key)) continue;
-          why = RateLossWhy(figuresOf(at, key), besides(v), deltaCoded, held->louderNamed);
+          why = RateLossWhy(figuresOf(at, key), besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak));
           if (!why.empty()) break;
         }
     if (held->heardSilent && any && silent) held->heardSilent->insert(v.number);

@@ -34,11 +34,13 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
                                       bool deltaCoded = false);
 
 // How a target holds its points, for SampleRateLossReason: as they are, or
-// as 8-bit codes of `leak` (delta codes, or mu-law ones); `besides` gives, by voice number, how many
+// as codes of `leak` (8-bit delta codes, mu-law ones, or the SP-12's 12-bit
+// words); `besides` gives, by voice number, how many
 // dB quieter a voice plays there for its settings (its level's steps;
 // negative: louder), so that a voice whose codes and settings together lose
-// more than kRateLossNamed is named "8-bit points" (or "sample rate" where
-// the points as they are, with the settings, lose that much).
+// more than kRateLossNamed is named "8-bit points" ("12-bit points" for the
+// words; or "sample rate" where the points as they are, with the settings,
+// lose that much).
 struct HeldPointsOf {
   bool deltaCoded = false;
   DeltaLeak leak = DeltaLeak::k51;

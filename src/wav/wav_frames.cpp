@@ -213,6 +213,27 @@ const std::array<std::int16_t, 65536>& MuLawHeldPoints() {
   return held;
 }
 
+// The value the SP-12 plays for the 12-bit word of each 16-bit point, by
+// point + 32768: the writer's own word of it, back at 16 bits.
+const std::array<std::int16_t, 65536>& Sp12WordHeldPoints() {
+  static const auto held = [] {
+    std::array<std::int16_t, 65536> h{};
+    for (std::int32_t p = -32768; p <= 32767; ++p) {
+      const auto u = static_cast<std::uint16_t>(p);
+      const std::int32_t word = ToSp12Word(static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8));
+      h[static_cast<std::size_t>(p + 32768)] = static_cast<std::int16_t>((word - 2048) * 16);
+    }
+    return h;
+  }();
+  return held;
+}
+
+// Whether a leak holds each point as a code of its own, no chain from
+// point to point, and the values it holds them at.
+bool HoldsEachPoint(DeltaLeak leak) { return leak == DeltaLeak::kMuLaw || leak == DeltaLeak::kSp12Words; }
+const std::array<std::int16_t, 65536>& EachPointHeld(DeltaLeak leak) {
+  return leak == DeltaLeak::kSp12Words ? Sp12WordHeldPoints() : MuLawHeldPoints();
+}
 
 template <std::int32_t Leak>
 inline std::int32_t HeldDeltaPoint(const DeltaCodeLookup& codes, std::int32_t wanted, std::int32_t previous) {
@@ -236,8 +257,10 @@ namespace {
 // that eight overlap better than four (more gain nothing).
 inline constexpr std::size_t kRateLossLanes = 8;
 
-// The Leak of StepRateLossLanes for points held as mu-law codes.
+// The Leak of StepRateLossLanes for points held as mu-law codes, and as
+// the SP-12's words.
 inline constexpr std::int32_t kMuLawLeak = static_cast<std::int32_t>(DeltaLeak::kMuLaw);
+inline constexpr std::int32_t kSp12WordsLeak = static_cast<std::int32_t>(DeltaLeak::kSp12Words);
 
 // The most points a measure sums its held squares of in whole numbers: the
 // square of a 16-bit point is at most 2^30, so up to 2^23 of them every
@@ -712,9 +735,10 @@ bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t fra
 // resample (the item holds its result already). The lane's buffer and
 // `read` are kept from the item before, so that their pages are not
 // touched anew for each.
-// The smallest step a delta code of the leak moves its decoder by (0: the
-// points are no delta codes).
+// The smallest step a delta code of the leak moves its decoder by, or
+// between the SP-12's words (0: mu-law codes).
 std::int32_t SmallestDeltaStep(DeltaLeak leak) {
+  if (leak == DeltaLeak::kSp12Words) return 16;
   if (leak == DeltaLeak::kMuLaw) return 0;
   const CodecTable& table = leak == DeltaLeak::k128 ? DeltaStepTable128() : DeltaStepTable51();
   std::int32_t smallest = 0;
@@ -788,7 +812,7 @@ PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, do
   out.made.assign(hi > out.lo ? hi - out.lo : 0, 0), out.held.assign(out.made.size(), 0);
   const DeltaCodeLookup codes = leak == DeltaLeak::k128 ? DeltaCodeLookup128() : DeltaCodeLookup51();
   const auto hold = [&](std::int32_t wanted, std::int32_t previous) {
-    if (leak == DeltaLeak::kMuLaw) return static_cast<std::int32_t>(MuLawHeldPoints()[static_cast<std::size_t>(wanted + 32768)]);
+    if (HoldsEachPoint(leak)) return static_cast<std::int32_t>(EachPointHeld(leak)[static_cast<std::size_t>(wanted + 32768)]);
     return leak == DeltaLeak::k128 ? HeldDeltaPoint<128>(codes, wanted, previous) : HeldDeltaPoint<51>(codes, wanted, previous);
   };
   for (std::uint32_t c = 0; c < channels; ++c) {
@@ -1337,15 +1361,15 @@ std::size_t ResampleLanesOnThisProcessor(SteppedLanes<N>& s, std::size_t most, s
 // The points held of `rounds` made points of G lanes (lane k's at
 // wanted[r * stride + k], held at the same place of `held`): their codes,
 // each lane's chain after its own, the decoder's values in registers; or
-// their mu-law codes' values.
+// the values of their own codes (mu-law, or the SP-12's words).
 template <std::size_t G, std::int32_t Leak>
 void CodeLanes(const DeltaCodeLookup& table, const std::int32_t* wanted, std::size_t stride, std::size_t rounds,
                std::int32_t* previousOf, std::int32_t* held) {
-  if constexpr (Leak == kMuLawLeak) {
-    const std::int16_t* const muLaw = MuLawHeldPoints().data();
+  if constexpr (Leak == kMuLawLeak || Leak == kSp12WordsLeak) {
+    const std::int16_t* const each = EachPointHeld(static_cast<DeltaLeak>(Leak)).data();
     for (std::size_t r = 0; r < rounds; ++r)
       for (std::size_t k = 0; k < G; ++k)
-        held[r * stride + k] = muLaw[static_cast<std::size_t>(wanted[r * stride + k] + 32768)];
+        held[r * stride + k] = each[static_cast<std::size_t>(wanted[r * stride + k] + 32768)];
     return;
   }
   const DeltaCodeLookup codes = table;
@@ -1502,6 +1526,8 @@ void StepRateLossLanesFor(std::size_t active, const DeltaCodeLookup& codes, Rate
   if (!coded) StepRateLossLanesOf<0, false>(active, codes, lanes);
   else if (leak == DeltaLeak::kMuLaw && whole) StepRateLossLanesOf<kMuLawLeak, true>(active, codes, lanes);
   else if (leak == DeltaLeak::kMuLaw) StepRateLossLanesOf<kMuLawLeak, false>(active, codes, lanes);
+  else if (leak == DeltaLeak::kSp12Words && whole) StepRateLossLanesOf<kSp12WordsLeak, true>(active, codes, lanes);
+  else if (leak == DeltaLeak::kSp12Words) StepRateLossLanesOf<kSp12WordsLeak, false>(active, codes, lanes);
   else if (by128 && whole) StepRateLossLanesOf<128, true>(active, codes, lanes);
   else if (by128) StepRateLossLanesOf<128, false>(active, codes, lanes);
   else if (whole) StepRateLossLanesOf<51, true>(active, codes, lanes);

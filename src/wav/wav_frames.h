@@ -65,8 +65,10 @@ ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int
 // nor less than its smallest step, so points of a few steps play louder
 // (the figure below 0).
 // kMuLaw holds each point as its own mu-law code (the Emulator I's), cut
-// toward zero onto the code's value: quiet points lose most.
-enum class DeltaLeak : std::int32_t { kMuLaw = 1, k51 = 51, k128 = 128 };
+// toward zero onto the code's value: quiet points lose most. kSp12Words
+// holds each as the SP-12's 12-bit word of it (ToSp12Word, a step of 16):
+// a quiet sound's points round to a few steps, louder or quieter.
+enum class DeltaLeak : std::int32_t { kMuLaw = 1, kSp12Words = 12, k51 = 51, k128 = 128 };
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,
                             std::int32_t fromRate, std::int32_t toRate, double* decibels,
                             double* codedDecibels = nullptr, DeltaLeak leak = DeltaLeak::k51);

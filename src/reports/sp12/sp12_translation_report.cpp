@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "bank/parameter_encodings.h"
 #include "bank/sample_codecs.h"
@@ -229,60 +230,11 @@ void AddSp12Bank(CallContext& ctx, ReportFrame& frame, const InternalBank& bank,
                   "(*) Loop problem: sample will play till the end once before loop starts !");
 }
 
-// How many dB louder (negative: quieter) the SP-12's 12-bit words play a
-// sample's points than they are: the most of its whole, its loudest 50 ms
-// and its loop; 0 where they cannot be read. The words round each point to
-// a step of 16, so that a quiet sample's points take a few steps only.
-// What Sp12WordsChangeDb gives for points the words all hold as silence.
-constexpr double kSp12SilentWordsDb = -96.0;
-
-double Sp12WordsChangeDb(CallContext& ctx, const SampleInfo& s) {
-  if (s.length <= 0 || s.start < 0 || s.sampleRate <= 0 || s.wavPath.empty()) return 0;
-  WavFileRecord file = NewWavRecord(ctx);
-  file.path = s.wavPath;
-  if (!ReadWavFile(ctx, 1, file).ok() || file.bitsPerSample != 16 || file.channels != 1) return 0;
-  std::vector<std::uint8_t> bytes(2 * static_cast<std::size_t>(s.length));
-  if (!ReadWavFrames(ctx, nullptr, nullptr, file, 1, 2 * s.start, 2 * s.start + 2 * s.length - 1, -1, bytes).ok()) return 0;
-  std::vector<double> own(bytes.size() / 2 + 1, 0), held(own.size(), 0); // running sums of the squares
-  for (std::size_t i = 0; i + 1 < own.size(); ++i) {
-    const auto u = static_cast<std::uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    const double point = static_cast<std::int16_t>(u);
-    const double word = (static_cast<double>(ToSp12Word(static_cast<std::uint8_t>(u & 0xFF), static_cast<std::uint8_t>(u >> 8))) - 2048) * 16;
-    own[i + 1] = own[i] + point * point;
-    held[i + 1] = held[i] + word * word;
-  }
-  const auto change = [&](std::size_t from, std::size_t to) {
-    if (own[to] - own[from] <= 0) return 0.0;
-    if (held[to] - held[from] <= 0) return kSp12SilentWordsDb;
-    return 10 * std::log10((held[to] - held[from]) / (own[to] - own[from]));
-  };
-  const std::size_t n = own.size() - 1;
-  double most = change(0, n);
-  const auto keep = [&](double c) { if (std::abs(c) > std::abs(most)) most = c; };
-  // The loudest 50 ms of the points as they are, and of their words.
-  const std::size_t window = std::clamp<std::size_t>(static_cast<std::size_t>(s.sampleRate / 20), 1, n);
-  std::size_t loudest = 0, loudestHeld = 0;
-  for (std::size_t at = 0; at + window <= n; ++at) {
-    if (own[at + window] - own[at] > own[loudest + window] - own[loudest]) loudest = at;
-    if (held[at + window] - held[at] > held[loudestHeld + window] - held[loudestHeld]) loudestHeld = at;
-  }
-  if (own[loudest + window] - own[loudest] > 0)
-    keep(held[loudestHeld + window] - held[loudestHeld] <= 0
-             ? kSp12SilentWordsDb
-             : 10 * std::log10((held[loudestHeld + window] - held[loudestHeld]) / (own[loudest + window] - own[loudest])));
-  if (s.loopOn == 1 && s.loopLength > 1 && s.loopStart >= 0 && static_cast<std::size_t>(s.loopStart + s.loopLength) <= n)
-    keep(change(static_cast<std::size_t>(s.loopStart), static_cast<std::size_t>(s.loopStart + s.loopLength)));
-  return most;
-}
-
-// "12-bit points" for a voice whose sample's points the SP-12's 12-bit
-// words play at another level, with the volume's step, by more than the
-// named step; "volume" for one whose attenuation no volume plays within it
-// (the low volumes lie 6 to 8 dB apart); "short loop" for one whose loop
-// the SP-12 plays once.
+// "volume" for a voice whose attenuation no volume plays within the named
+// step (the low volumes lie 6 to 8 dB apart); "short loop" for one whose
+// loop the SP-12 plays once.
 VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
-  auto measured = std::make_shared<std::map<std::tuple<std::string, std::int32_t, std::int32_t>, double>>();
-  return [&ctx, &bank, measured](const InternalVoice& v) -> std::vector<std::string> {
+  return [&ctx, &bank](const InternalVoice& v) -> std::vector<std::string> {
     const Sp12Volume held = Sp12VolumeOf(ctx, v);
     const double volume = held.asked - held.played; // dB louder
     std::vector<std::string> why;
@@ -297,27 +249,30 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
     // A loop of fewer words than the SP-12's shortest plays once: its few
     // points are all the key plays.
     if (Sp12PlaysLoopOnce(ctx, *sample, kSp12SampleRate)) why.push_back("short loop");
-    const auto key = std::tuple{sample->wavPath, sample->start, sample->length};
-    auto found = measured->find(key);
-    if (found == measured->end()) found = measured->emplace(key, Sp12WordsChangeDb(ctx, *sample)).first;
-    const double words = found->second;
-    if (std::abs(words) >= 0.1 && std::abs(words + volume) > kLevelNamedDb) why.push_back("12-bit points");
     return why;
   };
 }
 
-// How many dB quieter each voice's volume plays it than its attenuation
-// asks (negative: louder), so that a voice whose resampled points and
-// volume together lose the named step is named for its rate; a sound cut
-// from its sample plays a range of the points made of the whole.
-HeldPointsOf Sp12VolumeSteps(CallContext& ctx, const InternalBank& bank) {
+// How the SP-12 holds a voice's points: its writer's points of the sample
+// at the SP-12's rate, each as its 12-bit word, so that what the rate and
+// the words lose (a quiet sample's points round to a few steps of 16) is
+// weighed together, with how many dB quieter its volume plays it than its
+// attenuation asks (negative: louder): "sample rate" where the points
+// alone lose the named step, "12-bit points" where their words do. A
+// volume named for itself ("volume") is not weighed again: the points of
+// its voice are named only for what they change. A sound cut from its
+// sample plays a range of the points made of the whole. `silent` gathers
+// the voices whose words are silent whole.
+HeldPointsOf Sp12HeldPoints(CallContext& ctx, const InternalBank& bank, std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
   HeldPointsOf held;
+  held.deltaCoded = true, held.leak = DeltaLeak::kSp12Words;
+  held.heardSilent = std::move(silent);
   held.rangesOfWholeFile = true;
   held.ownRangeWords = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) {
       const Sp12Volume step = Sp12VolumeOf(ctx, v);
-      held.besides[v.number] = step.played - step.asked;
+      if (std::abs(step.played - step.asked) < kLevelNamedDb) held.besides[v.number] = step.played - step.asked;
     }
   return held;
 }
@@ -372,18 +327,14 @@ Sp12SoundCents Sp12CentsOf(const InternalPreset& preset, const InternalVoice& v,
 // envelope sounds and, one-shot, while its points play at the key, as the
 // SP-12's do at its pitch ("pitch" where that alone ends it sooner).
 // A sound whose points its 12-bit words all hold as silence plays no note
-// ("12-bit points"); `words` keeps each sample's measure (Sp12WordsChangeDb).
-using Sp12WordsMeasures = std::map<std::tuple<std::string, std::int32_t, std::int32_t>, double>;
+// ("12-bit points"): its voice is among `silent` (Sp12HeldPoints).
 std::string Sp12ShortNoteReason(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
                                 const BankVoice& sound, std::int32_t bankDecay, const std::array<std::int32_t, 32>& times,
-                                Sp12WordsMeasures& words) {
+                                const std::unordered_set<std::int32_t>& silent) {
   const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
   if (from.sample == nullptr) return "";
   const SampleInfo* sample = from.sample;
-  const auto measured = std::tuple{sample->wavPath, sample->start, sample->length};
-  auto found = words.find(measured);
-  if (found == words.end()) found = words.emplace(measured, Sp12WordsChangeDb(ctx, *sample)).first;
-  if (found->second <= kSp12SilentWordsDb) return "12-bit points";
+  if (silent.contains(from.voice->number)) return "12-bit points";
   const auto& q = from.voice->parameters;
   double source = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);
   const bool decayed = sound.params[kSp12SlotDecayed] == 1;
@@ -484,11 +435,11 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
 
 // The note of the presets whose keys play shorter notes on the SP-12, with
 // the keys of their sounds that do and why.
-void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const BankPointerList& targets) {
+void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const BankPointerList& targets,
+                          const std::unordered_set<std::int32_t>& silent) {
   std::array<std::int32_t, 32> times{};
   GetSp12DecayTimeTable(ctx, &times);
   std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> keys; // by preset and reason
-  Sp12WordsMeasures words;
   std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
   for (const BankRecord& target : targets) {
     if (target.presets.empty()) continue;
@@ -497,7 +448,7 @@ void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBa
     const std::int32_t bankDecay = target.presets.front().params[kSp12SlotPresetDecay];
     for (const BankVoice& sound : target.voices) {
       if (!PlaysOwnPoints(sound)) continue;
-      const std::string why = Sp12ShortNoteReason(ctx, bank, *preset->second, sound, bankDecay, times, words);
+      const std::string why = Sp12ShortNoteReason(ctx, bank, *preset->second, sound, bankDecay, times, silent);
       if (why.empty()) continue;
       auto& into = keys[{preset->first, why}];
       for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) into.push_back(k);
@@ -531,11 +482,15 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddUntranslatedCounts(frame, items);
   AddKeyScaledEnvelopeNote(ctx, frame, bank);
   AddLeftOutLayerNote(ctx, frame, bank);
-  AddSp12ShortNoteNote(ctx, frame, bank, targets);
+  // Every voice asked once first: those whose words are silent are then known.
+  auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
+  const VoiceLevelReason pointsLoss = SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), Sp12HeldPoints(ctx, bank, silent));
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) (void)pointsLoss(v);
+  AddSp12ShortNoteNote(ctx, frame, bank, targets, *silent);
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
-               BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12LevelReason(ctx, bank)),
-                                SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), Sp12VolumeSteps(ctx, bank))),
+               BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12LevelReason(ctx, bank)), pointsLoss),
                Sp12PitchLevelReasons(ctx, bank, targets));
   AddVelocityNote(ctx, frame, bank,
                   [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); });
