@@ -140,6 +140,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // A 3-point loop made 2 points (400 cents faster), beside a zone left
       // out: the bank's tuning note stands.
       {3821, {kSamplerEmulatorI}},
+      // A copy of a zone's 39 kHz sine that the Emulator II's rate folds to a
+      // 4 Hz drift, beside a zone left out: its points show no pitch.
+      {3571, {kSamplerEmulatorII}},
   };
   return seeds;
 }

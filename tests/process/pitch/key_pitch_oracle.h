@@ -2211,6 +2211,32 @@ inline bool PlaysAZoneOfNoPitch(const std::vector<Layer>& got, const std::vector
   return lasting != nullptr && !lasting->played.looped && lasting->periods < 3;
 }
 
+// Whether layer `at`, whose points show no pitch and do not loop, plays a
+// zone whose sine its points cannot show (SineTellsNoPitch of that zone
+// alone): it lasts as long as that zone's points at their pace, within
+// `cents` of it, and as long as no other zone. A sine near a multiple of
+// the rate the layer plays at folds to a slow drift there (a 39 kHz sine at
+// 39,240 points a second, 4 Hz: 2,886 points hold a third of a period),
+// however the key's other zones would show. Its pace is its pitch: a layer
+// that lasts otherwise is judged.
+inline bool LastsAsAZoneItCannotShow(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at,
+                                     double cents) {
+  if (at >= got.size()) return false;
+  const Layer& l = got[at];
+  const double played = l.rate * l.factor;
+  const std::int64_t heard = l.soundPoints > 0 ? l.soundPoints : l.points;
+  if (l.looped || l.loopHz > 0 || (l.hz > 0 && !l.fewRises) || played <= 0 || heard <= 0) return false;
+  const double seconds = static_cast<double>(heard) / played;
+  const SourceZone* lasting = nullptr;
+  for (const SourceZone& z : want) {
+    if (z.pointsPace <= 0 || z.last <= z.first) continue;
+    if (std::abs(1200 * std::log2(static_cast<double>(z.last - z.first) / z.pointsPace / seconds)) > cents) continue;
+    if (lasting != nullptr) return false; // two zones as long: which it plays is not told
+    lasting = &z;
+  }
+  return lasting != nullptr && SineTellsNoPitch(l, {*lasting});
+}
+
 // Whether a layer's loop plays its sine more than `cents` from every zone of
 // the key while a zone's own loop holds no whole periods: that loop tells
 // nothing of the pitch the key should hold there, so nothing shows the

@@ -398,6 +398,59 @@ TEST(KeyPitchOracle, ALayerPlayingAZoneOfNoPitchTellsNothing) {
   }
 }
 
+// A key of two layers where the source plays three zones (one left out): a
+// sine of 290 Hz looped, and one of 39,244 Hz in 17,326 points at 235,466 a
+// second, looped. The second layer, its copy at 27,778 Hz played at 39,240
+// points a second, folds that sine to 4 Hz: its 2,886 points drift away
+// from zero, rising through it never, and last as long as the zone's (0.2
+// cents apart). It tells nothing, though the zone of 290 Hz would show in
+// as many points. One that lasts 30 cents shorter, loops, shows a pitch,
+// plays a sine its points would show, or lasts as long as two zones, is
+// judged.
+TEST(KeyPitchOracle, ALayerLastingAsAZoneItCannotShowTellsNothing) {
+  po::Layer held;
+  held.rate = 27778, held.factor = 1.1264, held.points = 10684, held.hz = 289.66, held.loopHz = 289.7;
+  held.looped = true, held.loopPoints = 108;
+  po::Layer drift;
+  drift.rate = 27778, drift.factor = 1.4126, drift.points = 2893, drift.soundPoints = 2886, drift.fewRises = true;
+  po::SourceZone low;
+  low.hz = low.loopHz = 289.67, low.periods = 98.85, low.first = 128765, low.last = 153281;
+  low.pointsPace = 71837.6, low.played.looped = true, low.loopSeconds = 0.00345;
+  po::SourceZone above;
+  above.hz = above.loopHz = 39244.29, above.periods = 2887.67, above.first = 229805, above.last = 247131;
+  above.pointsPace = 235465.8, above.played.looped = true, above.loopSeconds = 0.00003;
+  po::SourceZone left;
+  left.hz = left.loopHz = 107.99, left.shortBody = true, left.periods = 6, left.first = 433066, left.last = 433462;
+  left.pointsPace = 7127.2, left.played.looped = true, left.loopSeconds = 0.05556;
+  struct Case {
+    const char* name;
+    std::function<void(po::Layer&, po::SourceZone&, po::SourceZone&)> change;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"the layer plays the zone above", [](po::Layer&, po::SourceZone&, po::SourceZone&) {}, true},
+      {"it lasts 30 cents shorter", [](po::Layer&, po::SourceZone& z, po::SourceZone&) { z.pointsPace /= std::pow(2.0, 30 / 1200.0); }, false},
+      {"it loops", [](po::Layer& l, po::SourceZone&, po::SourceZone&) { l.looped = true, l.loopPoints = 40; }, false},
+      {"it shows a pitch", [](po::Layer& l, po::SourceZone&, po::SourceZone&) { l.hz = 3000, l.fewRises = false; }, false},
+      {"its zone's sine the rate holds", [](po::Layer&, po::SourceZone& z, po::SourceZone&) { z.hz = z.loopHz = 5000; }, false},
+      {"another zone lasts as long",
+       [](po::Layer&, po::SourceZone& z, po::SourceZone& o) { o.first = 0, o.last = z.last - z.first, o.pointsPace = z.pointsPace; }, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l = drift;
+    po::SourceZone z = above, other = left;
+    c.change(l, z, other);
+    const std::vector<po::SourceZone> zones{low, z, other};
+    const std::vector<po::Layer> got{held, l};
+    EXPECT_EQ(po::LastsAsAZoneItCannotShow(got, zones, 1, 20), c.tellsNothing) << c.name;
+    EXPECT_FALSE(po::LastsAsAZoneItCannotShow(got, zones, 0, 20)) << c.name;
+    // No other rule tells it, and it reads far off.
+    EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << c.name;
+    EXPECT_FALSE(po::FoldsAZoneAbove(got, zones, 1) || po::PlaysAZoneOfNoPitch(got, zones, 1)) << c.name;
+    EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
+  }
+}
+
 // Layers paired with a key's zones as they play nearest them in all: the
 // one paired with a zone above what its rate holds tells nothing, though
 // its sine, folded down, lies nearer the other zone; the other is judged.
