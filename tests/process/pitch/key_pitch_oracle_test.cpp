@@ -1309,5 +1309,50 @@ TEST(KeyPitchOracle, CodesSettlingToSilenceRiseThroughNoPeriod) {
   }
 }
 
+// 65 points of a sine of 24.67 points a period played once, and a copy of
+// them 6.727 of them a point, played at 30,256 points a second, held as
+// 8-bit delta codes (each the nearest from the decoder's value): the steep
+// sine's steps, beyond the codes' largest, leave the decoder behind it,
+// and a sine fitted through the 9 points reads tens of cents flat, no line
+// between the zone's points giving them. The pace at which the zone's
+// points' codes give them tells the layer in tune, and one whose copy plays
+// 30 cents faster off; points not known to be codes are read as before.
+TEST(KeyPitchOracle, CodedPointsOfAFewPeriodsPlayThePaceWhoseCodesGiveThem) {
+  std::vector<std::int16_t> zone;
+  for (int i = 0; i < 65; ++i) zone.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i / 24.67))));
+  po::SourceZone z;
+  z.oncePoints = std::make_shared<const std::vector<std::int16_t>>(zone);
+  const double played = 27778 * 1.0892;
+  z.pointsPace = played * 6.727, z.hz = z.pointsPace / 24.67, z.periods = 65 / 24.67;
+  struct Case {
+    int leak;
+    double cents;
+  };
+  for (const Case c : {Case{51, 0}, Case{51, 30}, Case{128, 0}, Case{128, -30}}) {
+    const double step = 6.727 * std::exp2(c.cents / 1200);
+    std::vector<std::int16_t> points(4, 0);
+    std::int32_t value = 0;
+    for (double at = 0; at < 60; at += step) {
+      const auto below = static_cast<std::size_t>(std::min(63.0, std::floor(at)));
+      const auto want = static_cast<std::int32_t>(zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]));
+      value = c.leak == 51 ? DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, want - value).code)
+                           : DecodeDeltaByte128(0, value, EncodeDeltaByte128(0, value, want - value).code);
+      points.push_back(static_cast<std::int16_t>(value));
+    }
+    po::Layer l = po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, nullptr, points.size()), 1.0892);
+    const std::string name = "leak " + std::to_string(c.leak) + ", " + std::to_string(c.cents) + " cents";
+    ASSERT_GE(l.onceSound.size(), po::kCodedPacePoints) << name;
+    if (c.leak == 51 && c.cents == 0) {
+      EXPECT_FALSE(po::PacedCents(l, z).has_value()) << name;
+      EXPECT_GT(std::abs(po::CentsOff(l, {z})), 20) << name;
+    }
+    l.deltaLeak = c.leak;
+    const std::optional<double> paced = po::PacedCents(l, z);
+    ASSERT_TRUE(paced.has_value()) << name;
+    EXPECT_NEAR(*paced, c.cents, 2) << name;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.cents != 0) << name << ": " << po::CentsOff(l, {z});
+  }
+}
+
 } // namespace
 } // namespace qorv
