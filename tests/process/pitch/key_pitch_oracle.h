@@ -1909,12 +1909,12 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
 
 // The same for a layer whose points its sampler decodes from 8-bit delta
 // codes of leak `leak` (51 or 128): at a pace, the codes nearest the straight
-// lines between the zone's points, each from the value the decoder holds,
-// give the layer's points, its first from silence. A steep sine's steps,
-// beyond the codes' largest, leave the decoder behind it, so that the
-// points lie off any line or sine (8 points of a sine at 3.67 points a
-// period, made in tune, fit 36 cents flat), yet only the codes of the
-// zone's points at their pace give them.
+// lines between the zone's points (at their own level), each from the value
+// the decoder holds, give the layer's points, its first from silence. A
+// steep sine's steps, beyond the codes' largest, leave the decoder behind
+// it, so that the points lie off any line or sine (9 points of a sine at
+// 3.67 points a period, made in tune, fit 36 cents flat), yet only the
+// codes of the zone's points at their pace give them.
 inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak) {
   const auto decode = [&](std::int32_t v, std::uint8_t c) {
     return leak == 128 ? DecodeDeltaByte128(0, v, c) : DecodeDeltaByte51(0, v, c);
