@@ -140,6 +140,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // A 3-point loop made 2 points (400 cents faster), beside a zone left
       // out: the bank's tuning note stands.
       {3821, {kSamplerEmulatorI}},
+      // A copy of a zone's 39 kHz sine that the Emulator II's rate folds to a
+      // 4 Hz drift, beside a zone left out: its points show no pitch.
+      {3571, {kSamplerEmulatorII}},
+      // A zone of 65 points played once, whose copy two octaves up holds 9
+      // at 3.67 points a period: its 8-bit codes fall behind the sine, whose
+      // fit reads 36 cents flat, the pace its codes give 1 cent sharp.
+      {4720, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -521,7 +521,8 @@ protected:
           for (std::size_t i = 0; i < got.size(); ++i) {
             const po::Layer& l = got[i];
             if (po::SineTellsNoPitch(l, want) || po::PairedWithZoneAbove(got, want, i) || po::FoldsAZoneAbove(got, want, i) ||
-                po::PairedWithZoneItCannotShow(got, want, i) || po::PlaysAZoneOfNoPitch(got, want, i))
+                po::PairedWithZoneItCannotShow(got, want, i) || po::PlaysAZoneOfNoPitch(got, want, i) ||
+                po::LastsAsAZoneItCannotShow(got, want, i, 20))
               continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;

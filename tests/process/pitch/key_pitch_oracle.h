@@ -1194,6 +1194,9 @@ struct Layer {
   // fewer than kFewPoints once (none otherwise): a zone's few points made
   // again at another rate tell by their pace the pitch they play.
   std::vector<std::int16_t> onceSound;
+  // The leak of the 8-bit delta codes its points are decoded from (51 or
+  // 128; 0 for points held as they are).
+  int deltaLeak = 0;
   // Every point silent, or within kNearSilence of it (a sine the rate folds
   // to nothing leaves a few codes' steps, some 45 dB below the copy's
   // sines): it sounds no pitch.
@@ -1390,7 +1393,7 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
     Layer l = SoundOf(points, code < kRates.size() ? kRates[code] : 27778, looped ? from : -1, to, measures, &sine, sounding, false, !emaxI);
     // The Emax-I's 8-bit codes step by values up to 6.7% apart: a point
     // may lie 3.4% of its step off.
-    if (emaxI) l.crossingSlack = 0.034;
+    if (emaxI) l.crossingSlack = 0.034, l.deltaLeak = 128;
     return soundOf[number] = l;
   };
   std::vector<std::size_t> addresses{428};
@@ -1633,6 +1636,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       // Its sine is heard before the codes that end it back to silence.
       const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
       soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
+      soundOf[key].deltaLeak = 51;
       // A pitch read from its crossings (no steady fit of a few periods):
       // where a quarter of its codes step their largest, the decoder falls
       // behind the sine it was given throughout (a sine of 12,000 at 2.5
@@ -1903,6 +1907,73 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
   return best;
 }
 
+// The same for a layer whose points its sampler decodes from 8-bit delta
+// codes of leak `leak` (51 or 128): at a pace, the codes nearest the straight
+// lines between the zone's points (at their own level), each from the value
+// the decoder holds, give the layer's points, its first from silence. A
+// steep sine's steps, beyond the codes' largest, leave the decoder behind
+// it, so that the points lie off any line or sine (9 points of a sine at
+// 3.67 points a period, made in tune, fit 36 cents flat), yet only the
+// codes of the zone's points at their pace give them.
+inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak) {
+  const auto decode = [&](std::int32_t v, std::uint8_t c) {
+    return leak == 128 ? DecodeDeltaByte128(0, v, c) : DecodeDeltaByte51(0, v, c);
+  };
+  // The codes by the step each adds (before the leak), to find the nearest.
+  std::vector<std::pair<std::int32_t, std::uint8_t>> steps;
+  for (int c = 0; c < 256; ++c) steps.emplace_back(decode(0, static_cast<std::uint8_t>(c)), static_cast<std::uint8_t>(c));
+  std::sort(steps.begin(), steps.end());
+  const auto nearest = [&](std::int32_t from, double want) {
+    const double step = want - from + from / leak;
+    const auto at = std::lower_bound(steps.begin(), steps.end(), std::pair{static_cast<std::int32_t>(std::ceil(step)), std::uint8_t{0}}) -
+                    steps.begin();
+    std::int32_t best = from;
+    double apart = std::numeric_limits<double>::infinity();
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, at - 1); i <= std::min<std::ptrdiff_t>(255, at + 1); ++i)
+      if (const std::int32_t v = decode(from, steps[static_cast<std::size_t>(i)].second); std::abs(v - want) < apart)
+        best = v, apart = std::abs(v - want);
+    return best;
+  };
+  const double last = static_cast<double>(zone.size()) - 1;
+  const auto line = [&](double at) {
+    const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
+    return zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]);
+  };
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  const auto residual = [&](double cents, double start) {
+    const double step = pace * std::exp2(cents / 1200);
+    double count = 0, sum = 0;
+    std::int32_t value = 0;
+    for (std::size_t j = 0; j < layer.size(); ++j) {
+      const double at = start + step * static_cast<double>(j);
+      if (at > last) break;
+      value = nearest(value, at < 0 ? 0.0 : line(at));
+      const double apart = value - layer[j];
+      count += 1, sum += apart * apart;
+    }
+    return count < 4 || count + 3 < static_cast<double>(layer.size()) ? kNone : sum / count;
+  };
+  Paced best{0, kNone};
+  double start = 0;
+  for (double cents = -600; cents <= 600; cents += 2)
+    for (double from = -1; from <= 1; from += 0.125)
+      if (const double r = residual(cents, from); r < best.residual) best = {cents, r}, start = from;
+  if (best.residual == kNone) return {0, -1};
+  for (double by = 1, along = 0.0625; by > 0.01; by /= 2, along /= 2)
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [dc, ds] : {std::pair{by, 0.0}, {-by, 0.0}, {0.0, along}, {0.0, -along}})
+        if (const double r = residual(best.cents + dc, start + ds); r < best.residual)
+          best = {best.cents + dc, r}, start += ds, moved = true;
+    }
+  if (std::abs(best.cents) >= 599) best.residual = -1;
+  return best;
+}
+
+// The fewest points of codes whose pace CodedPaceOf reads: fewer may come
+// from the codes of another pace too.
+inline constexpr std::size_t kCodedPacePoints = 8;
+
 // The cents off a zone at which a layer of few points played once plays the
 // zone's few points played once, where it holds them made again at another
 // rate (PaceOf): straight lines between them give its points closer than
@@ -1920,9 +1991,9 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
       rate <= 0 || z.hz <= 0)
     return std::nullopt;
   const double pace = z.pointsPace / rate;
-  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, double>;
+  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, double, int>;
   thread_local std::map<Key, std::optional<double>> known;
-  Key key{l.onceSound, *z.oncePoints, pace, z.hz / rate};
+  Key key{l.onceSound, *z.oncePoints, pace, z.hz / rate, l.deltaLeak};
   if (const auto it = known.find(key); it != known.end()) return it->second;
   if (known.size() > 20000) known.clear();
   std::optional<double> cents;
@@ -1949,6 +2020,11 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
     const double moved = std::sqrt(paced.residual / mean) / (2 * M_PI * z.hz / rate);
     const double unknown = 1200 * std::log2(1 + 2 * moved / static_cast<double>(n - 1));
     cents = std::copysign(std::max(0.0, std::abs(paced.cents) - unknown), paced.cents);
+  } else if (l.deltaLeak != 0 && n >= kCodedPacePoints) {
+    // Points no line gives, decoded from codes: those of the zone's points
+    // at the pace whose codes give them.
+    if (const Paced coded = CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak); coded.residual >= 0 && coded.residual <= mean / 1000)
+      cents = coded.cents;
   }
   return known[std::move(key)] = cents;
 }
@@ -2209,6 +2285,32 @@ inline bool PlaysAZoneOfNoPitch(const std::vector<Layer>& got, const std::vector
     lasting = &z;
   }
   return lasting != nullptr && !lasting->played.looped && lasting->periods < 3;
+}
+
+// Whether layer `at`, whose points show no pitch and do not loop, plays a
+// zone whose sine its points cannot show (SineTellsNoPitch of that zone
+// alone): it lasts as long as that zone's points at their pace, within
+// `cents` of it, and as long as no other zone. A sine near a multiple of
+// the rate the layer plays at folds to a slow drift there (a 39 kHz sine at
+// 39,240 points a second, 4 Hz: 2,886 points hold a third of a period),
+// however the key's other zones would show. Its pace is its pitch: a layer
+// that lasts otherwise is judged.
+inline bool LastsAsAZoneItCannotShow(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at,
+                                     double cents) {
+  if (at >= got.size()) return false;
+  const Layer& l = got[at];
+  const double played = l.rate * l.factor;
+  const std::int64_t heard = l.soundPoints > 0 ? l.soundPoints : l.points;
+  if (l.looped || l.loopHz > 0 || (l.hz > 0 && !l.fewRises) || played <= 0 || heard <= 0) return false;
+  const double seconds = static_cast<double>(heard) / played;
+  const SourceZone* lasting = nullptr;
+  for (const SourceZone& z : want) {
+    if (z.pointsPace <= 0 || z.last <= z.first) continue;
+    if (std::abs(1200 * std::log2(static_cast<double>(z.last - z.first) / z.pointsPace / seconds)) > cents) continue;
+    if (lasting != nullptr) return false; // two zones as long: which it plays is not told
+    lasting = &z;
+  }
+  return lasting != nullptr && SineTellsNoPitch(l, {*lasting});
 }
 
 // Whether a layer's loop plays its sine more than `cents` from every zone of

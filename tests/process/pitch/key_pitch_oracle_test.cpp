@@ -398,6 +398,59 @@ TEST(KeyPitchOracle, ALayerPlayingAZoneOfNoPitchTellsNothing) {
   }
 }
 
+// A key of two layers where the source plays three zones (one left out): a
+// sine of 290 Hz looped, and one of 39,244 Hz in 17,326 points at 235,466 a
+// second, looped. The second layer, its copy at 27,778 Hz played at 39,240
+// points a second, folds that sine to 4 Hz: its 2,886 points drift away
+// from zero, rising through it never, and last as long as the zone's (0.2
+// cents apart). It tells nothing, though the zone of 290 Hz would show in
+// as many points. One that lasts 30 cents shorter, loops, shows a pitch,
+// plays a sine its points would show, or lasts as long as two zones, is
+// judged.
+TEST(KeyPitchOracle, ALayerLastingAsAZoneItCannotShowTellsNothing) {
+  po::Layer held;
+  held.rate = 27778, held.factor = 1.1264, held.points = 10684, held.hz = 289.66, held.loopHz = 289.7;
+  held.looped = true, held.loopPoints = 108;
+  po::Layer drift;
+  drift.rate = 27778, drift.factor = 1.4126, drift.points = 2893, drift.soundPoints = 2886, drift.fewRises = true;
+  po::SourceZone low;
+  low.hz = low.loopHz = 289.67, low.periods = 98.85, low.first = 128765, low.last = 153281;
+  low.pointsPace = 71837.6, low.played.looped = true, low.loopSeconds = 0.00345;
+  po::SourceZone above;
+  above.hz = above.loopHz = 39244.29, above.periods = 2887.67, above.first = 229805, above.last = 247131;
+  above.pointsPace = 235465.8, above.played.looped = true, above.loopSeconds = 0.00003;
+  po::SourceZone left;
+  left.hz = left.loopHz = 107.99, left.shortBody = true, left.periods = 6, left.first = 433066, left.last = 433462;
+  left.pointsPace = 7127.2, left.played.looped = true, left.loopSeconds = 0.05556;
+  struct Case {
+    const char* name;
+    std::function<void(po::Layer&, po::SourceZone&, po::SourceZone&)> change;
+    bool tellsNothing;
+  };
+  const std::vector<Case> cases{
+      {"the layer plays the zone above", [](po::Layer&, po::SourceZone&, po::SourceZone&) {}, true},
+      {"it lasts 30 cents shorter", [](po::Layer&, po::SourceZone& z, po::SourceZone&) { z.pointsPace /= std::pow(2.0, 30 / 1200.0); }, false},
+      {"it loops", [](po::Layer& l, po::SourceZone&, po::SourceZone&) { l.looped = true, l.loopPoints = 40; }, false},
+      {"it shows a pitch", [](po::Layer& l, po::SourceZone&, po::SourceZone&) { l.hz = 3000, l.fewRises = false; }, false},
+      {"its zone's sine the rate holds", [](po::Layer&, po::SourceZone& z, po::SourceZone&) { z.hz = z.loopHz = 5000; }, false},
+      {"another zone lasts as long",
+       [](po::Layer&, po::SourceZone& z, po::SourceZone& o) { o.first = 0, o.last = z.last - z.first, o.pointsPace = z.pointsPace; }, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l = drift;
+    po::SourceZone z = above, other = left;
+    c.change(l, z, other);
+    const std::vector<po::SourceZone> zones{low, z, other};
+    const std::vector<po::Layer> got{held, l};
+    EXPECT_EQ(po::LastsAsAZoneItCannotShow(got, zones, 1, 20), c.tellsNothing) << c.name;
+    EXPECT_FALSE(po::LastsAsAZoneItCannotShow(got, zones, 0, 20)) << c.name;
+    // No other rule tells it, and it reads far off.
+    EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << c.name;
+    EXPECT_FALSE(po::FoldsAZoneAbove(got, zones, 1) || po::PlaysAZoneOfNoPitch(got, zones, 1)) << c.name;
+    EXPECT_GT(std::abs(po::CentsOff(l, zones)), 20) << c.name;
+  }
+}
+
 // Layers paired with a key's zones as they play nearest them in all: the
 // one paired with a zone above what its rate holds tells nothing, though
 // its sine, folded down, lies nearer the other zone; the other is judged.
@@ -1253,6 +1306,51 @@ TEST(KeyPitchOracle, CodesSettlingToSilenceRiseThroughNoPeriod) {
     const double hz = po::SineHz(c.points, 10000, std::numeric_limits<std::size_t>::max(), true);
     if (c.hz == 0) EXPECT_EQ(hz, 0) << c.name;
     else EXPECT_NEAR(hz, c.hz, c.hz * 0.02) << c.name;
+  }
+}
+
+// 65 points of a sine of 24.67 points a period played once, and a copy of
+// them 6.727 of them a point, played at 30,256 points a second, held as
+// 8-bit delta codes (each the nearest from the decoder's value): the steep
+// sine's steps, beyond the codes' largest, leave the decoder behind it,
+// and a sine fitted through the 9 points reads tens of cents flat, no line
+// between the zone's points giving them. The pace at which the zone's
+// points' codes give them tells the layer in tune, and one whose copy plays
+// 30 cents faster off; points not known to be codes are read as before.
+TEST(KeyPitchOracle, CodedPointsOfAFewPeriodsPlayThePaceWhoseCodesGiveThem) {
+  std::vector<std::int16_t> zone;
+  for (int i = 0; i < 65; ++i) zone.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i / 24.67))));
+  po::SourceZone z;
+  z.oncePoints = std::make_shared<const std::vector<std::int16_t>>(zone);
+  const double played = 27778 * 1.0892;
+  z.pointsPace = played * 6.727, z.hz = z.pointsPace / 24.67, z.periods = 65 / 24.67;
+  struct Case {
+    int leak;
+    double cents;
+  };
+  for (const Case c : {Case{51, 0}, Case{51, 30}, Case{128, 0}, Case{128, -30}}) {
+    const double step = 6.727 * std::exp2(c.cents / 1200);
+    std::vector<std::int16_t> points(4, 0);
+    std::int32_t value = 0;
+    for (double at = 0; at < 60; at += step) {
+      const auto below = static_cast<std::size_t>(std::min(63.0, std::floor(at)));
+      const auto want = static_cast<std::int32_t>(zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]));
+      value = c.leak == 51 ? DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, want - value).code)
+                           : DecodeDeltaByte128(0, value, EncodeDeltaByte128(0, value, want - value).code);
+      points.push_back(static_cast<std::int16_t>(value));
+    }
+    po::Layer l = po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, nullptr, points.size()), 1.0892);
+    const std::string name = "leak " + std::to_string(c.leak) + ", " + std::to_string(c.cents) + " cents";
+    ASSERT_GE(l.onceSound.size(), po::kCodedPacePoints) << name;
+    if (c.leak == 51 && c.cents == 0) {
+      EXPECT_FALSE(po::PacedCents(l, z).has_value()) << name;
+      EXPECT_GT(std::abs(po::CentsOff(l, {z})), 20) << name;
+    }
+    l.deltaLeak = c.leak;
+    const std::optional<double> paced = po::PacedCents(l, z);
+    ASSERT_TRUE(paced.has_value()) << name;
+    EXPECT_NEAR(*paced, c.cents, 2) << name;
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.cents != 0) << name << ": " << po::CentsOff(l, {z});
   }
 }
 
