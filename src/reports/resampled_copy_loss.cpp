@@ -111,10 +111,12 @@ namespace {
 
 // WavLoudestPower's figure from the loudest window's sum of power: a loop
 // plays on, so a window may lie across its end and its next pass; a shorter
-// sound is heard as a window of it; a loop plays on alone.
+// sound is heard as a window of it; a loop plays on alone. `where` (may be
+// null) is told where the loudest window starts and the loop's power alone.
 template <typename Between>
 bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t whole, const Between& between,
-                        double loudest, double* power, std::size_t stride) {
+                        double loudest, double* power, std::size_t stride, std::size_t loudestAt,
+                        LoudestWindow* where) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   if (looped) {
@@ -125,23 +127,48 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
       const std::size_t rest = i - count;
       return between(0, count) + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
     };
-    for (std::size_t at = 0; at < count; at += stride) loudest = std::max(loudest, played(at + whole) - played(at));
-    loudest = std::max(loudest, played(count - 1 + whole) - played(count - 1));
+    const auto across = [&](std::size_t at) {
+      const double sum = played(at + whole) - played(at);
+      if (sum > loudest) loudest = sum, loudestAt = at;
+    };
+    for (std::size_t at = 0; at < count; at += stride) across(at);
+    across(count - 1);
   }
   loudest /= static_cast<double>(whole);
+  double alone = 0;
   if (looped) {
     const std::size_t from = static_cast<std::size_t>(heard.loopStart);
-    loudest = std::max(loudest, between(from, count) / static_cast<double>(count - from));
+    alone = between(from, count) / static_cast<double>(count - from);
+    loudest = std::max(loudest, alone);
   }
+  if (where != nullptr) *where = LoudestWindow{.start = loudestAt, .frames = whole, .loopAlone = alone};
   *power = loudest;
   return true;
+}
+
+// The loudest sum of `window` frames heard (a part of a frame counted by
+// its share) from the starts startLow..startHigh, of the running sums
+// `played` (of the frames before each; past the frames heard, as they are
+// played on). The sum heard is straight in the start between starts on a
+// frame and spans that end on one: those are all it takes.
+template <typename Played>
+double LoudestPartSum(const Played& played, double window, double startLow, double startHigh) {
+  const auto playedTo = [&](double x) {
+    const auto i = static_cast<std::size_t>(x);
+    return played(i) + (x - static_cast<double>(i)) * (played(i + 1) - played(i));
+  };
+  double loudest = 0;
+  for (auto at = static_cast<std::size_t>(std::ceil(startLow)); static_cast<double>(at) <= startHigh; ++at)
+    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - played(at));
+  for (auto end = static_cast<std::size_t>(std::ceil(startLow + window)); static_cast<double>(end) - window <= startHigh; ++end)
+    loudest = std::max(loudest, played(end) - playedTo(static_cast<double>(end) - window));
+  return loudest;
 }
 
 // The power of the loudest `span` frames heard (a part of a frame counted
 // by its share, from any start), as FinishLoudestPower hears them: a loop
 // plays on, a shorter sound is heard as the span of it, a loop plays on
-// alone. The sum heard is straight in the start between starts on a frame
-// and spans that end on one: those are all it takes.
+// alone.
 template <typename Between>
 double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& between, double span) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
@@ -154,20 +181,28 @@ double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& 
     const std::size_t rest = i - count;
     return whole + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
   };
-  const auto playedTo = [&](double x) {
-    const auto i = static_cast<std::size_t>(x);
-    return played(i) + (x - static_cast<double>(i)) * (played(i + 1) - played(i));
-  };
   const double window = looped ? span : std::min(span, static_cast<double>(count));
   const double lastStart = looped ? static_cast<double>(count - 1) : static_cast<double>(count) - window;
-  double loudest = 0;
-  for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at)
-    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - played(at));
-  for (auto end = static_cast<std::size_t>(std::ceil(window)); static_cast<double>(end) - window <= lastStart; ++end)
-    loudest = std::max(loudest, played(end) - playedTo(static_cast<double>(end) - window));
+  double loudest = LoudestPartSum(played, window, 0, lastStart);
   loudest /= span;
   if (looped) loudest = std::max(loudest, pass / static_cast<double>(length));
   return loudest;
+}
+
+// The loudest window of `window` frames among starts `stride` apart (the
+// last one's too), then as FinishLoudestPower hears them on.
+template <typename Between>
+bool LoudestWindowPower(const SampleInfo& heard, std::size_t count, std::size_t whole, std::size_t window,
+                        std::size_t stride, const Between& between, double* power, LoudestWindow* where) {
+  double loudest = 0;
+  std::size_t loudestAt = 0;
+  const auto seek = [&](std::size_t at) {
+    const double sum = between(at, at + window);
+    if (sum > loudest) loudest = sum, loudestAt = at;
+  };
+  for (std::size_t at = 0; at + window <= count; at += stride) seek(at);
+  seek(count - window);
+  return FinishLoudestPower(heard, count, whole, between, loudest, power, stride, loudestAt, where);
 }
 
 // `factor`: how many times as fast as its rate the key plays the points,
@@ -175,9 +210,10 @@ double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& 
 // (may be null) keeps the running sums of the span for its next measure.
 // `everyStart`: the window sought from every frame, not a fifth of it apart.
 // `partFrames`: over the key's 50 ms to a part of a frame (PartSpanPower).
+// `where` (may be null, not with partFrames): where the loudest window lies.
 bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
                     double factor, double* power, WavPoints* kept = nullptr, bool everyStart = false,
-                    bool partFrames = false) {
+                    bool partFrames = false, LoudestWindow* where = nullptr) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
@@ -192,7 +228,6 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
                                         : static_cast<std::size_t>(std::llround(held));
   const std::size_t window = std::clamp<std::size_t>(whole, 1, count);
   const std::size_t stride = everyStart ? 1 : std::max<std::size_t>(1, window / 5);
-  double loudest = 0;
   // The running sums of the frames' power, their channels' mean: in whole
   // numbers (twice the sums of two channels) where every sum stays below
   // 2^52, which the sums in doubles then hold exactly too, so that both give
@@ -224,9 +259,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
       *power = PartSpanPower(heard, count, between, held);
       return true;
     }
-    for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
-    loudest = std::max(loudest, between(count - window, count));
-    return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
+    return LoudestWindowPower(heard, count, whole, window, stride, between, power, where);
   }
   std::vector<double> ownSums;
   std::vector<double>& sums = kept != nullptr ? kept->doubleSums : ownSums;
@@ -256,9 +289,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     *power = PartSpanPower(heard, count, between, held);
     return true;
   }
-  for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
-  loudest = std::max(loudest, between(count - window, count));
-  return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
+  return LoudestWindowPower(heard, count, whole, window, stride, between, power, where);
 }
 
 } // namespace
@@ -279,14 +310,95 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
   return WavData(ctx, path, &points->data, &points->channels, &points->rate);
 }
 
-bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart) {
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart,
+                       LoudestWindow* where) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
-  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, everyStart);
+  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, everyStart, false, where);
 }
 
 bool WavKeyPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
   return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, true, true);
+}
+
+namespace {
+
+// The running sums of power of `frames` frames of the heard span from
+// frame `from` (sums[i] those of the first i, their channels' mean).
+void SpanSums(const std::span<const std::uint8_t> heardBytes, int channels, std::size_t from, std::size_t frames,
+              std::vector<double>* sums) {
+  const auto perFrame = static_cast<std::size_t>(channels);
+  thread_local std::vector<std::int16_t> points;
+  points.resize(frames * perFrame);
+  ByteReader(heardBytes).GetLeI16s(from * 2 * perFrame, std::span<std::int16_t>(points.data(), points.size()));
+  sums->assign(frames + 1, 0);
+  for (std::size_t i = 0; i < frames; ++i) {
+    double p = 0;
+    for (std::size_t c = 0; c < perFrame; ++c) {
+      const double v = points[i * perFrame + c];
+      p += v * v;
+    }
+    (*sums)[i + 1] = (*sums)[i] + p / channels;
+  }
+}
+
+} // namespace
+
+bool WavKeyPowerNear(const WavPoints& points, const SampleInfo& heard, double factor, std::span<const LoudestWindow> near,
+                     double* power) {
+  if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0) || near.empty()) return false;
+  const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
+                      heard.loopStart + heard.loopLength <= heard.length;
+  const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
+  const std::size_t frame = 2 * static_cast<std::size_t>(points.channels);
+  const std::size_t first = static_cast<std::size_t>(heard.start);
+  if ((first + count) * frame > points.data.size()) return false;
+  const std::span<const std::uint8_t> heardBytes =
+      std::span<const std::uint8_t>(points.data).subspan(first * frame, count * frame);
+  const std::int32_t own = heard.sampleRate > 0 ? heard.sampleRate : points.rate;
+  const double span = std::clamp(own * factor / 20, 1.0, 1e12);
+  const std::size_t from = looped ? static_cast<std::size_t>(heard.loopStart) : 0, length = count - from;
+  const double window = looped ? span : std::min(span, static_cast<double>(count));
+  const double lastStart = looped ? static_cast<double>(count - 1) : static_cast<double>(count) - window;
+  // The starts near each window: those of windows near each other searched once.
+  std::vector<std::pair<std::size_t, double>> starts;
+  double alone = 0;
+  for (const LoudestWindow& w : near) {
+    alone = std::max(alone, w.loopAlone);
+    const double apart = std::abs(span - static_cast<double>(w.frames)) + static_cast<double>(w.frames) / 5;
+    const auto reach = static_cast<std::size_t>(std::min(std::ceil(apart), static_cast<double>(count))) + 2;
+    const std::size_t low = w.start > reach ? w.start - reach : 0;
+    const double high = std::min(lastStart, static_cast<double>(w.start + reach));
+    if (static_cast<double>(low) <= high) starts.emplace_back(low, high);
+  }
+  std::sort(starts.begin(), starts.end());
+  std::vector<double> sums, head;
+  double loudest = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t low = starts[i].first;
+    double high = starts[i].second;
+    for (; i + 1 < starts.size() && static_cast<double>(starts[i + 1].first) <= high + 1; ++i) high = std::max(high, starts[i + 1].second);
+    // The frames the windows from those starts hear: to the last's end and
+    // the one after it, the loop's first ones again past the span's end.
+    const auto last = static_cast<std::size_t>(high + window) + 1;
+    const std::size_t to = std::min(last, count);
+    SpanSums(heardBytes, points.channels, low, to - low, &sums);
+    const std::size_t again = looped && last > count ? std::min(length, last - count + 1) : 0;
+    if (again > 0) SpanSums(heardBytes, points.channels, from, again, &head);
+    const double pass = again == length ? head[length] : 0; // whole passes need the whole loop
+    // On past the span's end: a loop's passes again, a sound played once ended.
+    const double atEnd = sums.back();
+    for (std::size_t at = to + 1; at <= last; ++at) {
+      const std::size_t rest = at - count;
+      sums.push_back(looped ? atEnd + static_cast<double>(rest / length) * pass + head[rest % length] : atEnd);
+    }
+    const auto played = [&](std::size_t at) { return sums[at - low]; };
+    loudest = std::max(loudest, LoudestPartSum(played, window, static_cast<double>(low), high));
+  }
+  loudest /= span;
+  if (looped) loudest = std::max(loudest, alone);
+  *power = loudest;
+  return true;
 }
 
 namespace {
