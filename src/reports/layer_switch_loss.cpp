@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -154,12 +155,17 @@ struct LayerLevels {
       KeptFile& file = FileOf(heard.wavPath);
       read = file.read && WavKeyPowerAt(file.points, heard, factor, &p);
     } else {
+      // The paces the key's estimate was made of, each measured already;
+      // the file is read here only where the key's windows lie, the two
+      // kept for the other keys left as they are.
       const double step = std::clamp(2 * std::log2(factor), -16.0, 16.0);
       const int below = static_cast<int>(std::floor(step));
       std::array<LoudestWindow, 2> near;
-      const bool measured = PowerAtStep(s, once, below, &near[0]) >= 0 && PowerAtStep(s, once, std::min(below + 1, 16), &near[1]) >= 0;
-      const KeptFile& file = FileOf(heard.wavPath);
-      read = measured && file.read && WavKeyPowerNear(file.points, heard, factor, near, &p);
+      const bool between = step > below;
+      const bool measured = PowerAtStep(s, once, below, &near[0]) >= 0 && (!between || PowerAtStep(s, once, below + 1, &near[1]) >= 0);
+      if (keyWindows[0].path != heard.wavPath) std::swap(keyWindows[0], keyWindows[1]);
+      read = measured && WavKeyPowerNear(ctx, heard.wavPath, heard, factor, std::span(near.data(), between ? 2 : 1), &p,
+                                         &keyWindows[0]);
     }
     at->second = read ? p : kUnknownPower;
     return at->second;
@@ -369,6 +375,7 @@ struct LayerLevels {
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
   std::map<std::pair<const InternalPreset*, std::int32_t>, std::optional<Layers>> layers; // of each area
   std::array<KeptFile, 2> files; // the last read first
+  std::array<KeyWindowSums, 2> keyWindows; // of the two files whose keys' windows were read last, the last first
 };
 
 } // namespace

@@ -91,12 +91,22 @@ bool WavKeyPowerAt(WavPoints& points, const SampleInfo& heard, double factor, do
 // loudest at the paces beside the key's, a fifth of their length apart):
 // within that fifth and the frames their length and the key's differ by,
 // which hold a start of the key's loudest window where a steady sound or a
-// burst is loudest at both. Only the frames those starts hear are read and
-// summed, so that a sample of millions of points costs no more than one of
-// a few windows (on 13.5 M points of noise its figures lay within 0.07 dB of
+// burst is loudest at both. Only the frames those starts hear are read from
+// the file and summed, so that a sample of millions of points costs no more
+// than one of a few windows (on 13.5 M points of noise its figures lay within 0.07 dB of
 // every start's, where the half octaves' estimate lay up to 0.35 dB off).
-bool WavKeyPowerNear(const WavPoints& points, const SampleInfo& heard, double factor, std::span<const LoudestWindow> near,
-                     double* power);
+// `kept` (may be null) keeps the sums of the frames read, and some about
+// them, for the keys after it, whose windows lie about the same frames.
+struct KeyWindowSums {
+  struct Span {
+    std::size_t first = 0; // the file's frame they start at
+    RunningSums sums;      // as RunningPowerSums
+  };
+  std::string path;
+  std::vector<Span> spans; // a few, the last read first
+};
+bool WavKeyPowerNear(CallContext& ctx, const std::string& path, const SampleInfo& heard, double factor,
+                     std::span<const LoudestWindow> near, double* power, KeyWindowSums* kept = nullptr);
 
 // The copies' levels that the questions below ask of one bank, each copy
 // measured once for all of them: a report asks all three of its bank, and a

@@ -177,15 +177,21 @@ TEST_F(LoudestPowerTest, AKeysOwnWindowSoughtNearTheLoudestBesideItReadsAsEveryS
     heard.sampleRate = 1000;
     WavPoints kept;
     ASSERT_TRUE(ReadWavPoints(ctx, Path("P.WAV"), &kept)) << c.what;
-    double every = -1, near = -1, step = -1;
-    ASSERT_TRUE(WavKeyPowerAt(kept, heard, c.factor, &every)) << c.what;
-    const double below = std::floor(2 * std::log2(c.factor));
-    std::vector<LoudestWindow> beside(2);
-    for (int i = 0; i < 2; ++i)
-      ASSERT_TRUE(WavLoudestPowerAt(kept, heard, std::exp2((below + i) / 2), &step, false, &beside[static_cast<std::size_t>(i)])) << c.what;
-    ASSERT_TRUE(WavKeyPowerNear(kept, heard, c.factor, beside, &near)) << c.what;
-    EXPECT_GT(every, 0) << c.what;
-    EXPECT_NEAR(near, every, every * 1e-9) << c.what;
+    // Each key's frames read afresh, and a key a semitone up from those kept.
+    KeyWindowSums read;
+    for (const double factor : {c.factor, c.factor * 1.06}) {
+      double every = -1, near = -1, step = -1;
+      ASSERT_TRUE(WavKeyPowerAt(kept, heard, factor, &every)) << c.what;
+      const double below = std::floor(2 * std::log2(factor));
+      std::vector<LoudestWindow> beside(2);
+      for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(WavLoudestPowerAt(kept, heard, std::exp2((below + i) / 2), &step, false, &beside[static_cast<std::size_t>(i)])) << c.what;
+      ASSERT_TRUE(WavKeyPowerNear(ctx, Path("P.WAV"), heard, factor, beside, &near)) << c.what;
+      EXPECT_GT(every, 0) << c.what;
+      EXPECT_NEAR(near, every, every * 1e-9) << c.what << " at " << factor;
+      ASSERT_TRUE(WavKeyPowerNear(ctx, Path("P.WAV"), heard, factor, beside, &near, &read)) << c.what;
+      EXPECT_NEAR(near, every, every * 1e-9) << c.what << " at " << factor << ", kept";
+    }
   };
   for (const Case& c : cases) {
     std::vector<std::int16_t> points(static_cast<std::size_t>(c.frames * c.channels), 0);
