@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -25,9 +26,9 @@ constexpr double kUnknownPower = -1;
 // How near the mark a key's figures from the half octaves about its pace
 // lie where its layers are heard again at its own pace.
 constexpr double kLayerLevelNear = 0.5;
-// The longest sample measured at a key's own pace: that measure tries every
-// start, so a long one (13 M points) cost seconds for each key; longer ones
-// keep the estimate between their half-octave paces.
+// The longest sample whose loudest window at a key's own pace is sought from
+// every start: a long one (13 M points) cost seconds for each key. A longer
+// one is sought about the loudest windows of the half-octave paces beside it.
 constexpr std::int32_t kKeyPaceFrames = 1 << 16;
 
 VelocitySet Between(std::int32_t low, std::int32_t high) {
@@ -91,13 +92,8 @@ struct LayerLevels {
     // samples'): it plays the points once.
     constexpr std::size_t kVoiceLoopEnabled = 55;
     const bool once = v.parameters[kVoiceLoopEnabled] == 0;
-    if (s != nullptr && exact && s->length <= kKeyPaceFrames) {
-      SampleInfo heardOnce;
-      if (s->loopOn == 1 && once) {
-        heardOnce = *s;
-        heardOnce.loopOn = 0;
-      }
-      const double p = PowerAtPace(s->loopOn == 1 && once ? heardOnce : *s, factor);
+    if (s != nullptr && exact) {
+      const double p = PowerAtPace(*s, once, factor);
       if (p >= 0) power = p;
     } else if (s != nullptr) {
       const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
@@ -110,12 +106,16 @@ struct LayerLevels {
     return power * std::pow(10.0, -db / 10);
   }
   // The sample's power at a pace of 2^(step/2) its rate, its loop off where
-  // `once`; kUnknownPower where its points cannot be read.
-  double PowerAtStep(const SampleInfo& s, bool once, int step) {
+  // `once`; kUnknownPower where its points cannot be read. `where` (may be
+  // null): where its loudest window lies.
+  double PowerAtStep(const SampleInfo& s, bool once, int step, LoudestWindow* where = nullptr) {
     const bool loops = s.loopOn == 1 && !once;
-    std::map<RangeAtStep, double>& ofFile = powers[s.wavPath];
-    const auto [at, added] = ofFile.try_emplace({s.start, s.length, loops ? s.loopStart : -1, s.loopLength, step}, 0.0);
-    if (!added) return at->second;
+    std::map<RangeAtStep, MeasuredPower>& ofFile = powers[s.wavPath];
+    const auto [at, added] = ofFile.try_emplace({s.start, s.length, loops ? s.loopStart : -1, s.loopLength, step});
+    if (!added) {
+      if (where != nullptr) *where = at->second.where;
+      return at->second.power;
+    }
     // A voice is measured at the paces of its area's keys (its own rate's
     // too, step 0, a factor of exactly 1), key by key beside the area's
     // other voice: the two files last read are kept, each read once, the
@@ -128,21 +128,45 @@ struct LayerLevels {
     }
     double p = 0;
     const bool read = file.read && WavLoudestPowerAt(file.points, s.loopOn == 1 && once ? heardOnce : s,
-                                                     std::exp2(step / 2.0), &p);
-    at->second = read ? p : kUnknownPower;
-    return at->second;
+                                                     std::exp2(step / 2.0), &p, false, &at->second.where);
+    at->second.power = read ? p : kUnknownPower;
+    if (where != nullptr) *where = at->second.where;
+    return at->second.power;
   }
 
-  // The sample's power over exactly the 50 ms a key plays at `factor` times
-  // its rate; kUnknownPower where its points cannot be read.
-  double PowerAtPace(const SampleInfo& s, double factor) {
-    std::map<RangeAtPace, double>& ofFile = paced[s.wavPath];
+  // The sample's power (its loop off where `once`) over exactly the 50 ms a
+  // key plays at `factor` times its rate; kUnknownPower where its points
+  // cannot be read. A long sample is heard only about the loudest windows
+  // of the half-octave paces beside the key's.
+  double PowerAtPace(const SampleInfo& s, bool once, double factor) {
+    SampleInfo heardOnce;
+    if (s.loopOn == 1 && once) {
+      heardOnce = s;
+      heardOnce.loopOn = 0;
+    }
+    const SampleInfo& heard = s.loopOn == 1 && once ? heardOnce : s;
+    std::map<RangeAtPace, double>& ofFile = paced[heard.wavPath];
     const auto [at, added] =
-        ofFile.try_emplace({s.start, s.length, s.loopOn == 1 ? s.loopStart : -1, s.loopLength, factor}, 0.0);
+        ofFile.try_emplace({heard.start, heard.length, heard.loopOn == 1 ? heard.loopStart : -1, heard.loopLength, factor}, 0.0);
     if (!added) return at->second;
-    KeptFile& file = FileOf(s.wavPath);
     double p = 0;
-    const bool read = file.read && WavKeyPowerAt(file.points, s, factor, &p);
+    bool read = false;
+    if (s.length <= kKeyPaceFrames) {
+      KeptFile& file = FileOf(heard.wavPath);
+      read = file.read && WavKeyPowerAt(file.points, heard, factor, &p);
+    } else {
+      // The paces the key's estimate was made of, each measured already;
+      // the file is read here only where the key's windows lie, the two
+      // kept for the other keys left as they are.
+      const double step = std::clamp(2 * std::log2(factor), -16.0, 16.0);
+      const int below = static_cast<int>(std::floor(step));
+      std::array<LoudestWindow, 2> near;
+      const bool between = step > below;
+      const bool measured = PowerAtStep(s, once, below, &near[0]) >= 0 && (!between || PowerAtStep(s, once, below + 1, &near[1]) >= 0);
+      if (keyWindows[0].path != heard.wavPath) std::swap(keyWindows[0], keyWindows[1]);
+      read = measured && WavKeyPowerNear(ctx, heard.wavPath, heard, factor, std::span(near.data(), between ? 2 : 1), &p,
+                                         &keyWindows[0]);
+    }
     at->second = read ? p : kUnknownPower;
     return at->second;
   }
@@ -340,13 +364,18 @@ struct LayerLevels {
   std::unordered_map<std::int32_t, const InternalSample*> samples;
   // A range's start, length, loop start (-1: no loop) and loop length, and a pace step.
   using RangeAtStep = std::array<std::int32_t, 5>;
-  std::unordered_map<std::string, std::map<RangeAtStep, double>> powers; // of each file
+  struct MeasuredPower {
+    double power = 0;
+    LoudestWindow where;
+  };
+  std::unordered_map<std::string, std::map<RangeAtStep, MeasuredPower>> powers; // of each file
   // The same range at a key's own pace.
   using RangeAtPace = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
   std::unordered_map<std::string, std::map<RangeAtPace, double>> paced; // of each file
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
   std::map<std::pair<const InternalPreset*, std::int32_t>, std::optional<Layers>> layers; // of each area
   std::array<KeptFile, 2> files; // the last read first
+  std::array<KeyWindowSums, 2> keyWindows; // of the two files whose keys' windows were read last, the last first
 };
 
 } // namespace

@@ -26,18 +26,24 @@ namespace qorv {
 
 namespace {
 
+// The header of a 16-bit WAV file that holds data; false where it cannot
+// be read.
+bool WavHeader(CallContext& ctx, const std::string& path, WavFileRecord* record) {
+  *record = NewWavRecord(ctx);
+  record->id = 1;
+  record->path = path;
+  record->name = GetFileNamePart(ctx, path, nullptr);
+  if (!ReadWavFile(ctx, 0, *record).ok() || record->bitsPerSample != 16 || record->channels < 1) return false;
+  return GetWavDataLength(*record) > 0 && record->dataEnd >= record->dataStart;
+}
+
 // The 16-bit data of a WAV file and its channel count; false where it
 // cannot be read.
 bool WavData(CallContext& ctx, const std::string& path, std::vector<std::uint8_t>* data, int* channels,
              std::int32_t* rate) {
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = path;
-  record.name = GetFileNamePart(ctx, path, nullptr);
-  if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1) return false;
-  const std::uint32_t length = GetWavDataLength(record);
-  if (length == 0 || record.dataEnd < record.dataStart) return false;
-  data->assign(length, 0);
+  WavFileRecord record;
+  if (!WavHeader(ctx, path, &record)) return false;
+  data->assign(GetWavDataLength(record), 0);
   if (!ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, *data).ok()) return false;
   *channels = record.channels;
   *rate = static_cast<std::int32_t>(record.sampleRate);
@@ -111,10 +117,12 @@ namespace {
 
 // WavLoudestPower's figure from the loudest window's sum of power: a loop
 // plays on, so a window may lie across its end and its next pass; a shorter
-// sound is heard as a window of it; a loop plays on alone.
+// sound is heard as a window of it; a loop plays on alone. `where` (may be
+// null) is told where the loudest window starts and the loop's power alone.
 template <typename Between>
 bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t whole, const Between& between,
-                        double loudest, double* power, std::size_t stride) {
+                        double loudest, double* power, std::size_t stride, std::size_t loudestAt,
+                        LoudestWindow* where) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   if (looped) {
@@ -125,23 +133,48 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
       const std::size_t rest = i - count;
       return between(0, count) + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
     };
-    for (std::size_t at = 0; at < count; at += stride) loudest = std::max(loudest, played(at + whole) - played(at));
-    loudest = std::max(loudest, played(count - 1 + whole) - played(count - 1));
+    const auto across = [&](std::size_t at) {
+      const double sum = played(at + whole) - played(at);
+      if (sum > loudest) loudest = sum, loudestAt = at;
+    };
+    for (std::size_t at = 0; at < count; at += stride) across(at);
+    across(count - 1);
   }
   loudest /= static_cast<double>(whole);
+  double alone = 0;
   if (looped) {
     const std::size_t from = static_cast<std::size_t>(heard.loopStart);
-    loudest = std::max(loudest, between(from, count) / static_cast<double>(count - from));
+    alone = between(from, count) / static_cast<double>(count - from);
+    loudest = std::max(loudest, alone);
   }
+  if (where != nullptr) *where = LoudestWindow{.start = loudestAt, .frames = whole, .loopAlone = alone};
   *power = loudest;
   return true;
+}
+
+// The loudest sum of `window` frames heard (a part of a frame counted by
+// its share) from the starts startLow..startHigh, of the running sums
+// `played` (of the frames before each; past the frames heard, as they are
+// played on). The sum heard is straight in the start between starts on a
+// frame and spans that end on one: those are all it takes.
+template <typename Played>
+double LoudestPartSum(const Played& played, double window, double startLow, double startHigh) {
+  const auto playedTo = [&](double x) {
+    const auto i = static_cast<std::size_t>(x);
+    return played(i) + (x - static_cast<double>(i)) * (played(i + 1) - played(i));
+  };
+  double loudest = 0;
+  for (auto at = static_cast<std::size_t>(std::ceil(startLow)); static_cast<double>(at) <= startHigh; ++at)
+    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - played(at));
+  for (auto end = static_cast<std::size_t>(std::ceil(startLow + window)); static_cast<double>(end) - window <= startHigh; ++end)
+    loudest = std::max(loudest, played(end) - playedTo(static_cast<double>(end) - window));
+  return loudest;
 }
 
 // The power of the loudest `span` frames heard (a part of a frame counted
 // by its share, from any start), as FinishLoudestPower hears them: a loop
 // plays on, a shorter sound is heard as the span of it, a loop plays on
-// alone. The sum heard is straight in the start between starts on a frame
-// and spans that end on one: those are all it takes.
+// alone.
 template <typename Between>
 double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& between, double span) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
@@ -154,20 +187,28 @@ double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& 
     const std::size_t rest = i - count;
     return whole + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
   };
-  const auto playedTo = [&](double x) {
-    const auto i = static_cast<std::size_t>(x);
-    return played(i) + (x - static_cast<double>(i)) * (played(i + 1) - played(i));
-  };
   const double window = looped ? span : std::min(span, static_cast<double>(count));
   const double lastStart = looped ? static_cast<double>(count - 1) : static_cast<double>(count) - window;
-  double loudest = 0;
-  for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at)
-    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - played(at));
-  for (auto end = static_cast<std::size_t>(std::ceil(window)); static_cast<double>(end) - window <= lastStart; ++end)
-    loudest = std::max(loudest, played(end) - playedTo(static_cast<double>(end) - window));
+  double loudest = LoudestPartSum(played, window, 0, lastStart);
   loudest /= span;
   if (looped) loudest = std::max(loudest, pass / static_cast<double>(length));
   return loudest;
+}
+
+// The loudest window of `window` frames among starts `stride` apart (the
+// last one's too), then as FinishLoudestPower hears them on.
+template <typename Between>
+bool LoudestWindowPower(const SampleInfo& heard, std::size_t count, std::size_t whole, std::size_t window,
+                        std::size_t stride, const Between& between, double* power, LoudestWindow* where) {
+  double loudest = 0;
+  std::size_t loudestAt = 0;
+  const auto seek = [&](std::size_t at) {
+    const double sum = between(at, at + window);
+    if (sum > loudest) loudest = sum, loudestAt = at;
+  };
+  for (std::size_t at = 0; at + window <= count; at += stride) seek(at);
+  seek(count - window);
+  return FinishLoudestPower(heard, count, whole, between, loudest, power, stride, loudestAt, where);
 }
 
 // `factor`: how many times as fast as its rate the key plays the points,
@@ -175,9 +216,10 @@ double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& 
 // (may be null) keeps the running sums of the span for its next measure.
 // `everyStart`: the window sought from every frame, not a fifth of it apart.
 // `partFrames`: over the key's 50 ms to a part of a frame (PartSpanPower).
+// `where` (may be null, not with partFrames): where the loudest window lies.
 bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& data, int channels, std::int32_t rate,
                     double factor, double* power, WavPoints* kept = nullptr, bool everyStart = false,
-                    bool partFrames = false) {
+                    bool partFrames = false, LoudestWindow* where = nullptr) {
   const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
@@ -192,7 +234,6 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
                                         : static_cast<std::size_t>(std::llround(held));
   const std::size_t window = std::clamp<std::size_t>(whole, 1, count);
   const std::size_t stride = everyStart ? 1 : std::max<std::size_t>(1, window / 5);
-  double loudest = 0;
   // The running sums of the frames' power, their channels' mean: in whole
   // numbers (twice the sums of two channels) where every sum stays below
   // 2^52, which the sums in doubles then hold exactly too, so that both give
@@ -224,9 +265,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
       *power = PartSpanPower(heard, count, between, held);
       return true;
     }
-    for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
-    loudest = std::max(loudest, between(count - window, count));
-    return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
+    return LoudestWindowPower(heard, count, whole, window, stride, between, power, where);
   }
   std::vector<double> ownSums;
   std::vector<double>& sums = kept != nullptr ? kept->doubleSums : ownSums;
@@ -256,9 +295,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     *power = PartSpanPower(heard, count, between, held);
     return true;
   }
-  for (std::size_t at = 0; at + window <= count; at += stride) loudest = std::max(loudest, between(at, at + window));
-  loudest = std::max(loudest, between(count - window, count));
-  return FinishLoudestPower(heard, count, whole, between, loudest, power, stride);
+  return LoudestWindowPower(heard, count, whole, window, stride, between, power, where);
 }
 
 } // namespace
@@ -279,14 +316,186 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
   return WavData(ctx, path, &points->data, &points->channels, &points->rate);
 }
 
-bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart) {
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart,
+                       LoudestWindow* where) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
-  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, everyStart);
+  return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, everyStart, false, where);
 }
 
 bool WavKeyPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power) {
   if (heard.start < 0 || heard.length <= 0 || points.channels < 1 || !(factor > 0)) return false;
   return LoudestPowerOf(heard, points.data, points.channels, points.rate, factor, power, &points, true, true);
+}
+
+namespace {
+
+// Frames from..from + frames - 1 of a 16-bit WAV file of one or two
+// channels, read from the file alone, their power's running sums in whole
+// numbers into `sums` (as RunningPowerSums); false where they cannot be read.
+bool FileWholeSums(CallContext& ctx, const WavFileRecord& record, std::size_t from, std::size_t frames, RunningSums* sums) {
+  const auto perFrame = static_cast<std::size_t>(record.channels);
+  const std::size_t frame = 2 * perFrame;
+  thread_local std::vector<std::uint8_t> bytes;
+  thread_local std::vector<std::int16_t> points;
+  bytes.resize(frames * frame);
+  points.resize(frames * perFrame);
+  const std::uint64_t first = record.dataStart + static_cast<std::uint64_t>(from) * frame;
+  if (frames == 0 || !ReadFileRange(ctx, kWavImageType, record.path, nullptr, first, first + bytes.size() - 1, bytes).ok())
+    return false;
+  ByteReader(bytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), points.size()));
+  sums->resize(frames + 1);
+  RunningPowerSums(points.data(), frames, record.channels, sums->data());
+  return true;
+}
+
+// The running sums of power of `frames` frames of a 16-bit WAV file from
+// frame `from` (sums[i] those of the first i, their channels' mean), read
+// from the file alone; false where they cannot be read. Where `kept` holds
+// them they are taken from it; else `kept` (may be null) is given them with
+// `pad` frames more on each side, for the windows of the keys after.
+bool FileSpanSums(CallContext& ctx, const WavFileRecord& record, std::size_t from, std::size_t frames,
+                  std::vector<double>* sums, KeyWindowSums* kept = nullptr, std::size_t pad = 0) {
+  const auto perFrame = static_cast<std::size_t>(record.channels);
+  sums->resize(frames + 1);
+  if (perFrame <= 2) {
+    // In whole numbers, exact (twice the sums of two channels), as the
+    // measures of every start sum them.
+    thread_local RunningSums own;
+    const std::int64_t* whole = nullptr;
+    if (kept != nullptr) {
+      if (kept->path != record.path) kept->spans.clear(), kept->path = record.path;
+      constexpr std::size_t kKeptSpans = 4;
+      auto at = std::find_if(kept->spans.begin(), kept->spans.end(), [&](const KeyWindowSums::Span& k) {
+        return k.first <= from && from + frames < k.first + k.sums.size();
+      });
+      if (at == kept->spans.end()) {
+        const std::size_t fileFrames = GetWavDataLength(record) / (2 * perFrame);
+        const std::size_t low = from - std::min(from, pad), high = std::min(fileFrames, from + frames + pad);
+        if (kept->spans.size() == kKeptSpans) kept->spans.pop_back();
+        KeyWindowSums::Span span{.first = low, .sums = {}};
+        if (!FileWholeSums(ctx, record, low, high - low, &span.sums)) return false;
+        kept->spans.insert(kept->spans.begin(), std::move(span));
+        at = kept->spans.begin();
+      } else if (at != kept->spans.begin()) {
+        std::rotate(kept->spans.begin(), at, at + 1);
+        at = kept->spans.begin();
+      }
+      whole = at->sums.data() + (from - at->first);
+    } else {
+      if (!FileWholeSums(ctx, record, from, frames, &own)) return false;
+      whole = own.data();
+    }
+    const double scale = perFrame == 2 ? 0.5 : 1.0;
+    for (std::size_t i = 0; i <= frames; ++i) (*sums)[i] = static_cast<double>(whole[i] - whole[0]) * scale;
+    return true;
+  }
+  const std::size_t frame = 2 * perFrame;
+  std::vector<std::uint8_t> bytes(frames * frame);
+  std::vector<std::int16_t> points(frames * perFrame);
+  const std::uint64_t first = record.dataStart + static_cast<std::uint64_t>(from) * frame;
+  if (frames == 0 || !ReadFileRange(ctx, kWavImageType, record.path, nullptr, first, first + bytes.size() - 1, bytes).ok())
+    return false;
+  ByteReader(bytes).GetLeI16s(0, std::span<std::int16_t>(points.data(), points.size()));
+  (*sums)[0] = 0;
+  for (std::size_t i = 0; i < frames; ++i) {
+    double p = 0;
+    for (std::size_t c = 0; c < perFrame; ++c) {
+      const double v = points[i * perFrame + c];
+      p += v * v;
+    }
+    (*sums)[i + 1] = (*sums)[i] + p / static_cast<double>(perFrame);
+  }
+  return true;
+}
+
+// LoudestPartSum over running sums held whole from frame `low` on
+// (played[i] those of the frames before frame low + i): the same sums. The
+// starts are taken in runs, the runs that could hold the loudest (by the
+// sum of all the frames their windows hear) first, until none could.
+double LoudestPartSumFrom(const std::vector<double>& played, std::size_t low, double window, double high) {
+  const double* p = played.data();
+  const std::size_t top = played.size() - 1;
+  const double origin = static_cast<double>(low), last = high - origin; // the starts, from low
+  const auto run = std::max<std::size_t>(1, static_cast<std::size_t>(window / 64));
+  const std::size_t runs = static_cast<std::size_t>(last) / run + 1;
+  const auto at = [&](double x) { // the sum before frame low + x, to a part of a frame
+    const auto i = static_cast<std::size_t>(x);
+    return p[i] + (x - static_cast<double>(i)) * (p[i + 1] - p[i]);
+  };
+  std::vector<std::pair<double, std::size_t>> bounds(runs);
+  for (std::size_t r = 0; r < runs; ++r) {
+    const auto end = std::min(top, static_cast<std::size_t>(std::ceil(static_cast<double>((r + 1) * run) + window)));
+    bounds[r] = {p[end] - p[r * run], r};
+  }
+  std::sort(bounds.begin(), bounds.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  double loudest = 0;
+  for (const auto& [bound, r] : bounds) {
+    if (bound < loudest * (1 - 1e-12)) break;
+    const double from = static_cast<double>(r * run), to = std::min(static_cast<double>((r + 1) * run), std::nextafter(last, 1e300));
+    // Starts on a frame, and spans that end on one.
+    for (auto start = static_cast<std::size_t>(from); static_cast<double>(start) < to; ++start)
+      loudest = std::max(loudest, at(static_cast<double>(start) + window) - p[start]);
+    for (auto end = static_cast<std::size_t>(std::ceil(origin + from + window)); static_cast<double>(end) - window - origin < to; ++end)
+      loudest = std::max(loudest, p[end - low] - at(static_cast<double>(end - low) - window));
+  }
+  return loudest;
+}
+} // namespace
+
+bool WavKeyPowerNear(CallContext& ctx, const std::string& path, const SampleInfo& heard, double factor,
+                     std::span<const LoudestWindow> near, double* power, KeyWindowSums* kept) {
+  WavFileRecord record;
+  if (heard.start < 0 || heard.length <= 0 || !(factor > 0) || near.empty() || !WavHeader(ctx, path, &record)) return false;
+  const bool looped = heard.loopOn == 1 && heard.loopLength > 0 && heard.loopStart >= 0 &&
+                      heard.loopStart + heard.loopLength <= heard.length;
+  const std::size_t count = static_cast<std::size_t>(looped ? heard.loopStart + heard.loopLength : heard.length);
+  const std::size_t frame = 2 * static_cast<std::size_t>(record.channels);
+  const std::size_t first = static_cast<std::size_t>(heard.start);
+  if ((first + count) * frame > GetWavDataLength(record)) return false;
+  const std::int32_t own = heard.sampleRate > 0 ? heard.sampleRate : static_cast<std::int32_t>(record.sampleRate);
+  const double span = std::clamp(own * factor / 20, 1.0, 1e12);
+  const std::size_t from = looped ? static_cast<std::size_t>(heard.loopStart) : 0, length = count - from;
+  const double window = looped ? span : std::min(span, static_cast<double>(count));
+  const double lastStart = looped ? static_cast<double>(count - 1) : static_cast<double>(count) - window;
+  // The starts near each window: those of windows near each other searched once.
+  std::vector<std::pair<std::size_t, double>> starts;
+  double alone = 0;
+  for (const LoudestWindow& w : near) {
+    alone = std::max(alone, w.loopAlone);
+    const double apart = std::abs(span - static_cast<double>(w.frames)) + static_cast<double>(w.frames) / 5;
+    const auto reach = static_cast<std::size_t>(std::min(std::ceil(apart), static_cast<double>(count))) + 2;
+    const std::size_t low = w.start > reach ? w.start - reach : 0;
+    const double high = std::min(lastStart, static_cast<double>(w.start + reach));
+    if (static_cast<double>(low) <= high) starts.emplace_back(low, high);
+  }
+  std::sort(starts.begin(), starts.end());
+  std::vector<double> sums, head;
+  double loudest = 0;
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    const std::size_t low = starts[i].first;
+    double high = starts[i].second;
+    for (; i + 1 < starts.size() && static_cast<double>(starts[i + 1].first) <= high + 1; ++i) high = std::max(high, starts[i + 1].second);
+    // The frames the windows from those starts hear: to the last's end and
+    // the one after it, the loop's first ones again past the span's end.
+    const auto last = static_cast<std::size_t>(high + window) + 1;
+    const std::size_t to = std::min(last, count);
+    const std::size_t again = looped && last > count ? std::min(length, last - count + 1) : 0;
+    if (!FileSpanSums(ctx, record, first + low, to - low, &sums, kept, static_cast<std::size_t>(std::ceil(window))) ||
+        (again > 0 && !FileSpanSums(ctx, record, first + from, again, &head)))
+      return false;
+    const double pass = again == length ? head[length] : 0; // whole passes need the whole loop
+    // On past the span's end: a loop's passes again, a sound played once ended.
+    const double atEnd = sums.back();
+    for (std::size_t at = to + 1; at <= last; ++at) {
+      const std::size_t rest = at - count;
+      sums.push_back(looped ? atEnd + static_cast<double>(rest / length) * pass + head[rest % length] : atEnd);
+    }
+    loudest = std::max(loudest, LoudestPartSumFrom(sums, low, window, high));
+  }
+  loudest /= span;
+  if (looped) loudest = std::max(loudest, alone);
+  *power = loudest;
+  return true;
 }
 
 namespace {

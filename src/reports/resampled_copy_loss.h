@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -73,12 +74,39 @@ bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points)
 // them (a short sound played high is heard as less of its 50 ms).
 // `everyStart`: its loudest window sought from every frame, not a fifth of
 // a window apart, where two paces' measures are set against each other
-// (the search's steps put a strike's figures 0.3 dB apart).
-bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart = false);
+// (the search's steps put a strike's figures 0.3 dB apart). `where` (may
+// be null): where its loudest window lies.
+struct LoudestWindow {
+  std::size_t start = 0;  // its first frame, from the first heard (a loop's window may run on across its end)
+  std::size_t frames = 0; // its length
+  double loopAlone = 0;   // a loop's power heard on alone (0: none)
+};
+bool WavLoudestPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power, bool everyStart = false,
+                       LoudestWindow* where = nullptr);
 // The same over exactly the 50 ms the key plays, a part of a frame counted
 // by its share, sought from every start: spans rounded to whole frames at
 // nearby paces read a loop's 23 and 77 frames 0.08 dB off the key's own.
 bool WavKeyPowerAt(WavPoints& points, const SampleInfo& heard, double factor, double* power);
+// The same sought only from the starts near each of the windows `near` (the
+// loudest at the paces beside the key's, a fifth of their length apart):
+// within that fifth and the frames their length and the key's differ by,
+// which hold a start of the key's loudest window where a steady sound or a
+// burst is loudest at both. Only the frames those starts hear are read from
+// the file and summed, so that a sample of millions of points costs no more
+// than one of a few windows (on 13.5 M points of noise its figures lay within 0.07 dB of
+// every start's, where the half octaves' estimate lay up to 0.35 dB off).
+// `kept` (may be null) keeps the sums of the frames read, and some about
+// them, for the keys after it, whose windows lie about the same frames.
+struct KeyWindowSums {
+  struct Span {
+    std::size_t first = 0; // the file's frame they start at
+    RunningSums sums;      // as RunningPowerSums
+  };
+  std::string path;
+  std::vector<Span> spans; // a few, the last read first
+};
+bool WavKeyPowerNear(CallContext& ctx, const std::string& path, const SampleInfo& heard, double factor,
+                     std::span<const LoudestWindow> near, double* power, KeyWindowSums* kept = nullptr);
 
 // The copies' levels that the questions below ask of one bank, each copy
 // measured once for all of them: a report asks all three of its bank, and a

@@ -1,5 +1,6 @@
 #include "reports/resampled_copy_loss.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -144,6 +145,66 @@ TEST_F(LoudestPowerTest, AKeysOwnFiftyMillisecondsCountPartsOfFrames) {
     ASSERT_TRUE(WavKeyPowerAt(kept, heard, c.factor, &power)) << c.what;
     EXPECT_NEAR(power, c.power, c.power * 1e-9) << c.what;
   }
+}
+
+// A key's own 50 ms sought only about the loudest windows of the half-octave
+// paces beside its pace read what every start reads, at 1000 Hz: a burst
+// played once, a burst across a loop's end, a loop shorter than the window
+// heard over many passes, two channels, a cut that starts inside its file,
+// a sound shorter than the window, a swell to a part of a frame.
+TEST_F(LoudestPowerTest, AKeysOwnWindowSoughtNearTheLoudestBesideItReadsAsEveryStart) {
+  struct Case {
+    const char* what;
+    int channels, frames;
+    std::vector<std::vector<int>> fills; // first, last, left, right
+    int start, length, loopStart, loopLength;
+    double factor;
+  };
+  const std::vector<Case> cases = {
+      {"a burst played once", 1, 3000, {{1700, 1736, 1000, 0}}, 0, 3000, 0, 0, 0.738},
+      {"a burst across a loop's end", 1, 3000, {{2990, 2999, 1000, 0}, {100, 109, 3000, 0}}, 0, 3000, 100, 2900, 0.4},
+      {"a loop shorter than the window", 1, 3000, {{0, 1989, 300, 0}, {1990, 1999, 3000, 0}, {2000, 2005, 1000, 0}, {2006, 2010, 2000, 0}}, 0, 2011, 2000, 11, 2.3},
+      {"two channels", 2, 3000, {{400, 460, 1000, -3000}}, 0, 3000, 0, 0, 1.1},
+      {"a cut inside its file", 1, 3000, {{0, 499, 4000, 0}, {900, 960, 1000, 0}}, 500, 2500, 0, 0, 0.9},
+      {"a sound shorter than the window", 1, 3000, {{2970, 2999, 1000, 0}}, 2950, 50, 0, 0, 1.7},
+  };
+  const auto check = [&](const Case& c, const std::vector<std::int16_t>& points) {
+    PutPcm("P.WAV", c.channels, 1000, points);
+    SampleInfo heard;
+    heard.start = c.start, heard.length = c.length;
+    heard.loopOn = c.loopLength > 0 ? 1 : 0;
+    heard.loopStart = c.loopStart, heard.loopLength = c.loopLength;
+    heard.sampleRate = 1000;
+    WavPoints kept;
+    ASSERT_TRUE(ReadWavPoints(ctx, Path("P.WAV"), &kept)) << c.what;
+    // Each key's frames read afresh, and a key a semitone up from those kept.
+    KeyWindowSums read;
+    for (const double factor : {c.factor, c.factor * 1.06}) {
+      double every = -1, near = -1, step = -1;
+      ASSERT_TRUE(WavKeyPowerAt(kept, heard, factor, &every)) << c.what;
+      const double below = std::floor(2 * std::log2(factor));
+      std::vector<LoudestWindow> beside(2);
+      for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(WavLoudestPowerAt(kept, heard, std::exp2((below + i) / 2), &step, false, &beside[static_cast<std::size_t>(i)])) << c.what;
+      ASSERT_TRUE(WavKeyPowerNear(ctx, Path("P.WAV"), heard, factor, beside, &near)) << c.what;
+      EXPECT_GT(every, 0) << c.what;
+      EXPECT_NEAR(near, every, every * 1e-9) << c.what << " at " << factor;
+      ASSERT_TRUE(WavKeyPowerNear(ctx, Path("P.WAV"), heard, factor, beside, &near, &read)) << c.what;
+      EXPECT_NEAR(near, every, every * 1e-9) << c.what << " at " << factor << ", kept";
+    }
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> points(static_cast<std::size_t>(c.frames * c.channels), 0);
+    for (const std::vector<int>& f : c.fills)
+      Fill(points, c.channels, f[0], f[1], static_cast<std::int16_t>(f[2]), static_cast<std::int16_t>(f[3]));
+    check(c, points);
+  }
+  // A swell and its fall, loudest over a span no whole frames give.
+  Case swell{"a swell", 1, 3000, {}, 0, 3000, 0, 0, 0.6171};
+  std::vector<std::int16_t> points(3000);
+  for (int i = 0; i < 3000; ++i)
+    points[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(20000 * std::exp(-std::pow((i - 1200) / 40.0, 2)) * (i % 3 - 1)));
+  check(swell, points);
 }
 
 // The running sums of power of one and two channels, whatever the count of
