@@ -93,7 +93,12 @@ SharedCopyLevels NewSharedCopyLevels();
 // 50 ms as the key hears it), or silent; each
 // copy is measured once. The families whose rates cannot reach the one that
 // keeps the points (a root far above the keyboard) make such copies.
-VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels = nullptr);
+// `steps` gives, by voice number, how many dB quieter (negative: louder) a
+// voice plays for the step its level takes on the target: a copy and a step
+// within the mark each may pass it together (a copy 1.36 dB quieter at a
+// step 0.4 dB quieter played 1.72 dB off).
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels = nullptr,
+                                     std::map<std::int32_t, double> steps = {});
 
 // By voice number, how many dB quieter (negative: louder) the copy of its
 // sample a voice plays sounds than the sample, as ResampledCopyReason

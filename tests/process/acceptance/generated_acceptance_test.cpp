@@ -140,6 +140,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // A 3-point loop made 2 points (400 cents faster), beside a zone left
       // out: the bank's tuning note stands.
       {3821, {kSamplerEmulatorI}},
+      // A copy two octaves down and its attenuation's step, each quieter
+      // within the mark: together keys 1.72 dB quieter.
+      {5008, {kSamplerEmaxII}},
   };
   return seeds;
 }
