@@ -95,8 +95,8 @@ SharedCopyLevels NewSharedCopyLevels();
 // keeps the points (a root far above the keyboard) make such copies.
 // `steps` gives, by voice number, how many dB quieter (negative: louder) a
 // voice plays for the step its level takes on the target: a copy and a step
-// within the mark each may pass it together (a copy 1.36 dB quieter at a
-// step 0.4 dB quieter played 1.72 dB off).
+// within the mark each may pass it together (a copy two octaves down and
+// its step, each quieter within the mark, played keys 1.72 dB quieter).
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels = nullptr,
                                      std::map<std::int32_t, double> steps = {});
 
