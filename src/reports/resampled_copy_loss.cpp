@@ -689,10 +689,16 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
 
 } // namespace
 
-VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels) {
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels,
+                                     std::map<std::int32_t, double> steps) {
   SharedCopyLevels state = levels != nullptr ? std::move(levels) : NewSharedCopyLevels();
-  return [&ctx, &bank, state](const InternalVoice& v) -> std::vector<std::string> {
-    if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) return {};
+  return [&ctx, &bank, state, steps = std::move(steps)](const InternalVoice& v) -> std::vector<std::string> {
+    if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) {
+      const auto step = steps.find(v.number);
+      const auto copy = state->decibels.find(VoiceSample(v));
+      if (step == steps.end() || copy == state->decibels.end() || std::abs(copy->second + step->second) <= kLevelNamedDb)
+        return {};
+    }
     return {"resampled copy"};
   };
 }

@@ -121,7 +121,12 @@ SharedCopyLevels NewSharedCopyLevels();
 // 50 ms as the key hears it), or silent; each
 // copy is measured once. The families whose rates cannot reach the one that
 // keeps the points (a root far above the keyboard) make such copies.
-VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels = nullptr);
+// `steps` gives, by voice number, how many dB quieter (negative: louder) a
+// voice plays for the step its level takes on the target: a copy and a step
+// within the mark each may pass it together (a copy two octaves down and
+// its step, each quieter within the mark, played keys 1.72 dB quieter).
+VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels = nullptr,
+                                     std::map<std::int32_t, double> steps = {});
 
 // By voice number, how many dB quieter (negative: louder) the copy of its
 // sample a voice plays sounds than the sample, as ResampledCopyReason

@@ -272,6 +272,16 @@ std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank
   return lines;
 }
 
+// By voice number, how many dB quieter (negative: louder) the Emax plays a
+// voice for the step its attenuation takes.
+std::map<std::int32_t, double> EmaxAttenuationSteps(const InternalBank& bank) {
+  std::map<std::int32_t, double> steps;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && v.attenuationCentibels >= 0)
+      steps.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
+  return steps;
+}
+
 // "sample rate" for a voice whose sample, with the step of attenuation its
 // level takes, loses the level named at the rate its Emax bank plays it at:
 // each bank fixes its own rate, the lowest of the banks that hold a sample
@@ -295,9 +305,7 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   for (auto& [number, spans] : held.nearSpansOf)
     if (!spans.empty()) spans.erase(spans.begin());
   if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128;
-  for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid && v.attenuationCentibels >= 0)
-      held.besides.emplace(v.number, (10.0 * EmaxAttenuationHeld(v) - v.attenuationCentibels) / 10.0);
+  held.besides = EmaxAttenuationSteps(bank);
   // A copy octaves away is resampled again to its bank's rate: what the copy
   // lost adds to what that loses (a copy 1.4 dB quieter, then 0.6 dB).
   for (const auto& [voice, decibels] : ResampledCopyDecibels(ctx, bank, copies)) held.besides[voice] += decibels;
@@ -349,7 +357,7 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
                                       BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
                                                                         EmaxRateLossReason(ctx, bank, targets, request.targetType, copies)),
-                                                       ResampledCopyReason(ctx, bank, copies)),
+                                                       ResampledCopyReason(ctx, bank, copies, EmaxAttenuationSteps(bank))),
                                       EmaxVelocityReason(ctx), EmaxLayerVelocityReasons(ctx, bank));
 }
 

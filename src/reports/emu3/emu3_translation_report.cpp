@@ -90,6 +90,18 @@ VoiceLevelReason EiiiAttenuationReason(CallContext& ctx) {
   };
 }
 
+// By voice number, how many dB quieter (negative: louder) the family plays
+// a voice for the level it holds nearest to its attenuation.
+std::map<std::int32_t, double> EiiiAttenuationSteps(CallContext& ctx, const InternalBank& bank) {
+  std::map<std::int32_t, double> steps;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) {
+      const EiiiAttenuation held = EiiiAttenuationHeld(ctx, v);
+      steps.emplace(v.number, held.played - held.asked);
+    }
+  return steps;
+}
+
 // The velocities the family plays a key area's two voices at, as its bank
 // holds them: a velocity switch at the preset's level (the ESI's own, the
 // others' as DeriveCrossfadeMode gives it), both voices at every velocity
@@ -157,7 +169,8 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank, copies)), nullptr,
+      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank, copies, EiiiAttenuationSteps(ctx, bank))),
+      nullptr,
       LayerSwitchReasons(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value()),
                          VelocityCurvesHeldAlike(ctx)));
 }

@@ -147,6 +147,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // at 3.67 points a period: its 8-bit codes fall behind the sine, whose
       // fit reads 36 cents flat, the pace its codes give 1 cent sharp.
       {4720, {kSamplerEmulatorII}},
+      // A copy two octaves down and its attenuation's step, each quieter
+      // within the mark: together keys 1.72 dB quieter.
+      {5008, {kSamplerEmaxII}},
   };
   return seeds;
 }
