@@ -127,6 +127,7 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
     if (!spans.empty()) spans.erase(spans.begin());
   held.bySample = true;
   held.rangesOfWholeFile = true;
+  held.ownRangeWords = true;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0) {
       const auto [decibels, played] = EiiAttenuationHeld(v);
