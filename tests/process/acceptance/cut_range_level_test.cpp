@@ -24,6 +24,7 @@ namespace {
 struct CutRange {
   std::uint32_t points, rate;
   int from, to;
+  int octaves = 0; // tuned up by as many octaves
 };
 constexpr CutRange kCutRanges[] = {
     {40, 13020, 3, 7},       // 4 points, below the targets' rates
@@ -33,6 +34,11 @@ constexpr CutRange kCutRanges[] = {
     {400, 44100, 0, 50},     // ended mid-sample
     {1000, 48000, 333, 666}, // both
     {300, 22050, 101, 131},
+    // Tuned further than a target holds: played from a copy octaves away.
+    {400, 44100, 101, 201, 3},
+    {800, 44100, 250, 490, -3},
+    {800, 22050, 250, 490, -4},
+    {800, 44100, 250, 490, 2},
 };
 
 po::Bytes CutRangeFont(CallContext& ctx) {
@@ -47,6 +53,7 @@ po::Bytes CutRangeFont(CallContext& ctx) {
     std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, key, key}};
     if (c.from != 0) gens.push_back({kSf2OpStartOffset, c.from});
     if (c.to != static_cast<int>(c.points)) gens.push_back({kSf2OpEndOffset, c.to - static_cast<int>(c.points)});
+    if (c.octaves != 0) gens.push_back({kSf2OpCoarseTune, 12 * c.octaves});
     gens.insert(gens.end(), {{kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
     b.InstrumentZone(gens);
     // The whole sample on the next key: the sample stays whole on the target.
