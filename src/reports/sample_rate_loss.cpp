@@ -107,9 +107,9 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     // rate folds, plays some dB apart).
     const std::int32_t cut = held.rangesOfWholeFile ? std::max(first, 0) : 0;
     WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
-                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
-                                .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
-                                .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
+                          .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
+                          .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
+                          .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
     if (const auto end = held.sampleEndOf.find(path); end != held.sampleEndOf.end() && first + count == end->second)
       whole.endsSample = true;
     items.push_back(whole), keyOf.push_back(i);
