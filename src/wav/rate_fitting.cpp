@@ -96,7 +96,10 @@ OwnRangePoints RangeOwnPoints(std::int32_t start, std::int32_t length, std::int3
   // rescaling counts.
   const std::int64_t last = end * to / from >= wholePoints ? wholePoints - 1
                                                              : std::min((end - 1) * to / from, end * to / from - 1);
-  if (last < first) return {};
+  // A range of a few points that its own would cut by more than a third of
+  // the points its length rescales to keeps those (a note of 2 points held
+  // as 1 played half as long).
+  if (last < first || 3 * (last - first + 1) < 2 * (static_cast<std::int64_t>(length) * to / from)) return {};
   return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first + 1)};
 }
 

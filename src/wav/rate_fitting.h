@@ -32,7 +32,8 @@ std::int32_t RescaleLoopLength(CallContext& ctx, std::int32_t length, std::int32
 // from the first point at or past the range's first frame to the last at or
 // before its last frame, so that no point is made of frames outside it; a
 // range ending with the file (its end rescaling to `wholePoints` or past)
-// keeps the file's last point. A count of 0 where no point lies within.
+// keeps the file's last point. A count of 0 where no point lies within, or
+// where so few do that the range would lose a third of its points.
 struct OwnRangePoints {
   std::int32_t first = 0, count = 0;
 };

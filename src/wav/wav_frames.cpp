@@ -637,10 +637,11 @@ std::pair<double, double> HeardPositions(CallContext& ctx, std::size_t h0, std::
   if (ownRange && fromRate > 0 && toRate > 0 && h1 > h0) {
     // The points whose positions lie within frames [h0, h1 - 1]; a range
     // ending with its file keeps the file's last point.
-    const auto from = static_cast<std::uint64_t>(fromRate), to = static_cast<std::uint64_t>(toRate);
-    const std::uint64_t first = (h0 * to + from - 1) / from;
-    const std::uint64_t last = endsFile ? h1 * to / from - 1 : std::min((h1 - 1) * to, h1 * to - from) / from;
-    if (h1 * to >= from && last >= first) return {(static_cast<double>(first) - 0.5) * step, (static_cast<double>(last) + 0.5) * step};
+    const auto whole = endsFile ? static_cast<std::int64_t>(h1) * toRate / fromRate : std::numeric_limits<std::int64_t>::max();
+    const OwnRangePoints own = RangeOwnPoints(static_cast<std::int32_t>(std::min<std::size_t>(h0, 0x7FFFFFFF)),
+                                              static_cast<std::int32_t>(std::min<std::size_t>(h1 - h0, 0x7FFFFFFF)), fromRate,
+                                              toRate, whole);
+    if (own.count > 0) return {(own.first - 0.5) * step, (own.first + own.count - 0.5) * step};
   }
   const double first = rescaled(h0), last = first + rescaled(h1 - h0);
   return {(first - 0.5) * step, (last - 0.5) * step};
