@@ -106,10 +106,12 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     // point apart in phase, which a sound of a few points, or of highs the
     // rate folds, plays some dB apart).
     const std::int32_t cut = held.rangesOfWholeFile ? std::max(first, 0) : 0;
-    const WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
-                                .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
-                                .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
-                                .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
+    WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
+                          .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
+                          .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
+                          .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
+    if (const auto end = held.sampleEndOf.find(path); end != held.sampleEndOf.end() && first + count == end->second)
+      whole.endsSample = true;
     items.push_back(whole), keyOf.push_back(i);
     isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
@@ -309,7 +311,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .heardSilent = nullptr, .nearSpansOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = nullptr, .nearSpansOf = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -94,6 +94,11 @@ struct HeldPointsOf {
   // With rangesOfWholeFile: a range's points are those of the whole lying
   // within its own frames (WavRateLossItem::ownRangeWords).
   bool ownRangeWords = false;
+  // With ownRangeWords, by file: the frame after the last of the bank
+  // sample it holds, whose points the target makes whole: a range ending
+  // there keeps its last points as the sample does (a file may hold frames
+  // past its sample).
+  std::map<std::string, std::int32_t> sampleEndOf{};
   // Where given, filled as the reason is asked of each voice: the voices
   // whose points, as the target holds them, are silent whole at every rate
   // they are held at. Such a voice plays nothing: its notes end at once.

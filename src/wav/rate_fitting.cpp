@@ -86,4 +86,21 @@ std::int32_t RescaleLoopLength(CallContext& ctx, std::int32_t length, std::int32
   return length >= 1 ? std::max(scaled, 1) : scaled;
 }
 
+OwnRangePoints RangeOwnPoints(std::int32_t start, std::int32_t length, std::int32_t oldRate, std::int32_t newRate,
+                              std::int64_t wholePoints) {
+  if (oldRate <= 0 || newRate <= 0 || start < 0 || length < 1 || wholePoints < 1) return {};
+  const std::int64_t from = oldRate, to = newRate;
+  const std::int64_t first = (static_cast<std::int64_t>(start) * to + from - 1) / from;
+  const std::int64_t end = static_cast<std::int64_t>(start) + length;
+  // Neither past the range's last frame nor past the points its end's
+  // rescaling counts.
+  const std::int64_t last = end * to / from >= wholePoints ? wholePoints - 1
+                                                             : std::min((end - 1) * to / from, end * to / from - 1);
+  // A range of a few points that its own would cut by more than a third of
+  // the points its length rescales to keeps those (a note of 2 points held
+  // as 1 played half as long).
+  if (last < first || 3 * (last - first + 1) < 2 * (static_cast<std::int64_t>(length) * to / from)) return {};
+  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first + 1)};
+}
+
 } // namespace qorv

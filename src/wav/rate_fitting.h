@@ -26,4 +26,18 @@ std::int32_t RescaleBySampleRate(CallContext& ctx, std::int32_t position, std::i
 // point or more keeps one, so that a loop lowered in rate still loops.
 std::int32_t RescaleLoopLength(CallContext& ctx, std::int32_t length, std::int32_t oldRate, std::int32_t newRate);
 
+// The points of a range of a whole file's frames that a target takes as the
+// range's own, where it made the whole file's points at the new rate at once
+// (point p made at p times the rates' ratio, between the frames about it):
+// from the first point at or past the range's first frame to the last at or
+// before its last frame, so that no point is made of frames outside it; a
+// range ending with the file (its end rescaling to `wholePoints` or past)
+// keeps the file's last point. A count of 0 where no point lies within, or
+// where so few do that the range would lose a third of its points.
+struct OwnRangePoints {
+  std::int32_t first = 0, count = 0;
+};
+OwnRangePoints RangeOwnPoints(std::int32_t start, std::int32_t length, std::int32_t oldRate, std::int32_t newRate,
+                              std::int64_t wholePoints);
+
 } // namespace qorv

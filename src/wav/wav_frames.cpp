@@ -654,15 +654,18 @@ std::pair<std::size_t, std::size_t> HeardFrames(const WavRateLossItem& item, std
 // are those its rescaled start and length hold, and no point past them),
 // each bound half a step before its point.
 std::pair<double, double> HeardPositions(CallContext& ctx, std::size_t h0, std::size_t h1, std::int32_t fromRate,
-                                         std::int32_t toRate, double step, bool ownRange = false) {
+                                         std::int32_t toRate, double step, bool ownRange = false, bool endsFile = false) {
   const auto rescaled = [&](std::size_t frames) {
     return static_cast<double>(RescaleBySampleRate(ctx, static_cast<std::int32_t>(std::min<std::size_t>(frames, 0x7FFFFFFF)), fromRate, toRate));
   };
   if (ownRange && fromRate > 0 && toRate > 0 && h1 > h0) {
-    // The points whose positions lie within frames [h0, h1 - 1].
-    const auto from = static_cast<std::uint64_t>(fromRate), to = static_cast<std::uint64_t>(toRate);
-    const std::uint64_t first = (h0 * to + from - 1) / from, last = std::min((h1 - 1) * to, h1 * to - from) / from;
-    if (h1 * to >= from && last >= first) return {(static_cast<double>(first) - 0.5) * step, (static_cast<double>(last) + 0.5) * step};
+    // The points whose positions lie within frames [h0, h1 - 1]; a range
+    // ending with its file keeps the file's last point.
+    const auto whole = endsFile ? static_cast<std::int64_t>(h1) * toRate / fromRate : std::numeric_limits<std::int64_t>::max();
+    const OwnRangePoints own = RangeOwnPoints(static_cast<std::int32_t>(std::min<std::size_t>(h0, 0x7FFFFFFF)),
+                                              static_cast<std::int32_t>(std::min<std::size_t>(h1 - h0, 0x7FFFFFFF)), fromRate,
+                                              toRate, whole);
+    if (own.count > 0) return {(own.first - 0.5) * step, (own.first + own.count - 0.5) * step};
   }
   const double first = rescaled(h0), last = first + rescaled(h1 - h0);
   return {(first - 0.5) * step, (last - 0.5) * step};
@@ -950,8 +953,9 @@ std::pair<std::size_t, std::size_t> HeldLoopPoints(CallContext& ctx, const WavRa
 // loop heard alone to their end in a range the writer holds it back inside
 // (WavRateLossItem::rangeFrom), those of the points it holds.
 std::pair<double, double> HeardItemPositions(CallContext& ctx, const WavRateLossItem& item, std::size_t h0,
-                                             std::size_t h1, std::size_t count, std::int32_t toRate, double step) {
-  const auto [first, last] = HeardPositions(ctx, h0, h1, MadeFromRate(item), toRate, step, item.ownRangeWords);
+                                             std::size_t h1, std::size_t count, std::int32_t toRate, double step,
+                                             bool endsFile) {
+  const auto [first, last] = HeardPositions(ctx, h0, h1, MadeFromRate(item), toRate, step, item.ownRangeWords, endsFile);
   if (item.rangeFrom < 0 || static_cast<std::size_t>(item.rangeFrom) > h0 || h1 != count) return {first, last};
   const std::size_t back = RescaledFrames(ctx, h0, MadeFromRate(item), toRate) -
                            HeldLoopPoints(ctx, item, static_cast<std::size_t>(item.rangeFrom), h0, h1, count, toRate).first;
@@ -1195,8 +1199,9 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
       lane->heldEnough = RateLossLane::kNever;
   }
   lane->heardAfterEnough = lane->afterEnough, lane->heardHeldEnough = lane->heldEnough;
-  const auto [heardStart, heardEnd] = wrapped ? HeardPositions(ctx, h0, h1, madeFrom, toRate, lane->step, item.ownRangeWords)
-                                              : HeardItemPositions(ctx, item, h0, h1, to - from, toRate, lane->step);
+  const bool endsFile = !wrapped && ((from == 0 && h1 == frames) || (item.endsSample && h1 == to - from));
+  const auto [heardStart, heardEnd] = wrapped ? HeardPositions(ctx, h0, h1, madeFrom, toRate, lane->step, item.ownRangeWords, endsFile)
+                                              : HeardItemPositions(ctx, item, h0, h1, to - from, toRate, lane->step, endsFile);
   lane->end = lane->heardEnd = std::min(heardEnd, static_cast<double>(n));
   if (h0 > 0) {
     // The positions of the whole's points, from as far before the frames heard as the codes remember.

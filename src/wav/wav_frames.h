@@ -144,8 +144,13 @@ struct WavRateLossItem {
   // The frames heard from heardFrom are a range whose points the target
   // takes of the whole file's as its own: from the first whose position
   // lies at or past heardFrom to the last at or before the range's last
-  // frame (the SP-12), not from heardFrom's rescaled start, cut down.
+  // frame, or the file's last point where the range ends with the file
+  // (the SP-12, the Emulator II: RangeOwnPoints), not from heardFrom's
+  // rescaled start, cut down.
   bool ownRangeWords = false;
+  // With ownRangeWords: the range ends with the sample whose points the
+  // target made (as one ending with the file does), and keeps their last.
+  bool endsSample = false;
 };
 
 // The codes a writer made of a whole file resampled from `fromRate` to

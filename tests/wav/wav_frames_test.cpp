@@ -300,6 +300,34 @@ TEST_F(WavFramesTest, AShortSoundPlayedOnceLosesTheFramesCutOffItsEnd) {
   }
 }
 
+// A range whose points are the whole file's own (ownRangeWords) that ends
+// with its file, or with the sample its file holds (endsSample; here 46
+// silent frames follow it), keeps the sample's last point, as the writers
+// that take a range of the whole's points keep it: the whole sample so
+// heard is heard as its plain measure hears it, even where the last point
+// made lies past its last frame (here the loud one).
+TEST_F(WavFramesTest, AnOwnRangeEndingWithItsSampleKeepsItsLastPoint) {
+  const std::pair<std::int32_t, std::int32_t> rates[] = {{13020, 27778}, {16000, 27778}, {44100, 26040}};
+  for (const std::size_t after : {std::size_t{0}, std::size_t{46}}) for (const auto& [from, to] : rates) {
+    SCOPED_TRACE(::testing::Message() << from << " " << after);
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < 39; ++i) points.push_back(static_cast<std::int16_t>(i % 2 == 0 ? 1000 : -1000));
+    points.push_back(30000);
+    points.resize(points.size() + after, 0);
+    PutPcm("S.WAV", 1, from, points);
+    std::array<WavRateLossItem, 2> items;
+    for (std::size_t i = 0; i < items.size(); ++i)
+      items[i] = WavRateLossItem{.path = Path("S.WAV"), .first = 0, .count = 40, .fromRate = from, .decibels = 0,
+                                 .codedDecibels = 0, .result = InitResultRecord(), .heardFrom = 0, .heardCount = 40,
+                                 .ownRangeWords = i == 1, .endsSample = i == 1 && after > 0};
+    GetWavRateLosses(ctx, items, to, true);
+    ASSERT_TRUE(items[0].result.ok());
+    ASSERT_TRUE(items[1].result.ok());
+    EXPECT_DOUBLE_EQ(items[1].decibels, items[0].decibels);
+    EXPECT_DOUBLE_EQ(items[1].codedDecibels, items[0].codedDecibels);
+  }
+}
+
 // A writer's codes of a whole file stand for the points the measure would
 // code of it: an item of the whole file, measured whole, takes their squares
 // (here, silent codes: the figure of silence), its plain figure its own. An

@@ -19,6 +19,7 @@
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_records.h"
 #include "samplers/sp12/sp12_sounds.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_records.h"
 
 namespace qorv {
@@ -43,25 +44,15 @@ double Sp12LoopCentsOff(const SampleInfo& source, BankSample own, std::int32_t r
 // whole: those whose points lie within the range's own, as the source plays
 // them. The rescaled start, cut down, put the first word among the points
 // before the range (a quiet zone entered after loud points began with a
-// loud word); the last word may not pass the range's last point nor the
-// file's words. A range no word lies within keeps its rescaled words.
+// loud word). A range no word lies within keeps its rescaled words.
 struct Sp12RangeWords {
   std::int32_t first = 0, count = 0;
 };
 Sp12RangeWords Sp12OwnRangeWords(const SampleInfo& range, const SampleInfo& scaled, std::int32_t rate,
                                  std::int64_t fileWords) {
-  const Sp12RangeWords rescaled{scaled.start, scaled.length};
-  if (range.sampleRate <= 0 || rate <= 0 || range.start < 0 || range.length < 1) return rescaled;
-  const std::int64_t from = range.sampleRate;
-  const std::int64_t first = (static_cast<std::int64_t>(range.start) * rate + from - 1) / from;
-  const std::int64_t end = static_cast<std::int64_t>(range.start) + range.length;
-  // Neither past the range's last point nor past the words its end's
-  // rescaling counts; where the range ends with the file, the words after
-  // its last point hold that point.
-  const std::int64_t last = end * rate / from >= fileWords ? fileWords - 1
-                                                           : std::min((end - 1) * rate / from, end * rate / from - 1);
-  if (last < first) return rescaled;
-  return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first + 1)};
+  const OwnRangePoints own = RangeOwnPoints(range.start, range.length, range.sampleRate, rate, fileWords);
+  if (own.count < 1) return {scaled.start, scaled.length};
+  return {own.first, own.count};
 }
 
 std::string Sp12RecordName(CallContext& ctx, const std::string& name) {

@@ -393,7 +393,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .heardSilent = std::move(silent), .nearSpansOf = {}};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = std::move(silent), .nearSpansOf = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {

@@ -127,6 +127,9 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
     if (!spans.empty()) spans.erase(spans.begin());
   held.bySample = true;
   held.rangesOfWholeFile = true;
+  held.ownRangeWords = true;
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && !s.wavPath.empty()) held.sampleEndOf[s.wavPath] = s.start + s.length;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.attenuationCentibels >= 0) {
       const auto [decibels, played] = EiiAttenuationHeld(v);

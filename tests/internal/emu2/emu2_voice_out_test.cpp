@@ -1,8 +1,11 @@
 #include "internal/emu2/emu2_voice_out.h"
 
 #include "internal/emu2/emu2_to_internal.h"
+#include "wav/rate_fitting.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace qorv {
 namespace {
@@ -218,6 +221,67 @@ TEST(EiiVoiceOut, SampleRecords) {
   const WavRecordList none;
   const ClusterWavLookup missing{.wavs = &none, .numberBase = 10, .clusterNumber = 1, .position = 2};
   EXPECT_EQ(TranslateSampleToEii(ctx, cs, missing, bank, nullptr, 0, 0, &s, &size).code, 1879);
+}
+
+// A voice's cut of a main sample made at the bank's rate as a whole (point
+// p made between the points about p times the rates' ratio): each point the
+// voice plays past the main sample's lead pads lies within the cut's own
+// points (one made of points before it, or past its end, played those), a
+// cut ending with its main sample keeps that sample's last point, and a
+// looped cut keeps its loop's first point. At the bank's rate a cut keeps
+// its points as they are.
+TEST(EiiVoiceOut, AVoiceCutPlaysThePointsMadeOfItsOwnPoints) {
+  const struct {
+    std::int32_t mainLength, start, length, rate;
+    std::int32_t loopStart = -1; // within the cut, where looped
+  } cases[] = {
+      {40, 3, 4, 13020},      // the cut's ends between points made
+      {40, 0, 4, 13020},      // from the main sample's first point
+      {40, 36, 4, 13020},     // to its last
+      {40, 1, 39, 16000},
+      {400, 250, 150, 44100}, // above the bank's rate
+      {400, 0, 50, 44100},
+      {1000, 333, 333, 48000},
+      {1000, 10, 990, 27778}, // at its rate: point for point
+      {400, 250, 100, 44100, 0}, // looped from its first point
+      {40, 3, 30, 13020, 0},
+  };
+  CallContext ctx;
+  for (const auto& c : cases) {
+    InternalBank bank = BankWithVoice(InternalVoice{});
+    SampleInfo& main = bank.samples[0];
+    main.sampleRate = c.rate, main.length = c.mainLength;
+    main.loopStart = main.releaseLoopStart = 0, main.loopLength = main.releaseLoopLength = c.mainLength;
+    ClusterSample cs;
+    cs.number = 0, cs.rate = 27778, cs.member = 1;
+    SampleInfo cut = main;
+    cut.start = c.start, cut.length = c.length;
+    cut.loopOn = c.loopStart >= 0 ? 1 : 0;
+    cut.loopStart = cut.releaseLoopStart = std::max(c.loopStart, 0);
+    cut.loopLength = cut.releaseLoopLength = c.length - cut.loopStart;
+    BankSample whole, s;
+    std::int64_t size = 0;
+    ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, nullptr, 0, 3000, &whole, &size).ok());
+    ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
+    SCOPED_TRACE(::testing::Message() << c.start << "+" << c.length << " of " << c.mainLength << " at " << c.rate);
+    const double step = c.rate / 27778.0;
+    const std::int32_t mainPoints = whole.end - whole.start - whole.leadPoints - whole.tailPoints;
+    const std::int32_t first = s.start - 3000 - whole.leadPoints + s.leadPoints;
+    const std::int32_t last = s.end - 3000 - whole.leadPoints - s.tailPoints - 1;
+    if (c.loopStart >= 0) {
+      EXPECT_EQ(s.loopStart - whole.leadPoints, RescaleBySampleRate(ctx, c.start + c.loopStart, c.rate, 27778));
+      EXPECT_LE(s.start - 3000, s.loopStart);
+    } else {
+      EXPECT_GE(first * step, c.start - 1e-9);
+      EXPECT_LT((first - 1) * step, c.start);
+    }
+    if (c.start + c.length == c.mainLength)
+      EXPECT_EQ(last, mainPoints - 1);
+    else if (c.loopStart < 0) // a loop to its end goes on into the main sample
+      EXPECT_LE(last * step, c.start + c.length - 1 + 1e-9);
+    // Every point made within the cut's span is kept.
+    EXPECT_GE(last - first + 1, static_cast<std::int32_t>((c.length - 1) / step));
+  }
 }
 
 // The voices of a cluster placed through one shared walk and the bank's

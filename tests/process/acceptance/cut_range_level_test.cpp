@@ -1,0 +1,85 @@
+// Zones that play a range of their sample (their start moved in, their end
+// moved back) with loud points just outside it, beside a zone playing the
+// whole sample, converted through the screens to every target: a target
+// that makes a range of the points it made of the whole sample at its rate
+// takes in points made of those outside the range where the range's first
+// or last point lies between them (a 4-point range of a 40-point sample at
+// 13,020 Hz played 5.4 dB louder, unnamed). Each key plays at its source's
+// level or the report names it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "base/format.h"
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+// A sample's points and rate and the range its zone plays (from, before
+// to): quiet points there, loud ones around them.
+struct CutRange {
+  std::uint32_t points, rate;
+  int from, to;
+  int octaves = 0; // tuned up by as many octaves
+};
+constexpr CutRange kCutRanges[] = {
+    {40, 13020, 3, 7},       // 4 points, below the targets' rates
+    {40, 13020, 0, 4},       // from the first point
+    {40, 13020, 36, 40},     // to the last point
+    {400, 44100, 250, 400},  // entered mid-sample
+    {400, 44100, 0, 50},     // ended mid-sample
+    {1000, 48000, 333, 666}, // both
+    {300, 22050, 101, 131},
+    // Tuned further than a target holds: played from a copy octaves away.
+    {400, 44100, 101, 201, 3},
+    {800, 44100, 250, 490, -3},
+    {800, 22050, 250, 490, -4},
+    {800, 44100, 250, 490, 2},
+};
+
+po::Bytes CutRangeFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("CUTS");
+  int key = 36;
+  for (const CutRange& c : kCutRanges) {
+    const int s = b.Sample(Format("R%u_%d", c.points, c.from), c.points, 0, 0);
+    Sf2Sample& sample = b.bank.samples[static_cast<std::size_t>(s)];
+    sample.rootKey = static_cast<std::uint8_t>(key);
+    sample.rate = c.rate;
+    std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, key, key}};
+    if (c.from != 0) gens.push_back({kSf2OpStartOffset, c.from});
+    if (c.to != static_cast<int>(c.points)) gens.push_back({kSf2OpEndOffset, c.to - static_cast<int>(c.points)});
+    if (c.octaves != 0) gens.push_back({kSf2OpCoarseTune, 12 * c.octaves});
+    gens.insert(gens.end(), {{kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+    b.InstrumentZone(gens);
+    // The whole sample on the next key: the sample stays whole on the target.
+    b.InstrumentZone({{kSf2OpKeyRange, key + 1, key + 1}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+    key += 3;
+  }
+  b.Preset("CUTS", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    const CutRange& c = kCutRanges[s.number];
+    const bool played = static_cast<int>(i) >= c.from && static_cast<int>(i) < c.to;
+    return std::lround((played ? 3000 : 30000) * std::sin(2 * M_PI * (static_cast<double>(i) + 0.5) / 6));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+class CutRangeLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CutRangeLevel, EveryKeyPlaysItsOwnPointsOrIsNamed) {
+  ExpectEveryKeyNamed(CutRangeFont(app.ctx), Targets()[GetParam()], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CutRangeLevel, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+} // namespace
+} // namespace qorv
