@@ -140,6 +140,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // A 3-point loop made 2 points (400 cents faster), beside a zone left
       // out: the bank's tuning note stands.
       {3821, {kSamplerEmulatorI}},
+      // A voice held 20.42 cents flat (its bank under the tuning note),
+      // whose 5.5-point periods read 20.02 flat within half a cent.
+      {4815, {kSamplerEmulatorII}},
+      // A zone's loop offsets end it before the sample's start: the player
+      // loops its first 3 points, 498 cents above the sine, as the bank does.
+      {4858, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -135,6 +135,52 @@ TEST(KeyPitchOracle, AZonesPointsBeforeItsLoopCountFromItsOwnStart) {
   }
 }
 
+// A zone whose loop offsets end it before it starts plays the loop the
+// player makes of them, its ends held within the sample and taken in order:
+// one whose end lies before the sample's start loops its first points (30
+// of a 60-point period here, after none: it tells no pitch, as a 3-point
+// loop of a 4-point sine played 498 cents sharp in the source and on the
+// target alike), one reversed within the sample its points in order (5
+// whole periods: a layer 50 cents off them is still off).
+TEST(KeyPitchOracle, AZoneLoopEndingBeforeItStartsIsTheLoopThePlayerMakes) {
+  struct Case {
+    const char* name;
+    std::vector<sf2test::Gen> gens;
+    bool shortBody, loopUnknown;
+  };
+  // 1000 points looped from 500 to 800: the copy's sine has 60-point periods.
+  const std::vector<Case> cases{
+      {"EndBeforeTheSample", {{kSf2OpStartLoopOffset, -470}, {kSf2OpEndLoopOffset, -1190}}, true, true},
+      {"ReversedWithin", {{kSf2OpStartLoopOffset, 300}, {kSf2OpEndLoopOffset, -300}}, false, false},
+  };
+  for (const Case& c : cases) {
+    CallContext ctx;
+    po::Bytes bytes;
+    std::vector<sf2test::Gen> gens = c.gens;
+    gens.push_back({kSf2OpSampleModes, 1});
+    const po::Sf2Records f = OneZone(ctx, 1000, 500, 800, gens, &bytes);
+    ASSERT_TRUE(f.ok) << c.name;
+    const po::Bytes copy = po::SineCopy(f, {"P"});
+    const po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+    ASSERT_TRUE(sines.ok) << c.name;
+    const po::SourceZone z = po::SourceKeys(sines, 0, po::kPitch, &copy)[60].at(0);
+    EXPECT_EQ(z.shortBody, c.shortBody) << c.name;
+    EXPECT_EQ(z.loopUnknown, c.loopUnknown) << c.name;
+    if (!c.loopUnknown) EXPECT_NEAR(z.loopHz, z.hz, 1e-6) << c.name;
+    for (const double cents : {0.0, 50.0}) {
+      po::Layer l;
+      l.hz = l.loopHz = z.hz * std::pow(2.0, cents / 1200), l.shortBody = c.shortBody;
+      l.rate = 44100, l.factor = 1, l.points = 1000, l.loopPoints = c.loopUnknown ? 30 : 300;
+      if (c.loopUnknown) {
+        EXPECT_EQ(po::CentsOff(l, {z}), 0) << c.name << " " << cents;
+        EXPECT_TRUE(po::KeyPlaysOff({l}, {z}, 20)) << c.name << " " << cents;
+        continue;
+      }
+      EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, cents > 0) << c.name << " " << cents;
+    }
+  }
+}
+
 // A key whose points show no pitch is off, unless the source's zones play
 // too few periods of the sine to show one either.
 TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
@@ -627,6 +673,32 @@ TEST(KeyPitchOracle, ACodedShortSineIsJudgedBeyondWhatItsCodesLeaveUnknown) {
     l.sineSpan = c.span, l.crossingSlack = c.slack;
     EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name;
     EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+  }
+}
+
+// Points read beyond the line by less than their codes leave unknown show no
+// fault unnamed, nor a key in tune under a tuning note (a voice held 20.42
+// cents flat read 20.02 flat within half a cent); those read within it, less
+// that, still show one in tune, and those read far beyond it are off.
+TEST(KeyPitchOracle, PointsReadOffByLessThanTheirCodesLeaveUnknownShowNoKeyInTune) {
+  struct Case {
+    const char* name;
+    double cents;
+    bool off, offAsRead;
+  };
+  const std::vector<Case> cases{
+      {"JustBeyondTheLine", -20.02, false, true},
+      {"JustWithinTheLine", -19.6, false, false},
+      {"FarBeyondIt", -25, true, true},
+  };
+  for (const Case& c : cases) {
+    po::SourceZone z;
+    z.hz = 5519.64, z.periods = 60;
+    po::Layer l;
+    l.hz = z.hz * std::pow(2.0, c.cents / 1200), l.rate = 27778, l.factor = 1.0892, l.points = 270;
+    l.readingsApartCents = 0.503;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20, true), c.offAsRead) << c.name;
   }
 }
 
