@@ -146,6 +146,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // A zone's loop offsets end it before the sample's start: the player
       // loops its first 3 points, 498 cents above the sine, as the bank does.
       {4858, {kSamplerEmulatorII}},
+      // A 1-period loop of a sine at 2.82 points a period cut to 2 points:
+      // the loop plays 595 cents sharp, its bank under the tuning note.
+      {5490, {kSamplerEmulatorI}},
+      // A kit key's sine made quiet (peaks of 80, 4.2 points a period).
+      {5273, {kSamplerEmulatorI}},
   };
   return seeds;
 }

@@ -992,7 +992,10 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
 // fall below zero, is no period of a sine: codes settling to silence after
 // a sound (-34, then 1s, after a pulse of half a period: its second "rise"
 // 7 points on read 940 cents sharp). A sound that ends as its sine rises
-// to zero (-681, -11, then 0s) still rises there.
+// to zero (-681, -11, then 0s) still rises there. Of a quiet sound the
+// line lies at a quarter of its loudest point: a sine that peaks at 80,
+// 4.2 points a period, swings within 64 either way in most of its periods
+// (read 965 cents flat without them).
 inline constexpr int kRiseSilence = 64;
 inline double SineHz(const std::vector<std::int16_t>& points, double rate,
                      std::size_t heard = std::numeric_limits<std::size_t>::max(), bool whole = false,
@@ -1000,11 +1003,14 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
   double first = -1, last = -1;
   int crossings = 0;
   const std::size_t end = std::min(points.size(), heard);
+  int peak = 0;
+  for (std::size_t i = 0; i < end; ++i) peak = std::max(peak, std::abs(static_cast<int>(points[i])));
+  const int silence = std::min(kRiseSilence, peak / 4);
   const auto settles = [&](std::size_t i) {
     for (std::size_t j = i; j-- > 0 && points[j] < 0;)
-      if (-points[j] > kRiseSilence) return false;
+      if (-points[j] > silence) return false;
     for (std::size_t j = i; j < end && points[j] >= 0; ++j)
-      if (points[j] > kRiseSilence) return false;
+      if (points[j] > silence) return false;
     return true;
   };
   for (std::size_t i = 1; i < end; ++i) {
@@ -2240,6 +2246,24 @@ inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vecto
     return std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
       const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
       return hz > 0 && std::abs(1200 * std::log2(l.loopHz / hz)) > cents;
+    });
+  });
+}
+
+// Whether a layer's loop, of too few points to show a pitch of its own,
+// passes at a pace that holds no whole periods of any zone of the key within
+// `cents`: its loop plays at another pitch (a 1-period loop of a sine at
+// 2.82 points a period, cut to 2 points, passes 595 cents faster). A zone
+// whose loop holds no whole periods tells nothing to hold it against.
+inline bool LoopPassOffEveryZone(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
+    if (!l.looped || l.loopHz > 0 || l.loopPoints < 2 || !(l.rate * l.factor > 0)) return false;
+    const double pass = static_cast<double>(l.loopPoints) / (l.rate * l.factor);
+    return !want.empty() && std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
+      const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
+      if (z.loopUnknown || !(hz > 0)) return false;
+      const double periods = pass * hz;
+      return std::abs(1200 * std::log2(periods / std::max(1.0, std::round(periods)))) > cents;
     });
   });
 }

@@ -702,6 +702,34 @@ TEST(KeyPitchOracle, PointsReadOffByLessThanTheirCodesLeaveUnknownShowNoKeyInTun
   }
 }
 
+// A layer's loop too short to show a pitch passes off the zones' periods
+// where it holds no whole number of them: a 1-period loop of a sine at 2.82
+// points a period cut to 2 points (595 cents), or to 3 (-108). One of 48
+// points holding 17 periods of its zone, or beside a zone whose loop holds
+// no whole periods, shows nothing off.
+TEST(KeyPitchOracle, ALoopTooShortToShowAPitchPassesOffTheZonesPeriods) {
+  struct Case {
+    const char* name;
+    std::int64_t loopPoints;
+    double zoneHz;
+    bool zoneLoopUnknown, off;
+  };
+  const std::vector<Case> cases{
+      {"TwoPointsOfAPeriodOf2.82", 2, 9846.15, false, true},
+      {"ThreePointsOfAPeriodOf2.82", 3, 9846.15, false, true},
+      {"SeventeenPeriodsIn48Points", 48, 27778.0 * 17 / 48, false, false},
+      {"BesideAnUntoldLoop", 2, 9846.15, true, false},
+  };
+  for (const Case& c : cases) {
+    po::SourceZone z;
+    z.hz = z.loopHz = c.zoneHz, z.loopUnknown = c.zoneLoopUnknown;
+    if (c.zoneLoopUnknown) z.loopHz = 0;
+    po::Layer l;
+    l.hz = c.zoneHz, l.looped = true, l.loopPoints = c.loopPoints, l.rate = 27778, l.factor = 1, l.points = 1814;
+    EXPECT_EQ(po::LoopPassOffEveryZone({l}, {z}, 20), c.off) << c.name;
+  }
+}
+
 // A 15-point sine of 3.3 points a period at 24 kHz, made again at 22,050 Hz
 // in 8-bit delta codes (as a bank holds it): its crossings read it 43 cents
 // sharp, the sine fitted through its points 10, so that much of its pitch is
@@ -1320,6 +1348,10 @@ TEST(KeyPitchOracle, CodesSettlingToSilenceRiseThroughNoPeriod) {
       {"APulseAndTheCodesSettling", {-3, 3860, 7872, 12029, 8155, 4134, -34, 1, 1, 1, 1, 1, 1}, 0},
       {"ASoundEndingAsItRises", {-5000, 5000, 5000, -5000, -681, -11, 0, 0, 0}, 10000 / 5.5},
       {"ASlowSine", slow, 10.0},
+      // A quiet sine of 4.2 points a period in 8-bit codes, as a bank holds it.
+      {"AQuietSine", {0,   72,  8,  -64, -16, 80, 32, -56, -40, 56, 48,  -48, -56, 32, 56, -32, -80, 16, 64,  -8,  -72, 0,   72, 8,
+                      -64, -16, 72, 40,  -56, -40, 56, 56, -48, -56, 32, 64, -32, -80, 16, 72, 0,   -72, 0,  80, 16, -64, -24, 72},
+       10000 / 4.2},
   };
   for (const auto& c : cases) {
     const double hz = po::SineHz(c.points, 10000, std::numeric_limits<std::size_t>::max(), true);
