@@ -150,6 +150,17 @@ const std::vector<CiSeed>& CiSeeds() {
       // A copy two octaves down and its attenuation's step, each quieter
       // within the mark: together keys 1.72 dB quieter.
       {5008, {kSamplerEmaxII}},
+      // A voice held 20.42 cents flat (its bank under the tuning note),
+      // whose 5.5-point periods read 20.02 flat within half a cent.
+      {4815, {kSamplerEmulatorII}},
+      // A zone's loop offsets end it before the sample's start: the player
+      // loops its first 3 points, 498 cents above the sine, as the bank does.
+      {4858, {kSamplerEmulatorII}},
+      // A 1-period loop of a sine at 2.82 points a period cut to 2 points:
+      // the loop plays 595 cents sharp, its bank under the tuning note.
+      {5490, {kSamplerEmulatorI}},
+      // A kit key's sine made quiet (peaks of 80, 4.2 points a period).
+      {5273, {kSamplerEmulatorI}},
   };
   return seeds;
 }

@@ -579,8 +579,12 @@ protected:
           const auto& want = zonesOf[s][static_cast<std::size_t>(k)];
           const auto& got = keys[static_cast<std::size_t>(k - 21)];
           // A loop that may play off where the source's loop tells no pitch
-          // leaves the note warranted.
-          off = !want.empty() && !got.empty() && (po::KeyPlaysOff(got, want, 20) || po::LoopsOffAnUntoldLoop(got, want, 20));
+          // leaves the note warranted, as do a loop too short to show its
+          // pitch that passes off the zones' periods, and points that read
+          // off: what their codes leave unknown shows no key in tune.
+          off = !want.empty() && !got.empty() &&
+                (po::KeyPlaysOff(got, want, 20, true) || po::LoopsOffAnUntoldLoop(got, want, 20) ||
+                 po::LoopPassOffEveryZone(got, want, 20));
         }
       if (!off) tunedBanksNoted_.push_back(bank);
     }

@@ -873,13 +873,18 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       if ((value(g, kOpModes, 0) & 1) != 0 && (measures & kPitch) != 0) {
         const auto offset = [&](int fine, int coarse) { return value(g, fine, 0) + 32768 * value(g, coarse, 0); };
         // A loop moved past its sample's points plays only the sample's:
-        // the points after its end are the format's guard words.
-        const std::int64_t from = std::max<std::int64_t>(0, static_cast<std::int64_t>(x.loopStart) - x.start + offset(2, 45));
+        // the points after its end are the format's guard words. Its ends
+        // are held within the sample, and one that ends before it starts is
+        // played from its lower end, as the player takes them (PlayedOf):
+        // offsets that put a loop's end before the sample's start loop its
+        // first points.
+        const std::int64_t length = static_cast<std::int64_t>(x.end) - x.start;
+        std::int64_t from = std::clamp<std::int64_t>(static_cast<std::int64_t>(x.loopStart) - x.start + offset(2, 45), 0, length);
+        std::int64_t to = std::clamp<std::int64_t>(static_cast<std::int64_t>(x.loopEnd) - x.start + offset(3, 50), 0, length);
+        if (from > to) std::swap(from, to);
         // The points before the loop count from where the zone starts.
         const std::int64_t begin = std::clamp<std::int64_t>(offset(0, 4), 0, std::max<std::int64_t>(0, from));
         shortBody = static_cast<double>(from - begin) / period < 4;
-        const std::int64_t to = std::min<std::int64_t>(static_cast<std::int64_t>(x.end) - x.start,
-                                                       static_cast<std::int64_t>(x.loopEnd) - x.start + offset(3, 50));
         // A loop of whole periods of the sine rises through zero once a
         // period, wherever it starts.
         const double periods = static_cast<double>(to - from) / period;
@@ -987,7 +992,10 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
 // fall below zero, is no period of a sine: codes settling to silence after
 // a sound (-34, then 1s, after a pulse of half a period: its second "rise"
 // 7 points on read 940 cents sharp). A sound that ends as its sine rises
-// to zero (-681, -11, then 0s) still rises there.
+// to zero (-681, -11, then 0s) still rises there. Of a quiet sound the
+// line lies at a quarter of its loudest point: a sine that peaks at 80,
+// 4.2 points a period, swings within 64 either way in most of its periods
+// (read 965 cents flat without them).
 inline constexpr int kRiseSilence = 64;
 inline double SineHz(const std::vector<std::int16_t>& points, double rate,
                      std::size_t heard = std::numeric_limits<std::size_t>::max(), bool whole = false,
@@ -995,11 +1003,14 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
   double first = -1, last = -1;
   int crossings = 0;
   const std::size_t end = std::min(points.size(), heard);
+  int peak = 0;
+  for (std::size_t i = 0; i < end; ++i) peak = std::max(peak, std::abs(static_cast<int>(points[i])));
+  const int silence = std::min(kRiseSilence, peak / 4);
   const auto settles = [&](std::size_t i) {
     for (std::size_t j = i; j-- > 0 && points[j] < 0;)
-      if (-points[j] > kRiseSilence) return false;
+      if (-points[j] > silence) return false;
     for (std::size_t j = i; j < end && points[j] >= 0; ++j)
-      if (points[j] > kRiseSilence) return false;
+      if (points[j] > silence) return false;
     return true;
   };
   for (std::size_t i = 1; i < end; ++i) {
@@ -2096,14 +2107,15 @@ inline std::vector<SourceZone> ZonesOfItsLoop(const Layer& l, const std::vector<
 // of the two; a pitch read from the points less what their codes leave
 // unknown of it, or the pace at which it plays a zone's few points played
 // once (PacedCents). A layer whose loop is a copy of some zones' loops is
-// judged against those (ZonesOfItsLoop).
-inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key) {
+// judged against those (ZonesOfItsLoop). `asRead`: the points' pitch as
+// read, what their codes leave unknown not taken off.
+inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key, bool asRead = false) {
   const std::vector<SourceZone> want = ZonesOfItsLoop(l, key);
   double best = 1e9;
   // What the points' codes and steps leave unknown is no fault.
   const auto fromPoints = [&](double hz) {
     const double c = 1200 * std::log2(l.hz / hz);
-    return std::copysign(std::max(0.0, std::abs(c) - CentsUnknownAt(l, hz)), c);
+    return asRead ? c : std::copysign(std::max(0.0, std::abs(c) - CentsUnknownAt(l, hz)), c);
   };
   for (const SourceZone& z : want) {
     double c = 0;
@@ -2340,6 +2352,24 @@ inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vecto
   });
 }
 
+// Whether a layer's loop, of too few points to show a pitch of its own,
+// passes at a pace that holds no whole periods of any zone of the key within
+// `cents`: its loop plays at another pitch (a 1-period loop of a sine at
+// 2.82 points a period, cut to 2 points, passes 595 cents faster). A zone
+// whose loop holds no whole periods tells nothing to hold it against.
+inline bool LoopPassOffEveryZone(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
+    if (!l.looped || l.loopHz > 0 || l.loopPoints < 2 || !(l.rate * l.factor > 0)) return false;
+    const double pass = static_cast<double>(l.loopPoints) / (l.rate * l.factor);
+    return !want.empty() && std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
+      const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
+      if (z.loopUnknown || !(hz > 0)) return false;
+      const double periods = pass * hz;
+      return std::abs(1200 * std::log2(periods / std::max(1.0, std::round(periods)))) > cents;
+    });
+  });
+}
+
 // Whether a key's layers play off the source's zones by more than `cents`:
 // a layer further off every zone, or, on a key of as many layers as zones, a
 // zone at a pitch none of them plays (a layer moved onto another zone's
@@ -2347,17 +2377,19 @@ inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vecto
 // loop of no whole periods tells nothing of its pitch: such a key counts as
 // off, as nothing shows it plays in tune; so does a key of a layer whose
 // sine lies at the top of what its rate holds, or above it, beside a zone
-// there (the sampler plays no such pitch as a sine).
-inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+// there (the sampler plays no such pitch as a sine). `asRead` judges the
+// points' pitch as read (CentsOff): what their codes leave unknown shows
+// neither way, so it shows no key in tune that reads off.
+inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents, bool asRead = false) {
   if (std::any_of(want.begin(), want.end(), [](const SourceZone& z) { return z.shortBody && z.loopUnknown; })) return true;
   for (const Layer& l : got) {
     const auto above = [&](double hz) { return hz * 2.5 > l.rate * l.factor; };
     if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
       return true;
-    if (std::abs(CentsOff(l, want)) > cents) return true;
+    if (std::abs(CentsOff(l, want, asRead)) > cents) return true;
   }
   return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
-    return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z})) <= cents; });
+    return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z}, asRead)) <= cents; });
   });
 }
 

@@ -135,6 +135,52 @@ TEST(KeyPitchOracle, AZonesPointsBeforeItsLoopCountFromItsOwnStart) {
   }
 }
 
+// A zone whose loop offsets end it before it starts plays the loop the
+// player makes of them, its ends held within the sample and taken in order:
+// one whose end lies before the sample's start loops its first points (30
+// of a 60-point period here, after none: it tells no pitch, as a 3-point
+// loop of a 4-point sine played 498 cents sharp in the source and on the
+// target alike), one reversed within the sample its points in order (5
+// whole periods: a layer 50 cents off them is still off).
+TEST(KeyPitchOracle, AZoneLoopEndingBeforeItStartsIsTheLoopThePlayerMakes) {
+  struct Case {
+    const char* name;
+    std::vector<sf2test::Gen> gens;
+    bool shortBody, loopUnknown;
+  };
+  // 1000 points looped from 500 to 800: the copy's sine has 60-point periods.
+  const std::vector<Case> cases{
+      {"EndBeforeTheSample", {{kSf2OpStartLoopOffset, -470}, {kSf2OpEndLoopOffset, -1190}}, true, true},
+      {"ReversedWithin", {{kSf2OpStartLoopOffset, 300}, {kSf2OpEndLoopOffset, -300}}, false, false},
+  };
+  for (const Case& c : cases) {
+    CallContext ctx;
+    po::Bytes bytes;
+    std::vector<sf2test::Gen> gens = c.gens;
+    gens.push_back({kSf2OpSampleModes, 1});
+    const po::Sf2Records f = OneZone(ctx, 1000, 500, 800, gens, &bytes);
+    ASSERT_TRUE(f.ok) << c.name;
+    const po::Bytes copy = po::SineCopy(f, {"P"});
+    const po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+    ASSERT_TRUE(sines.ok) << c.name;
+    const po::SourceZone z = po::SourceKeys(sines, 0, po::kPitch, &copy)[60].at(0);
+    EXPECT_EQ(z.shortBody, c.shortBody) << c.name;
+    EXPECT_EQ(z.loopUnknown, c.loopUnknown) << c.name;
+    if (!c.loopUnknown) EXPECT_NEAR(z.loopHz, z.hz, 1e-6) << c.name;
+    for (const double cents : {0.0, 50.0}) {
+      po::Layer l;
+      l.hz = l.loopHz = z.hz * std::pow(2.0, cents / 1200), l.shortBody = c.shortBody;
+      l.rate = 44100, l.factor = 1, l.points = 1000, l.loopPoints = c.loopUnknown ? 30 : 300;
+      if (c.loopUnknown) {
+        EXPECT_EQ(po::CentsOff(l, {z}), 0) << c.name << " " << cents;
+        EXPECT_TRUE(po::KeyPlaysOff({l}, {z}, 20)) << c.name << " " << cents;
+        continue;
+      }
+      EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, cents > 0) << c.name << " " << cents;
+    }
+  }
+}
+
 // A key whose points show no pitch is off, unless the source's zones play
 // too few periods of the sine to show one either.
 TEST(KeyPitchOracle, TheSineJudgesEveryKeyWhosePointsCanShowAPitch) {
@@ -680,6 +726,60 @@ TEST(KeyPitchOracle, ACodedShortSineIsJudgedBeyondWhatItsCodesLeaveUnknown) {
     l.sineSpan = c.span, l.crossingSlack = c.slack;
     EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name;
     EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+  }
+}
+
+// Points read beyond the line by less than their codes leave unknown show no
+// fault unnamed, nor a key in tune under a tuning note (a voice held 20.42
+// cents flat read 20.02 flat within half a cent); those read within it, less
+// that, still show one in tune, and those read far beyond it are off.
+TEST(KeyPitchOracle, PointsReadOffByLessThanTheirCodesLeaveUnknownShowNoKeyInTune) {
+  struct Case {
+    const char* name;
+    double cents;
+    bool off, offAsRead;
+  };
+  const std::vector<Case> cases{
+      {"JustBeyondTheLine", -20.02, false, true},
+      {"JustWithinTheLine", -19.6, false, false},
+      {"FarBeyondIt", -25, true, true},
+  };
+  for (const Case& c : cases) {
+    po::SourceZone z;
+    z.hz = 5519.64, z.periods = 60;
+    po::Layer l;
+    l.hz = z.hz * std::pow(2.0, c.cents / 1200), l.rate = 27778, l.factor = 1.0892, l.points = 270;
+    l.readingsApartCents = 0.503;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20, true), c.offAsRead) << c.name;
+  }
+}
+
+// A layer's loop too short to show a pitch passes off the zones' periods
+// where it holds no whole number of them: a 1-period loop of a sine at 2.82
+// points a period cut to 2 points (595 cents), or to 3 (-108). One of 48
+// points holding 17 periods of its zone, or beside a zone whose loop holds
+// no whole periods, shows nothing off.
+TEST(KeyPitchOracle, ALoopTooShortToShowAPitchPassesOffTheZonesPeriods) {
+  struct Case {
+    const char* name;
+    std::int64_t loopPoints;
+    double zoneHz;
+    bool zoneLoopUnknown, off;
+  };
+  const std::vector<Case> cases{
+      {"TwoPointsOfAPeriodOf2.82", 2, 9846.15, false, true},
+      {"ThreePointsOfAPeriodOf2.82", 3, 9846.15, false, true},
+      {"SeventeenPeriodsIn48Points", 48, 27778.0 * 17 / 48, false, false},
+      {"BesideAnUntoldLoop", 2, 9846.15, true, false},
+  };
+  for (const Case& c : cases) {
+    po::SourceZone z;
+    z.hz = z.loopHz = c.zoneHz, z.loopUnknown = c.zoneLoopUnknown;
+    if (c.zoneLoopUnknown) z.loopHz = 0;
+    po::Layer l;
+    l.hz = c.zoneHz, l.looped = true, l.loopPoints = c.loopPoints, l.rate = 27778, l.factor = 1, l.points = 1814;
+    EXPECT_EQ(po::LoopPassOffEveryZone({l}, {z}, 20), c.off) << c.name;
   }
 }
 
@@ -1301,6 +1401,10 @@ TEST(KeyPitchOracle, CodesSettlingToSilenceRiseThroughNoPeriod) {
       {"APulseAndTheCodesSettling", {-3, 3860, 7872, 12029, 8155, 4134, -34, 1, 1, 1, 1, 1, 1}, 0},
       {"ASoundEndingAsItRises", {-5000, 5000, 5000, -5000, -681, -11, 0, 0, 0}, 10000 / 5.5},
       {"ASlowSine", slow, 10.0},
+      // A quiet sine of 4.2 points a period in 8-bit codes, as a bank holds it.
+      {"AQuietSine", {0,   72,  8,  -64, -16, 80, 32, -56, -40, 56, 48,  -48, -56, 32, 56, -32, -80, 16, 64,  -8,  -72, 0,   72, 8,
+                      -64, -16, 72, 40,  -56, -40, 56, 56, -48, -56, 32, 64, -32, -80, 16, 72, 0,   -72, 0,  80, 16, -64, -24, 72},
+       10000 / 4.2},
   };
   for (const auto& c : cases) {
     const double hz = po::SineHz(c.points, 10000, std::numeric_limits<std::size_t>::max(), true);
