@@ -1865,6 +1865,32 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
   return out;
 }
 
+// A pace's cents off and what it leaves of the points' power (-1: none).
+struct Paced {
+  double cents = 0, residual = -1;
+};
+// The cents (and start) of the least `residual` (infinity: none): on a grid
+// of `grid` cents over +-600 and starts over +-`reach` points, then on by
+// halves about the best; none where it lies at `edge` cents or beyond.
+template <class Residual> Paced BestPace(const Residual& residual, double grid, double reach, double edge) {
+  constexpr double kNone = std::numeric_limits<double>::infinity();
+  Paced best{0, kNone};
+  double start = 0;
+  for (double cents = -600; cents <= 600; cents += grid)
+    for (double from = -reach; from <= reach; from += 0.125)
+      if (const double r = residual(cents, from); r < best.residual) best = {cents, r}, start = from;
+  if (best.residual == kNone) return {0, -1};
+  for (double by = grid / 2, along = 0.0625; by > 0.01; by /= 2, along /= 2)
+    for (bool moved = true; moved;) {
+      moved = false;
+      for (const auto& [dc, ds] : {std::pair{by, 0.0}, {-by, 0.0}, {0.0, along}, {0.0, -along}})
+        if (const double r = residual(best.cents + dc, start + ds); r < best.residual)
+          best = {best.cents + dc, r}, start += ds, moved = true;
+    }
+  if (std::abs(best.cents) >= edge) best.residual = -1;
+  return best;
+}
+
 // The pace at which a zone's points played once, with straight lines
 // between them, give a layer's points best (least squares, with a gain above
 // zero and a constant), in cents off `pace` (the zone's points a layer's
@@ -1875,9 +1901,6 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
 // within the zone's first and last count, and all but 3 of them must: a
 // writer ends a sound its own way (silence, its last point held, a fall to
 // silence), which is none of the zone's points.
-struct Paced {
-  double cents = 0, residual = -1;
-};
 inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace) {
   const double last = static_cast<double>(zone.size()) - 1;
   const auto line = [&](double at) {
@@ -1900,22 +1923,7 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
     const double gain = (my * count - m1 * y1) / det, constant = (mm * y1 - m1 * my) / det;
     return gain <= 0 ? kNone : (yy - gain * my - constant * y1) / count;
   };
-  Paced best{0, kNone};
-  double start = 0;
-  for (double cents = -600; cents <= 600; cents += 10)
-    for (double from = -2; from <= 2; from += 0.125)
-      if (const double r = residual(cents, from); r < best.residual) best = {cents, r}, start = from;
-  if (best.residual == kNone) return {0, -1};
-  // On by halves about the best.
-  for (double by = 5, along = 0.0625; by > 0.01; by /= 2, along /= 2)
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (const auto& [dc, ds] : {std::pair{by, 0.0}, {-by, 0.0}, {0.0, along}, {0.0, -along}})
-        if (const double r = residual(best.cents + dc, start + ds); r < best.residual)
-          best = {best.cents + dc, r}, start += ds, moved = true;
-    }
-  if (std::abs(best.cents) >= 595) best.residual = -1;
-  return best;
+  return BestPace(residual, 10, 2, 595);
 }
 
 // The same for a layer whose points its sampler decodes from 8-bit delta
@@ -1964,21 +1972,7 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
     }
     return count < 4 || count + 3 < static_cast<double>(layer.size()) ? kNone : sum / count;
   };
-  Paced best{0, kNone};
-  double start = 0;
-  for (double cents = -600; cents <= 600; cents += 2)
-    for (double from = -1; from <= 1; from += 0.125)
-      if (const double r = residual(cents, from); r < best.residual) best = {cents, r}, start = from;
-  if (best.residual == kNone) return {0, -1};
-  for (double by = 1, along = 0.0625; by > 0.01; by /= 2, along /= 2)
-    for (bool moved = true; moved;) {
-      moved = false;
-      for (const auto& [dc, ds] : {std::pair{by, 0.0}, {-by, 0.0}, {0.0, along}, {0.0, -along}})
-        if (const double r = residual(best.cents + dc, start + ds); r < best.residual)
-          best = {best.cents + dc, r}, start += ds, moved = true;
-    }
-  if (std::abs(best.cents) >= 599) best.residual = -1;
-  return best;
+  return BestPace(residual, 2, 1, 599);
 }
 
 // The fewest points of codes whose pace CodedPaceOf reads: fewer may come
