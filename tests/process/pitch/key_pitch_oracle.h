@@ -1865,6 +1865,13 @@ inline std::vector<Layer> Sp12Sounds(const Bytes& file, Measures measures = kBot
   return out;
 }
 
+// A zone's points at position `at` (0 up to its last), straight lines between them.
+inline double ZoneLineAt(const std::vector<std::int16_t>& zone, double at) {
+  const double last = static_cast<double>(zone.size()) - 1;
+  const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
+  return zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]);
+}
+
 // A pace's cents off and what it leaves of the points' power (-1: none).
 struct Paced {
   double cents = 0, residual = -1;
@@ -1903,10 +1910,7 @@ template <class Residual> Paced BestPace(const Residual& residual, double grid, 
 // silence), which is none of the zone's points.
 inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace) {
   const double last = static_cast<double>(zone.size()) - 1;
-  const auto line = [&](double at) {
-    const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
-    return zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]);
-  };
+  const auto line = [&](double at) { return ZoneLineAt(zone, at); };
   constexpr double kNone = std::numeric_limits<double>::infinity();
   const auto residual = [&](double cents, double start) {
     const double step = pace * std::exp2(cents / 1200);
@@ -1954,10 +1958,7 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
     return best;
   };
   const double last = static_cast<double>(zone.size()) - 1;
-  const auto line = [&](double at) {
-    const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
-    return zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]);
-  };
+  const auto line = [&](double at) { return ZoneLineAt(zone, at); };
   constexpr double kNone = std::numeric_limits<double>::infinity();
   const auto residual = [&](double cents, double start) {
     const double step = pace * std::exp2(cents / 1200);
