@@ -324,6 +324,13 @@ private:
     listings_.clear();
   }
 
+  // The notices still queued for a dropped watch name no listing, and are passed over.
+  void DropListings() {
+    if (queue_ >= 0)
+      for (const Listing& l : listings_) (void)inotify_rm_watch(queue_, l.watch);
+    listings_.clear();
+  }
+
   void Drop(std::size_t i) {
     if (queue_ >= 0) (void)inotify_rm_watch(queue_, listings_[i].watch);
     listings_.erase(listings_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -367,7 +374,7 @@ private:
       drained = false;
     }
     if (queue_ < 0 && !read) return nullptr; // nothing is kept
-    if (queue_ < 0) queue_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (queue_ < 0 && (queue_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) >= 0) ++queues_;
     if (queue_ < 0) return nullptr;
     if (!drained && !Drain()) {
       DropAll();
@@ -443,12 +450,17 @@ private:
 
 public:
   std::size_t reads() const { return reads_; }
-  void Forget() { DropAll(); }
+  std::size_t queues() const { return queues_; }
+  void Forget(testing::ListingQueue queue) {
+    if (queue == testing::ListingQueue::KeptOpen) DropListings();
+    else DropAll();
+  }
 
 private:
   int queue_ = -1;
   std::uint64_t uses_ = 0;
   std::size_t reads_ = 0;
+  std::size_t queues_ = 0;
   // Set in a child process made after the listings were.
   static inline std::atomic<bool> forked_{false};
   std::vector<Listing> listings_;
@@ -1203,7 +1215,9 @@ void RestoreStartFolder() {
 
 std::size_t CountFolderListingReads() { return Listings().reads(); }
 
-void ForgetFolderListings() { Listings().Forget(); }
+std::size_t CountFolderListingQueues() { return Listings().queues(); }
+
+void ForgetFolderListings(ListingQueue queue) { Listings().Forget(queue); }
 
 } // namespace testing
 

@@ -119,8 +119,16 @@ namespace testing {
 void RestoreStartFolder();
 // Folders read whole for the kept listings since the process began.
 std::size_t CountFolderListingReads();
-// Drops the kept listings and closes their notice queue, as at the start.
-void ForgetFolderListings();
+// Notice queues opened for the kept listings since the process began.
+std::size_t CountFolderListingQueues();
+// What forgetting the kept listings does with their notice queue. A test case
+// closes it, as a fresh process has none. A fuzz input keeps it open for the
+// next input: closing a queue that has watched a folder waits for the kernel
+// to let go of its watches, some milliseconds, longer than most inputs run.
+enum class ListingQueue { Closed, KeptOpen };
+// Drops the kept listings and their watches, as at the start, and closes or
+// keeps their queue as `queue` says.
+void ForgetFolderListings(ListingQueue queue = ListingQueue::Closed);
 } // namespace testing
 
 } // namespace qorv::plat

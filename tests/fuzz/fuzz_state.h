@@ -1,7 +1,10 @@
 // The state a file target starts every input from: the platform as the
 // tests reset it and the preference tables at their defaults. The defaults
 // are built once and copied for each input: building them anew formats every
-// table and took a good share of a small input's time.
+// table and took a good share of a small input's time. The folder listings'
+// notice queue stays open from input to input: closed after each input that
+// wrote a file, it held that input 4-10 ms in the kernel with the processor
+// idle (a WAV file of a hundred bytes ran in 6-12 ms, now 1.5-1.8).
 #pragma once
 
 #include "platform/paths.h"
@@ -11,7 +14,7 @@
 namespace qorv::fuzz {
 
 inline void ResetStateForInput() {
-  plat::testing::ResetPlatformState();
+  plat::testing::ResetPlatformState(plat::testing::ListingQueue::KeptOpen);
   static const PreferenceTables defaults = [] {
     ResetPreferenceTablesForTest();
     return PrefTables();
@@ -28,7 +31,7 @@ struct InputEnd {
   InputEnd() = default;
   InputEnd(const InputEnd&) = delete;
   InputEnd& operator=(const InputEnd&) = delete;
-  ~InputEnd() { plat::testing::ForgetFolderListings(); }
+  ~InputEnd() { plat::testing::ForgetFolderListings(plat::testing::ListingQueue::KeptOpen); }
 };
 
 } // namespace qorv::fuzz

@@ -429,6 +429,47 @@ TEST_F(PathsTest, AFirstFolderInAnotherCaseCostsOneLookupAFolder) {
   EXPECT_FALSE(rp.exists);
 }
 
+// Listings forgotten with their notice queue kept open are read again when
+// next asked, and follow the folder from then on as on a fresh queue: the
+// notices still queued for the watches that went change nothing. Closed, the
+// queue goes with them and the next listing opens one of its own.
+TEST_F(PathsTest, ListingsForgottenWithTheirQueueKeptOpenAreReadAgainAndSeeEveryChange) {
+  ASSERT_TRUE(drive_->WriteHostFile("dir/old.txt", "x"));
+  const auto host = [&](const std::string& name) { return drive_->Host("dir/" + name); };
+  const auto exists = [&](const char* path) {
+    ResolvedPath rp;
+    EXPECT_EQ(ResolveWindowsPath(path, rp), TRUE) << path;
+    return rp.exists;
+  };
+  EXPECT_FALSE(exists("T:\\DIR\\FREE.TXT")); // reads the listing
+  const std::size_t queues = testing::CountFolderListingQueues();
+  // Notices for the watch that goes: made, then removed again.
+  ASSERT_TRUE(drive_->WriteHostFile("dir/free.txt", "x"));
+  ASSERT_EQ(unlink(host("free.txt").c_str()), 0);
+  ASSERT_TRUE(drive_->WriteHostFile("dir/made.txt", "x"));
+  testing::ForgetFolderListings(testing::ListingQueue::KeptOpen);
+
+  const std::size_t before = testing::CountFolderListingReads();
+  EXPECT_FALSE(exists("T:\\DIR\\FREE.TXT"));
+  const std::size_t reads = testing::CountFolderListingReads();
+  EXPECT_GT(reads, before); // read again
+  EXPECT_TRUE(exists("T:\\DIR\\MADE.TXT"));
+  EXPECT_TRUE(exists("T:\\DIR\\OLD.TXT"));
+  ASSERT_TRUE(drive_->WriteHostFile("dir/free.txt", "x"));
+  EXPECT_TRUE(exists("T:\\DIR\\FREE.TXT"));
+  ASSERT_EQ(unlink(host("free.txt").c_str()), 0);
+  ASSERT_EQ(unlink(host("made.txt").c_str()), 0);
+  EXPECT_FALSE(exists("T:\\DIR\\FREE.TXT"));
+  EXPECT_FALSE(exists("T:\\DIR\\MADE.TXT"));
+  EXPECT_EQ(testing::CountFolderListingReads(), reads); // followed by its notices
+  EXPECT_EQ(testing::CountFolderListingQueues(), queues);
+
+  testing::ForgetFolderListings(testing::ListingQueue::Closed);
+  EXPECT_FALSE(exists("T:\\DIR\\FREE.TXT"));
+  EXPECT_GT(testing::CountFolderListingReads(), reads);
+  EXPECT_EQ(testing::CountFolderListingQueues(), queues + 1);
+}
+
 // What the kept listings answer is what the host has, whoever made or
 // removed the entry: another process, another handle, the host's own calls.
 TEST_F(PathsTest, EntriesMadeBehindTheListingsBackAreSeen) {

@@ -20,9 +20,9 @@
 
 namespace qorv::plat::testing {
 
-void ResetPlatformState() {
+void ResetPlatformState(ListingQueue listingQueue) {
   RestoreStartFolder();
-  ForgetFolderListings();
+  ForgetFolderListings(listingQueue);
   ResetConfiguration();
   ResetFiles();
   ResetComPorts();
