@@ -161,6 +161,9 @@ const std::vector<CiSeed>& CiSeeds() {
       {5490, {kSamplerEmulatorI}},
       // A kit key's sine made quiet (peaks of 80, 4.2 points a period).
       {5273, {kSamplerEmulatorI}},
+      // A velocity line names keys 21-31, below the Emulator II's judged
+      // keyboard (36-96): no key it names is heard.
+      {6882, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -45,6 +45,7 @@ namespace qorv {
 namespace {
 
 namespace po = pitchoracle;
+using testing::HeardEnds;
 using testing::ListedItem;
 using testing::ReadReportNames;
 using testing::ReportNames;
@@ -594,7 +595,7 @@ protected:
     const auto heard = [](const KeySound& x) { return x.level[0] != po::kSilent && x.level[1] != po::kSilent; };
     for (const auto& [s, ranges] : names.named)
       for (const NamedRange& r : ranges)
-        for (const int end : {std::max({r.low, t.lowKey, 21}), std::min({r.high, t.highKey, 108})}) {
+        for (const int end : HeardEnds(r, t.lowKey, t.highKey)) {
           const auto at = sounds[s].find(end);
           if (at == sounds[s].end()) continue;
           const auto& [from, to] = at->second;

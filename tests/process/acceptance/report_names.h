@@ -3,6 +3,7 @@
 // source preset, and which keys of a source preset it names, for what.
 #pragma once
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <map>
@@ -60,6 +61,17 @@ inline int VelocitiesNamed(const std::string& line) {
     from = next + 2;
   }
   return named;
+}
+
+// The keys that end the part of a named range the judge hears (keys
+// `lowKey`..`highKey` of 21..108): none where the range lies wholly outside
+// them, one where a single key of it is heard.
+inline std::vector<int> HeardEnds(const NamedRange& r, int lowKey, int highKey) {
+  const int low = std::max({r.low, lowKey, 21});
+  const int high = std::min({r.high, highKey, 108});
+  if (low > high) return {};
+  if (low == high) return {low};
+  return {low, high};
 }
 
 // A target preset or sound as the report lists it: its bank (1 for the

@@ -180,6 +180,27 @@ TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
   EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
 }
 
+// A named range's ends that are judged: those of its part on the judged
+// keys, none where it lies wholly off them (a line naming keys 21-31 of a
+// 36-96 keyboard names no key there, not key 36).
+TEST(NamedRangeEnds, AreTheEndsOfItsPartOnTheJudgedKeys) {
+  struct Case {
+    int low, high, lowKey, highKey;
+    std::vector<int> ends;
+  };
+  const std::vector<Case> cases{
+      {21, 31, 36, 96, {}},      {100, 127, 36, 96, {}}, {30, 40, 36, 96, {36, 40}},
+      {50, 60, 36, 96, {50, 60}}, {90, 127, 36, 96, {90, 96}}, {36, 36, 36, 96, {36}},
+      {0, 127, 0, 127, {21, 108}},
+  };
+  for (const Case& c : cases) {
+    testing::NamedRange r;
+    r.low = c.low;
+    r.high = c.high;
+    EXPECT_EQ(testing::HeardEnds(r, c.lowKey, c.highKey), c.ends) << c.low << "-" << c.high << " on " << c.lowKey << "-" << c.highKey;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, VelocitySwitchLevel, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
