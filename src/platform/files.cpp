@@ -710,6 +710,35 @@ BOOL FlushFileBuffers(HANDLE file) {
   return TRUE;
 }
 
+std::vector<FileFlush> FlushEachFile(std::span<const HANDLE> files) {
+  const DWORD saved = GetLastError();
+  std::vector<FileFlush> out(files.size());
+  std::vector<int> fds;
+  std::vector<std::size_t> which;
+  const auto fail = [&](std::size_t i) { out[i] = {.ok = FALSE, .error = GetLastError()}; };
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    // All but the host files' own flush as FlushFileBuffers makes it.
+    const HANDLE file = files[i];
+    FileObject* f = nullptr;
+    if (const testing::FaultHit hit = testing::CheckHandleCall(testing::FaultCall::FlushFileBuffers, file); hit.fires)
+      (void)FailWith(hit.error), fail(i);
+    else if (DeviceHandleObject* d = LookupDevice(file)) {
+      if (!d->Flush()) fail(i);
+    } else if ((f = LookupFile(file)) == nullptr)
+      fail(i);
+    else if (!f->canWrite)
+      (void)FailWith(ERROR_ACCESS_DENIED), fail(i);
+    else if (!f->inMemory)
+      fds.push_back(f->fd), which.push_back(i);
+  }
+  std::vector<int> failed;
+  host::FsyncEach(fds, failed);
+  for (std::size_t k = 0; k < which.size(); ++k)
+    if (failed[k] != 0) (void)FailWithErrno(failed[k]), fail(which[k]);
+  SetLastError(saved);
+  return out;
+}
+
 void StartFileFlush(HANDLE file) {
   const DWORD saved = GetLastError();
   FileObject* f = LookupFile(file);

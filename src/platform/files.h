@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/base.h"
 #include "platform/device_open.h"
@@ -102,6 +104,14 @@ DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
 BOOL GetFileSizeEx(HANDLE file, LargeInteger* size);
 // Writes the file's data through to the medium (needs write access, else 5).
 BOOL FlushFileBuffers(HANDLE file);
+// FlushFileBuffers of each of `files` in their order, the host files'
+// flushes waiting together: what each one answered, and the last error it
+// left where it failed. The last error stays as it was.
+struct FileFlush {
+  BOOL ok = TRUE;
+  DWORD error = 0;
+};
+std::vector<FileFlush> FlushEachFile(std::span<const HANDLE> files);
 // Lets the host start writing the file's changed data to the medium without
 // waiting for it, so that a later FlushFileBuffers has less left to wait for
 // while the caller goes on producing. Only a hint: nothing for devices or

@@ -17,6 +17,8 @@
 #include <mutex>
 #include <set>
 #include <string_view>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
 
 #include "platform/testing/faults.h"
@@ -897,6 +899,37 @@ int Fsync(int fd) {
   }
   struct stat st{};
   return Fstat(fd, &st);
+}
+
+void FsyncEach(std::span<const int> fds, std::vector<int>& errors) {
+  errors.assign(fds.size(), 0);
+  std::vector<std::size_t> host;
+  for (std::size_t i = 0; i < fds.size(); ++i) {
+    if (IsMemoryDescriptor(fds[i])) {
+      errors[i] = Fsync(fds[i]) == 0 ? 0 : errno;
+      continue;
+    }
+    // Traced in their order, before any of them is made.
+    testing::TraceHostChangeOf("sync", fds[i]);
+    host.push_back(i);
+  }
+  std::atomic<std::size_t> next{0};
+  const auto flushSome = [&] {
+    for (std::size_t k = next.fetch_add(1); k < host.size(); k = next.fetch_add(1))
+      errors[host[k]] = ::fsync(fds[host[k]]) == 0 ? 0 : errno;
+  };
+  // Threads that only wait: as many as there are flushes, up to a few, on any core count.
+  constexpr std::size_t kMostWaiting = 8;
+  std::vector<std::thread> waiting;
+  for (std::size_t t = 1; t < std::min(host.size(), kMostWaiting); ++t) {
+    try {
+      waiting.emplace_back(flushSome);
+    } catch (const std::system_error&) {
+      break; // the flushes left are made here
+    }
+  }
+  flushSome();
+  for (std::thread& t : waiting) t.join();
 }
 
 void StartWriteOut(int fd) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +95,10 @@ off_t Lseek(int fd, off_t offset, int whence);
 int Ftruncate(int fd, off_t length);
 int Truncate(const char* path, off_t length);
 int Fsync(int fd);
+// Fsync of each of `fds`, the host files' flushes waiting together (a flush
+// waits on the medium, which takes flushes that wait at once in one go);
+// each one's errno, 0 where it was flushed, into `errors`.
+void FsyncEach(std::span<const int> fds, std::vector<int>& errors);
 // The write-out of a whole open file begun (sync_file_range); nothing for a memory file.
 void StartWriteOut(int fd);
 // Room for `bytes` in a memory file (nothing for a host file).

@@ -506,6 +506,12 @@ BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* fail
     t.handle = CreateFileA(t.temporary, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, 0);
     if (t.handle != INVALID_HANDLE_VALUE) StartFileFlush(t.handle);
   }
+  // Every file flushed before any is renamed, the flushes waiting together.
+  std::vector<HANDLE> open;
+  for (std::size_t k = from; k < to; ++k)
+    if (!taken_[k].copied && taken_[k].handle != INVALID_HANDLE_VALUE) open.push_back(taken_[k].handle);
+  const std::vector<FileFlush> flushes = FlushEachFile(open);
+  std::size_t flushed = 0;
   for (std::size_t k = from; k < to; ++k) {
     Taken& t = taken_[k];
     if (t.copied) { // placed when it was copied
@@ -513,7 +519,12 @@ BOOL ReplacementBatch::Place(std::size_t from, std::size_t to, ReplaceStep* fail
       continue;
     }
     ReplaceStep step = t.temporary.empty() ? t.step : ReplaceStep::Flush;
-    BOOL ok = t.handle != INVALID_HANDLE_VALUE && FlushFileBuffers(t.handle);
+    BOOL ok = FALSE;
+    if (t.handle != INVALID_HANDLE_VALUE) {
+      const FileFlush& flush = flushes[flushed++];
+      ok = flush.ok;
+      if (!ok) SetLastError(flush.error);
+    }
     DWORD error = ok ? 0 : t.temporary.empty() ? t.error : GetLastError();
     if (t.handle != INVALID_HANDLE_VALUE && !CloseHandle(t.handle) && ok) {
       ok = FALSE;

@@ -11,6 +11,7 @@
 #include "app/process_state.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
 #include "platform/text_file.h"
@@ -226,6 +227,43 @@ TEST_P(AnyStoreFilesTest, StartingAFlushIsAHintThatKeepsTheLastError) {
   ASSERT_TRUE(WriteFile(w.h, " on", 3, &put, nullptr)) << "the file is written on after it";
   ASSERT_TRUE(FlushFileBuffers(w.h));
   EXPECT_EQ(drive_->ReadHostFile("out.bin"), "written on");
+}
+
+// Files flushed together answer each as its own flush would, in their
+// order: a flush without write access, of no file, or made to fail, fails
+// for that file alone; the rest are flushed, and the last error stays.
+TEST_P(AnyStoreFilesTest, FilesFlushedTogetherAnswerEachAsItsOwnFlush) {
+  std::vector<std::unique_ptr<ScopedHandle>> written;
+  std::vector<HANDLE> files;
+  for (int i = 0; i < 12; ++i) {
+    written.push_back(std::make_unique<ScopedHandle>(Open("f" + std::to_string(i) + ".bin", GENERIC_WRITE, 1, CREATE_NEW)));
+    ASSERT_TRUE(written.back()->valid());
+    DWORD put = 0;
+    ASSERT_TRUE(WriteFile(written.back()->h, "data", 4, &put, nullptr));
+    files.push_back(written.back()->h);
+  }
+  ScopedHandle reading(Open("f0.bin", GENERIC_READ, 3, OPEN_EXISTING));
+  ASSERT_TRUE(reading.valid());
+  SetLastError(0);
+  ASSERT_FALSE(FlushFileBuffers(INVALID_HANDLE_VALUE));
+  const DWORD noFile = GetLastError();
+  files.insert(files.begin() + 3, reading.h);
+  files.insert(files.begin() + 5, INVALID_HANDLE_VALUE);
+  testing::FailNextCalls(testing::FaultCall::FlushFileBuffers, drive_->Win("f7.bin"), 1, ERROR_IO_DEVICE);
+  SetLastError(1234);
+  const std::vector<FileFlush> got = FlushEachFile(files);
+  EXPECT_EQ(GetLastError(), 1234u);
+  EXPECT_EQ(testing::PendingFaults(), 0u);
+  testing::ResetFaults();
+  ASSERT_EQ(got.size(), files.size());
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    SCOPED_TRACE(i);
+    const DWORD wanted = i == 3 ? ERROR_ACCESS_DENIED : i == 5 ? noFile : i == 9 ? ERROR_IO_DEVICE : 0;
+    EXPECT_EQ(got[i].ok, wanted == 0 ? TRUE : FALSE);
+    if (wanted != 0) EXPECT_EQ(got[i].error, wanted);
+  }
+  EXPECT_TRUE(FlushEachFile({}).empty());
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(drive_->ReadHostFile("f" + std::to_string(i) + ".bin"), "data");
 }
 
 TEST_P(AnyStoreFilesTest, SeeksAreSixtyFourBitAndNeverNegative) {
