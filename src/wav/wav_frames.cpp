@@ -283,6 +283,9 @@ struct RateLossLane {
   std::uint32_t channels = 1;
   std::uint32_t channel = 0;
   std::size_t n = 0;
+  // Of a lane laid out pass after pass: the loop's frames, the points from
+  // loopEnd on its passes (none where loopEnd is 0).
+  std::size_t loopFrom = 0, loopEnd = 0;
   double step = 1;
   double gain = 1; // the item's: the made points' factor before they are coded
   double before = 0, after = 0, held = 0;
@@ -588,6 +591,27 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
   return at;
 }
 
+} // namespace
+
+std::size_t LoudestWindowStartOverPasses(std::span<const std::int16_t> laid, std::size_t n, std::uint32_t channels,
+                                         std::size_t window, std::size_t from, std::size_t to, std::size_t loopFrom,
+                                         std::size_t loopEnd) {
+  // From the loop's start on, any `pass` points are one pass: each start's
+  // window holds the same whole passes more than the window shorter by
+  // them that still reaches the loop's start from the first start: its sum
+  // is the shorter one's and the same number more, so the loudest is the same.
+  if (loopFrom < loopEnd) {
+    const std::size_t pass = loopEnd - loopFrom, reach = loopFrom > from ? loopFrom - from : 0;
+    if (window > reach + pass) {
+      const std::size_t cut = (window - reach - 1) / pass * pass;
+      window -= cut, to -= cut;
+    }
+  }
+  return LoudestWindowStart(laid, n, channels, window, from, to);
+}
+
+namespace {
+
 // The file and frames read for the item before: the items of one sample
 // (its whole, attack and loop) read one range, so it is read once, and
 // their lanes share its points laid out by channel.
@@ -886,6 +910,13 @@ std::size_t FirstMadeAt(double frame, double step) {
   return j;
 }
 
+// LoudestWindowStart of the lane's frames [from, to); over its loop's
+// passes, in as many steps as the starts and a pass take.
+std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window, std::size_t from, std::size_t to) {
+  return LoudestWindowStartOverPasses(std::span<const std::int16_t>(lane.base, lane.stride * lane.channels), lane.stride - 1,
+                                      lane.channels, window, from, to, lane.loopFrom, lane.loopEnd);
+}
+
 // WavRateLossItem::madeGain and codedGain of the lane's points (each
 // channel's stride apart, coded from the first, as the target codes them):
 // their made points' loudest run of the item's window's span among those of
@@ -900,7 +931,7 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   const std::uint32_t channels = lane.channels;
   const double step = lane.step;
   const auto frames = static_cast<std::size_t>(item.loudestWindow);
-  const std::size_t at = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels, frames, h0, h1);
+  const std::size_t at = LaneLoudestWindowStart(lane, frames, h0, h1);
   const double beforeMean = HeardSquares(measured, stride, channels, at, at + frames) / static_cast<double>(frames * channels);
   if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
   const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
@@ -1003,7 +1034,9 @@ void LayOutLoopPasses(RateLossLane* lane, std::vector<std::int16_t>& points, std
   lane->base = lane->points.data();
   lane->stride = m + 1;
   lane->n = m;
+  lane->loopFrom = from, lane->loopEnd = end;
 }
+
 
 // The figures of a window of `heard` frames from h0 across a held loop's
 // end (the lane's `before` their squares): the points made of its first
@@ -1159,8 +1192,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   const bool passes = wrapped && pass.to > pass.from;
   if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr);
   if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
-    h0 = LoudestWindowStart(std::span<const std::int16_t>(measured, stride * channels), n, channels,
-                            static_cast<std::size_t>(item.loudestWindow), h0, h1);
+    h0 = LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1);
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
   }
   if (h1 <= h0) return false;

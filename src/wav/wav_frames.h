@@ -190,4 +190,14 @@ void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::i
 // 3-point loop a million times.)
 double AddedInTurn(double sum, std::span<const double> pass, std::size_t first, std::size_t count);
 
+// The first frame of the loudest `window` frames (the first of the
+// loudest, where several are as loud) among frames [from, to) of points
+// laid out by channel, each channel's n + 1 apart (window below to - from),
+// whose points from loopEnd on are the loop [loopFrom, loopEnd) pass after
+// pass (none where loopFrom is loopEnd): in as many steps as the starts and
+// a pass take, however many passes the window reaches.
+std::size_t LoudestWindowStartOverPasses(std::span<const std::int16_t> laid, std::size_t n, std::uint32_t channels,
+                                         std::size_t window, std::size_t from, std::size_t to, std::size_t loopFrom,
+                                         std::size_t loopEnd);
+
 } // namespace qorv

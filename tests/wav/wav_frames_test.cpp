@@ -907,6 +907,61 @@ TEST_F(WavFramesTest, AddedInTurnIsEachAdditionInTurn) {
   EXPECT_EQ(AddedInTurn(0, mixed, 0, 100000), plain);
 }
 
+// The loudest window over a loop's passes: the same first frame as the
+// windows walked one point after another over the passes laid out, for
+// loops of one point to many, windows within the frames and across a few
+// or half a million passes, starts from the first frame or near the loop's
+// end, one and two channels, and sounds whose windows all tie.
+TEST_F(WavFramesTest, LoudestWindowOverPassesIsTheOneWalkedPointByPoint) {
+  struct Case {
+    std::size_t frames, loopFrom, window, from;
+    std::uint32_t channels;
+    int sound; // 0 noise, 1 one value throughout, 2 a burst in the loop, 3 the extremes, 4 a slow swell
+  };
+  const std::vector<Case> cases = {
+      {40, 39, 500000, 0, 1, 0},  {40, 37, 500001, 5, 1, 0},    {40, 32, 1000, 38, 1, 2},   {40, 32, 8, 0, 1, 0},
+      {40, 32, 40, 0, 1, 0},      {40, 32, 48, 0, 1, 0},        {40, 32, 47, 0, 1, 0},      {40, 32, 49, 0, 1, 2},
+      {100, 60, 77777, 10, 2, 0}, {100, 99, 300000, 0, 2, 3},   {100, 90, 12345, 0, 1, 1},  {100, 90, 12345, 0, 2, 1},
+      {9000, 8990, 200000, 0, 1, 0}, {9000, 2000, 30000, 0, 1, 2}, {9000, 8000, 9500, 100, 2, 4},
+      {9000, 8999, 65536, 4000, 1, 3}, {6000, 5995, 123457, 0, 1, 4}, {300, 100, 201, 99, 1, 0},
+  };
+  std::mt19937_64 random(69275376969ull);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    // Each channel's frames, then the loop again, as a held key plays them.
+    const std::size_t m = c.frames + c.window - 1;
+    std::vector<std::int16_t> laid((m + 1) * c.channels);
+    for (std::uint32_t ch = 0; ch < c.channels; ++ch) {
+      std::int16_t* row = laid.data() + ch * (m + 1);
+      for (std::size_t i = 0; i < c.frames; ++i) {
+        const int value = c.sound == 0   ? static_cast<int>(random() % 65536) - 32768
+                          : c.sound == 1 ? 1234
+                          : c.sound == 2 ? (i >= c.loopFrom + (c.frames - c.loopFrom) / 2 ? 30000 : 20)
+                          : c.sound == 3 ? (i % 3 == 0 ? -32768 : 32767)
+                                         : static_cast<int>(i % 700) * 40 - 14000;
+        row[i] = static_cast<std::int16_t>(value);
+      }
+      for (std::size_t i = c.frames; i <= m; ++i) row[i] = row[c.loopFrom + (i - c.frames) % (c.frames - c.loopFrom)];
+    }
+    const auto power = [&](std::size_t i) {
+      std::int64_t e = 0;
+      for (std::uint32_t ch = 0; ch < c.channels; ++ch) e += std::int64_t{laid[ch * (m + 1) + i]} * laid[ch * (m + 1) + i];
+      return e;
+    };
+    std::int64_t sum = 0;
+    for (std::size_t i = c.from; i < c.from + c.window; ++i) sum += power(i);
+    std::int64_t best = sum;
+    std::size_t walked = c.from;
+    for (std::size_t at = c.from + 1; at + c.window <= m; ++at) {
+      sum += power(at + c.window - 1) - power(at - 1);
+      if (sum > best) best = sum, walked = at;
+    }
+    EXPECT_EQ(LoudestWindowStartOverPasses(laid, m, c.channels, c.window, c.from, m, c.loopFrom, c.frames), walked) << k;
+    // Without the loop named, the laid points are walked as they are.
+    EXPECT_EQ(LoudestWindowStartOverPasses(laid, m, c.channels, c.window, c.from, m, 0, 0), walked) << k;
+  }
+}
+
 // A sound of a few steps, resampled and held as its points are made (16
 // bits, cut toward zero), plays quieter than the values made tell: its
 // figure is of the points held, over the whole, a loudest window and a
