@@ -190,4 +190,14 @@ void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::i
 // 3-point loop a million times.)
 double AddedInTurn(double sum, std::span<const double> pass, std::size_t first, std::size_t count);
 
+// The largest sum of `window` of `count` values in turn (those of `head`,
+// then those of `pass` from its `first` over and over; none: zeros), each
+// sum the one before plus the next value less the one a window before, to
+// the bit as that walk gives it; 0 where none is larger. The window's
+// first sum is AddedInTurn's; once the window lies in the passes, a few
+// passes walked tell all the rest (a key's window far up may hold a short
+// loop a million times).
+double LoudestRunInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
+                        std::size_t count, std::size_t window);
+
 } // namespace qorv
