@@ -892,14 +892,6 @@ std::pair<double, double> PassSquareSums(const PassSquares& s, std::size_t j0, s
   return {made, held};
 }
 
-// The first point made at `step` whose position is `frame` or past it.
-std::size_t FirstMadeAt(double frame, double step) {
-  auto j = static_cast<std::size_t>(std::max(0.0, std::ceil(frame / step)));
-  while (j > 0 && static_cast<double>(j - 1) * step >= frame) --j;
-  while (static_cast<double>(j) * step < frame) ++j;
-  return j;
-}
-
 // The loudest run of `window` of the squares (of `s`, made or held) of
 // the points made [j0, j1), as a walk adds each in turn and takes away the
 // one a window before.
@@ -910,6 +902,14 @@ double LoudestPassSquares(const PassSquares& s, const std::vector<double>& squar
   const std::span<const double> pass = s.loop > 0 ? all.subspan(s.from - s.lo, s.loop) : std::span<const double>();
   const std::size_t first = s.loop > 0 && j0 > s.to ? (j0 - s.to) % s.loop : 0;
   return LoudestRunInTurn(head, pass, first, j1 - j0, window);
+}
+
+// The first point made at `step` whose position is `frame` or past it.
+std::size_t FirstMadeAt(double frame, double step) {
+  auto j = static_cast<std::size_t>(std::max(0.0, std::ceil(frame / step)));
+  while (j > 0 && static_cast<double>(j - 1) * step >= frame) --j;
+  while (static_cast<double>(j) * step < frame) ++j;
+  return j;
 }
 
 // WavRateLossItem::madeGain and codedGain of the lane's points (each

@@ -871,52 +871,6 @@ TEST_F(WavFramesTest, AShortLoopHeardOverManyPassesFiguresPinned) {
   }
 }
 
-// Sums of squares added one after another, over a pass of values taken
-// again and again: the same to the bit as each addition in turn, across
-// ties that round to even, sums that cross powers of two, values too small
-// to move the sum, zeros, and a value larger than the sum.
-TEST_F(WavFramesTest, AddedInTurnIsEachAdditionInTurn) {
-  std::mt19937_64 random(1513209474863661065ull);
-  std::uniform_real_distribution<double> point(-32768.0, 32767.0);
-  const auto squares = [&](std::size_t n) {
-    std::vector<double> out;
-    for (std::size_t i = 0; i < n; ++i) out.push_back(point(random) * point(random) / 32768.0);
-    return out;
-  };
-  struct Case {
-    double sum;
-    std::vector<double> pass;
-    std::size_t first, count;
-  };
-  const double big = std::ldexp(1.0, 52); // its unit is 1
-  const std::vector<Case> cases = {
-      {0, {0.5, 0.5}, 0, 1000003},                       // ties from 0
-      {big, {0.5}, 0, 100000},                            // each a tie: the sum stays even
-      {big + 1, {0.5}, 0, 100001},                        // from odd: up by 2 at the first
-      {big, {0.5, 1.5, 0.25}, 1, 300000},                 // ties of both parities
-      {big, {2.5, 0.75, 0.5, 3.5}, 2, 2000001},           // on into the next power of two
-      {std::ldexp(1.0, 60), {1.0, 3.0}, 0, 1000000},      // too small to move it
-      {7, {0, 0, 0}, 1, 50000},                           // zeros
-      {1, {1e6, 0.001}, 0, 400001},                       // larger than the sum at first
-      {0, {1e-310, 2e-310}, 0, 100000},                   // subnormal
-      {0, squares(1), 0, 3000000},     {0, squares(3), 2, 2999999},  {12.5, squares(40), 17, 1234567},
-      {0, squares(7), 0, 20},          {3e9, squares(5), 4, 777777},
-  };
-  for (std::size_t k = 0; k < cases.size(); ++k) {
-    const Case& c = cases[k];
-    double plain = c.sum;
-    for (std::size_t i = 0, at = c.first; i < c.count; ++i, at = (at + 1) % c.pass.size()) plain += c.pass[at];
-    const double jumped = AddedInTurn(c.sum, c.pass, c.first, c.count);
-    EXPECT_EQ(std::bit_cast<std::uint64_t>(jumped), std::bit_cast<std::uint64_t>(plain))
-        << k << Format(": %.17g, added in turn %.17g", jumped, plain);
-  }
-  // A pass with a negative value is added in turn, each one.
-  const std::vector<double> mixed{3.25, -1.5};
-  double plain = 0;
-  for (int i = 0; i < 100000; ++i) plain += mixed[i % 2];
-  EXPECT_EQ(AddedInTurn(0, mixed, 0, 100000), plain);
-}
-
 // The loudest window of values in turn, a head and then a pass over and
 // over: the same to the bit as the walk that adds each value and takes
 // away the one a window before, for sums that settle, that fall, that
@@ -984,6 +938,52 @@ TEST_F(WavFramesTest, LoudestRunInTurnIsTheWalksLoudest) {
     EXPECT_EQ(std::bit_cast<std::uint64_t>(jumped), std::bit_cast<std::uint64_t>(plain))
         << k << Format(": %.17g, walked %.17g", jumped, plain);
   }
+}
+
+// Sums of squares added one after another, over a pass of values taken
+// again and again: the same to the bit as each addition in turn, across
+// ties that round to even, sums that cross powers of two, values too small
+// to move the sum, zeros, and a value larger than the sum.
+TEST_F(WavFramesTest, AddedInTurnIsEachAdditionInTurn) {
+  std::mt19937_64 random(1513209474863661065ull);
+  std::uniform_real_distribution<double> point(-32768.0, 32767.0);
+  const auto squares = [&](std::size_t n) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(point(random) * point(random) / 32768.0);
+    return out;
+  };
+  struct Case {
+    double sum;
+    std::vector<double> pass;
+    std::size_t first, count;
+  };
+  const double big = std::ldexp(1.0, 52); // its unit is 1
+  const std::vector<Case> cases = {
+      {0, {0.5, 0.5}, 0, 1000003},                       // ties from 0
+      {big, {0.5}, 0, 100000},                            // each a tie: the sum stays even
+      {big + 1, {0.5}, 0, 100001},                        // from odd: up by 2 at the first
+      {big, {0.5, 1.5, 0.25}, 1, 300000},                 // ties of both parities
+      {big, {2.5, 0.75, 0.5, 3.5}, 2, 2000001},           // on into the next power of two
+      {std::ldexp(1.0, 60), {1.0, 3.0}, 0, 1000000},      // too small to move it
+      {7, {0, 0, 0}, 1, 50000},                           // zeros
+      {1, {1e6, 0.001}, 0, 400001},                       // larger than the sum at first
+      {0, {1e-310, 2e-310}, 0, 100000},                   // subnormal
+      {0, squares(1), 0, 3000000},     {0, squares(3), 2, 2999999},  {12.5, squares(40), 17, 1234567},
+      {0, squares(7), 0, 20},          {3e9, squares(5), 4, 777777},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    double plain = c.sum;
+    for (std::size_t i = 0, at = c.first; i < c.count; ++i, at = (at + 1) % c.pass.size()) plain += c.pass[at];
+    const double jumped = AddedInTurn(c.sum, c.pass, c.first, c.count);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(jumped), std::bit_cast<std::uint64_t>(plain))
+        << k << Format(": %.17g, added in turn %.17g", jumped, plain);
+  }
+  // A pass with a negative value is added in turn, each one.
+  const std::vector<double> mixed{3.25, -1.5};
+  double plain = 0;
+  for (int i = 0; i < 100000; ++i) plain += mixed[i % 2];
+  EXPECT_EQ(AddedInTurn(0, mixed, 0, 100000), plain);
 }
 
 // A sound of a few steps, resampled and held as its points are made (16
