@@ -720,6 +720,41 @@ double HeardSquares(const std::int16_t* measured, std::size_t stride, std::uint3
   return sum;
 }
 
+// HeardSquares of the lane's frames [h0, h1), the same to the bit: over a
+// loop laid out pass after pass, each channel's frames up to its end, then
+// its passes, whole ones at once (a key held far up hears a short loop over
+// millions of frames).
+double LaneSquares(const RateLossLane& lane, std::size_t h0, std::size_t h1) {
+  const std::size_t end = lane.loopEnd, loop = end > lane.loopFrom ? end - lane.loopFrom : 0;
+  const std::size_t cut = std::max(h0, end), passed = h1 > cut ? h1 - cut : 0;
+  if (loop == 0 || passed < loop) return HeardSquares(lane.base, lane.stride, lane.channels, h0, h1);
+  const std::size_t heard = h1 - h0, first = (cut - end) % loop;
+  if (static_cast<double>(heard * lane.channels) <= kWholeSumMost) {
+    std::int64_t squares = 0;
+    for (std::uint32_t c = 0; c < lane.channels; ++c) {
+      const std::int16_t* x = lane.base + c * lane.stride;
+      if (h0 < end) squares += SquaresOf(x + h0, end - h0);
+      squares += static_cast<std::int64_t>(passed / loop) * SquaresOf(x + end, loop) + SquaresOf(x + cut, passed % loop);
+    }
+    return static_cast<double>(squares);
+  }
+  double sum = 0;
+  std::vector<double> pass(loop);
+  for (std::uint32_t c = 0; c < lane.channels; ++c) {
+    const std::int16_t* x = lane.base + c * lane.stride;
+    for (std::size_t i = h0; i < end; ++i) {
+      const double y = x[i];
+      sum += y * y;
+    }
+    for (std::size_t i = 0; i < loop; ++i) {
+      const double y = x[end + i];
+      pass[i] = y * y;
+    }
+    sum = AddedInTurn(sum, pass, first, passed);
+  }
+  return sum;
+}
+
 // The power of a mix's sides (the item's `sides`) over the frames heard, in
 // the units of a lane's `before` of `channels`: the mean of the sides' sums
 // of squares, point i of the lane being frame frameOf(i) of the `count` read
@@ -865,30 +900,6 @@ PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, do
   return out;
 }
 
-// The squares of the points made from `at` on, one after another.
-class PassSquaresWalk {
-public:
-  PassSquaresWalk(const PassSquares& squares, std::size_t at) : s_(squares), at_(at) {
-    if (at_ >= s_.to && s_.loop > 0) place_ = s_.from - s_.lo + (at_ - s_.to) % s_.loop;
-  }
-  // The point's made and held squares; then the next point's.
-  std::pair<double, double> Next() {
-    if (at_ < s_.to) {
-      const std::size_t place = at_++ - s_.lo;
-      if (at_ == s_.to) place_ = s_.from - s_.lo;
-      return place < s_.made.size() ? std::pair{s_.made[place], s_.held[place]} : std::pair{0.0, 0.0};
-    }
-    if (s_.loop == 0) return {0.0, 0.0};
-    const std::pair<double, double> out{s_.made[place_], s_.held[place_]};
-    if (++place_ == s_.to - s_.lo) place_ = s_.from - s_.lo;
-    return out;
-  }
-
-private:
-  const PassSquares& s_;
-  std::size_t at_ = 0, place_ = 0;
-};
-
 // The sums of the made and held squares of the points made [j0, j1), each
 // added to the sum before in turn.
 std::pair<double, double> PassSquareSums(const PassSquares& s, std::size_t j0, std::size_t j1) {
@@ -900,6 +911,18 @@ std::pair<double, double> PassSquareSums(const PassSquares& s, std::size_t j0, s
   made = AddedInTurn(made, std::span<const double>(s.made).subspan(at, s.loop), place, count);
   held = AddedInTurn(held, std::span<const double>(s.held).subspan(at, s.loop), place, count);
   return {made, held};
+}
+
+// The loudest run of `window` of the squares (of `s`, made or held) of
+// the points made [j0, j1), as a walk adds each in turn and takes away the
+// one a window before.
+double LoudestPassSquares(const PassSquares& s, const std::vector<double>& squares, std::size_t j0, std::size_t j1,
+                          std::size_t window) {
+  const std::span<const double> all(squares);
+  const std::span<const double> head = j0 < std::min(s.to, j1) ? all.subspan(j0 - s.lo, std::min(s.to, j1) - j0) : std::span<const double>();
+  const std::span<const double> pass = s.loop > 0 ? all.subspan(s.from - s.lo, s.loop) : std::span<const double>();
+  const std::size_t first = s.loop > 0 && j0 > s.to ? (j0 - s.to) % s.loop : 0;
+  return LoudestRunInTurn(head, pass, first, j1 - j0, window);
 }
 
 // The first point made at `step` whose position is `frame` or past it.
@@ -932,7 +955,7 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   const double step = lane.step;
   const auto frames = static_cast<std::size_t>(item.loudestWindow);
   const std::size_t at = LaneLoudestWindowStart(lane, frames, h0, h1);
-  const double beforeMean = HeardSquares(measured, stride, channels, at, at + frames) / static_cast<double>(frames * channels);
+  const double beforeMean = LaneSquares(lane, at, at + frames) / static_cast<double>(frames * channels);
   if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
   const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
   // By point heard, the channels' squares: of the lane's points, or, across
@@ -941,18 +964,8 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1, .kept = nullptr, .endFrame = 0};
   if (j1 - j0 < window || beforeMean <= 0) return;
   const PassSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
-  // The loudest run of `window` points of each, the points walked in turn.
-  double made = 0, coded = 0, mostMade = 0, mostCoded = 0;
-  PassSquaresWalk in(heard, j0), out(heard, j0);
-  for (std::size_t i = 0; i < j1 - j0; ++i) {
-    const auto [m, h] = in.Next();
-    made += m, coded += h;
-    if (i >= window) {
-      const auto [mOut, hOut] = out.Next();
-      made -= mOut, coded -= hOut;
-    }
-    if (i + 1 >= window) mostMade = std::max(mostMade, made), mostCoded = std::max(mostCoded, coded);
-  }
+  const double mostMade = LoudestPassSquares(heard, heard.made, j0, j1, window);
+  const double mostCoded = LoudestPassSquares(heard, heard.held, j0, j1, window);
   const auto points = static_cast<double>(window * std::max<std::uint32_t>(channels, 1));
   if (const double mean = mostMade / points; mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
   if (const double mean = mostCoded / points; mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
@@ -1201,7 +1214,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     lane->n = n;
   }
   const std::size_t heard = h1 - h0;
-  lane->before = HeardSquares(measured, stride, channels, h0, h1);
+  lane->before = LaneSquares(*lane, h0, h1);
   if (!item.sides.empty()) {
     double sides = 0;
     if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, channels, &sides)) lane->before = sides;
@@ -1657,6 +1670,151 @@ double AddedInTurn(double sum, std::span<const double> pass, std::size_t first, 
     count -= more * block;
   }
   return sum;
+}
+
+namespace {
+
+// The values in turn of a head and then a pass taken again and again from
+// its `first`, one after another.
+class ValuesInTurn {
+public:
+  ValuesInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first, std::size_t at)
+      : head_(head), pass_(pass), at_(at) {
+    if (at_ >= head_.size()) place_ = (first + (at_ - head_.size())) % pass_.size();
+    else place_ = first % pass_.size();
+  }
+  double Next() {
+    if (at_ < head_.size()) return head_[at_++];
+    const double out = pass_[place_];
+    if (++place_ == pass_.size()) place_ = 0;
+    return out;
+  }
+
+private:
+  std::span<const double> head_, pass_;
+  std::size_t at_ = 0, place_ = 0;
+};
+
+// The sums a walk of a window over a pass's values made: whether each lay
+// above zero among the normal numbers, the largest unit of their last
+// place, the least room any had below its next power of two, and the
+// largest of those left after a step.
+struct RunSpread {
+  bool normal = true;
+  double unit = 0, room = std::numeric_limits<double>::infinity(), most = 0;
+  void Add(double sum) {
+    if (!(sum > 0) || !std::isnormal(sum)) {
+      normal = false;
+      return;
+    }
+    const int e = std::ilogb(sum);
+    unit = std::max(unit, std::ldexp(1.0, e - 52));
+    room = std::min(room, std::ldexp(1.0, e + 1) - sum);
+  }
+};
+
+// A window's sum walked over a pass of values: each step adds the value
+// at `in` and takes away the one at `out`, both moving on by one.
+struct PassRun {
+  std::span<const double> pass;
+  std::size_t in = 0, out = 0;
+  double sum = 0, most = 0;
+  void Walk(std::size_t steps, RunSpread* spread = nullptr) {
+    const std::size_t n = pass.size();
+    for (; steps > 0; --steps) {
+      sum += pass[in];
+      if (spread != nullptr) spread->Add(sum);
+      sum -= pass[out];
+      if (spread != nullptr) spread->Add(sum), spread->most = std::max(spread->most, sum);
+      most = std::max(most, sum);
+      if (++in == n) in = 0;
+      if (++out == n) out = 0;
+    }
+  }
+};
+
+// The largest k with k * d below `room` (d above 0).
+std::size_t TimesBelow(double room, double d) {
+  double k = std::floor(room / d);
+  while (k > 0 && std::fma(k, d, -room) >= 0) --k;
+  while (std::fma(k + 1, d, -room) < 0) ++k;
+  return static_cast<std::size_t>(k);
+}
+
+// The rest of PassRun's `left` steps, jumped where the walk repeats. Each
+// sum a step leaves is a rounding of the one before plus a value, so that
+// it never falls where the one before rises: the sums at the starts of the
+// pass's periods rise all along or never. Where they do not rise, no later
+// period's sums pass the first's. Where they rise, a block of periods that
+// moves each of its sums by d, a whole number of twice its last unit, in
+// the same power of two, rounds the same a block later: the next blocks
+// move them by d again while each stays below its power of two.
+double JumpedPassRun(PassRun& run, std::size_t left) {
+  const std::size_t n = run.pass.size();
+  if (left >= n) {
+    const double start = run.sum;
+    run.Walk(n);
+    left -= n;
+    if (!(run.sum > start)) return run.most;
+  }
+  for (std::size_t periods = 2; left > 0;) {
+    const std::size_t block = periods * n;
+    if (left < block) {
+      run.Walk(left);
+      break;
+    }
+    const double start = run.sum;
+    RunSpread spread;
+    run.Walk(block, &spread);
+    left -= block;
+    // The sum and the pass's place as a block before: all repeats.
+    if (run.sum == start) return run.most;
+    const double d = run.sum - start;
+    if (!spread.normal || !(d > 0) || !(run.sum <= 2 * start)) continue;
+    if (std::fmod(d, 2 * spread.unit) != 0) {
+      periods *= 2;
+      continue;
+    }
+    const std::size_t k = std::min(left / block, TimesBelow(spread.room, d));
+    const double moved = static_cast<double>(k) * d;
+    run.sum += moved;
+    run.most = std::max(run.most, spread.most + moved);
+    left -= k * block;
+  }
+  return run.most;
+}
+
+} // namespace
+
+double LoudestRunInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
+                        std::size_t count, std::size_t window) {
+  static constexpr std::array<double, 1> kNone{0.0};
+  if (pass.empty()) pass = kNone;
+  const std::size_t h = head.size(), n = pass.size();
+  double sum = 0, most = 0;
+  if (window == 0 || window > count) {
+    ValuesInTurn in(head, pass, first, 0), out(head, pass, first, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+      sum += in.Next();
+      if (i >= window) sum -= out.Next();
+      if (i + 1 >= window) most = std::max(most, sum);
+    }
+    return most;
+  }
+  // The first window's sum, then the windows that start in the head.
+  for (std::size_t k = 0; k < std::min(window, h); ++k) sum += head[k];
+  if (window > h) sum = AddedInTurn(sum, pass, first, window - h);
+  most = std::max(most, sum);
+  std::size_t i = window;
+  ValuesInTurn in(head, pass, first, window), out(head, pass, first, 0);
+  for (; i < count && i - window < h; ++i) {
+    sum += in.Next();
+    sum -= out.Next();
+    most = std::max(most, sum);
+  }
+  if (i >= count) return most;
+  PassRun run{.pass = pass, .in = (first + (i - h)) % n, .out = (first + (i - window - h)) % n, .sum = sum, .most = most};
+  return JumpedPassRun(run, count - i);
 }
 
 void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,

@@ -179,6 +179,16 @@ using HeldCodesOf = std::map<HeldCodesKey, HeldCodes>;
 void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
                       DeltaLeak leak = DeltaLeak::k51, const HeldCodesOf* written = nullptr);
 
+// The largest sum of `window` of `count` values in turn (those of `head`,
+// then those of `pass` from its `first` over and over; none: zeros), each
+// sum the one before plus the next value less the one a window before, to
+// the bit as that walk gives it; 0 where none is larger. The window's
+// first sum is AddedInTurn's; once the window lies in the passes, a few
+// passes walked tell all the rest (a key's window far up may hold a short
+// loop a million times).
+double LoudestRunInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
+                        std::size_t count, std::size_t window);
+
 // `sum` plus `count` values of `pass` in turn from its `first` (after its
 // last its first again), each added to the sum before, to the bit as one
 // addition after another gives it; in few steps where the values are 0 or

@@ -814,9 +814,10 @@ TEST_F(WavFramesTest, AHeldLoopsPassesAreThePointsItHolds) {
 // A key held far up hears a short loop over many passes: the figures of
 // its window are those the points' squares give added one after another,
 // to the bit (pinned), for a loop at the sample's end heard loud and coded,
-// quiet over its own loudest window, of a few steps uncoded, in stereo.
+// quiet over its own loudest window (mono and stereo, short loops and a
+// long one), of a few steps uncoded, in stereo.
 TEST_F(WavFramesTest, AShortLoopHeardOverManyPassesFiguresPinned) {
-  std::vector<std::int16_t> loud, quiet, few, stereo;
+  std::vector<std::int16_t> loud, quiet, few, stereo, quietStereo;
   for (int i = 0; i < 640; ++i) {
     const double s = std::sin(0.37 * i) * std::exp(-i / 900.0);
     loud.push_back(static_cast<std::int16_t>(std::lround(21000 * s)));
@@ -824,11 +825,14 @@ TEST_F(WavFramesTest, AShortLoopHeardOverManyPassesFiguresPinned) {
     few.push_back(static_cast<std::int16_t>(std::lround(2.4 * std::sin(1.3 * i))));
     stereo.push_back(static_cast<std::int16_t>(std::lround(15000 * s)));
     stereo.push_back(static_cast<std::int16_t>(std::lround(7000 * std::cos(0.11 * i))));
+    quietStereo.push_back(static_cast<std::int16_t>(std::lround(7 * s)));
+    quietStereo.push_back(static_cast<std::int16_t>(std::lround(5 * std::cos(0.11 * i))));
   }
   PutPcm("L.WAV", 1, 2080, loud);
   PutPcm("Q.WAV", 1, 27776, quiet);
   PutPcm("F.WAV", 1, 8320, few);
   PutPcm("S.WAV", 2, 16656, stereo);
+  PutPcm("T.WAV", 2, 16656, quietStereo);
   struct Case {
     const char* name;
     std::int32_t fromRate, loopFrom, window;
@@ -838,13 +842,19 @@ TEST_F(WavFramesTest, AShortLoopHeardOverManyPassesFiguresPinned) {
       {"L.WAV", 2080, 637, 5000, true, false},   {"L.WAV", 2080, 637, 200000, true, false},
       {"L.WAV", 2080, 600, 123457, false, false}, {"Q.WAV", 27776, 637, 90001, true, true},
       {"F.WAV", 8320, 635, 150000, false, false}, {"S.WAV", 16656, 636, 70000, true, false},
+      {"Q.WAV", 27776, 420, 400003, true, true},  {"T.WAV", 16656, 601, 250000, true, true},
+      {"Q.WAV", 27776, 600, 9000001, true, true}, {"T.WAV", 16656, 630, 4500001, true, true},
   };
   // Each case's decibels, coded decibels, made gain and coded gain, as the plain sums gave them.
   const std::vector<std::array<double, 4>> pinned = {
       {-0.64689933796182109, -0.64721844195952005, 0, 0}, {-1.0738073134751209, -1.0744411100212889, 0, 0},
       {0.13501532090920776, 0, 0, 0},
       {0.20877552242386491, -0.85904415975798509, 0.20877549852920205, -0.85904415975798509},
-      {3.1806392822157026, 0, 0, 0}, {0.2674624704084228, 0.26731811795879939, 0, 0}};
+      {3.1806392822157026, 0, 0, 0}, {0.2674624704084228, 0.26731811795879939, 0, 0},
+      {0.022168996486946826, 0.89109950179788111, 0.022152918268649867, 0.89107676446210426},
+      {0.044014025938986567, -0.064230596120968944, 0.044017237444676796, -0.064228968080924015},
+      {0.023192671365453114, -0.38564847925656226, 0.023192671365453114, -0.38564925122948668},
+      {-0.15938528862491136, 0.43582558435805629, -0.15938541070333254, 0.4358251343110261}};
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     WavRateLossItem item{.path = Path(c.name), .first = 0, .count = 640, .fromRate = c.fromRate, .decibels = -1,
@@ -858,6 +868,75 @@ TEST_F(WavFramesTest, AShortLoopHeardOverManyPassesFiguresPinned) {
       continue;
     }
     for (std::size_t f = 0; f < got.size(); ++f) EXPECT_EQ(got[f], pinned[k][f]) << k << " " << f << Format(" %.17g", got[f]);
+  }
+}
+
+// The loudest window of values in turn, a head and then a pass over and
+// over: the same to the bit as the walk that adds each value and takes
+// away the one a window before, for sums that settle, that fall, that
+// creep up pass after pass (to the end, and up to a power of two and on
+// across it), ties, zeros, no pass, windows longer than the values, of
+// one value, and sums of the squares a resampled loop makes.
+TEST_F(WavFramesTest, LoudestRunInTurnIsTheWalksLoudest) {
+  const auto walked = [](const std::vector<double>& head, const std::vector<double>& pass, std::size_t first,
+                         std::size_t count, std::size_t window) {
+    const auto value = [&](std::size_t k) {
+      if (k < head.size()) return head[k];
+      return pass.empty() ? 0.0 : pass[(first + k - head.size()) % pass.size()];
+    };
+    double sum = 0, most = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      sum += value(i);
+      if (i >= window) sum -= value(i - window);
+      if (i + 1 >= window) most = std::max(most, sum);
+    }
+    return most;
+  };
+  struct Case {
+    std::vector<double> head, pass;
+    std::size_t first, count, window;
+  };
+  std::mt19937_64 random(11485541581851147ull);
+  // Squares of points made between two of a loop's, as a resampling makes them.
+  const auto made = [&](std::size_t n, double scale) {
+    std::uniform_real_distribution<double> point(-32768.0, 32767.0), part(0.0, 1.0);
+    std::vector<double> out;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double f = part(random), y = (point(random) * (1 - f) + point(random) * f) * scale;
+      out.push_back(y * y);
+    }
+    return out;
+  };
+  const double big = std::ldexp(1.0, 52);
+  std::vector<Case> cases = {
+      // Up pass after pass to the end; and up to 2^52 and across it.
+      {{}, {939583593888.5, 1075649909797.75, 733147057809.5, 852603690952, 581600223515, 817107061926.5}, 5, 3007609, 7609},
+      {{}, {274877990340.25, 274877993392.5, 274877944415.25, 274877699627.5}, 1, 4016384, 16384},
+      {{}, {219902370124.5, 219902414682, 219902404051, 219902338541.5, 219902100371.25}, 3, 4020480, 20480},
+      {{big, 1, 2}, {0.5, 1.5, 0.25}, 2, 1000000, 5},  // a large head gone, then ties
+      {{3, 4}, {}, 0, 500000, 3},                      // no pass: zeros after the head
+      {{1, 2, 3}, {4, 5}, 1, 10, 11},                  // longer than the values
+      {{1, 2, 3}, {4, 5}, 1, 11, 11},                  // as long as them
+      {{}, {0, 0, 0}, 2, 100000, 7},                   // zeros
+      {{9, 1e-300}, {1e-310, 2e-310}, 0, 100000, 4},   // subnormal
+      {{}, {0.75, 2.5}, 1, 300001, 1},                 // a window of one value
+      // Sums across a power of two: a block that moves them by other than an
+      // even number of the upper one's units rounds otherwise a block later.
+      {{}, {9607078725106742, 818529232274587.5, 1339370529179985.5, 2180192579610057, 3911826636334012}, 3, 2037, 1},
+  };
+  for (const std::size_t loop : {1, 2, 3, 5, 8, 40}) {
+    for (const std::size_t window : {2, 37, 4099, 250000}) {
+      const std::size_t head = random() % 300;
+      cases.push_back({made(head, 1), made(loop, 1), random() % loop, head + window + 200000 + random() % 9, window});
+    }
+    cases.push_back({made(20, 0.001), made(loop, 0.001), 0, 900000, 123457});  // quiet
+  }
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const double plain = walked(c.head, c.pass, c.first, c.count, c.window);
+    const double jumped = LoudestRunInTurn(c.head, c.pass, c.first, c.count, c.window);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(jumped), std::bit_cast<std::uint64_t>(plain))
+        << k << Format(": %.17g, walked %.17g", jumped, plain);
   }
 }
 
