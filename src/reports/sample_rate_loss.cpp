@@ -208,11 +208,13 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = held->attackOf.find(held->bySample ? s.number : s.sourceNumber);
     return found == held->attackOf.end() ? 0 : found->second;
   };
-  const auto spansOf = [held](const SampleInfo& s) {
+  const auto spansOf = [held](const InternalVoice& v, const SampleInfo& s) {
+    if (const auto own = held->spansOfVoice.find(v.number); own != held->spansOfVoice.end()) return own->second;
     const auto found = held->spansOf.find(held->bySample ? s.number : s.sourceNumber);
     return found == held->spansOf.end() ? std::vector<std::int32_t>{} : found->second;
   };
-  const auto nearSpansOf = [held](const SampleInfo& s) {
+  const auto nearSpansOf = [held](const InternalVoice& v, const SampleInfo& s) {
+    if (const auto own = held->nearSpansOfVoice.find(v.number); own != held->nearSpansOfVoice.end()) return own->second;
     const auto found = held->nearSpansOf.find(held->bySample ? s.number : s.sourceNumber);
     return found == held->nearSpansOf.end() ? std::vector<std::int32_t>{} : found->second;
   };
@@ -263,7 +265,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         if (s == nullptr) continue;
         for (const auto& [at, taken] : ratesOf(each, *s)) {
           RateLossKey key;
-          if (RateLossKeyOf(*s, at, deltaCoded, attack(each, *s), gainOf(each), spansOf(*s), taken, &key) && seen.insert({at, key}).second)
+          if (RateLossKeyOf(*s, at, deltaCoded, attack(each, *s), gainOf(each), spansOf(each, *s), taken, &key) && seen.insert({at, key}).second)
             keys[at].push_back(key);
         }
       }
@@ -285,7 +287,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     };
     for (const auto& [at, taken] : ratesOf(v, *s)) {
       RateLossKey key;
-      if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(*s), taken, &key)) continue;
+      if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(v, *s), taken, &key)) continue;
       const RateLossFigures& f = figuresOf(at, key);
       any = true, silent = silent && f.silent;
       near = near || NearRateLossMark(f, besides(v), deltaCoded, held->louderNamed);
@@ -296,7 +298,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     // spans may lose more than either (a short loop's passes cut at another
     // phase, a window of a few points at a peak).
     if (why.empty() && near)
-      if (const std::vector<std::int32_t> every = nearSpansOf(*s); !every.empty())
+      if (const std::vector<std::int32_t> every = nearSpansOf(v, *s); !every.empty())
         for (const auto& [at, taken] : ratesOf(v, *s)) {
           RateLossKey key;
           if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key)) continue;
@@ -311,7 +313,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = nullptr, .nearSpansOf = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = nullptr, .nearSpansOf = {}, .written = nullptr, .spansOfVoice = {}, .nearSpansOfVoice = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
@@ -325,21 +327,7 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
 }
 
-std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bool bySample) {
-  std::map<std::int32_t, std::int32_t> lowest;
-  for (const auto& [number, spans] : KeySpans(bank, bySample))
-    if (!spans.empty()) lowest.emplace(number, spans.front());
-  return lowest;
-}
-
-std::map<std::int32_t, std::vector<std::int32_t>> HigherKeySpans(const InternalBank& bank, bool bySample) {
-  std::map<std::int32_t, std::vector<std::int32_t>> higher = KeySpans(bank, bySample);
-  for (auto& [number, spans] : higher)
-    if (!spans.empty()) spans.erase(spans.begin());
-  return higher;
-}
-
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample,
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank,
                                                            std::map<std::int32_t, std::vector<std::int32_t>>* everyKey) {
   // Each number's first valid voice, with the sample it plays found once.
   const auto valid = ValidSamplesByNumber(bank);
@@ -347,8 +335,12 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid)
       if (auto [at, added] = voices.try_emplace(v.number, &v, nullptr); added) at->second.second = PlayedSample(bank, valid, v);
-  std::map<std::int32_t, std::set<std::int32_t>> spans; // every key's
-  std::map<std::int32_t, std::int32_t> rateOfSpan;
+  // The file each voice plays: a span counts frames at its rate.
+  using PlayedFile = std::tuple<std::int32_t, std::string, std::int32_t>;
+  std::map<std::int32_t, PlayedFile> fileOf;
+  for (const auto& [number, played] : voices)
+    if (const SampleInfo* s = played.second; s != nullptr && s->sampleRate > 0) fileOf.emplace(number, PlayedFile{s->number, s->wavPath, s->sampleRate});
+  std::map<PlayedFile, std::set<std::int32_t>> spans; // every key's
   std::map<std::int32_t, std::vector<int>> keysOf;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
@@ -361,34 +353,39 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
       const auto keys = keysOf.find(g.number);
       if (keys == keysOf.end() || g.status != kItemValid) continue;
       for (const auto& [number, side] : {std::pair{g.priVoice, &g.priSlot}, std::pair{g.secVoice, &g.secSlot}}) {
-        const auto found = voices.find(number);
-        const SampleInfo* s = found == voices.end() ? nullptr : found->second.second;
-        if (s == nullptr || s->sampleRate <= 0) continue;
+        const auto file = fileOf.find(number);
+        if (file == fileOf.end()) continue;
+        const SampleInfo& s = *voices.at(number).second;
+        std::set<std::int32_t>& own = spans[file->second];
         for (const int key : keys->second) {
-          double semitones = VoiceTuning(*found->second.first) / 100.0;
+          double semitones = VoiceTuning(*voices.at(number).first) / 100.0;
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
-          const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
-          const auto span = static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30));
-          spans[bySample ? s->number : s->sourceNumber].insert(span);
-          rateOfSpan.emplace(bySample ? s->number : s->sourceNumber, s->sampleRate);
+          const double points = 0.05 * s.sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
+          own.insert(static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30)));
         }
       }
     }
   }
   // Between them, the spans half an octave apart that a listener's 50 ms
   // takes at whole half octaves of the sample's own pitch.
-  std::map<std::int32_t, std::vector<std::int32_t>> out;
-  for (const auto& [number, each] : spans) {
-    if (everyKey != nullptr) (*everyKey)[number].assign(each.begin(), each.end());
+  std::map<PlayedFile, std::vector<std::int32_t>> ofFile;
+  for (const auto& [file, each] : spans) {
     const std::pair ends{*each.begin(), *each.rbegin()};
-    std::vector<std::int32_t>& list = out[number];
+    std::vector<std::int32_t>& list = ofFile[file];
     list.push_back(ends.first);
-    const double whole = 0.05 * rateOfSpan[number];
+    const double whole = 0.05 * std::get<2>(file);
     for (int step = static_cast<int>(std::floor(2 * std::log2(ends.first / whole))) + 1;
          whole > 0 && step <= 2 * std::log2(ends.second / whole) && list.size() < 40; ++step)
       if (const auto span = static_cast<std::int32_t>(std::lround(whole * std::pow(2.0, step / 2.0))); span > list.back() && span < ends.second)
         list.push_back(span);
     if (ends.second > list.back()) list.push_back(ends.second);
+  }
+  std::map<std::int32_t, std::vector<std::int32_t>> out;
+  for (const auto& [number, file] : fileOf) {
+    const auto found = ofFile.find(file);
+    if (found == ofFile.end()) continue;
+    out.emplace(number, found->second);
+    if (everyKey != nullptr) (*everyKey)[number].assign(spans.at(file).begin(), spans.at(file).end());
   }
   return out;
 }

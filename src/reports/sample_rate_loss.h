@@ -109,6 +109,10 @@ struct HeldPointsOf {
   // What a writer's codes of whole files hold (GetWavRateLosses's
   // `written`), where it made them already.
   const HeldCodesOf* written = nullptr;
+  // By voice number: spansOf and nearSpansOf of the file the voice plays,
+  // before those by the sample (KeySpans).
+  std::map<std::int32_t, std::vector<std::int32_t>> spansOfVoice{};
+  std::map<std::int32_t, std::vector<std::int32_t>> nearSpansOfVoice{};
 };
 
 // The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.
@@ -122,20 +126,17 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // The same at one rate, its points held as `held` says.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held);
 
-// HeldPointsOf::attackOf for a target that plays a voice's sample at the
-// source's pitch: the points of the loudest 50 ms each sample plays on the
-// lowest key of its voices (its tuning and transposition included), by
-// source number (`bySample`: by its own number, as HeldPointsOf::bySample).
-std::map<std::int32_t, std::int32_t> LowestKeySpans(const InternalBank& bank, bool bySample = false);
-
-// The spans each sample plays its loudest 50 ms over on the keys of its
-// voices, as LowestKeySpans: its lowest key's first, then those of whole
-// half octaves of its own pitch above it, up to its highest key's. Where
-// given, `everyKey` takes every key's span, each once, the lowest first.
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, bool bySample = false,
+// HeldPointsOf::attackOfVoice and spansOfVoice for a target that plays a
+// voice's sample at the source's pitch: the spans of the loudest 50 ms its
+// file plays on the keys of the voices that play it (their tuning and
+// transposition included), by voice number: its lowest key's first, then
+// those of whole half octaves of its own pitch above it, up to its highest
+// key's. A file is its sample's number, path and rate: a voice's own cut
+// keeps its sample's number, yet may lie in a copy at another rate, whose
+// keys' frames are no measure of its. Where given, `everyKey` takes every
+// key's span, each once, the lowest first.
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank,
                                                            std::map<std::int32_t, std::vector<std::int32_t>>* everyKey = nullptr);
-// The same without the lowest key's: HeldPointsOf::spansOf.
-std::map<std::int32_t, std::vector<std::int32_t>> HigherKeySpans(const InternalBank& bank, bool bySample = false);
 
 // The velocities at which a voice whose level follows the velocity plays
 // at another level on a target whose sounds hold no setting of it (the

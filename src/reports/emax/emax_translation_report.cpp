@@ -298,11 +298,11 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   // peaks, which the codes' steps cut, are what a low key plays as its
   // level, and a short loop's points lose more over some keys' spans than
   // over others' (a 28-point loop at -42 semitones 1.51 dB).
-  // (LowestKeySpans and HigherKeySpans of one walk of the presets' keys.)
-  held.spansOf = KeySpans(bank, true, &held.nearSpansOf);
-  for (auto& [number, spans] : held.spansOf)
-    if (!spans.empty()) held.attackOf.emplace(number, spans.front()), spans.erase(spans.begin());
-  for (auto& [number, spans] : held.nearSpansOf)
+  // (Of the file each voice plays: its own cut may lie in a copy at another rate.)
+  held.spansOfVoice = KeySpans(bank, &held.nearSpansOfVoice);
+  for (auto& [number, spans] : held.spansOfVoice)
+    if (!spans.empty()) held.attackOfVoice.emplace(number, spans.front()), spans.erase(spans.begin());
+  for (auto& [number, spans] : held.nearSpansOfVoice)
     if (!spans.empty()) spans.erase(spans.begin());
   if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128;
   held.besides = EmaxAttenuationSteps(bank);
