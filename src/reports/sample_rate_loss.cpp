@@ -355,12 +355,12 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
       for (const auto& [number, side] : {std::pair{g.priVoice, &g.priSlot}, std::pair{g.secVoice, &g.secSlot}}) {
         const auto file = fileOf.find(number);
         if (file == fileOf.end()) continue;
-        const SampleInfo& s = *voices.at(number).second;
+        const auto& [voice, s] = voices.at(number);
         std::set<std::int32_t>& own = spans[file->second];
         for (const int key : keys->second) {
-          double semitones = VoiceTuning(*voices.at(number).first) / 100.0;
+          double semitones = VoiceTuning(*voice) / 100.0;
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
-          const double points = 0.05 * s.sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
+          const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
           own.insert(static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30)));
         }
       }
