@@ -327,7 +327,7 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
 }
 
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank,
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, SpansBy by,
                                                            std::map<std::int32_t, std::vector<std::int32_t>>* everyKey) {
   // Each number's first valid voice, with the sample it plays found once.
   const auto valid = ValidSamplesByNumber(bank);
@@ -335,12 +335,15 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid)
       if (auto [at, added] = voices.try_emplace(v.number, &v, nullptr); added) at->second.second = PlayedSample(bank, valid, v);
-  // The file each voice plays: a span counts frames at its rate.
+  // The file each voice plays (by sample number alone: its sample), a span
+  // counting frames at its rate (by number: the first voice's met).
   using PlayedFile = std::tuple<std::int32_t, std::string, std::int32_t>;
   std::map<std::int32_t, PlayedFile> fileOf;
   for (const auto& [number, played] : voices)
-    if (const SampleInfo* s = played.second; s != nullptr && s->sampleRate > 0) fileOf.emplace(number, PlayedFile{s->number, s->wavPath, s->sampleRate});
+    if (const SampleInfo* s = played.second; s != nullptr && s->sampleRate > 0)
+      fileOf.emplace(number, by == SpansBy::kPlayedFile ? PlayedFile{s->number, s->wavPath, s->sampleRate} : PlayedFile{s->number, "", 0});
   std::map<PlayedFile, std::set<std::int32_t>> spans; // every key's
+  std::map<PlayedFile, std::int32_t> rateOf;
   std::map<std::int32_t, std::vector<int>> keysOf;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
@@ -357,6 +360,7 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
         if (file == fileOf.end()) continue;
         const auto& [voice, s] = voices.at(number);
         std::set<std::int32_t>& own = spans[file->second];
+        rateOf.emplace(file->second, s->sampleRate);
         for (const int key : keys->second) {
           double semitones = VoiceTuning(*voice) / 100.0;
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
@@ -373,7 +377,7 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
     const std::pair ends{*each.begin(), *each.rbegin()};
     std::vector<std::int32_t>& list = ofFile[file];
     list.push_back(ends.first);
-    const double whole = 0.05 * std::get<2>(file);
+    const double whole = 0.05 * rateOf.at(file);
     for (int step = static_cast<int>(std::floor(2 * std::log2(ends.first / whole))) + 1;
          whole > 0 && step <= 2 * std::log2(ends.second / whole) && list.size() < 40; ++step)
       if (const auto span = static_cast<std::int32_t>(std::lround(whole * std::pow(2.0, step / 2.0))); span > list.back() && span < ends.second)
@@ -384,8 +388,9 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
   for (const auto& [number, file] : fileOf) {
     const auto found = ofFile.find(file);
     if (found == ofFile.end()) continue;
-    out.emplace(number, found->second);
-    if (everyKey != nullptr) (*everyKey)[number].assign(spans.at(file).begin(), spans.at(file).end());
+    const std::int32_t at = by == SpansBy::kPlayedFile ? number : std::get<0>(file);
+    out.emplace(at, found->second);
+    if (everyKey != nullptr) (*everyKey)[at].assign(spans.at(file).begin(), spans.at(file).end());
   }
   return out;
 }

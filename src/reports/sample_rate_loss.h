@@ -133,9 +133,12 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // those of whole half octaves of its own pitch above it, up to its highest
 // key's. A file is its sample's number, path and rate: a voice's own cut
 // keeps its sample's number, yet may lie in a copy at another rate, whose
-// keys' frames are no measure of its. Where given, `everyKey` takes every
-// key's span, each once, the lowest first.
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank,
+// keys' frames are no measure of its. By sample number: the spans of every
+// file of a number together, by that number (attackOf, spansOf), for a
+// target whose own cuts each lie in a file of their own. Where given,
+// `everyKey` takes every key's span, each once, the lowest first.
+enum class SpansBy { kPlayedFile, kSampleNumber };
+std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, SpansBy by,
                                                            std::map<std::int32_t, std::vector<std::int32_t>>* everyKey = nullptr);
 
 // The velocities at which a voice whose level follows the velocity plays

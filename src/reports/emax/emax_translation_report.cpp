@@ -298,11 +298,12 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   // peaks, which the codes' steps cut, are what a low key plays as its
   // level, and a short loop's points lose more over some keys' spans than
   // over others' (a 28-point loop at -42 semitones 1.51 dB).
-  // (Of the file each voice plays: its own cut may lie in a copy at another rate.)
-  held.spansOfVoice = KeySpans(bank, &held.nearSpansOfVoice);
-  for (auto& [number, spans] : held.spansOfVoice)
-    if (!spans.empty()) held.attackOfVoice.emplace(number, spans.front()), spans.erase(spans.begin());
-  for (auto& [number, spans] : held.nearSpansOfVoice)
+  // (By sample number, its files' spans together: each cut is copied into
+  // a file of its own before it is resampled.)
+  held.spansOf = KeySpans(bank, SpansBy::kSampleNumber, &held.nearSpansOf);
+  for (auto& [number, spans] : held.spansOf)
+    if (!spans.empty()) held.attackOf.emplace(number, spans.front()), spans.erase(spans.begin());
+  for (auto& [number, spans] : held.nearSpansOf)
     if (!spans.empty()) spans.erase(spans.begin());
   if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128;
   held.besides = EmaxAttenuationSteps(bank);

@@ -121,7 +121,7 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
   held.heardSilent = std::move(silent);
   held.deltaCoded = true, held.leak = DeltaLeak::k51, held.louderNamed = true;
   // Its lowest key's span, and near the mark every key's, of the file it plays.
-  for (const auto& [number, spans] : KeySpans(bank, &held.nearSpansOfVoice))
+  for (const auto& [number, spans] : KeySpans(bank, SpansBy::kPlayedFile, &held.nearSpansOfVoice))
     if (!spans.empty()) held.attackOfVoice.emplace(number, spans.front());
   for (auto& [number, spans] : held.nearSpansOfVoice)
     if (!spans.empty()) spans.erase(spans.begin());
