@@ -161,6 +161,10 @@ const std::vector<CiSeed>& CiSeeds() {
       {5490, {kSamplerEmulatorI}},
       // A kit key's sine made quiet (peaks of 80, 4.2 points a period).
       {5273, {kSamplerEmulatorI}},
+      // A kit zone of 77 points, 1.73 periods, made 69 at the Emax-I's
+      // 10,000 Hz 51 semitones down: its points rise through zero once, and
+      // tell their pitch by their pace.
+      {6014, {kSamplerEmaxI}},
   };
   return seeds;
 }
