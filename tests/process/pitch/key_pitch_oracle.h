@@ -1202,8 +1202,9 @@ struct Layer {
   std::int64_t soundPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
   // Its points from the first step of its sound to its last, where it plays
-  // fewer than kFewPoints once (none otherwise): a zone's few points made
-  // again at another rate tell by their pace the pitch they play.
+  // fewer than kFewPoints once, or up to kPacedZonePoints that rise through
+  // zero fewer than twice (none otherwise): a zone's few points made again
+  // at another rate tell by their pace the pitch they play.
   std::vector<std::int16_t> onceSound;
   // The leak of the 8-bit delta codes its points are decoded from (51 or
   // 128; 0 for points held as they are).
