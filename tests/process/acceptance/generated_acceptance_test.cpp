@@ -164,6 +164,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // A velocity line names keys 21-31, below the Emulator II's judged
       // keyboard (36-96): no key it names is heard.
       {6882, {kSamplerEmulatorII}},
+      // A kit zone of 77 points, 1.73 periods, made 69 at the Emax-I's
+      // 10,000 Hz 51 semitones down: its points rise through zero once, and
+      // tell their pitch by their pace.
+      {6014, {kSamplerEmaxI}},
   };
   return seeds;
 }

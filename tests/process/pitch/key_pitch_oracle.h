@@ -1202,8 +1202,9 @@ struct Layer {
   std::int64_t soundPoints = 0;
   std::vector<std::int16_t> head; // the first points, which tell a sample
   // Its points from the first step of its sound to its last, where it plays
-  // fewer than kFewPoints once (none otherwise): a zone's few points made
-  // again at another rate tell by their pace the pitch they play.
+  // fewer than kFewPoints once, or up to kPacedZonePoints that rise through
+  // zero fewer than twice (none otherwise): a zone's few points made again
+  // at another rate tell by their pace the pitch they play.
   std::vector<std::int16_t> onceSound;
   // The leak of the 8-bit delta codes its points are decoded from (51 or
   // 128; 0 for points held as they are).
@@ -1285,7 +1286,9 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // sound that ends below zero are no rise of its sine: a sound of 1.6
     // periods read two octaves up so, beyond the search's reach).
     const double near = l.hz > 0 ? l.hz : HalfPeriodHz(points, rate, sineHeard);
-    if (!looped && to > from && to - from < kFewPoints)
+    // (Points that rise through zero fewer than twice tell no pitch by
+    // their crossings: a zone's few points made again tell it by their pace.)
+    if (!looped && to > from && (to - from < kFewPoints || (l.hz <= 0 && to - from <= kPacedZonePoints)))
       l.onceSound.assign(points.begin() + static_cast<std::ptrdiff_t>(from), points.begin() + static_cast<std::ptrdiff_t>(to));
     l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
     const bool few = near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods);

@@ -1458,5 +1458,49 @@ TEST(KeyPitchOracle, CodedPointsOfAFewPeriodsPlayThePaceWhoseCodesGiveThem) {
   }
 }
 
+// A kit zone of 77 points of a sine of 44.5 points a period (1.73 periods)
+// played once, made again at 1.1025 of them a point: its 70 points rise
+// through zero once, telling no pitch by their crossings (no sine fitted
+// through them, as of the Emax-I's codes), and are more than a few. The pace at which the zone's points give them (lines, or the
+// codes of lines for 8-bit delta codes) tells the layer in tune, and one
+// whose copy plays 30 cents faster or slower off.
+TEST(KeyPitchOracle, PointsRisingOnceTellTheirPitchByTheirPace) {
+  std::vector<std::int16_t> zone;
+  for (int i = 0; i < 77; ++i) zone.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i / 44.5))));
+  po::SourceZone z;
+  z.oncePoints = std::make_shared<const std::vector<std::int16_t>>(zone);
+  const double played = 10000 * 0.0496;
+  z.pointsPace = played * 1.1025, z.hz = z.pointsPace / 44.5, z.periods = 77 / 44.5, z.first = 0, z.last = 77;
+  po::SourceZone looped;
+  looped.hz = looped.loopHz = 96.96, looped.periods = 647, looped.played.looped = true, looped.loopSeconds = 0.0333;
+  struct Case {
+    int leak;
+    double cents;
+  };
+  for (const Case c : {Case{0, 0}, Case{0, 30}, Case{128, 0}, Case{128, -30}, Case{128, 30}}) {
+    const double step = 1.1025 * std::exp2(c.cents / 1200);
+    std::vector<std::int16_t> points;
+    std::int32_t value = 0;
+    for (double at = 0; at <= 76; at += step) {
+      const auto below = static_cast<std::size_t>(std::min(75.0, std::floor(at)));
+      const double want = zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below]);
+      value = c.leak == 0 ? static_cast<std::int32_t>(std::lround(want))
+                          : DecodeDeltaByte128(0, value, EncodeDeltaByte128(0, value, static_cast<std::int32_t>(want) - value).code);
+      points.push_back(static_cast<std::int16_t>(value));
+    }
+    po::Layer l = po::Moved(po::SoundOf(points, 10000, -1, -1, po::kPitch, nullptr, points.size(), false, false), 0.0496);
+    l.deltaLeak = c.leak;
+    const std::string name = "leak " + std::to_string(c.leak) + ", " + std::to_string(c.cents) + " cents";
+    ASSERT_EQ(l.hz, 0) << name;
+    ASSERT_GT(points.size(), po::kFewPoints) << name;
+    // Beside it the key's zone of many periods, which the layer would show.
+    const std::vector<po::SourceZone> zones{z, looped};
+    const double off = po::CentsOff(l, zones);
+    EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << name;
+    EXPECT_EQ(std::abs(off) > 20, c.cents != 0) << name << ": " << off;
+    if (c.cents != 0) EXPECT_LT(std::abs(off), 100) << name << ": " << off;
+  }
+}
+
 } // namespace
 } // namespace qorv
