@@ -168,6 +168,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // 10,000 Hz 51 semitones down: its points rise through zero once, and
       // tell their pitch by their pace.
       {6014, {kSamplerEmaxI}},
+      // A key area's voice held 1882 cents sharp (its bank under the tuning
+      // note), whose loop of 5 periods meets another zone's pitch in tune.
+      {6189, {kSamplerEmulatorI}},
+      // A voice's tuning held 21 cents flat: 4.5 periods before its loop play
+      // so, a zone's 3.9 before its own; the loop cut plays 13 flat.
+      {6070, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -581,11 +581,13 @@ protected:
           const auto& got = keys[static_cast<std::size_t>(k - 21)];
           // A loop that may play off where the source's loop tells no pitch
           // leaves the note warranted, as do a loop too short to show its
-          // pitch that passes off the zones' periods, and points that read
-          // off: what their codes leave unknown shows no key in tune.
+          // pitch that passes off the zones' periods, a loop off every zone
+          // it may copy, and points that read off (before a loop too): what
+          // their codes leave unknown shows no key in tune.
           off = !want.empty() && !got.empty() &&
                 (po::KeyPlaysOff(got, want, 20, true) || po::LoopsOffAnUntoldLoop(got, want, 20) ||
-                 po::LoopPassOffEveryZone(got, want, 20));
+                 po::LoopPassOffEveryZone(got, want, 20) || po::LoopCopiesAZoneItPlaysOff(got, want, 20) ||
+                 po::PointsBeforeTheLoopReadOff(got, want, 20));
         }
       if (!off) tunedBanksNoted_.push_back(bank);
     }

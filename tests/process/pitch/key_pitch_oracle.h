@@ -2368,6 +2368,45 @@ inline bool LoopPassOffEveryZone(const std::vector<Layer>& got, const std::vecto
   });
 }
 
+// Whether a layer's loop, holding whole periods of its sine but as many as
+// no zone's loop of whole periods holds, plays off by more than `cents` every
+// zone it may copy (one whose loop holds no whole periods, or that does not
+// loop): a loop holds as many periods at any pitch, so it is no copy of a
+// zone whose loop holds another count, whatever pitch it meets. A 5-period
+// loop of a zone whose loop held 4.98, held 1882 cents sharp, met the pitch
+// of another zone's 22-period loop within 4 cents.
+inline bool LoopCopiesAZoneItPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  const auto whole = [](const SourceZone& z) { return !z.loopUnknown && z.loopHz > 0 && z.loopSeconds > 0; };
+  return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
+    const double played = l.rate * l.factor;
+    if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return false;
+    const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
+    std::vector<SourceZone> copied;
+    for (const SourceZone& z : want) {
+      if (!whole(z)) copied.push_back(z);
+      else if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) return false;
+    }
+    return !copied.empty() && copied.size() < want.size() && std::abs(CentsOff(l, copied, true)) > cents;
+  });
+}
+
+// Whether a layer's points before its loop, more than a few periods, read
+// off every zone of the key by more than `cents`, a zone of a few periods
+// before its loop held against them as well (its loop is its sound, at
+// whose pitch it plays them): they play off as read. A voice's tuning held
+// 21 cents flat played 4.5 periods so before its loop, cut to 13 cents flat,
+// of a zone of 3.9 periods before a loop of 3.
+inline bool PointsBeforeTheLoopReadOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  if (std::none_of(want.begin(), want.end(), [](const SourceZone& z) { return z.shortBody; })) return false;
+  return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
+    if (!l.looped || l.shortBody || l.hz <= 0) return false;
+    return std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
+      const double hz = z.shortBody && z.loopHz > 0 ? z.loopHz : z.hz;
+      return std::abs(CentsOff(l, {z}, true)) > cents || (z.shortBody && hz > 0 && std::abs(1200 * std::log2(l.hz / hz)) > cents);
+    });
+  });
+}
+
 // Whether a key's layers play off the source's zones by more than `cents`:
 // a layer further off every zone, or, on a key of as many layers as zones, a
 // zone at a pitch none of them plays (a layer moved onto another zone's

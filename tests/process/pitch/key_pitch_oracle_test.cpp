@@ -783,6 +783,75 @@ TEST(KeyPitchOracle, ALoopTooShortToShowAPitchPassesOffTheZonesPeriods) {
   }
 }
 
+// A layer's loop that holds as many whole periods as no zone's loop of whole
+// periods copies one of the others: held 1882 cents sharp, a copy of a loop
+// of 4.98 periods meets the pitch of a zone's 22-period loop, and plays off
+// the zone it copies. One of that zone's 22 periods, or at the pitch of the
+// zone it copies, plays in tune; beside zones that all loop whole periods,
+// or none, the loop tells nothing more.
+TEST(KeyPitchOracle, ALoopOfAnotherCountOfPeriodsPlaysOffTheZoneItCopies) {
+  po::SourceZone whole;
+  whole.hz = whole.loopHz = 60.84, whole.loopSeconds = 0.36163; // 22 periods
+  po::SourceZone untold;
+  untold.hz = 20.45, untold.loopUnknown = true, untold.loopSeconds = 0.24333; // 4.98 periods
+  po::SourceZone five = untold;
+  five.loopUnknown = false, five.loopHz = 20.45, five.loopSeconds = 5 / 20.45;
+  struct Case {
+    const char* name;
+    double hz, loopHz;
+    std::int64_t loopPoints;
+    std::vector<po::SourceZone> zones;
+    bool off;
+  };
+  const double played = 27778 * 0.4675;
+  const std::vector<Case> cases{
+      {"FivePeriodsAtTheOtherZonesPitch", 60.71, 61.03, 1064, {whole, untold}, true},
+      {"TheZonesOwnTwentyTwoPeriods", 60.71, 61.03, std::llround(22 / 61.03 * played), {whole, untold}, false},
+      {"FivePeriodsAtTheCopiedZonesPitch", 20.44, 20.45, std::llround(5 / 20.45 * played), {whole, untold}, false},
+      {"BesideZonesOfWholeLoopsOnly", 60.71, 61.03, 1064, {whole, five}, false},
+      {"BesideAnUntoldLoopAlone", 60.71, 61.03, 1064, {untold}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.hz = c.hz, l.loopHz = c.loopHz, l.looped = true, l.loopPoints = c.loopPoints, l.rate = 27778, l.factor = 0.4675;
+    l.points = 32057;
+    EXPECT_EQ(po::LoopCopiesAZoneItPlaysOff({l}, c.zones, 20), c.off) << c.name;
+  }
+}
+
+// Points before a layer's loop, more than a few periods, play at their own
+// pitch where the zone's few before its loop leave its loop its sound: a
+// voice's tuning held 21 cents flat plays them 20.9 flat as read, its loop
+// cut to 13 flat. Read within the line, or a few periods themselves, or
+// against a zone of many periods before its loop (judged by CentsOff
+// already), they show nothing off.
+TEST(KeyPitchOracle, PointsBeforeALoopReadOffAZoneOfAFewBeforeItsOwn) {
+  po::SourceZone few;
+  few.hz = few.loopHz = 3659, few.shortBody = true;
+  po::SourceZone many = few;
+  many.shortBody = false;
+  struct Case {
+    const char* name;
+    double hz;
+    bool shortBody;
+    po::SourceZone zone;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"TwentyCentsFlatBeforeTheLoop", 3615, false, few, true},
+      {"TenCentsFlatBeforeTheLoop", 3638, false, few, false},
+      {"AFewPeriodsBeforeTheLoop", 3615, true, few, false},
+      {"BesideAZoneOfManyBeforeItsLoop", 3615, false, many, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.hz = c.hz, l.loopHz = 3630.86, l.shortBody = c.shortBody, l.looped = true, l.loopPoints = 25, l.rate = 27778;
+    l.factor = 1.0892, l.points = 63;
+    if (c.shortBody) l.hz = l.loopHz;
+    EXPECT_EQ(po::PointsBeforeTheLoopReadOff({l}, {c.zone}, 20), c.off) << c.name;
+  }
+}
+
 // A 15-point sine of 3.3 points a period at 24 kHz, made again at 22,050 Hz
 // in 8-bit delta codes (as a bank holds it): its crossings read it 43 cents
 // sharp, the sine fitted through its points 10, so that much of its pitch is
