@@ -161,6 +161,14 @@ const std::vector<CiSeed>& CiSeeds() {
       {5490, {kSamplerEmulatorI}},
       // A kit key's sine made quiet (peaks of 80, 4.2 points a period).
       {5273, {kSamplerEmulatorI}},
+      // A kit zone of 3 points of a long sample played from its copy two
+      // octaves up, 1.89 points at the bank's rate: held as 1 it played 47%
+      // shorter.
+      {6159, {kSamplerEmulatorII}},
+      // A kit zone of 6 points two octaves up, 1.5 points at its rate: held
+      // as 1 and tuned by the family's steps it played shorter than two
+      // thirds.
+      {5857, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }
