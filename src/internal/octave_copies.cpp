@@ -92,11 +92,27 @@ struct CopyMaker {
   std::map<std::tuple<std::int32_t, int, std::int32_t>, std::int32_t> copies;
 };
 
+// Whether points `played` holds, resampled from 2^octaves their rate to
+// `written`, come to fewer than two thirds of what their length does there,
+// or to so few more that a step of the family's fine tuning may play them
+// shorter still: a copy of a few points cut to whole ones (1.75 held as 1)
+// plays a note that much shorter, and 1.5 held as 1, tuned 1.6 cents sharp
+// by the steps, shorter than two thirds.
+bool CopyCutsByAThird(CallContext& ctx, const SampleInfo& played, int octaves, std::int32_t written) {
+  const std::int32_t declared = OctaveRate(played.sampleRate, octaves);
+  if (declared <= 0 || written <= 0 || played.length < 1) return false;
+  const std::int32_t kept = RescaleBySampleRate(ctx, played.length, declared, written);
+  const double exact = static_cast<double>(played.length) * written / declared;
+  return 3.0 * kept < 2 * exact * std::exp2(kTuningStepCents / 1200);
+}
+
 // The copy of the sample octaves away for a voice that plays `loop`, made
 // once per rate it is written at: its number, -1 when its file could not
-// be made (failure then holds why).
+// be made (failure then holds why). `played` is what the voice plays of the
+// sample (its own cut, or the sample).
 std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, const SamplerTypeInfo& info,
-                    CopyMaker& maker, std::size_t place, int octaves, const SampleInfo& loop, ResultRecord& failure) {
+                    CopyMaker& maker, std::size_t place, int octaves, const SampleInfo& loop, const SampleInfo& played,
+                    ResultRecord& failure) {
   const InternalSample s = bank.samples[place];
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
@@ -116,6 +132,9 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // the family goes, still holds it.
   if (resample && loop.loopOn == 1 && loop.loopLength >= 2 && RescaleLoopLength(ctx, loop.loopLength, rate, written) < 2)
     return -1;
+  // Nor is a copy made whose resampling cuts what the voice plays by a
+  // third: the sample keeps its points.
+  if (resample && CopyCutsByAThird(ctx, played, octaves, written)) return -1;
   const auto known = maker.copies.find({s.number, octaves, written});
   if (known != maker.copies.end()) return known->second;
   if (resample) {
@@ -234,7 +253,9 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     // (The copy added may move the bank's samples.)
     const std::int32_t rate = s.sampleRate;
     const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
-    const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, failure);
+    const SampleInfo& played = HasOwnSample(v) && v.ownSample.sampleRate > 0 ? v.ownSample : s;
+    const std::int32_t copy =
+        CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, played, failure);
     if (!failure.ok()) return failure;
     if (copy == -1) continue;
     InternalVoice& moved = bank.voices[i];

@@ -97,10 +97,18 @@ OwnRangePoints RangeOwnPoints(std::int32_t start, std::int32_t length, std::int3
   const std::int64_t last = end * to / from >= wholePoints ? wholePoints - 1
                                                              : std::min((end - 1) * to / from, end * to / from - 1);
   // A range of a few points that its own would cut by more than a third of
-  // the points its length rescales to keeps those (a note of 2 points held
-  // as 1 played half as long).
-  if (last < first || 3 * (last - first + 1) < 2 * (static_cast<std::int64_t>(length) * to / from)) return {};
+  // the points its length comes to at the new rate keeps those (a note of 2
+  // points held as 1 played half as long; 3 frames at 11,025 Hz come to
+  // 7.56 points at 27,778, 5 of them its own), weighed exactly: the points
+  // its rescaled length is cut to lose a part of one already.
+  if (last < first || 3 * (last - first + 1) * from < 2 * static_cast<std::int64_t>(length) * to) return {};
   return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last - first + 1)};
+}
+
+std::int32_t PointsKeepingTwoThirds(std::int32_t length, std::int32_t oldRate, std::int32_t newRate) {
+  if (oldRate <= 0 || newRate <= 0 || length < 1) return 0;
+  const std::int64_t wanted = 2 * static_cast<std::int64_t>(length) * newRate, per = 3 * static_cast<std::int64_t>(oldRate);
+  return static_cast<std::int32_t>(std::min<std::int64_t>((wanted + per - 1) / per, std::numeric_limits<std::int32_t>::max()));
 }
 
 } // namespace qorv

@@ -33,11 +33,18 @@ std::int32_t RescaleLoopLength(CallContext& ctx, std::int32_t length, std::int32
 // before its last frame, so that no point is made of frames outside it; a
 // range ending with the file (its end rescaling to `wholePoints` or past)
 // keeps the file's last point. A count of 0 where no point lies within, or
-// where so few do that the range would lose a third of its points.
+// where so few do that the range would lose more than a third of the points
+// its length comes to at the new rate.
 struct OwnRangePoints {
   std::int32_t first = 0, count = 0;
 };
 OwnRangePoints RangeOwnPoints(std::int32_t start, std::int32_t length, std::int32_t oldRate, std::int32_t newRate,
                               std::int64_t wholePoints);
+
+// The fewest points that hold a range of `length` frames at the new rate
+// without cutting it by more than a third of the points it comes to there
+// (1.74 points, cut to 1, played 42% shorter: 2 hold it); 0 where a rate
+// is none.
+std::int32_t PointsKeepingTwoThirds(std::int32_t length, std::int32_t oldRate, std::int32_t newRate);
 
 } // namespace qorv

@@ -690,6 +690,12 @@ std::pair<double, double> HeardPositions(CallContext& ctx, std::size_t h0, std::
                                               static_cast<std::int32_t>(std::min<std::size_t>(h1 - h0, 0x7FFFFFFF)), fromRate,
                                               toRate, whole);
     if (own.count > 0) return {(own.first - 0.5) * step, (own.first + own.count - 0.5) * step};
+    // Its rescaled length held to two thirds of what it comes to, as the
+    // target holds it.
+    const double first = rescaled(h0);
+    const double kept = PointsKeepingTwoThirds(static_cast<std::int32_t>(std::min<std::size_t>(h1 - h0, 0x7FFFFFFF)), fromRate, toRate);
+    const double last = first + std::max(rescaled(h1 - h0), std::min(kept, static_cast<double>(whole) - first));
+    return {(first - 0.5) * step, (last - 0.5) * step};
   }
   const double first = rescaled(h0), last = first + rescaled(h1 - h0);
   return {(first - 0.5) * step, (last - 0.5) * step};

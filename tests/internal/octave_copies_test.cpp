@@ -144,6 +144,46 @@ TEST_F(OctaveCopiesTest, NoCopyIsMadeThatTheFamilysMemoryCannotHold) {
   }
 }
 
+// A copy whose resampling cuts what its voice plays to whole points takes
+// no more than a third from a few points: 7 points two octaves up are 1.75
+// at the sample's rate, and one of them plays 43% shorter; 6 held as 1 lie
+// on the line, which the family's tuning steps play past. Such a voice
+// keeps its sample and tuning, a sample or a voice's own cut alike; 8 and
+// 11 points get their copies of 2.
+TEST_F(OctaveCopiesTest, NoCopyIsMadeThatCutsAFewPointsByAThird) {
+  const struct {
+    std::int32_t points;
+    bool own, made;
+  } cases[] = {{7, false, false}, {6, false, false}, {13, false, false}, {8, false, true}, {11, false, true},
+               {7, true, false},  {6, true, false},  {11, true, true}};
+  for (const SamplerType family : {kSamplerEmaxII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(Format("%d: %d points%s", family.value(), c.points, c.own ? " of its own" : ""));
+      const std::int32_t length = c.own ? 1000 : c.points;
+      PutPcm("CLICK.WAV", 1, 48000, std::vector<std::int16_t>(static_cast<std::size_t>(length), 8000));
+      BankBuilder b(ctx);
+      b.Sample(0, 1, length, 48000, Path("CLICK.WAV"));
+      InternalVoice& v = b.Voice(0, 0);
+      const int octaves = c.points >= 13 ? 3 : 2;
+      VoiceTuning(v) = 1200 * octaves + 300;
+      if (c.own) {
+        v.parameters[kVoiceOwnSampleUsed] = 1;
+        v.ownSample = b.bank.samples[0];
+        v.ownSample.start = 400, v.ownSample.length = c.points;
+      }
+      b.Preset(0, {{0, -1}}).keyMap.fill(0);
+      InternalBank bank = b.bank;
+      std::vector<OctaveCopy> made;
+      ASSERT_TRUE(PlayHeldOctavesOnCopies(ctx, bank, wavs_, family, &made).ok());
+      EXPECT_EQ(made.size(), c.made ? 1u : 0u);
+      if (c.made) continue;
+      EXPECT_EQ(bank.samples.size(), 1u);
+      EXPECT_EQ(VoiceSample(bank.voices[0]), 0);
+      EXPECT_EQ(VoiceTuning(bank.voices[0]), 1200 * octaves + 300);
+    }
+  }
+}
+
 // A copy's rate is stated in whole Hz: where that moves it off its octaves
 // by more than a loop's cut may, no copy is made (a 727-point sample at
 // 192 kHz 17 octaves down, 1.46 Hz taken as 1, was resampled to 140 million

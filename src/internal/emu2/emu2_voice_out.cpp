@@ -85,9 +85,16 @@ void HoldEiiLoopInRange(std::int64_t first, std::int64_t end, std::int64_t* loop
 void HoldEiiCutToOwnPoints(CallContext& ctx, const SampleInfo& cut, std::int32_t mainLength, std::int32_t rate,
                            SampleInfo* scaled) {
   if (cut.sampleRate <= 0 || rate <= 0) return;
-  const OwnRangePoints own =
-      RangeOwnPoints(cut.start, cut.length, cut.sampleRate, rate, RescaleBySampleRate(ctx, mainLength, cut.sampleRate, rate));
-  if (own.count < 1) return;
+  const std::int32_t whole = RescaleBySampleRate(ctx, mainLength, cut.sampleRate, rate);
+  const OwnRangePoints own = RangeOwnPoints(cut.start, cut.length, cut.sampleRate, rate, whole);
+  if (own.count < 1) {
+    // The rescaled length, cut down, may cut a few points by more than a
+    // third (3 frames at 48 kHz held as 1 point of 1.74): the points after
+    // it hold the note as long, where the bank sample has them.
+    const std::int32_t kept = std::min(PointsKeepingTwoThirds(cut.length, cut.sampleRate, rate), whole - scaled->start);
+    scaled->length = std::max(scaled->length, kept);
+    return;
+  }
   const std::int32_t end = own.first + own.count;
   std::int32_t first = own.first;
   if (cut.loopOn != 0) first = std::clamp(scaled->start + scaled->loopStart, std::min(first, scaled->start), first);

@@ -44,14 +44,18 @@ double Sp12LoopCentsOff(const SampleInfo& source, BankSample own, std::int32_t r
 // whole: those whose points lie within the range's own, as the source plays
 // them. The rescaled start, cut down, put the first word among the points
 // before the range (a quiet zone entered after loud points began with a
-// loud word). A range no word lies within keeps its rescaled words.
+// loud word). A range no word lies within keeps its rescaled words, held
+// to two thirds of what its length comes to where the file has the words.
 struct Sp12RangeWords {
   std::int32_t first = 0, count = 0;
 };
 Sp12RangeWords Sp12OwnRangeWords(const SampleInfo& range, const SampleInfo& scaled, std::int32_t rate,
                                  std::int64_t fileWords) {
   const OwnRangePoints own = RangeOwnPoints(range.start, range.length, range.sampleRate, rate, fileWords);
-  if (own.count < 1) return {scaled.start, scaled.length};
+  if (own.count < 1) {
+    const std::int64_t kept = std::min<std::int64_t>(PointsKeepingTwoThirds(range.length, range.sampleRate, rate), fileWords - scaled.start);
+    return {scaled.start, static_cast<std::int32_t>(std::max<std::int64_t>(scaled.length, kept))};
+  }
   return {own.first, own.count};
 }
 

@@ -284,6 +284,38 @@ TEST(EiiVoiceOut, AVoiceCutPlaysThePointsMadeOfItsOwnPoints) {
   }
 }
 
+// A cut of a few points of a long main sample keeps at least two thirds of
+// the points its length comes to at the bank's rate: 3 frames at 11,025 Hz
+// come to 7.56 points, of which 5 lie within them, and 3 at 48 kHz to 1.74,
+// which a point alone plays 42% shorter; a cut that loses no more keeps
+// its own points.
+TEST(EiiVoiceOut, AFewPointCutPlaysTwoThirdsOfItsLengthAtLeast) {
+  const struct {
+    std::int32_t start, length, rate, points;
+  } cases[] = {
+      {1888, 3, 11025, 7}, {1111, 2, 11025, 5}, {1000, 3, 48000, 2}, {1999, 6, 48000, 3},
+      {2073, 8, 48000, 4}, {1500, 3, 44100, 2}, {1500, 5, 27778, 5}, {1500, 40, 48000, 22},
+  };
+  CallContext ctx;
+  for (const auto& c : cases) {
+    InternalBank bank = BankWithVoice(InternalVoice{});
+    SampleInfo& main = bank.samples[0];
+    main.sampleRate = c.rate, main.length = 4000;
+    main.loopStart = main.releaseLoopStart = 0, main.loopLength = main.releaseLoopLength = 4000;
+    ClusterSample cs;
+    cs.number = 0, cs.rate = 27778, cs.member = 1;
+    SampleInfo cut = main;
+    cut.start = c.start, cut.length = c.length, cut.loopOn = 0;
+    BankSample s;
+    std::int64_t size = 0;
+    ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
+    SCOPED_TRACE(::testing::Message() << c.start << "+" << c.length << " at " << c.rate);
+    const std::int64_t played = s.end - s.start - s.leadPoints - s.tailPoints;
+    EXPECT_EQ(played, c.points);
+    EXPECT_GE(3 * played * c.rate, 2 * std::int64_t{c.length} * 27778);
+  }
+}
+
 // The voices of a cluster placed through one shared walk and the bank's
 // index land where each voice's own walk of the samples places it; the
 // voice taken is the last valid one of its number, and a sample that can

@@ -272,6 +272,30 @@ TEST_F(Sp12BankRecordsTest, ASoundPlaysTheWordsMadeOfItsOwnPoints) {
   }
 }
 
+// A sound of a few points of a long file keeps at least two thirds of the
+// words its length comes to at the SP-12's rate after its lead words: 3
+// points at 48 kHz come to 1.63 words, of which one lies within them and
+// one alone plays 39% shorter.
+TEST_F(Sp12BankRecordsTest, AFewPointSoundKeepsTwoThirdsOfItsWordsAtLeast) {
+  const struct {
+    std::int32_t start, length, rate, words;
+  } cases[] = {{1500, 3, 48000, 2}, {1500, 3, 44100, 2}, {1200, 5, 48000, 2}, {1888, 3, 11025, 5}, {1000, 40, 48000, 21}};
+  for (const auto& c : cases) {
+    BankBuilder b(ctx);
+    InternalSample& whole = b.Sample(0, 1, 4000, c.rate);
+    SampleInfo region = whole;
+    region.start = c.start;
+    region.length = c.length;
+    BankSample own;
+    const std::string name = "CUT";
+    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
+    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
+    const std::int64_t words = Length(own) - 5;
+    EXPECT_EQ(words, c.words) << c.start << "+" << c.length << " at " << c.rate;
+    EXPECT_GE(3 * words * c.rate, 2 * std::int64_t{c.length} * 26040) << c.start << "+" << c.length << " at " << c.rate;
+  }
+}
+
 TEST_F(Sp12BankRecordsTest, ThePresetLaysTheThirtyTwoSoundsOnKeysFifteenUp) {
   InternalPreset preset;
   preset.name = "MY KIT";

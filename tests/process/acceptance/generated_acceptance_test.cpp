@@ -174,6 +174,14 @@ const std::vector<CiSeed>& CiSeeds() {
       // A voice's tuning held 21 cents flat: 4.5 periods before its loop play
       // so, a zone's 3.9 before its own; the loop cut plays 13 flat.
       {6070, {kSamplerEmulatorII}},
+      // A kit zone of 3 points of a long sample played from its copy two
+      // octaves up, 1.89 points at the bank's rate: held as 1 it played 47%
+      // shorter.
+      {6159, {kSamplerEmulatorII}},
+      // A kit zone of 6 points two octaves up, 1.5 points at its rate: held
+      // as 1 and tuned by the family's steps it played shorter than two
+      // thirds.
+      {5857, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }
