@@ -232,7 +232,7 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     if (HasOwnSample(v) && v.ownSample.wavPath != s.wavPath) continue;
     ResultRecord failure = InitResultRecord();
     // (The copy added may move the bank's samples.)
-    const std::int32_t rate = s.sampleRate;
+    const std::int32_t rate = s.sampleRate, sampleEnd = s.start + s.length;
     const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
     const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, failure);
     if (!failure.ok()) return failure;
@@ -250,8 +250,13 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
       taken.sampleRate = OctaveRate(taken.sampleRate, octaves);
       if (planned.sampleRate == taken.sampleRate)
         moved.ownSample = taken;
-      else
+      else {
+        // The copy's points are made of the whole sample: the cut plays
+        // those of its own range (its rescaled start, cut down, began on a
+        // point made of those before it).
         RescaleSampleInfo(ctx, planned.sampleRate, taken, &moved.ownSample);
+        HoldCutToOwnPoints(ctx, taken, sampleEnd, planned.sampleRate, &moved.ownSample);
+      }
       moved.ownSample.wavPath = planned.wavPath;
       moved.ownSample.copyOctaves = planned.copyOctaves;
       moved.ownSample.copyOf = planned.copyOf;
