@@ -260,6 +260,8 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
       moved.ownSample.wavPath = planned.wavPath;
       moved.ownSample.copyOctaves = planned.copyOctaves;
       moved.ownSample.copyOf = planned.copyOf;
+      moved.ownSample.copyOfStart = made->back().ownSample.start;
+      moved.ownSample.copyOfLength = made->back().ownSample.length;
     }
   }
   return InitResultRecord();

@@ -92,7 +92,9 @@ TEST_P(CutRangeLevel, EveryKeyPlaysItsOwnPointsOrIsNamed) {
 // (how a family follows the velocity is named apart), named or not: a
 // range the copy's rate rescaled with its start cut down began on the loud
 // point before it (8 points of 2 octaves up, 13.5 dB louder, named only as
-// the whole copy's level).
+// the whole copy's level). And a key of a copy that plays at its range's
+// level is not named for its level: a cut's copy was weighed against the
+// whole sample (7 points against 160, 26 dB apart).
 TEST_P(CutRangeLevel, ACopysRangePlaysItsOwnPoints) {
   const Target& t = Targets()[GetParam()];
   const po::Bytes font = CutRangeFont(app.ctx);
@@ -101,11 +103,22 @@ TEST_P(CutRangeLevel, ACopysRangePlaysItsOwnPoints) {
   std::set<int> judged;
   std::string report;
   const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  const ReportNames names = ReadReportNames(app.ctx, TextLines(report));
+  const bool octaveCopies = t.type != kSamplerEmulatorII && t.type != kSamplerEmulatorI && t.type != kSamplerSp12;
+  int next = 36;
   for (const CutRange& c : kCutRanges) {
-    if (c.key == 0) continue;
+    const int key = c.key != 0 ? c.key : next;
+    if (c.key == 0) next += 3;
+    if (c.octaves == 0 || key < 21 || key > 108) continue;
+    bool off = false;
     for (const Violation& v : violations)
-      EXPECT_FALSE(v.key == c.key && v.fault == Fault::kLevel127)
-          << t.name << " key " << c.key << " " << FaultName(v.fault) << " " << v.got << " for " << v.want << "\n" << report;
+      if (v.key == key && v.fault == Fault::kLevel127) {
+        off = true;
+        if (c.key != 0) ADD_FAILURE() << t.name << " key " << key << " " << v.got << " for " << v.want << "\n" << report;
+      }
+    // (The Emulator I and II and the SP-12 name what their rates and codes
+    // lose over the keys of a whole preset.)
+    if (octaveCopies) EXPECT_TRUE(off || !names.Names(0, key, testing::kNamedLevel)) << t.name << " key " << key << " named\n" << report;
   }
 }
 
