@@ -663,8 +663,9 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
     ofCut = *original;
     const double frames = static_cast<double>(copy->copyOfLength) / std::max(copy->length, 1);
     ofCut.start = copy->copyOfStart, ofCut.length = copy->copyOfLength, ofCut.loopOn = copy->loopOn;
-    ofCut.loopStart = static_cast<std::int32_t>(std::lround(copy->loopStart * frames));
-    ofCut.loopLength = std::max<std::int32_t>(static_cast<std::int32_t>(std::lround(copy->loopLength * frames)), copy->loopLength > 0 ? 1 : 0);
+    const auto back = [frames](std::int32_t x) { return static_cast<std::int32_t>(std::lround(x * frames)); };
+    ofCut.loopStart = back(copy->loopStart);
+    ofCut.loopLength = copy->loopLength > 0 ? std::max(back(copy->loopLength), 1) : 0;
     original = &ofCut;
   }
   // A cut's figures are its own: not kept as the whole sample's.
