@@ -230,9 +230,10 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     if (s.status != kItemValid || s.sampleRate <= 0 || s.wavPath.empty()) continue;
     // A voice's own cut is carried into the copy only when it lies in the sample's file.
     if (HasOwnSample(v) && v.ownSample.wavPath != s.wavPath) continue;
+    const std::int32_t sampleEnd = s.start + s.length;
     ResultRecord failure = InitResultRecord();
     // (The copy added may move the bank's samples.)
-    const std::int32_t rate = s.sampleRate, sampleEnd = s.start + s.length;
+    const std::int32_t rate = s.sampleRate;
     const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
     const std::int32_t copy = CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, failure);
     if (!failure.ok()) return failure;
