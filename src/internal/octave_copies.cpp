@@ -249,6 +249,7 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     if (s.status != kItemValid || s.sampleRate <= 0 || s.wavPath.empty()) continue;
     // A voice's own cut is carried into the copy only when it lies in the sample's file.
     if (HasOwnSample(v) && v.ownSample.wavPath != s.wavPath) continue;
+    const std::int32_t sampleEnd = s.start + s.length;
     ResultRecord failure = InitResultRecord();
     // (The copy added may move the bank's samples.)
     const std::int32_t rate = s.sampleRate;
@@ -271,11 +272,18 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
       taken.sampleRate = OctaveRate(taken.sampleRate, octaves);
       if (planned.sampleRate == taken.sampleRate)
         moved.ownSample = taken;
-      else
+      else {
+        // The copy's points are made of the whole sample: the cut plays
+        // those of its own range (its rescaled start, cut down, began on a
+        // point made of those before it).
         RescaleSampleInfo(ctx, planned.sampleRate, taken, &moved.ownSample);
+        HoldCutToOwnPoints(ctx, taken, sampleEnd, planned.sampleRate, &moved.ownSample);
+      }
       moved.ownSample.wavPath = planned.wavPath;
       moved.ownSample.copyOctaves = planned.copyOctaves;
       moved.ownSample.copyOf = planned.copyOf;
+      moved.ownSample.copyOfStart = made->back().ownSample.start;
+      moved.ownSample.copyOfLength = made->back().ownSample.length;
     }
   }
   return InitResultRecord();

@@ -73,6 +73,28 @@ void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, Sam
   if (out != nullptr) *out = std::move(s);
 }
 
+void HoldCutToOwnPoints(CallContext& ctx, const SampleInfo& cut, std::int32_t wholeEnd, std::int32_t rate,
+                        SampleInfo* scaled) {
+  if (cut.sampleRate <= 0 || rate <= 0) return;
+  const std::int32_t whole = RescaleBySampleRate(ctx, wholeEnd, cut.sampleRate, rate);
+  const OwnRangePoints own = RangeOwnPoints(cut.start, cut.length, cut.sampleRate, rate, whole);
+  if (own.count < 1) {
+    // The rescaled length, cut down, may cut a few points by more than a
+    // third (3 frames at 48 kHz held as 1 point of 1.74): the points after
+    // it hold the note as long, where the bank sample has them.
+    const std::int32_t kept = std::min(PointsKeepingTwoThirds(cut.length, cut.sampleRate, rate), whole - scaled->start);
+    scaled->length = std::max(scaled->length, kept);
+    return;
+  }
+  const std::int32_t end = own.first + own.count;
+  std::int32_t first = own.first;
+  if (cut.loopOn != 0) first = std::clamp(scaled->start + scaled->loopStart, std::min(first, scaled->start), first);
+  scaled->loopStart += scaled->start - first;
+  scaled->releaseLoopStart += scaled->start - first;
+  scaled->start = first;
+  scaled->length = end - first;
+}
+
 ResultRecord ApplyDefaultSampleLoop(CallContext& ctx, SampleInfo& s, WavFileRecord record, int* changed) {
   const SampleInfo before = s;
   s.loopOn = s.releaseLoopOn = s.forwardBackwardLoop = 0;

@@ -23,6 +23,16 @@ namespace qorv {
 // long as the rate makes it); a rate of 0 or less leaves the positions as
 // they are.
 void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo settings, SampleInfo* out);
+// A cut of a sample whose points a target made at `rate` of the whole (its
+// frames up to `wholeEnd` at the cut's rate; `scaled` the cut's settings
+// rescaled), held to the points made of its own range's: the rescaled
+// start, cut down, began it on a point made of those before the range, and
+// its rescaled length ended it on one made of those after (a 4-point cut
+// among loud points played 5.4 dB louder). A looped cut keeps its loop's
+// first point. A cut its own points would shorten by more than a third
+// keeps two thirds of its length at least, where the sample has them.
+void HoldCutToOwnPoints(CallContext& ctx, const SampleInfo& cut, std::int32_t wholeEnd, std::int32_t rate,
+                        SampleInfo* scaled);
 // The frames and loops of a sample alone, without its name and paths: what a
 // count of its points reads, for a copy that planning makes many times.
 SampleInfo SampleFramesOf(const SampleInfo& sample);

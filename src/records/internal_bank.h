@@ -79,6 +79,11 @@ struct SampleInfo {
   // the source whose length lies whole octaves from another's is no copy.
   std::int32_t copyOctaves = 0;
   std::int32_t copyOf = -1;
+  // A copy's points made of a cut of that sample (a voice's own range):
+  // the frames of the sample's file the cut takes (a length of 0: the whole
+  // sample), against which the copy's level is measured.
+  std::int32_t copyOfStart = 0;
+  std::int32_t copyOfLength = 0;
 
   bool operator==(const SampleInfo&) const = default;
 };

@@ -654,6 +654,22 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   const InternalSample* copy = valid == state.lastValid.end() ? nullptr : valid->second;
   int up = 0;
   const InternalSample* original = copy != nullptr && copy->length > 0 ? CopiedSample(ctx, state, *copy, number, &up) : nullptr;
+  // A copy of a voice's cut is heard against that cut of the sample (the
+  // whole sample against 7 of its points read 26 dB apart), its loop the
+  // copy's taken back to the sample's frames.
+  const bool cut = copy != nullptr && original != nullptr && copy->copyOfLength > 0;
+  InternalSample ofCut;
+  if (cut) {
+    ofCut = *original;
+    const double frames = static_cast<double>(copy->copyOfLength) / std::max(copy->length, 1);
+    ofCut.start = copy->copyOfStart, ofCut.length = copy->copyOfLength, ofCut.loopOn = copy->loopOn;
+    const auto back = [frames](std::int32_t x) { return static_cast<std::int32_t>(std::lround(x * frames)); };
+    ofCut.loopStart = back(copy->loopStart);
+    ofCut.loopLength = copy->loopLength > 0 ? std::max(back(copy->loopLength), 1) : 0;
+    original = &ofCut;
+  }
+  // A cut's figures are its own: not kept as the whole sample's.
+  std::map<const InternalSample*, std::pair<bool, double>> loudestOfCut, meanOfCut;
   double before = 0, after = 0;
   WavPoints copied;
   CopyLevel level = CopyLevel::kKept;
@@ -661,7 +677,7 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
     WavPoints sample;
     return ReadWavPoints(ctx, original->wavPath, &sample) && WavLoudestPowerAt(sample, *original, 1, p);
   };
-  if (original != nullptr && OriginalMeasure(state.loudestOfOriginal, *original, &before, loudestOfOriginal) &&
+  if (original != nullptr && OriginalMeasure(cut ? loudestOfCut : state.loudestOfOriginal, *original, &before, loudestOfOriginal) &&
       ReadWavPoints(ctx, copy->wavPath, &copied) && WavLoudestPowerAt(copied, *copy, std::ldexp(1.0, -up), &after) &&
       before > 0) {
     if (after > 0) state.decibels.emplace(number, 10 * std::log10(before / after));
@@ -680,7 +696,7 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
     return WavMeanPower(ctx, original->wavPath, original->start, heard(*original), p);
   };
   if (level == CopyLevel::kKept && original != nullptr &&
-      OriginalMeasure(state.meanOfOriginal, *original, &mean, meanOfOriginal) &&
+      OriginalMeasure(cut ? meanOfCut : state.meanOfOriginal, *original, &mean, meanOfOriginal) &&
       WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &copyMean) && mean > 0 && copyMean > 0 &&
       std::abs(10 * std::log10(mean / copyMean)) > kLevelNamedDb)
     level = CopyLevel::kOther;

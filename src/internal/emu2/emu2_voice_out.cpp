@@ -76,34 +76,6 @@ void HoldEiiLoopInRange(std::int64_t first, std::int64_t end, std::int64_t* loop
   *loopStart = std::clamp<std::int64_t>(*loopStart, first, first + room - *loopLength);
 }
 
-// A voice's cut of its bank sample, whose points were made at the bank's
-// rate as a whole (`scaled` the cut's settings rescaled), held to the points
-// made of its own range's: the rescaled start, cut down, began it on a point
-// made of those before the range, and its rescaled length ended it on one
-// made of those after (a 4-point cut among loud points played 5.4 dB
-// louder). A looped cut keeps its loop's first point.
-void HoldEiiCutToOwnPoints(CallContext& ctx, const SampleInfo& cut, std::int32_t mainLength, std::int32_t rate,
-                           SampleInfo* scaled) {
-  if (cut.sampleRate <= 0 || rate <= 0) return;
-  const std::int32_t whole = RescaleBySampleRate(ctx, mainLength, cut.sampleRate, rate);
-  const OwnRangePoints own = RangeOwnPoints(cut.start, cut.length, cut.sampleRate, rate, whole);
-  if (own.count < 1) {
-    // The rescaled length, cut down, may cut a few points by more than a
-    // third (3 frames at 48 kHz held as 1 point of 1.74): the points after
-    // it hold the note as long, where the bank sample has them.
-    const std::int32_t kept = std::min(PointsKeepingTwoThirds(cut.length, cut.sampleRate, rate), whole - scaled->start);
-    scaled->length = std::max(scaled->length, kept);
-    return;
-  }
-  const std::int32_t end = own.first + own.count;
-  std::int32_t first = own.first;
-  if (cut.loopOn != 0) first = std::clamp(scaled->start + scaled->loopStart, std::min(first, scaled->start), first);
-  scaled->loopStart += scaled->start - first;
-  scaled->releaseLoopStart += scaled->start - first;
-  scaled->start = first;
-  scaled->length = end - first;
-}
-
 } // namespace
 
 int NearestEiiTableIndex(const std::int32_t* table, std::size_t count, std::int32_t value) {
@@ -248,7 +220,7 @@ ResultRecord TranslateSampleToEii(CallContext& ctx, const ClusterSample& cluster
   }
   SampleInfo r;
   RescaleSampleInfo(ctx, clusterSample.rate, settings, &r);
-  if (laidOut != nullptr) HoldEiiCutToOwnPoints(ctx, settings, mainLength, clusterSample.rate, &r);
+  if (laidOut != nullptr) HoldCutToOwnPoints(ctx, settings, mainLength, clusterSample.rate, &r);
   // A cut of a point or so that the rate rounds to none keeps one, of its
   // bank sample's, as a zone of one point at the rate is kept: a voice of
   // no points plays nothing, where the source's point clicks.
