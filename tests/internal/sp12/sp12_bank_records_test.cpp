@@ -23,6 +23,12 @@ protected:
   void TearDown() override { ResetProcessStateForTest(); }
   CallContext ctx;
 
+  // Sound 1 made of `region` of `bank`, at the SP-12's rate, named `name`.
+  bool RecordOf(const InternalBank& bank, const SampleInfo& region, const std::string& name, BankSample* own) {
+    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
+    return BuildSp12SampleRecord(ctx, bank, 1, 0, region, place, &name, own).ok();
+  }
+
   static std::vector<BankVoice> FactorySounds() {
     CallContext c;
     std::array<BankVoice, 32> sounds;
@@ -177,9 +183,7 @@ TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
     region.loopStart = c.loopStart;
     region.loopLength = c.loopLength;
     BankSample own;
-    const std::string name = "HIT";
-    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
-    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
+    ASSERT_TRUE(RecordOf(b.bank, region, "HIT", &own));
     EXPECT_EQ(own.name, "HIT");
     EXPECT_EQ(own.start, 0);
     EXPECT_EQ(Length(own), 105);
@@ -216,9 +220,7 @@ TEST_F(Sp12BankRecordsTest, ASoundTooShortForItsLoopPlaysOnce) {
     region.loopStart = c.loopStart;
     region.loopLength = c.loopLength;
     BankSample own;
-    const std::string name = "TICK";
-    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
-    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
+    ASSERT_TRUE(RecordOf(b.bank, region, "TICK", &own));
     EXPECT_EQ(Length(own), c.points + 5);
     EXPECT_EQ(LoopOn(own), c.wantOn) << c.points << " points";
     EXPECT_EQ(own.loopStart, c.wantStart) << c.points << " points";
@@ -254,9 +256,7 @@ TEST_F(Sp12BankRecordsTest, ASoundPlaysTheWordsMadeOfItsOwnPoints) {
     region.start = c.start;
     region.length = c.length;
     BankSample own;
-    const std::string name = "CUT";
-    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
-    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
+    ASSERT_TRUE(RecordOf(b.bank, region, "CUT", &own));
     const double step = c.rate / 26040.0;
     const std::int32_t first = own.start - RegionStart(own) - own.leadPoints + 5;
     const std::int32_t last = first + Length(own) - 5 - 1;
@@ -287,9 +287,7 @@ TEST_F(Sp12BankRecordsTest, AFewPointSoundKeepsTwoThirdsOfItsWordsAtLeast) {
     region.start = c.start;
     region.length = c.length;
     BankSample own;
-    const std::string name = "CUT";
-    const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
-    ASSERT_TRUE(BuildSp12SampleRecord(ctx, b.bank, 1, 0, region, place, &name, &own).ok());
+    ASSERT_TRUE(RecordOf(b.bank, region, "CUT", &own));
     const std::int64_t words = Length(own) - 5;
     EXPECT_EQ(words, c.words) << c.start << "+" << c.length << " at " << c.rate;
     EXPECT_GE(3 * words * c.rate, 2 * std::int64_t{c.length} * 26040) << c.start << "+" << c.length << " at " << c.rate;
