@@ -1204,8 +1204,6 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   }
   // The frames heard, [h0, h1); the points past them are not needed: the
   // lane ends at h1, the point after it its interpolation's next.
-  const std::int16_t* const measured = lane->base;
-  const std::size_t stride = lane->stride;
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
   // The target plays the loop's points as it holds them, pass after pass.
   const bool passes = wrapped && pass.to > pass.from;
