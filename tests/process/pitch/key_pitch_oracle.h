@@ -2078,21 +2078,47 @@ inline double CentsUnknownAt(const Layer& l, double hz) {
   return std::max(CentsUnknown(l), 1200 * std::log2(1 + 2 * slack / l.sineSpan));
 }
 
+// Whether a zone's loop holds whole periods of its sine, as many at any
+// rate and pitch.
+inline bool LoopsWholePeriods(const SourceZone& z) { return !z.loopUnknown && z.loopHz > 0 && z.loopSeconds > 0; }
+
+// The zones of a key a layer's loop copies where its loop holds as many
+// whole periods as no zone's loop of whole periods holds: those whose loop
+// holds none, or that do not loop (a target may loop them otherwise, a loop
+// cut anew), whatever pitch it meets. A 5-period loop of a zone whose loop
+// held 4.98, held 1882 cents sharp, met the pitch of another zone's
+// 22-period loop within 4 cents. Empty where its loop tells no zone apart:
+// it holds no whole periods, or as many as a zone of whole periods, or the
+// key's zones all loop whole periods or none.
+inline std::vector<SourceZone> ZonesItsLoopCopies(const Layer& l, const std::vector<SourceZone>& want) {
+  const double played = l.rate * l.factor;
+  if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return {};
+  const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
+  std::vector<SourceZone> copied;
+  for (const SourceZone& z : want) {
+    if (!LoopsWholePeriods(z)) copied.push_back(z);
+    else if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) return {};
+  }
+  return copied.size() < want.size() ? copied : std::vector<SourceZone>{};
+}
+
 // The zones of a key whose loop a layer's loop is a copy of, where that
 // tells them from the others: a loop holds as many periods of its sine at
 // any rate and pitch, and the copy's samples each a sine of their own
 // period, so a loop of 27 periods is the 27-period loop's of one zone
 // played an octave up, not the 8-period loop's of another zone an octave
-// above it (which it plays at the pitch of). All the key's zones where its
-// loop holds as many periods as none or every zone's, or where a zone does
-// not loop whole periods (a target may loop it otherwise, a loop cut anew).
+// above it (which it plays at the pitch of); and a loop of a count no zone
+// of whole periods holds copies one of the others (ZonesItsLoopCopies).
+// All the key's zones where its loop holds as many periods as none or
+// every zone's, or as a zone's beside one whose loop holds no whole periods.
 inline std::vector<SourceZone> ZonesOfItsLoop(const Layer& l, const std::vector<SourceZone>& want) {
+  if (std::vector<SourceZone> copied = ZonesItsLoopCopies(l, want); !copied.empty()) return copied;
   const double played = l.rate * l.factor;
   if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return want;
   const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
   std::vector<SourceZone> same;
   for (const SourceZone& z : want) {
-    if (z.loopUnknown || z.loopHz <= 0 || z.loopSeconds <= 0) return want;
+    if (!LoopsWholePeriods(z)) return want;
     if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) same.push_back(z);
   }
   return same.empty() ? want : same;
@@ -2370,23 +2396,11 @@ inline bool LoopPassOffEveryZone(const std::vector<Layer>& got, const std::vecto
 
 // Whether a layer's loop, holding whole periods of its sine but as many as
 // no zone's loop of whole periods holds, plays off by more than `cents` every
-// zone it may copy (one whose loop holds no whole periods, or that does not
-// loop): a loop holds as many periods at any pitch, so it is no copy of a
-// zone whose loop holds another count, whatever pitch it meets. A 5-period
-// loop of a zone whose loop held 4.98, held 1882 cents sharp, met the pitch
-// of another zone's 22-period loop within 4 cents.
+// zone it may copy (ZonesItsLoopCopies), its points' pitch as read.
 inline bool LoopCopiesAZoneItPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
-  const auto whole = [](const SourceZone& z) { return !z.loopUnknown && z.loopHz > 0 && z.loopSeconds > 0; };
   return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
-    const double played = l.rate * l.factor;
-    if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return false;
-    const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
-    std::vector<SourceZone> copied;
-    for (const SourceZone& z : want) {
-      if (!whole(z)) copied.push_back(z);
-      else if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) return false;
-    }
-    return !copied.empty() && copied.size() < want.size() && std::abs(CentsOff(l, copied, true)) > cents;
+    const std::vector<SourceZone> copied = ZonesItsLoopCopies(l, want);
+    return !copied.empty() && std::abs(CentsOff(l, copied, true)) > cents;
   });
 }
 

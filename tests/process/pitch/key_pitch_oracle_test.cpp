@@ -819,6 +819,45 @@ TEST(KeyPitchOracle, ALoopOfAnotherCountOfPeriodsPlaysOffTheZoneItCopies) {
   }
 }
 
+// The same copy is off on its key as the key is judged for its pitch: the
+// zone of whole periods whose pitch it meets by chance is none it plays,
+// however the report words the key. Its own 22 periods, or at the pitch of
+// the zone it copies, or its points at the copied zone's where it copies
+// the whole-period zone's count, it plays in tune.
+TEST(KeyPitchOracle, ALoopCopyingAnUntoldZoneIsJudgedAgainstThatZoneAlone) {
+  po::SourceZone whole;
+  whole.hz = whole.loopHz = 60.84, whole.loopSeconds = 0.36163; // 22 periods
+  po::SourceZone untold;
+  untold.hz = 20.45, untold.loopUnknown = true, untold.loopSeconds = 0.24333; // 4.98 periods
+  po::SourceZone once;
+  once.hz = 20.45; // no loop
+  struct Case {
+    const char* name;
+    double hz, loopHz;
+    std::int64_t loopPoints;
+    std::vector<po::SourceZone> zones;
+    bool off;
+  };
+  const double played = 27778 * 0.4675;
+  const std::vector<Case> cases{
+      {"FivePeriodsAtTheOtherZonesPitch", 60.71, 61.03, 1064, {whole, untold}, true},
+      {"FivePeriodsAtTheOtherZonesPitchBesideAZoneUnlooped", 60.71, 61.03, 1064, {whole, once}, true},
+      {"FivePeriodsAtTheOtherZonesPitchZonesTheOtherWay", 60.71, 61.03, 1064, {untold, whole}, true},
+      {"TheZonesOwnTwentyTwoPeriods", 60.71, 61.03, std::llround(22 / 61.03 * played), {whole, untold}, false},
+      {"FivePeriodsAtTheCopiedZonesPitch", 20.44, 20.45, std::llround(5 / 20.45 * played), {whole, untold}, false},
+      {"FivePeriodsAtTheUnloopedZonesPitch", 20.44, 20.45, std::llround(5 / 20.45 * played), {whole, once}, false},
+      {"TwentyTwoPeriodsAtTheCopiedZonesPitch", 20.44, 20.45, std::llround(22 / 20.45 * played), {whole, untold}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.hz = c.hz, l.loopHz = c.loopHz, l.looped = true, l.loopPoints = c.loopPoints, l.rate = 27778, l.factor = 0.4675;
+    l.points = 32057;
+    EXPECT_FALSE(po::SineTellsNoPitch(l, c.zones)) << c.name;
+    EXPECT_EQ(std::abs(po::CentsOff(l, c.zones)) > 20, c.off) << c.name << ": " << po::CentsOff(l, c.zones);
+    EXPECT_EQ(po::KeyPlaysOff({l}, c.zones, 20), c.off) << c.name;
+  }
+}
+
 // Points before a layer's loop, more than a few periods, play at their own
 // pitch where the zone's few before its loop leave its loop its sound: a
 // voice's tuning held 21 cents flat plays them 20.9 flat as read, its loop
