@@ -755,7 +755,7 @@ void ExpectFileSize(HANDLE file, std::uint64_t bytes) {
 }
 
 BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::uint64_t count) {
-  if (testing::PendingFaults() != 0 && !testing::LinksLetThroughFaults()) return FailWith(ERROR_NOT_SUPPORTED);
+  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
   FileObject* to = LookupFile(target);
   FileObject* from = LookupFile(source);
   if (to == nullptr || from == nullptr) return FALSE;
