@@ -873,7 +873,7 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
 }
 
 BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFileName) {
-  if (testing::PendingFaults() != 0) return FailWith(ERROR_NOT_SUPPORTED);
+  if (testing::PendingFaults() != 0 && !testing::LinksLetThroughFaults()) return FailWith(ERROR_NOT_SUPPORTED);
   LookedUp src;
   LookedUp dst;
   if (!ResolveDrivePath(existingFileName, src)) return FALSE;

@@ -139,7 +139,8 @@ BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFile
 // A second name `fileName` of the existing file `existingFileName`, whose
 // bytes are then those of both: 183 where the new name is taken, 17 across
 // host file systems or where either is held in memory, 50 while test faults
-// are armed (the caller copies instead, call by call).
+// are armed (the caller copies instead, call by call) unless the test lets
+// links through them.
 BOOL CreateHardLinkA(const std::string& fileName, const std::string& existingFileName);
 // Copies a file with its write time and read-only state; 80 when the target exists and `failIfExists`.
 BOOL CopyFileA(const std::string& existingFileName, const std::string& newFileName, BOOL failIfExists);

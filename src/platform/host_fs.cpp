@@ -923,6 +923,7 @@ void FsyncEach(std::span<const int> fds, std::vector<int>& errors) {
   std::vector<std::thread> waiting;
   for (std::size_t t = 1; t < std::min(host.size(), kMostWaiting); ++t) {
     try {
+      if (testing::ThreadStartRefused()) throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
       waiting.emplace_back(flushSome);
     } catch (const std::system_error&) {
       break; // the flushes left are made here

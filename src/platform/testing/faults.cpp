@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
@@ -33,6 +34,9 @@ struct DriveRoomLimit {
 
 struct FaultState {
   std::vector<ArmedFault> armed;
+  bool linksThrough = false;
+  // Thread starts left before they are refused; negative: none refused.
+  std::atomic<int> threadStartsLeft{-1};
   std::map<HANDLE, OpenedAs> opened;
   std::map<char, DriveRoomLimit> rooms; // by upper-case letter
 };
@@ -154,6 +158,19 @@ void ShortenNthWrite(const std::string& where, int nth, DWORD kept) {
 
 std::size_t PendingFaults() { return State().armed.size(); }
 
+void LetLinksThroughFaults(bool let) { State().linksThrough = let; }
+
+bool LinksLetThroughFaults() { return State().linksThrough; }
+
+void RefuseThreadStartsAfter(int started) { State().threadStartsLeft = started; }
+
+bool ThreadStartRefused() {
+  std::atomic<int>& left = State().threadStartsLeft;
+  for (int n = left.load(); n >= 0;)
+    if (n == 0 || left.compare_exchange_weak(n, n - 1)) return n == 0;
+  return false;
+}
+
 std::map<WaveCall, std::pair<int, DWORD>>& WaveFaults() {
   static std::map<WaveCall, std::pair<int, DWORD>> faults;
   return faults;
@@ -161,6 +178,8 @@ std::map<WaveCall, std::pair<int, DWORD>>& WaveFaults() {
 
 void ResetFaults() {
   State().armed.clear();
+  State().linksThrough = false;
+  State().threadStartsLeft = -1;
   State().opened.clear();
   State().rooms.clear();
   WaveFaults().clear();

@@ -76,6 +76,18 @@ void TraceHostChange(const char* what, const char* hostPath);
 void TraceHostChangeOf(const char* what, int fd);
 // Armed faults that have not fired yet.
 std::size_t PendingFaults();
+// While faults are armed a link is refused and its caller copies instead,
+// call by call, so that a fault table meets the copy's calls; a test of what
+// is done with the link itself (a batch's flushes and renames) lets links be
+// made. ResetFaults ends it.
+void LetLinksThroughFaults(bool let);
+bool LinksLetThroughFaults();
+// The threads a call starts only to wait on the host (flushes waiting
+// together): after `started` more of them, every start fails as where the
+// system has no room for another thread, until ResetFaults. The calls' side
+// asks ThreadStartRefused before each start.
+void RefuseThreadStartsAfter(int started);
+bool ThreadStartRefused();
 // Disarms every fault and forgets the paths of open handles' opens.
 void ResetFaults();
 
