@@ -22,6 +22,7 @@
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
+#include "support/batch_files.h"
 
 namespace qorv::plat {
 namespace {
@@ -32,36 +33,11 @@ std::span<const std::uint8_t> PendingBytes(const std::string& text) {
   return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-class PendingFilesTest : public ::testing::Test {
+class PendingFilesTest : public JournalDriveTest {
 protected:
-  void SetUp() override {
-    testing::ResetPlatformState();
-    drive_ = std::make_unique<testing::TempDrive>('T');
-    ASSERT_TRUE(drive_->MakeHostFolder("prog"));
-    ASSERT_TRUE(drive_->MakeHostFolder("temp"));
-    ASSERT_TRUE(drive_->MakeHostFolder("data"));
-  }
-  void TearDown() override {
-    ClosePendingFileJournal();
-    drive_.reset();
-    testing::ResetPlatformState();
-  }
-  std::vector<std::string> Names(const std::string& folder) const {
-    std::vector<std::string> names;
-    DIR* dir = opendir(drive_->Host(folder).c_str());
-    if (dir == nullptr) return names;
-    while (dirent* e = readdir(dir)) {
-      const std::string n = e->d_name;
-      if (n != "." && n != "..") names.push_back(n);
-    }
-    closedir(dir);
-    std::sort(names.begin(), names.end());
-    return names;
-  }
   PendingFilesCleanup Start() { return OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\"); }
 
   CallContext ctx;
-  std::unique_ptr<testing::TempDrive> drive_;
 };
 
 TEST_F(PendingFilesTest, TheTemporaryFormIsTold) {

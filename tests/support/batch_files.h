@@ -1,5 +1,6 @@
-// A batch of linked replacements over a drive's data folder, for the tests
-// of its flushes, faults, kills and power cuts.
+// A drive for the pending-file tests, and a batch of linked replacements
+// over its data folder, for the tests of its flushes, faults, kills and
+// power cuts.
 #pragma once
 
 #include <dirent.h>
@@ -20,7 +21,9 @@
 
 namespace qorv::plat {
 
-class BatchFilesTest : public ::testing::Test {
+// A drive T: with the program's, Temp and data folders, its pending-file
+// journal closed after each case.
+class JournalDriveTest : public ::testing::Test {
 protected:
   void SetUp() override {
     testing::ResetPlatformState();
@@ -42,6 +45,12 @@ protected:
     std::sort(names.begin(), names.end());
     return names;
   }
+
+  std::unique_ptr<testing::TempDrive> drive_;
+};
+
+class BatchFilesTest : public JournalDriveTest {
+protected:
   // The data folder as the case starts: every other file old, the rest absent.
   void PutOldFiles() {
     for (const std::string& n : Names("data")) ASSERT_EQ(unlink(drive_->Host("data/" + n).c_str()), 0);
@@ -83,8 +92,6 @@ protected:
       if (states[k] != '-') names.push_back(Name(k));
     return names;
   }
-
-  std::unique_ptr<testing::TempDrive> drive_;
 };
 
 } // namespace qorv::plat
