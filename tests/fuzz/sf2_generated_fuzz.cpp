@@ -16,7 +16,9 @@
 #include "prefs/working_folders.h"
 #include "process/generated_sf2_conversion.h"
 
-QORV_FUZZ_TARGET(sf2_generated) {
+// As for sp12_translation: a generated bank reaches thousands of features,
+// and libFuzzer's bookkeeping of its rare ones took near half of each run.
+QORV_FUZZ_TARGET_WITH_FLAG(sf2_generated, "-entropic_feature_frequency_threshold=32") {
   using namespace qorv;
   if (size < 1) return;
   const sf2test::ConversionTarget& target = sf2test::ConversionTargets()[data[0] % sf2test::ConversionTargets().size()];
