@@ -2,16 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/extensions.h"
 #include "internal/bank_fields.h"
 #include "internal/item_status.h"
 #include "internal/octave_copies.h"
 #include "wav/rate_fitting.h"
+#include "wav/wav_file.h"
+#include "wav/wav_frames.h"
 
 namespace qorv {
 
@@ -129,6 +135,39 @@ ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList
     }
   }
   return InitResultRecord();
+}
+
+bool PointsBeforeTheLoopTellAPitch(CallContext& ctx, const SampleInfo& sample) {
+  if (sample.loopStart <= 0) return false;
+  if (sample.sampleRate <= 0 || sample.start < 0 ||
+      sample.start > std::numeric_limits<std::int32_t>::max() / 2 - sample.loopStart)
+    return true;
+  // At the lowest pitch heard (20 Hz) as long a run holds the periods.
+  if (static_cast<double>(sample.loopStart) * 20 >= kPitchTellingPeriods * sample.sampleRate) return true;
+  WavFileRecord record = NewWavRecord(ctx);
+  record.id = 1;
+  record.path = sample.wavPath;
+  record.name = GetFileNamePart(ctx, sample.wavPath, nullptr);
+  if (sample.wavPath.empty() || !ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1)
+    return true;
+  const auto count = static_cast<std::size_t>(sample.loopStart);
+  std::vector<std::uint8_t> bytes(2 * count);
+  const std::int32_t first = 2 * sample.start;
+  const std::int32_t last = first + 2 * sample.loopStart - 1;
+  if (!ReadWavFrames(ctx, nullptr, nullptr, record, 1, first, last, -1, bytes).ok()) return true;
+  std::vector<double> points(count);
+  ByteReader in(bytes);
+  in.GetLeI16s(0, std::span<double>(points));
+  double mean = 0;
+  for (const double p : points) mean += p;
+  mean /= static_cast<double>(count);
+  std::vector<std::size_t> rises;
+  for (std::size_t i = 1; i < count; ++i)
+    if (points[i - 1] < mean && points[i] >= mean) rises.push_back(i);
+  // Fewer than two rises: fewer than two periods.
+  if (rises.size() < 2) return false;
+  const double period = static_cast<double>(rises.back() - rises.front()) / static_cast<double>(rises.size() - 1);
+  return static_cast<double>(count) / period >= kPitchTellingPeriods;
 }
 
 } // namespace qorv

@@ -31,4 +31,15 @@ using LoopRateChoice = std::function<std::int32_t(const InternalSample& sample, 
 ResultRecord KeepLoopPitches(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, std::int32_t copyMost,
                              std::int32_t storedRate, const LoopRateChoice& choose);
 
+// The periods a sound's points need to tell a pitch: fewer before a loop
+// (an attack of 2.9 periods, 0.9 ms) sound as a click, and the key plays
+// at its loop's pitch.
+inline constexpr double kPitchTellingPeriods = 4;
+
+// Whether the points of a sample before its loop hold kPitchTellingPeriods
+// periods or more, as their rises through their mean count them (a sound of
+// overtones rises more often than once a period, and counts more); true
+// where they can not be read, false where none lie before the loop.
+bool PointsBeforeTheLoopTellAPitch(CallContext& ctx, const SampleInfo& sample);
+
 } // namespace qorv

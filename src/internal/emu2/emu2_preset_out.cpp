@@ -12,6 +12,7 @@
 #include "internal/emu2/emu2_voice_out.h"
 #include "internal/key_area_rules.h"
 #include "internal/item_lookup.h"
+#include "internal/loop_pitches.h"
 #include "internal/octave_copies.h"
 #include "internal/preset_controls.h"
 #include "samplers/emu2/emu2_bank.h"
@@ -187,8 +188,8 @@ EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoice
 
 // How far a voice plays from its pitch on the Emulator II, in cents (sharp
 // above 0): its points before its loop by the fine tuning it asks beyond
-// the tuning's reach (less what the nearest tuning step takes back), its
-// loop by that and by the loop cut to whole points at the bank's rate; the
+// the tuning's reach (less what the nearest tuning step takes back) where
+// they hold a few periods, its loop by that and by the loop cut to whole points at the bank's rate; the
 // further of the two. The parts add: a loop cut sharp takes back some of a
 // tuning held flat, and each alone may stay within a key's tolerance where
 // together they pass it. A sample whose voices play loops of several
@@ -206,8 +207,10 @@ double EiiVoiceCentsOff(CallContext& ctx, const InternalBank& bank, const Intern
   const double exact = static_cast<double>(loop->loopLength) * rate / loop->sampleRate;
   const std::int32_t cut = std::max(1, RescaleBySampleRate(ctx, loop->loopLength, loop->sampleRate, rate));
   const double looped = held + 1200 * std::log2(exact / cut);
-  // A loop from the first point has no points before it.
-  if (loop->loopStart <= 0 || std::abs(looped) >= std::abs(held)) return looped;
+  // A loop from the first point has no points before it, and a few periods
+  // before it tell no pitch: the key plays the loop's.
+  if (loop->loopStart <= 0 || std::abs(looped) >= std::abs(held) || !PointsBeforeTheLoopTellAPitch(ctx, *loop))
+    return looped;
   return held;
 }
 

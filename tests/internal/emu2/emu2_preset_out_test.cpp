@@ -1,10 +1,14 @@
 #include "internal/emu2/emu2_preset_out.h"
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "internal/bank_builder.h"
 #include "samplers/emu2/emu2_bank.h"
 #include "samplers/emu2/emu2_transposition_mark.h"
+#include "wav/wav_test_support.h"
 
 namespace qorv {
 namespace {
@@ -290,6 +294,56 @@ TEST(EiiPresetOut, AGroupIsMarkedWhereItsVoicePlaysOff) {
     for (const BankVoiceGroup& g : out.voiceGroups)
       EXPECT_EQ(g.values[2], c.mark) << "tuning " << c.tuning << " left " << c.left << " loop " << c.loopStart << "+"
                                      << c.loopLength << " at " << c.rate;
+  }
+}
+
+// The points before a loop play at the tuning held, the loop at that and
+// its cut: a few periods before it tell no pitch of their own, and a key of
+// them plays its loop's. A voice tuned 70 cents up, held 22 flat, its loop
+// of 2 periods of a sine at 44,100 Hz cut 13.5 sharp (8.5 flat): 2.9 or 3.9
+// periods (0.9 ms) or silence before it play in tune; 5 periods before it
+// play 22 flat, and so do 5.8 of a sine of another period, 5 of a sine that
+// never falls below zero, and a voice whose points can not be read.
+class EiiPointsBeforeTheLoop : public testing::WavTest {};
+
+TEST_F(EiiPointsBeforeTheLoop, AFewPeriodsBeforeTheLoopTellNoPitch) {
+  constexpr std::int32_t kLoop = 40;
+  constexpr double kPeriod = 20;
+  const struct {
+    const char* name;
+    std::int32_t before;
+    double period; // of the points before the loop; 0: silent
+    double offset; // what the points before the loop swing about
+    bool file;
+    std::int32_t mark;
+  } cases[] = {
+      {"TwoPointNinePeriods", 58, kPeriod, 0, true, 0},
+      {"ThreePointNinePeriods", 78, kPeriod, 0, true, 0},
+      {"SilenceBefore", 100, 0, 0, true, 0},
+      {"FivePeriods", 100, kPeriod, 0, true, kEiiTransposedMark},
+      {"FivePointEightOfAnotherPeriod", 58, 10, 0, true, kEiiTransposedMark},
+      {"FivePeriodsAboveZero", 100, kPeriod, 9000, true, kEiiTransposedMark},
+      {"NoPointsToRead", 58, kPeriod, 0, false, kEiiTransposedMark},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::int16_t> frames(1000);
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+      const bool body = static_cast<std::int32_t>(i) < c.before;
+      const double period = body ? c.period : kPeriod;
+      const double sine = period == 0 ? 0 : 8000 * std::sin(2 * M_PI * static_cast<double>(i) / period);
+      frames[i] = static_cast<std::int16_t>(sine + (body ? c.offset : 0));
+    }
+    const std::string name = std::string(c.name) + ".WAV";
+    if (c.file) PutPcm(name, 1, 44100, frames);
+    BankBuilder b(ctx);
+    InternalSample& s = b.Sample(0, 1, 1000, 44100, Path(name));
+    s.loopOn = 1, s.loopStart = c.before, s.loopLength = kLoop;
+    VoiceTuning(b.Voice(0, 0)) = 70;
+    AreaPreset(b, 40, 50, 45);
+    BankPreset out;
+    ASSERT_TRUE(TranslatePresetToEii(ctx, Named(1), b.bank, &out, nullptr).ok()) << c.name;
+    ASSERT_FALSE(out.voiceGroups.empty()) << c.name;
+    for (const BankVoiceGroup& g : out.voiceGroups) EXPECT_EQ(g.values[2], c.mark) << c.name;
   }
 }
 

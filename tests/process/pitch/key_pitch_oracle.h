@@ -1280,7 +1280,7 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // words around them), to its loop's end where it loops (a loop copied
     // behind it may break the sine).
     const bool looped = loopFrom >= 0 && loopTo > loopFrom + 1 && loopTo <= static_cast<std::int64_t>(points.size());
-    const auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
+    auto [from, to] = SinePoints(points, looped ? static_cast<std::size_t>(loopTo) : sineHeard);
     // The search starts from the crossings; where its own hold fewer than
     // two rises, from its crossings either way (the silent words after a
     // sound that ends below zero are no rise of its sine: a sound of 1.6
@@ -1292,6 +1292,16 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
       l.onceSound.assign(points.begin() + static_cast<std::ptrdiff_t>(from), points.begin() + static_cast<std::ptrdiff_t>(to));
     l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
     const bool few = near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods);
+    // A silent word before a sound whose first point lies further from zero
+    // than twice the steepest step of its sine is the sampler's, kept before
+    // it, not the sine's: the fit starts after it (the SP-12's five zero
+    // words before a sound begun at 7,536 of a sine of 12,000 and 55.5
+    // points a period pulled 3.3 cents sharp).
+    if (few && near > 0 && to > from + 2 && points[from] == 0) {
+      int peak = 0;
+      for (std::size_t i = from; i < to; ++i) peak = std::max(peak, std::abs(static_cast<int>(points[i])));
+      if (std::abs(points[from + 1]) > 4 * peak * std::sin(M_PI * std::min(near / rate, 0.5))) ++from;
+    }
     bool steadyFit = false;
     if (!fitted && few && l.hz > 0 && !looped) {
       const double fit = FittedSineHz(points, from, to, rate, near);

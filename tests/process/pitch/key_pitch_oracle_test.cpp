@@ -672,6 +672,38 @@ TEST(KeyPitchOracle, AShortSoundsFitFollowsItsPointsPastTheCrossings) {
   }
 }
 
+// A short sound the sampler keeps silent words before: where its first
+// point lies beyond any step its sine takes from zero, the silent word is
+// none of the sine's, and the fit starts after it. 171 points of a sine of
+// 55.5 points a period, begun at 7,536 of 12,000 after five zero words, in
+// 12-bit steps, fit 3.3 cents sharp through the last zero: a key 18 cents
+// off read 21.3. Begun at the sine's own zero, the fit takes that point.
+// Played 22 cents off, either is off.
+TEST(KeyPitchOracle, ASilentWordBeforeAShortSoundIsNoneOfItsSine) {
+  constexpr double kPeriod = 55.5046, kRate = 26040 * 0.74915;
+  const struct {
+    const char* name;
+    double phase;  // the sine's, in points, at its first point
+    double cents;  // the zone's pitch against the points' own
+    bool off;
+  } cases[] = {{"BegunMidRise", 6, 0, false},       {"BegunMidRiseEighteenSharp", 6, -18, false},
+               {"BegunMidRiseTwentyTwoSharp", 6, -22, true}, {"BegunMidRiseTwentyTwoFlat", 6, 22, true},
+               {"BegunAtItsZero", 0, 0, false},      {"BegunAtItsZeroEighteenFlat", 0, 18, false},
+               {"BegunAtItsZeroTwentyTwoSharp", 0, -22, true}};
+  for (const auto& c : cases) {
+    std::vector<std::int16_t> points(5, 0);
+    for (int i = 0; i < 171; ++i)
+      points.push_back(static_cast<std::int16_t>(
+          16 * std::lround(750 * std::sin(2 * M_PI * (static_cast<double>(i) + c.phase) / kPeriod))));
+    const po::Layer l = po::SoundOf(points, kRate, -1, -1, po::kPitch);
+    po::SourceZone z;
+    z.hz = kRate / kPeriod * std::pow(2.0, c.cents / 1200), z.periods = 171 / kPeriod;
+    const double off = po::CentsOff(l, {z});
+    EXPECT_NEAR(off, -c.cents, 1) << c.name;
+    EXPECT_EQ(std::abs(off) > 20, c.off) << c.name << ": " << off;
+  }
+}
+
 // A key whose layer's sine lies at the top of what its rate holds, beside
 // a zone there, shows nothing of playing in tune: it counts as off (a bank
 // whose tuning note such a key makes is not in tune by it), however near
