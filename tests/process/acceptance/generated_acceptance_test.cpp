@@ -182,6 +182,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // as 1 and tuned by the family's steps it played shorter than two
       // thirds.
       {5857, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Two octaves up a voice held 24 cents flat plays its 18-point loop 17
+      // flat; the 2.9 periods before the loop tell no pitch of their own.
+      {8714, {kSamplerEmulatorII}},
+      // A one-shot 18 cents off after the SP-12's kept zero word: the word
+      // is none of the sound's sine.
+      {9374, {kSamplerSp12}},
+      {9420, {kSamplerSp12}},
   };
   return seeds;
 }
