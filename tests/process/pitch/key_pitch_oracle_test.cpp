@@ -858,6 +858,55 @@ TEST(KeyPitchOracle, ALoopCopyingAnUntoldZoneIsJudgedAgainstThatZoneAlone) {
   }
 }
 
+// A key of a zone of 8,000 Hz looped over 20 periods and one of 11,800 Hz
+// over 6, above what 27,778 points a second hold. A layer whose loop holds
+// 20 periods copies the first: played 501 cents sharp it lies 172 cents
+// flat of the zone above, nearer it than its own, and is still judged, on
+// its own and paired with the zones beside a layer in tune (which pairs it
+// with the zone above by their pitches). Its copy in tune passes; the copy
+// of the zone above, and a loop of a count no zone holds nearest the zone
+// above, tell nothing.
+TEST(KeyPitchOracle, ALayerOffTheZoneItsLoopCopiesIsJudgedThoughNearerAZoneAbove) {
+  constexpr double kRate = 27778;
+  const auto zone = [](double hz, double periods) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz, z.loopSeconds = periods / hz, z.periods = 400;
+    return z;
+  };
+  const auto layer = [&](double periods, std::int64_t loopPoints) {
+    po::Layer l;
+    l.hz = l.loopHz = periods * kRate / static_cast<double>(loopPoints);
+    l.looped = true, l.loopPoints = loopPoints, l.rate = kRate, l.factor = 1, l.points = 4000;
+    return l;
+  };
+  const po::SourceZone held = zone(8000, 20), above = zone(11800, 6);
+  const po::Layer off = layer(20, 52), inTune = layer(20, 69), copyAbove = layer(6, 14), untold = layer(19, 52);
+  struct Case {
+    const char* name;
+    std::vector<po::Layer> got;
+    std::vector<po::SourceZone> zones;
+    std::vector<int> judged; // per layer: -1 tells nothing, 0 in tune, 1 off
+  };
+  const std::vector<Case> cases{
+      {"OffItsZoneNearerTheZoneAbove", {off}, {held, above}, {1}},
+      {"OffItsZoneNearerTheZoneAboveZonesTheOtherWay", {off}, {above, held}, {1}},
+      {"OffItsZoneBesideACopyInTune", {off, inTune}, {held, above}, {1, 0}},
+      {"OffItsZoneBesideACopyInTuneZonesTheOtherWay", {off, inTune}, {above, held}, {1, 0}},
+      {"ItsCopyInTune", {inTune}, {held, above}, {0}},
+      {"TheCopyOfTheZoneAboveBesideACopyInTune", {copyAbove, inTune}, {held, above}, {-1, 0}},
+      {"ALoopOfACountNoZoneHolds", {untold}, {held, above}, {-1}},
+  };
+  for (const Case& c : cases)
+    for (std::size_t i = 0; i < c.got.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << c.name << " layer " << i);
+      const bool tellsNothing = c.judged[i] < 0;
+      if (c.got.size() == 1) EXPECT_EQ(po::SineTellsNoPitch(c.got[i], c.zones), tellsNothing);
+      else EXPECT_EQ(po::PairedWithZoneAbove(c.got, c.zones, i), tellsNothing);
+      EXPECT_EQ(po::LayerTellsNoPitch(c.got, c.zones, i, 20), tellsNothing);
+      if (!tellsNothing) EXPECT_EQ(std::abs(po::CentsOff(c.got[i], c.zones)) > 20, c.judged[i] == 1) << po::CentsOff(c.got[i], c.zones);
+    }
+}
+
 // Points before a layer's loop, more than a few periods, play at their own
 // pitch where the zone's few before its loop leave its loop its sound: a
 // voice's tuning held 21 cents flat plays them 20.9 flat as read, its loop
