@@ -2237,11 +2237,12 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
   if (nearest != want.end() && above(nearest->hz) && LoopMayCopy(l, want, static_cast<std::size_t>(nearest - want.begin())))
     return true;
   // A layer at the pitch a zone above half its rate folds down to plays
-  // that zone's sine (wherever the fold lies among the other zones).
-  if (std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
-        return 2 * z.hz > rate && (PlaysFoldOf(l.hz, z.hz, rate) || PlaysFoldOf(l.loopHz, z.hz, rate));
-      }))
-    return true;
+  // that zone's sine (wherever the fold lies among the other zones), where
+  // its loop may copy it.
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (const SourceZone& z = want[i];
+        2 * z.hz > rate && (PlaysFoldOf(l.hz, z.hz, rate) || PlaysFoldOf(l.loopHz, z.hz, rate)) && LoopMayCopy(l, want, i))
+      return true;
   // A loop that passes as long as a zone's loop (within 0.6 of its points:
   // the loop cut to whole points) whose sine lies above what the layer's
   // rate holds is that loop's copy: the rate holds nothing of its sine,
@@ -2318,18 +2319,21 @@ inline bool PairedWithZoneItCannotShow(const std::vector<Layer>& got, const std:
 // Whether layer `at` of a key of fewer layers than zones (a zone left out)
 // plays the sine of a zone above what its rate holds, folded about the rate
 // its points play at (PlaysFoldOf): the zone it plays tells nothing of
-// its pitch, though its fold may lie nearer the zone left out.
+// its pitch, though its fold may lie nearer the zone left out. A zone its
+// loop does not copy (LoopMayCopy) is none it plays.
 inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
   if (at >= got.size() || got.size() >= want.size()) return false;
   const Layer& l = got[at];
   const double played = l.rate * l.factor;
   if (played <= 0) return false;
   const std::array<double, 2> heard{l.hz, l.loopHz};
-  return std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
-    if (z.hz * 2.5 <= played) return false;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const SourceZone& z = want[i];
+    if (z.hz * 2.5 <= played || !LoopMayCopy(l, want, i)) continue;
     const double fold = std::abs(z.hz - std::round(z.hz / played) * played);
-    return fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) { return PlaysFoldOf(hz, z.hz, played); });
-  });
+    if (fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) { return PlaysFoldOf(hz, z.hz, played); })) return true;
+  }
+  return false;
 }
 
 // Whether layer `at` of a key of fewer layers than zones (a zone left out),
