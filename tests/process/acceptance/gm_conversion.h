@@ -521,10 +521,7 @@ protected:
           double worst = 0;
           for (std::size_t i = 0; i < got.size(); ++i) {
             const po::Layer& l = got[i];
-            if (po::SineTellsNoPitch(l, want) || po::PairedWithZoneAbove(got, want, i) || po::FoldsAZoneAbove(got, want, i) ||
-                po::PairedWithZoneItCannotShow(got, want, i) || po::PlaysAZoneOfNoPitch(got, want, i) ||
-                po::LastsAsAZoneItCannotShow(got, want, i, 20))
-              continue;
+            if (po::LayerTellsNoPitch(got, want, i, 20)) continue;
             const double off = CentsOff(l, want);
             if (std::abs(off) > std::abs(worst)) worst = off;
           }

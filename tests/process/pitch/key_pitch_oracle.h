@@ -2099,17 +2099,30 @@ inline bool LoopsWholePeriods(const SourceZone& z) { return !z.loopUnknown && z.
 // held 4.98, held 1882 cents sharp, met the pitch of another zone's
 // 22-period loop within 4 cents. Empty where its loop tells no zone apart:
 // it holds no whole periods, or as many as a zone of whole periods, or the
-// key's zones all loop whole periods or none.
-inline std::vector<SourceZone> ZonesItsLoopCopies(const Layer& l, const std::vector<SourceZone>& want) {
+// key's zones all loop whole periods or none. (Their places in the key.)
+inline std::vector<std::size_t> PlacesItsLoopCopies(const Layer& l, const std::vector<SourceZone>& want) {
   const double played = l.rate * l.factor;
   if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return {};
   const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
-  std::vector<SourceZone> copied;
-  for (const SourceZone& z : want) {
-    if (!LoopsWholePeriods(z)) copied.push_back(z);
+  std::vector<std::size_t> copied;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const SourceZone& z = want[i];
+    if (!LoopsWholePeriods(z)) copied.push_back(i);
     else if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) return {};
   }
-  return copied.size() < want.size() ? copied : std::vector<SourceZone>{};
+  return copied.size() < want.size() ? copied : std::vector<std::size_t>{};
+}
+
+// The key's zones at those places.
+inline std::vector<SourceZone> ZonesAt(const std::vector<SourceZone>& want, const std::vector<std::size_t>& places) {
+  std::vector<SourceZone> out;
+  out.reserve(places.size());
+  for (const std::size_t i : places) out.push_back(want[i]);
+  return out;
+}
+
+inline std::vector<SourceZone> ZonesItsLoopCopies(const Layer& l, const std::vector<SourceZone>& want) {
+  return ZonesAt(want, PlacesItsLoopCopies(l, want));
 }
 
 // The zones of a key whose loop a layer's loop is a copy of, where that
@@ -2121,17 +2134,30 @@ inline std::vector<SourceZone> ZonesItsLoopCopies(const Layer& l, const std::vec
 // of whole periods holds copies one of the others (ZonesItsLoopCopies).
 // All the key's zones where its loop holds as many periods as none or
 // every zone's, or as a zone's beside one whose loop holds no whole periods.
-inline std::vector<SourceZone> ZonesOfItsLoop(const Layer& l, const std::vector<SourceZone>& want) {
-  if (std::vector<SourceZone> copied = ZonesItsLoopCopies(l, want); !copied.empty()) return copied;
+// (Their places in the key.)
+inline std::vector<std::size_t> PlacesOfItsLoop(const Layer& l, const std::vector<SourceZone>& want) {
+  if (std::vector<std::size_t> copied = PlacesItsLoopCopies(l, want); !copied.empty()) return copied;
+  std::vector<std::size_t> every(want.size());
+  for (std::size_t i = 0; i < every.size(); ++i) every[i] = i;
   const double played = l.rate * l.factor;
-  if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return want;
+  if (!l.looped || l.loopHz <= 0 || l.loopPoints < 2 || played <= 0) return every;
   const double periods = l.loopHz * static_cast<double>(l.loopPoints) / played;
-  std::vector<SourceZone> same;
-  for (const SourceZone& z : want) {
-    if (!LoopsWholePeriods(z)) return want;
-    if (std::abs(z.loopHz * z.loopSeconds - periods) < 0.5) same.push_back(z);
+  std::vector<std::size_t> same;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    if (!LoopsWholePeriods(want[i])) return every;
+    if (std::abs(want[i].loopHz * want[i].loopSeconds - periods) < 0.5) same.push_back(i);
   }
-  return same.empty() ? want : same;
+  return same.empty() ? every : same;
+}
+
+inline std::vector<SourceZone> ZonesOfItsLoop(const Layer& l, const std::vector<SourceZone>& want) {
+  return ZonesAt(want, PlacesOfItsLoop(l, want));
+}
+
+// Whether a layer's loop may copy zone `at` of the key (PlacesOfItsLoop).
+inline bool LoopMayCopy(const Layer& l, const std::vector<SourceZone>& want, std::size_t at) {
+  const std::vector<std::size_t> places = PlacesOfItsLoop(l, want);
+  return std::find(places.begin(), places.end(), at) != places.end();
 }
 
 // How far a layer plays from the nearest zone of the key, in cents: its
@@ -2211,16 +2237,22 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
   if (std::all_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); })) return true;
   if (above(std::max(l.hz, l.loopHz)) && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return above(z.hz); }))
     return true;
+  // The zone nearest its pitch, where its loop may copy it: a layer off the
+  // zone whose periods its loop holds may lie nearer another by chance (a
+  // 20-period loop 500 cents sharp of its zone's, 170 flat of a zone above
+  // the rate), which tells nothing of what it plays.
   const auto nearest = std::min_element(want.begin(), want.end(), [&](const SourceZone& a, const SourceZone& b) {
     return std::abs(CentsOff(l, {a})) < std::abs(CentsOff(l, {b}));
   });
-  if (nearest != want.end() && above(nearest->hz)) return true;
-  // A layer at the pitch a zone above half its rate folds down to plays
-  // that zone's sine (wherever the fold lies among the other zones).
-  if (std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
-        return 2 * z.hz > rate && (PlaysFoldOf(l.hz, z.hz, rate) || PlaysFoldOf(l.loopHz, z.hz, rate));
-      }))
+  if (nearest != want.end() && above(nearest->hz) && LoopMayCopy(l, want, static_cast<std::size_t>(nearest - want.begin())))
     return true;
+  // A layer at the pitch a zone above half its rate folds down to plays
+  // that zone's sine (wherever the fold lies among the other zones), where
+  // its loop may copy it.
+  for (std::size_t i = 0; i < want.size(); ++i)
+    if (const SourceZone& z = want[i];
+        2 * z.hz > rate && (PlaysFoldOf(l.hz, z.hz, rate) || PlaysFoldOf(l.loopHz, z.hz, rate)) && LoopMayCopy(l, want, i))
+      return true;
   // A loop that passes as long as a zone's loop (within 0.6 of its points:
   // the loop cut to whole points) whose sine lies above what the layer's
   // rate holds is that loop's copy: the rate holds nothing of its sine,
@@ -2275,12 +2307,13 @@ inline std::vector<std::size_t> PairedZones(const std::vector<Layer>& got, const
 // Whether layer `at` of a key of as many layers as zones (three at most)
 // plays a zone whose sine lies above what the layer's rate holds, the
 // layers paired with the zones as PairedZones pairs them: its sine, folded
-// down, may lie nearer another zone that another layer plays.
+// down, may lie nearer another zone that another layer plays. A zone its
+// loop does not copy (LoopMayCopy) is none it plays, however near it lies.
 inline bool PairedWithZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
   const std::vector<std::size_t> best = PairedZones(got, want);
   if (at >= best.size()) return false;
   const Layer& l = got[at];
-  return want[best[at]].hz * 2.5 > l.rate * l.factor;
+  return want[best[at]].hz * 2.5 > l.rate * l.factor && LoopMayCopy(l, want, best[at]);
 }
 
 // Whether layer `at` of a key of as many layers as zones, whose points show
@@ -2296,18 +2329,21 @@ inline bool PairedWithZoneItCannotShow(const std::vector<Layer>& got, const std:
 // Whether layer `at` of a key of fewer layers than zones (a zone left out)
 // plays the sine of a zone above what its rate holds, folded about the rate
 // its points play at (PlaysFoldOf): the zone it plays tells nothing of
-// its pitch, though its fold may lie nearer the zone left out.
+// its pitch, though its fold may lie nearer the zone left out. A zone its
+// loop does not copy (LoopMayCopy) is none it plays.
 inline bool FoldsAZoneAbove(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at) {
   if (at >= got.size() || got.size() >= want.size()) return false;
   const Layer& l = got[at];
   const double played = l.rate * l.factor;
   if (played <= 0) return false;
   const std::array<double, 2> heard{l.hz, l.loopHz};
-  return std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
-    if (z.hz * 2.5 <= played) return false;
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const SourceZone& z = want[i];
+    if (z.hz * 2.5 <= played || !LoopMayCopy(l, want, i)) continue;
     const double fold = std::abs(z.hz - std::round(z.hz / played) * played);
-    return fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) { return PlaysFoldOf(hz, z.hz, played); });
-  });
+    if (fold > 0 && std::any_of(heard.begin(), heard.end(), [&](double hz) { return PlaysFoldOf(hz, z.hz, played); })) return true;
+  }
+  return false;
 }
 
 // Whether layer `at` of a key of fewer layers than zones (a zone left out),
@@ -2357,6 +2393,15 @@ inline bool LastsAsAZoneItCannotShow(const std::vector<Layer>& got, const std::v
     lasting = &z;
   }
   return lasting != nullptr && SineTellsNoPitch(l, {*lasting});
+}
+
+// Whether layer `at` of a key tells nothing of its pitch by any of the
+// rules above (`cents` the mark of a layer's length against a zone's): a
+// key's pitch is judged by its other layers.
+inline bool LayerTellsNoPitch(const std::vector<Layer>& got, const std::vector<SourceZone>& want, std::size_t at, double cents) {
+  return SineTellsNoPitch(got[at], want) || PairedWithZoneAbove(got, want, at) || FoldsAZoneAbove(got, want, at) ||
+         PairedWithZoneItCannotShow(got, want, at) || PlaysAZoneOfNoPitch(got, want, at) ||
+         LastsAsAZoneItCannotShow(got, want, at, cents);
 }
 
 // Whether a layer's loop plays its sine more than `cents` from every zone of

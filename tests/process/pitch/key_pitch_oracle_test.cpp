@@ -890,6 +890,95 @@ TEST(KeyPitchOracle, ALoopCopyingAnUntoldZoneIsJudgedAgainstThatZoneAlone) {
   }
 }
 
+// A key of a zone of 8,000 Hz looped over 20 periods and one of 11,800 Hz
+// over 6, above what 27,778 points a second hold. A layer whose loop holds
+// 20 periods copies the first: played 501 cents sharp it lies 172 cents
+// flat of the zone above, nearer it than its own, and is still judged, on
+// its own and paired with the zones beside a layer in tune (which pairs it
+// with the zone above by their pitches). Its copy in tune passes; the copy
+// of the zone above, and a loop of a count no zone holds nearest the zone
+// above, tell nothing.
+TEST(KeyPitchOracle, ALayerOffTheZoneItsLoopCopiesIsJudgedThoughNearerAZoneAbove) {
+  constexpr double kRate = 27778;
+  const auto zone = [](double hz, double periods) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz, z.loopSeconds = periods / hz, z.periods = 400;
+    return z;
+  };
+  const auto layer = [&](double periods, std::int64_t loopPoints) {
+    po::Layer l;
+    l.hz = l.loopHz = periods * kRate / static_cast<double>(loopPoints);
+    l.looped = true, l.loopPoints = loopPoints, l.rate = kRate, l.factor = 1, l.points = 4000;
+    return l;
+  };
+  const po::SourceZone held = zone(8000, 20), above = zone(11800, 6);
+  const po::Layer off = layer(20, 52), inTune = layer(20, 69), copyAbove = layer(6, 14), untold = layer(19, 52);
+  struct Case {
+    const char* name;
+    std::vector<po::Layer> got;
+    std::vector<po::SourceZone> zones;
+    std::vector<int> judged; // per layer: -1 tells nothing, 0 in tune, 1 off
+  };
+  const std::vector<Case> cases{
+      {"OffItsZoneNearerTheZoneAbove", {off}, {held, above}, {1}},
+      {"OffItsZoneNearerTheZoneAboveZonesTheOtherWay", {off}, {above, held}, {1}},
+      {"OffItsZoneBesideACopyInTune", {off, inTune}, {held, above}, {1, 0}},
+      {"OffItsZoneBesideACopyInTuneZonesTheOtherWay", {off, inTune}, {above, held}, {1, 0}},
+      {"ItsCopyInTune", {inTune}, {held, above}, {0}},
+      {"TheCopyOfTheZoneAboveBesideACopyInTune", {copyAbove, inTune}, {held, above}, {-1, 0}},
+      {"ALoopOfACountNoZoneHolds", {untold}, {held, above}, {-1}},
+  };
+  for (const Case& c : cases)
+    for (std::size_t i = 0; i < c.got.size(); ++i) {
+      SCOPED_TRACE(::testing::Message() << c.name << " layer " << i);
+      const bool tellsNothing = c.judged[i] < 0;
+      if (c.got.size() == 1) EXPECT_EQ(po::SineTellsNoPitch(c.got[i], c.zones), tellsNothing);
+      else EXPECT_EQ(po::PairedWithZoneAbove(c.got, c.zones, i), tellsNothing);
+      EXPECT_EQ(po::LayerTellsNoPitch(c.got, c.zones, i, 20), tellsNothing);
+      if (!tellsNothing) EXPECT_EQ(std::abs(po::CentsOff(c.got[i], c.zones)) > 20, c.judged[i] == 1) << po::CentsOff(c.got[i], c.zones);
+    }
+}
+
+// A key of a zone of 6,000 Hz looped over 20 periods and one of 20,000 Hz
+// over 6, above half of 27,778 points a second: its sine folds to 7,778
+// Hz. A layer whose loop holds 20 periods copies the first: played 459
+// cents sharp it lies 4 cents from the fold, and is still judged. A layer
+// at the fold whose loop holds the 6 periods, or a count no zone holds,
+// tells nothing; the copy of the first in tune passes.
+TEST(KeyPitchOracle, ALayerOffTheZoneItsLoopCopiesIsJudgedThoughAtAZonesFold) {
+  constexpr double kRate = 27778;
+  const auto zone = [](double hz, double periods) {
+    po::SourceZone z;
+    z.hz = z.loopHz = hz, z.loopSeconds = periods / hz, z.periods = 400;
+    return z;
+  };
+  const auto layer = [&](double periods, std::int64_t loopPoints) {
+    po::Layer l;
+    l.hz = l.loopHz = periods * kRate / static_cast<double>(loopPoints);
+    l.looped = true, l.loopPoints = loopPoints, l.rate = kRate, l.factor = 1, l.points = 4000;
+    return l;
+  };
+  const std::vector<po::SourceZone> zones{zone(6000, 20), zone(20000, 6)};
+  const struct {
+    const char* name;
+    po::Layer l;
+    int judged; // -1 tells nothing, 0 in tune, 1 off
+  } cases[] = {
+      {"ItsZonesPeriodsAtTheFold", layer(20, 71), 1},
+      {"TheZoneAbovesPeriodsAtTheFold", layer(6, 21), -1},
+      {"ACountNoZoneHoldsAtTheFold", layer(17, 60), -1},
+      {"ItsZonesPeriodsInTune", layer(20, 93), 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(po::PlaysFoldOf(c.l.hz, 20000, kRate), c.judged != 0) << c.l.hz;
+    EXPECT_EQ(po::SineTellsNoPitch(c.l, zones), c.judged < 0);
+    EXPECT_EQ(po::FoldsAZoneAbove({c.l}, zones, 0), c.judged < 0);
+    EXPECT_EQ(po::LayerTellsNoPitch({c.l}, zones, 0, 20), c.judged < 0);
+    if (c.judged >= 0) EXPECT_EQ(std::abs(po::CentsOff(c.l, zones)) > 20, c.judged == 1) << po::CentsOff(c.l, zones);
+  }
+}
+
 // Points before a layer's loop, more than a few periods, play at their own
 // pitch where the zone's few before its loop leave its loop its sound: a
 // voice's tuning held 21 cents flat plays them 20.9 flat as read, its loop
