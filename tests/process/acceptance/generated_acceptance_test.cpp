@@ -112,6 +112,10 @@ const std::vector<CiSeed>& CiSeeds() {
               kSamplerEmulatorI, kSamplerSp12}},
       {2325, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
               kSamplerEmulatorI, kSamplerSp12}},
+      // A key at velocity 100 that plays the other layer 1.51 dB off over
+      // its own 50 ms, a 322-point loop at 0.071 its rate, whose half
+      // octaves read it 0.86 dB off.
+      {6394, {kSamplerEmaxI, kSamplerEmaxII}},
       // A 13-point sound entered at its sixth point and looped on its
       // first, which the player plays once from its own start.
       {3522, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},

@@ -259,6 +259,7 @@ protected:
     EXPECT_NE(shown.find("HAS BEEN CONVERTED TO"), std::string::npos) << shown;
     for (const std::string& problem : walk.problems) ADD_FAILURE() << problem;
     out.reportText = apptest::ReportFileText(drive);
+    if (editReport_) editReport_(out.reportText);
     out.names = ReadReportNames(app.ctx, TextLines(out.reportText));
     std::string all;
     for (const std::string& f : apptest::FilesUnder(drive.hostRoot())) {
@@ -274,6 +275,8 @@ protected:
   // this to share one run of it in their process: the first runs it, the
   // others find the drive as it left it and what its screens showed.
   bool shareConversion_ = false;
+  // A fault put into the report as read, to show the judge finds it.
+  std::function<void(std::string&)> editReport_;
 
 private:
   // What the run through the screens showed.
@@ -591,13 +594,21 @@ protected:
     // The ends of each range a level note names: the level note names them
     // at the top velocity, the velocity note at 100 for how much further
     // from their level at the top velocity they play there than the source.
+    // An end is read over its own 50 ms on both sides: the half octaves'
+    // estimate of a short loop's window may lie further from it than
+    // kNearMarkDb (a 322-point loop at 0.071 its rate read 0.66 dB loud,
+    // a key 1.51 dB off read 0.86).
     const auto heard = [](const KeySound& x) { return x.level[0] != po::kSilent && x.level[1] != po::kSilent; };
+    std::map<std::pair<int, int>, std::pair<KeySound, KeySound>> windows; // by source preset and key: many lines end on one key
     for (const auto& [s, ranges] : names.named)
       for (const NamedRange& r : ranges)
         for (const int end : HeardEnds(r, t.lowKey, t.highKey)) {
-          const auto at = sounds[s].find(end);
-          if (at == sounds[s].end()) continue;
-          const auto& [from, to] = at->second;
+          if (!sounds[s].contains(end)) continue;
+          auto [read, added] = windows.try_emplace({s, end});
+          if (added)
+            read->second = {SourceWindowSound(zonesOf[s][static_cast<std::size_t>(end)], source, font),
+                            TargetWindowSound(played[s][static_cast<std::size_t>(end - 21)])};
+          const auto& [from, to] = read->second;
           if ((r.at & kAtTop) != 0 && from.level[0] != po::kSilent && to.level[0] != po::kSilent &&
               std::abs(to.level[0] - from.level[0]) <= kLevelMarkDb)
             namedInTune_.push_back({s, end, 127, r.line});

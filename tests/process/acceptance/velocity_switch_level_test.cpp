@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "process/acceptance/fluid_levels.h"
@@ -179,6 +180,55 @@ TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
     inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
   EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
 }
+
+// A report that names a key for its velocity to level where it plays as
+// the source does is caught, at the top velocity (a level note's line) and
+// at 100 (a velocity note's): lines put into the report for key 60 of the
+// preset whose layers switch where the targets' do. The Emax plays that
+// key otherwise at 100 (its velocity to level reaches 65 percent); the
+// Emulator I and the SP-12 play neither layer as the source does.
+class NamedInLine : public GmAcceptanceTest,
+                    public ::testing::WithParamInterface<std::pair<SamplerType, const char*>> {};
+
+TEST_P(NamedInLine, KeysNamedWhereTheyPlayAsTheSourceAreCaught) {
+  const auto t = std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == GetParam().first; });
+  ASSERT_NE(t, Targets().end());
+  const po::Bytes font = SwitchedFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  editReport_ = [](std::string& report) {
+    const std::size_t overview = report.find(" bank overview:");
+    ASSERT_NE(overview, std::string::npos) << report;
+    const std::size_t line = report.rfind('\n', overview) + 1;
+    report.insert(line,
+                  "    These keys play at another level than in the source, by 1.5 dB or more,\n"
+                  "      P002 SPLIT63 (C3-->C3): velocity to level\n"
+                  "\n"
+                  "    These keys follow the velocity otherwise than in the source: at the\n"
+                  "      P002 SPLIT63          at velocity 100 to 100: C3-->C3\n"
+                  "\n");
+  };
+  std::set<int> judged;
+  std::string report;
+  (void)Judge(font, records, *t, false, &judged, &report);
+  std::string inTune;
+  for (const NamedInTune& n : namedInTune_) inTune += Format(" P%03d key %d at velocity %d", n.source, n.key, n.velocity);
+  EXPECT_EQ(inTune, GetParam().second) << t->name << "\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Targets, NamedInLine,
+    ::testing::Values(std::pair{kSamplerEmaxI, " P002 key 60 at velocity 127"},
+                      std::pair{kSamplerEmaxII, " P002 key 60 at velocity 127"},
+                      std::pair{kSamplerEmulatorII, " P002 key 60 at velocity 127 P002 key 60 at velocity 100"},
+                      std::pair{kSamplerEmulatorIII, " P002 key 60 at velocity 127 P002 key 60 at velocity 100"},
+                      std::pair{kSamplerEmulatorIIIX, " P002 key 60 at velocity 127 P002 key 60 at velocity 100"},
+                      std::pair{kSamplerEsi, " P002 key 60 at velocity 127 P002 key 60 at velocity 100"}),
+    [](const auto& info) {
+      for (const Target& t : Targets())
+        if (t.type == info.param.first) return Letters(t.name);
+      return std::string("Unknown");
+    });
 
 // A named range's ends that are judged: those of its part on the judged
 // keys, none where it lies wholly off them (a line naming keys 21-31 of a
