@@ -197,8 +197,7 @@ inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, cons
 }
 inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers) {
   std::vector<Voice> voices;
-  for (const po::Layer& l : layers)
-    voices.push_back({po::Seconds(l), {po::WindowLevelAt(l, po::kVelocities[0]), po::WindowLevelAt(l, po::kVelocities[1])}, l.pairedWith});
+  for (const po::Layer& l : layers) voices.push_back({po::Seconds(l), po::WindowLevelsAt(l), l.pairedWith});
   return Combine(voices);
 }
 // Whether levels a and b (or the steps of two keys) lie apart near the mark.

@@ -275,17 +275,36 @@ inline double LoudestPartDb(const std::vector<double>& sums, std::size_t n, bool
     const std::size_t rest = i - to;
     return sums[to] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
   };
-  const auto playedTo = [&](double x) {
-    const auto i = static_cast<std::size_t>(std::max(0.0, x));
-    return played(i) + (std::max(0.0, x) - static_cast<double>(i)) * (played(i + 1) - played(i));
-  };
   // A loop plays on while the key is held; points played once end.
   const double window = looped ? span : std::min(span, static_cast<double>(heard));
   const double lastStart = looped ? static_cast<double>(to - 1) : static_cast<double>(heard) - window;
+  // The power played up to the points the spans below start and end on,
+  // worked out once instead of four times a span (each a division past a
+  // loop's end): from the first point on and from about a window on, as
+  // many as there are starts; the same values.
+  thread_local std::vector<double> early, late;
+  const std::size_t starts = lastStart < 0 ? 0 : static_cast<std::size_t>(lastStart) + 1;
+  const auto whole = static_cast<std::size_t>(window);
+  const std::size_t lateFrom = whole - std::min<std::size_t>(1, whole);
+  early.resize(starts + 1);
+  for (std::size_t i = 0; i < early.size(); ++i) early[i] = played(i);
+  late.resize(starts + 3);
+  for (std::size_t i = 0; i < late.size(); ++i) late[i] = played(lateFrom + i);
+  const auto known = [&](std::size_t i) {
+    if (i < early.size()) return early[i];
+    if (i - lateFrom < late.size()) return late[i - lateFrom];
+    return played(i);
+  };
+  const auto playedTo = [&](double x) {
+    const auto i = static_cast<std::size_t>(std::max(0.0, x));
+    return known(i) + (std::max(0.0, x) - static_cast<double>(i)) * (known(i + 1) - known(i));
+  };
   const auto from0 = [&](double start) { return playedTo(start + window) - playedTo(start); };
   double loudest = 0;
-  // The power heard is straight between starts on a point and spans ending on one.
-  for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at) loudest = std::max(loudest, from0(static_cast<double>(at)));
+  // The power heard is straight between starts on a point and spans ending
+  // on one (played up to a start on a point is its own value).
+  for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at)
+    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - early[at]);
   for (auto end = static_cast<std::size_t>(std::ceil(window)); static_cast<double>(end) - window <= lastStart; ++end)
     loudest = std::max(loudest, from0(static_cast<double>(end) - window));
   if (looped && span >= static_cast<double>(length)) loudest = std::max(loudest, pass * span / static_cast<double>(length));
@@ -1249,6 +1268,15 @@ inline double WindowLevelAt(const Layer& l, int velocity) {
   if (level == kSilent || l.heard == nullptr) return level;
   const double db = l.heard->DbAt(l.factor);
   return db == kSilent ? kSilent : level - l.loudness.At(l.factor) + db;
+}
+// The same at each of kVelocities, the points' 50 ms read once for both.
+inline std::array<double, 2> WindowLevelsAt(const Layer& l) {
+  std::array<double, 2> out{LevelAt(l, kVelocities[0]), LevelAt(l, kVelocities[1])};
+  if (l.heard == nullptr || (out[0] == kSilent && out[1] == kSilent)) return out;
+  const double db = l.heard->DbAt(l.factor);
+  for (double& level : out)
+    if (level != kSilent) level = db == kSilent ? kSilent : level - l.loudness.At(l.factor) + db;
+  return out;
 }
 
 // One preset of a target bank: its name and the layers of each of the 88
