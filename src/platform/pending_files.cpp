@@ -46,6 +46,7 @@ struct Journal {
   std::string path, windowsPath;
   std::string tempHost; // the Temp folder's host path with its slash, "" when it has none
   std::size_t headSize = 0; // of its first line
+  bool owed = false; // a line written without its flush must reach the medium before its file has a name
   std::unordered_map<std::string, JournalEntry> pending; // by host path
   std::map<int, bool> sets, diskWrites;                  // by id
   int lastSet = 0, lastDiskWrite = 0;
@@ -115,9 +116,32 @@ bool WriteJournalLine(Journal& j, const std::string& line, bool sync) {
       error = hit.error;
     else if (host::Fsync(j.fd) != 0)
       error = WindowsErrorFromErrno(errno);
+    else
+      j.owed = false; // every line before it is on the medium too
   }
   if (error != 0) SetLastError(error);
   return error == 0;
+}
+
+// The lines written without their flush, flushed: before a file they note gets its name.
+bool SettleJournal(Journal& j) {
+  if (!j.owed) return true;
+  if (j.fd < 0) {
+    SetLastError(j.error != 0 ? j.error : ERROR_WRITE_FAULT);
+    return false;
+  }
+  DWORD error = 0;
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
+      hit.fires)
+    error = hit.error;
+  else if (host::Fsync(j.fd) != 0)
+    error = WindowsErrorFromErrno(errno);
+  if (error != 0) {
+    SetLastError(error);
+    return false;
+  }
+  j.owed = false;
+  return true;
 }
 
 // The journal back to its first line once nothing is pending, so that it stays small.
@@ -667,7 +691,11 @@ std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
   return NotePendingHostFile(hostPath, kind);
 }
 
-std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
+namespace {
+
+// The line of a file about to be made; `owed`: its flush waits for the
+// file's identity or for the file's name, whichever comes first.
+std::string NoteHostFile(const std::string& hostPath, PendingKind kind, bool owed) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (!j.kept) return {};
@@ -676,9 +704,24 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
     return {};
   }
   const char mark = JournalMark(kind);
-  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
+  const bool flush = FlushesLineOf(j, hostPath, kind);
+  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, flush && !owed)) return {};
+  if (flush && owed) j.owed = true;
   j.pending[hostPath] = {kind, false, FileIdentity{}};
   return hostPath;
+}
+
+} // namespace
+
+std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
+  return NoteHostFile(hostPath, kind, false);
+}
+
+std::string NotePendingNewFile(const std::string& windowsPath, PendingKind kind) {
+  if (!PendingFileJournalOpen()) return {};
+  std::string hostPath;
+  if (!WindowsPathToHostPath(windowsPath, hostPath)) return {};
+  return NoteHostFile(hostPath, kind, true);
 }
 
 std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind, const FileIdentity& identity) {
@@ -760,12 +803,25 @@ bool NotePendingFileIdentity(const std::string& hostPath, const FileIdentity& id
   return true;
 }
 
+namespace {
+
+// Whether the caller makes the file at an awaited host path with its name at
+// once: the lines owed go to the medium first.
+int NamedAtOnce(const std::string& hostPath) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.pending.count(hostPath) == 0 || SettleJournal(j)) return -2;
+  return -3;
+}
+
+} // namespace
+
 int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode) {
-  if ((flags & O_ACCMODE) == O_RDONLY || !PendingFileAwaited(hostPath)) return -2;
+  if (!PendingFileAwaited(hostPath)) return -2;
   const std::size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return -2;
+  if ((flags & O_ACCMODE) == O_RDONLY || slash == std::string::npos) return NamedAtOnce(hostPath);
   const int fd = host::OpenUnnamedInFolder(slash == 0 ? "/" : hostPath.substr(0, slash).c_str(), flags, mode);
-  if (fd < 0) return -2; // the folder's file system makes no file without a name
+  if (fd < 0) return NamedAtOnce(hostPath); // the folder's file system makes no file without a name
   FileIdentity identity;
   if (!OpenFileIdentity(fd, &identity) || !NotePendingFileIdentity(hostPath, identity)) {
     const DWORD error = GetLastError();

@@ -1,0 +1,140 @@
+// The journal's flushes of a replaced file: its temporary file is noted, and
+// known by its identity, in one flush before it has its name; where the host
+// makes it with its name at once (a file held in memory beside it), its note
+// is on the medium before the name is made. Power cuts at every call.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/files.h"
+#include "platform/host_fs.h"
+#include "platform/pending_files.h"
+#include "platform/safe_replace.h"
+#include "platform/testing/faults.h"
+#include "support/batch_files.h"
+#include "support/power_cut_table.h"
+
+namespace qorv::plat {
+namespace {
+
+using testing::FaultCall;
+
+struct Writer {
+  const char* name;
+  bool (*run)(const std::string& target, const std::string& bytes);
+};
+
+bool Whole(const std::string& target, const std::string& bytes) {
+  CallContext ctx;
+  return SafeReplaceFile(ctx, target, {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()}).ok();
+}
+
+bool Streamed(const std::string& target, const std::string& bytes) {
+  FileReplacement out;
+  return out.Open(target) && out.Write(bytes.data(), bytes.size() / 2) &&
+         out.Write(bytes.data() + bytes.size() / 2, bytes.size() - bytes.size() / 2) && out.Commit(nullptr);
+}
+
+const Writer kWriters[] = {{"a whole file", Whole}, {"a file in pieces", Streamed}};
+
+// Where a file of the run is held in memory: nowhere, beside the target
+// (the host then makes the temporary file with its name at once), or in Temp.
+struct Held {
+  const char* where; // "" for none
+  int journalFlushes; // of a replacement in the data folder
+};
+const Held kHeld[] = {{"", 1}, {"data", 2}, {"temp", 2}};
+
+bool HoldAFile(const std::string& folder) {
+  if (folder.empty()) return true;
+  FileReplacement held;
+  return host::HeldRoomLeft() && held.OpenScratch("T:\\" + folder + "\\HELD.WAV", true) && held.Write("held", 4) &&
+         held.Commit(nullptr);
+}
+
+class JournalFlushTest : public JournalDriveTest {
+protected:
+  void PutOld(bool old) {
+    for (const std::string& n : Names("data")) ASSERT_EQ(unlink(drive_->Host("data/" + n).c_str()), 0);
+    if (old) ASSERT_TRUE(drive_->WriteHostFile("data/OUT.BNK", "the old bank"));
+  }
+};
+
+// A replacement flushes the journal once (twice where its temporary file is
+// made with its name at once): a fault armed at the next flush is never met.
+TEST_F(JournalFlushTest, AReplacementNotesItsTemporaryFileInOneFlushOfTheJournal) {
+  for (const Writer& w : kWriters)
+    for (const Held& h : kHeld)
+      for (const bool old : {false, true}) {
+        SCOPED_TRACE(std::string(w.name) + (old ? " over an old one" : " made new") + ", a file held in " +
+                     (*h.where != '\0' ? h.where : "no folder"));
+        testing::ResetFaults();
+        PutOld(old);
+        (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+        ASSERT_TRUE(HoldAFile(h.where));
+        testing::FailNthCall(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", h.journalFlushes + 1, ERROR_IO_DEVICE);
+        EXPECT_TRUE(w.run("T:\\data\\OUT.BNK", "the new bank, longer"));
+        EXPECT_EQ(testing::PendingFaults(), 1u) << "the journal was flushed more than " << h.journalFlushes << " times";
+        EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "the new bank, longer");
+        EXPECT_EQ(Names("data"), std::vector<std::string>{"OUT.BNK"});
+        if (*h.where != '\0') EXPECT_TRUE(DeleteFileA(std::string("T:\\") + h.where + "\\HELD.WAV"));
+        ClosePendingFileJournal();
+        EXPECT_EQ(Names("prog"), std::vector<std::string>{});
+      }
+}
+
+// The first call that gives a file in the data folder a name while a line
+// of the journal written before it is not yet flushed; "" where there is none.
+std::string NamedBeforeItsNote(const std::vector<std::string>& calls) {
+  bool unflushed = false;
+  for (const std::string& call : calls) {
+    const std::string what = call.substr(0, call.find(' '));
+    const std::string path = call.substr(call.find(' ') + 1);
+    const bool journal = path.find("/prog/pending_") != std::string::npos;
+    if (journal && what == "write") unflushed = true;
+    else if (journal && what == "sync") unflushed = false;
+    else if (!journal && unflushed && path.find("/data/") != std::string::npos && (what == "open" || what == "link"))
+      return call;
+  }
+  return "";
+}
+
+// A power cut at any call of a replacement leaves the target old (or absent)
+// or new and no file of the run once the next start is done; no name is
+// made before the journal's note of it is on the medium.
+TEST_F(JournalFlushTest, AReplacementCutOffAtAnyPointLeavesTheOldFileOrTheNew) {
+  for (const Writer& w : kWriters)
+    for (const Held& h : kHeld)
+      for (const bool old : {false, true}) {
+        const std::string writer = std::string(w.name) + (old ? " over an old one" : " made new") +
+                                   ", a file held in " + (*h.where != '\0' ? h.where : "no folder");
+        SCOPED_TRACE(writer);
+        PutOld(old);
+        qorv::testing::PowerCutTable t{.writer = writer,
+                                       .run =
+                                           [&] {
+                                             if (!HoldAFile(h.where) || !w.run("T:\\data\\OUT.BNK", "the new bank, longer"))
+                                               _exit(4);
+                                           },
+                                       .journalFolder = "T:\\prog\\",
+                                       .tempFolder = "T:\\temp\\",
+                                       .judge = [&](std::map<std::string, std::string> now,
+                                                    const std::map<std::string, std::string>& before,
+                                                    const std::map<std::string, std::string>& after) {
+                                         // Made with its name at once, a temporary file cut off before its
+                                         // identity's line is one the start can not prove the run's: it
+                                         // stays, named to the user.
+                                         if (std::string(h.where) == "data") now.erase("data/OUT_t0_.tmp");
+                                         return qorv::testing::OldOrNewDrive(now, before, after);
+                                       }};
+        qorv::testing::RunPowerCutTable(*drive_, t);
+        EXPECT_EQ(t.wrong, 0);
+        EXPECT_GT(t.states, 4);
+        EXPECT_EQ(NamedBeforeItsNote(t.calls), "");
+      }
+}
+
+} // namespace
+} // namespace qorv::plat
