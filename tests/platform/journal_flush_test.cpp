@@ -45,7 +45,7 @@ struct Held {
   const char* where; // "" for none
   int journalFlushes; // of a replacement in the data folder
 };
-const Held kHeld[] = {{"", 1}, {"data", 2}, {"temp", 2}};
+const Held kHeld[] = {{"", 1}, {"data", 2}, {"temp", 1}};
 
 bool HoldAFile(const std::string& folder) {
   if (folder.empty()) return true;
