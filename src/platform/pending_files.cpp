@@ -47,6 +47,7 @@ struct Journal {
   std::string tempHost; // the Temp folder's host path with its slash, "" when it has none
   std::size_t headSize = 0; // of its first line
   bool owed = false; // a line written without its flush must reach the medium before its file has a name
+  std::string folderOwed; // the journal's folder until the journal's first flush, which flushes it too
   std::unordered_map<std::string, JournalEntry> pending; // by host path
   std::map<int, bool> sets, diskWrites;                  // by id
   int lastSet = 0, lastDiskWrite = 0;
@@ -91,6 +92,34 @@ bool FitsALine(std::string_view text) {
   return text.find('\n') == std::string_view::npos && text.find(kJournalSeparator) == std::string_view::npos;
 }
 
+// The journal on the medium, and every line written to it; its first flush
+// takes its name in its folder there too, the two flushes waiting together.
+// The Windows error, 0 when it is (a flush that fails is made again by the
+// next one).
+DWORD FlushJournal(Journal& j) {
+  DWORD error = 0;
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
+      hit.fires) {
+    error = hit.error;
+  } else if (j.folderOwed.empty()) {
+    if (host::Fsync(j.fd) != 0) error = WindowsErrorFromErrno(errno);
+  } else {
+    // A folder that can not be opened or flushed is no failure of the journal's flush.
+    const int folder = host::Open(j.folderOwed.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<int> fds = {j.fd};
+    if (folder >= 0) fds.push_back(folder);
+    std::vector<int> errors;
+    host::FsyncEach(fds, errors);
+    if (folder >= 0) (void)host::Close(folder);
+    if (errors[0] != 0) error = WindowsErrorFromErrno(errors[0]);
+  }
+  if (error == 0) {
+    j.owed = false;
+    j.folderOwed.clear();
+  }
+  return error;
+}
+
 // One line in one write, and flushed where the next start relies on it. A
 // line that could not be written whole is cut off again, so that the next
 // line does not run on from it. A test fails the journal's calls by its path.
@@ -110,15 +139,7 @@ bool WriteJournalLine(Journal& j, const std::string& line, bool sync) {
     struct stat st {};
     if (n > 0 && host::Fstat(j.fd, &st) == 0 && st.st_size >= n) (void)host::Ftruncate(j.fd, st.st_size - n);
   }
-  if (error == 0 && sync) {
-    if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
-        hit.fires)
-      error = hit.error;
-    else if (host::Fsync(j.fd) != 0)
-      error = WindowsErrorFromErrno(errno);
-    else
-      j.owed = false; // every line before it is on the medium too
-  }
+  if (error == 0 && sync) error = FlushJournal(j);
   if (error != 0) SetLastError(error);
   return error == 0;
 }
@@ -130,18 +151,9 @@ bool SettleJournal(Journal& j) {
     SetLastError(j.error != 0 ? j.error : ERROR_WRITE_FAULT);
     return false;
   }
-  DWORD error = 0;
-  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
-      hit.fires)
-    error = hit.error;
-  else if (host::Fsync(j.fd) != 0)
-    error = WindowsErrorFromErrno(errno);
-  if (error != 0) {
-    SetLastError(error);
-    return false;
-  }
-  j.owed = false;
-  return true;
+  const DWORD error = FlushJournal(j);
+  if (error != 0) SetLastError(error);
+  return error == 0;
 }
 
 // The journal back to its first line once nothing is pending, so that it stays small.
@@ -493,7 +505,7 @@ void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& w
     return;
   }
   j.error = 0;
-  if (!FitsALine(j.path) || !WriteJournalLine(j, "J" + j.path, true)) {
+  if (!FitsALine(j.path) || !WriteJournalLine(j, "J" + j.path, false)) {
     j.error = GetLastError();
     (void)host::Close(j.fd);
     (void)host::Unlink(j.path.c_str());
@@ -501,9 +513,12 @@ void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& w
     return;
   }
   j.headSize = j.path.size() + 2;
-  // Its name on the medium too before anything it notes is made: a journal
-  // lost with its folder's entry leaves its files for good.
-  FlushFolder(hostFolder);
+  // Its first line, and its name in its folder, on the medium with the first
+  // line flushed, before anything it notes is made: a journal lost with its
+  // folder's entry leaves its files for good. A run that notes nothing
+  // waits for neither.
+  j.owed = true;
+  j.folderOwed = hostFolder.empty() ? std::string("/") : hostFolder;
 }
 
 } // namespace
@@ -653,6 +668,8 @@ void ClosePendingFileJournal() {
   j.path.clear();
   j.windowsPath.clear();
   j.tempHost.clear();
+  j.owed = false;
+  j.folderOwed.clear();
   j.pending.clear();
   j.sets.clear();
   j.diskWrites.clear();

@@ -85,17 +85,50 @@ TEST_F(JournalFlushTest, AReplacementNotesItsTemporaryFileInOneFlushOfTheJournal
       }
 }
 
+// A run's journal waits for no flush until it notes a file: then its first
+// line and its name in its folder go to the medium with that note.
+TEST_F(JournalFlushTest, TheJournalsFirstLineGoesWithItsFirstNote) {
+  testing::FailNthCall(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 1, ERROR_IO_DEVICE);
+  (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+  EXPECT_EQ(testing::PendingFaults(), 1u) << "a run that notes nothing flushes nothing";
+  ClosePendingFileJournal();
+  EXPECT_EQ(Names("prog"), std::vector<std::string>{});
+  testing::ResetFaults();
+  PutOld(true);
+  testing::FailNthCall(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 2, ERROR_IO_DEVICE);
+  (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+  EXPECT_TRUE(Whole("T:\\data\\OUT.BNK", "the new bank, longer"));
+  EXPECT_EQ(testing::PendingFaults(), 1u) << "the journal's first line took a flush of its own";
+  ClosePendingFileJournal();
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "the new bank, longer");
+  // Its first flush failing: that file is not begun; the next one flushes it all.
+  testing::ResetFaults();
+  testing::FailNthCall(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 1, ERROR_IO_DEVICE);
+  (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+  EXPECT_FALSE(Whole("T:\\data\\OUT.BNK", "a newer bank"));
+  EXPECT_EQ(Names("data"), std::vector<std::string>{"OUT.BNK"});
+  EXPECT_TRUE(Whole("T:\\data\\OUT.BNK", "a newer bank"));
+  ClosePendingFileJournal();
+  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "a newer bank");
+  EXPECT_EQ(Names("prog"), std::vector<std::string>{});
+}
+
 // The first call that gives a file in the data folder a name while a line
-// of the journal written before it is not yet flushed; "" where there is none.
+// of the journal written before it, or the journal's own name in its
+// folder, is not yet flushed; "" where there is none.
 std::string NamedBeforeItsNote(const std::vector<std::string>& calls) {
-  bool unflushed = false;
+  bool unflushed = false, unnamed = false;
   for (const std::string& call : calls) {
     const std::string what = call.substr(0, call.find(' '));
     const std::string path = call.substr(call.find(' ') + 1);
     const bool journal = path.find("/prog/pending_") != std::string::npos;
+    const bool prog = path.size() > 5 && path.compare(path.size() - 5, 5, "/prog") == 0;
+    if (journal && what == "open") unnamed = true;
     if (journal && what == "write") unflushed = true;
     else if (journal && what == "sync") unflushed = false;
-    else if (!journal && unflushed && path.find("/data/") != std::string::npos && (what == "open" || what == "link"))
+    else if (prog && what == "sync") unnamed = false;
+    else if (!journal && (unflushed || unnamed) && path.find("/data/") != std::string::npos &&
+             (what == "open" || what == "link"))
       return call;
   }
   return "";
