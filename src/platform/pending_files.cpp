@@ -823,11 +823,13 @@ bool NotePendingFileIdentity(const std::string& hostPath, const FileIdentity& id
 namespace {
 
 // Whether the caller makes the file at an awaited host path with its name at
-// once: the lines owed go to the medium first.
+// once: the lines owed go to the medium first, where its own line waits
+// for a flush (a scratch file's in Temp waits for none).
 int NamedAtOnce(const std::string& hostPath) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  if (j.pending.count(hostPath) == 0 || SettleJournal(j)) return -2;
+  const auto it = j.pending.find(hostPath);
+  if (it == j.pending.end() || !FlushesLineOf(j, hostPath, it->second.kind) || SettleJournal(j)) return -2;
   return -3;
 }
 

@@ -93,14 +93,25 @@ TEST_F(JournalFlushTest, TheJournalsFirstLineGoesWithItsFirstNote) {
   EXPECT_EQ(testing::PendingFaults(), 1u) << "a run that notes nothing flushes nothing";
   ClosePendingFileJournal();
   EXPECT_EQ(Names("prog"), std::vector<std::string>{});
-  testing::ResetFaults();
-  PutOld(true);
-  testing::FailNthCall(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 2, ERROR_IO_DEVICE);
-  (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
-  EXPECT_TRUE(Whole("T:\\data\\OUT.BNK", "the new bank, longer"));
-  EXPECT_EQ(testing::PendingFaults(), 1u) << "the journal's first line took a flush of its own";
-  ClosePendingFileJournal();
-  EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "the new bank, longer");
+  // So after a scratch file in Temp too, made there with its name at once
+  // (a file held beside it): its line waits for no flush.
+  for (const bool scratchFirst : {false, true}) {
+    SCOPED_TRACE(scratchFirst ? "a scratch file in Temp first" : "the replacement first");
+    testing::ResetFaults();
+    PutOld(true);
+    testing::FailNthCall(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 2, ERROR_IO_DEVICE);
+    (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+    FileReplacement scratch;
+    if (scratchFirst)
+      ASSERT_TRUE(HoldAFile("temp") && scratch.OpenScratch("T:\\temp\\WORK.WAV") && scratch.Write("work", 4) &&
+                  scratch.Commit(nullptr));
+    EXPECT_TRUE(Whole("T:\\data\\OUT.BNK", "the new bank, longer"));
+    EXPECT_EQ(testing::PendingFaults(), 1u) << "the journal's first line took a flush of its own";
+    if (scratchFirst) EXPECT_TRUE(DeleteFileA("T:\\temp\\WORK.WAV") && DeleteFileA("T:\\temp\\HELD.WAV"));
+    ClosePendingFileJournal();
+    EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "the new bank, longer");
+    EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+  }
   // Its first flush failing: that file is not begun; the next one flushes it all.
   testing::ResetFaults();
   testing::FailNthCall(FaultCall::FlushFileBuffers, "T:\\prog\\pending_*", 1, ERROR_IO_DEVICE);
