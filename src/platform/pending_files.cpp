@@ -48,6 +48,7 @@ struct Journal {
   std::size_t headSize = 0; // of its first line
   bool owed = false; // a line written without its flush must reach the medium before its file has a name
   std::string folderOwed; // the journal's folder until the journal's first flush, which flushes it too
+  int emptyingHeld = 0; // while renames whose folder is not yet flushed may be undone by a power cut
   std::unordered_map<std::string, JournalEntry> pending; // by host path
   std::map<int, bool> sets, diskWrites;                  // by id
   int lastSet = 0, lastDiskWrite = 0;
@@ -858,6 +859,18 @@ int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode) {
   return fd;
 }
 
+void HoldJournalEmptying() {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  ++j.emptyingHeld;
+}
+
+void ReleaseJournalEmptying() {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.emptyingHeld > 0 && --j.emptyingHeld == 0 && j.fd >= 0 && NothingPending(j)) EmptyJournal(j);
+}
+
 void ForgetPendingFile(const std::string& hostPath) {
   Journal& j = TheJournal();
   if (j.fd < 0) return;
@@ -866,7 +879,7 @@ void ForgetPendingFile(const std::string& hostPath) {
   if (IsWorkingCopyHostPath(hostPath)) return;
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.pending.erase(hostPath) == 0) return;
-  if (NothingPending(j)) EmptyJournal(j);
+  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
   else (void)WriteJournalLine(j, "- " + hostPath, false); // a line lost leaves a file the next start finds gone
 }
 
@@ -898,7 +911,7 @@ void ForgetPendingSetCommit(int id) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.sets.erase(id) == 0) return;
-  if (NothingPending(j)) EmptyJournal(j);
+  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
   else (void)WriteJournalLine(j, "X" + std::to_string(id), false);
 }
 
@@ -918,7 +931,7 @@ void ForgetPendingDiskWrite(int id) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.diskWrites.erase(id) == 0) return;
-  if (NothingPending(j)) EmptyJournal(j);
+  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
   else (void)WriteJournalLine(j, "E" + std::to_string(id), false);
 }
 

@@ -153,6 +153,12 @@ bool NotePendingFileIdentity(const std::string& hostPath, const FileIdentity& id
 int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode);
 // A host path that no longer holds a journaled file (renamed or deleted).
 void ForgetPendingFile(const std::string& hostPath);
+// While held (the calls nest), a journal with nothing pending keeps the
+// lines that struck its files off instead of being emptied: renames whose
+// folders are flushed later (ReplacementBatch) may be undone by a power cut,
+// and the next start then knows the temporary files that come back.
+void HoldJournalEmptying();
+void ReleaseJournalEmptying();
 
 // One target of a set whose renames are about to begin: its complete
 // working copy takes its place, or, with no working copy, it is deleted.

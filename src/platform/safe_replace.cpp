@@ -380,10 +380,15 @@ namespace {
 thread_local ReplacementBatch* t_replacementBatch = nullptr;
 } // namespace
 
-ReplacementBatch::ReplacementBatch() : outer_(t_replacementBatch) { t_replacementBatch = this; }
+ReplacementBatch::ReplacementBatch() : outer_(t_replacementBatch) {
+  t_replacementBatch = this;
+  // Its renames stand on the medium only once it flushes their folders.
+  HoldJournalEmptying();
+}
 
 ReplacementBatch::~ReplacementBatch() {
   (void)Commit(); // a caller that wants the failure commits first
+  ReleaseJournalEmptying();
   t_replacementBatch = outer_;
 }
 

@@ -180,5 +180,59 @@ TEST_F(JournalFlushTest, AReplacementCutOffAtAnyPointLeavesTheOldFileOrTheNew) {
       }
 }
 
+// The data folder flushed once, after the last rename into it.
+void ExpectOneFolderFlushAfterTheRenames(const std::vector<std::string>& calls);
+
+// Files replaced in a batch flush their folder once, at the batch's commit,
+// after every rename; a power cut at any call leaves each old (or absent) or
+// new, and no file of the run once the next start is done, though the
+// renames it flushed last may be undone when the journal's later lines are
+// on the medium.
+TEST_F(JournalFlushTest, FilesReplacedInABatchFlushTheirFolderOnceAtItsCommit) {
+  for (const Writer& w : {kWriters[1]}) {
+    SCOPED_TRACE(w.name);
+    PutOld(true);
+    qorv::testing::PowerCutTable t{
+        .writer = std::string("two of ") + w.name + " in a batch",
+        .run =
+            [&] {
+              ReplacementBatch batch;
+              if (!w.run("T:\\data\\OUT.BNK", "the new bank, longer") || !w.run("T:\\data\\TWO.BNK", "a second bank") ||
+                  !batch.Commit())
+                _exit(4);
+            },
+        .journalFolder = "T:\\prog\\",
+        .tempFolder = "T:\\temp\\",
+        .judge = [](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
+                    const std::map<std::string, std::string>&) {
+          std::string wrong;
+          for (const auto& [name, bytes] : now)
+            if (!(name == "data/OUT.BNK" && (bytes == "the old bank" || bytes == "the new bank, longer")) &&
+                !(name == "data/TWO.BNK" && bytes == "a second bank"))
+              wrong += " " + name + " holds \"" + bytes + "\";";
+          if (now.count("data/OUT.BNK") == 0) wrong += " OUT.BNK is gone;";
+          return wrong;
+        }};
+    qorv::testing::RunPowerCutTable(*drive_, t);
+    EXPECT_EQ(t.wrong, 0);
+    EXPECT_GT(t.states, 8);
+    EXPECT_EQ(NamedBeforeItsNote(t.calls), "");
+    ExpectOneFolderFlushAfterTheRenames(t.calls);
+  }
+}
+
+void ExpectOneFolderFlushAfterTheRenames(const std::vector<std::string>& calls) {
+  int folderFlushes = 0;
+  std::size_t lastRename = 0, lastFlush = 0;
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    const std::string& call = calls[k];
+    if (call.rfind("sync ", 0) == 0 && call.size() > 5 && call.compare(call.size() - 5, 5, "/data") == 0)
+      ++folderFlushes, lastFlush = k + 1;
+    if (call.rfind("rename ", 0) == 0 && call.find("/data/") != std::string::npos) lastRename = k + 1;
+  }
+  EXPECT_EQ(folderFlushes, 1);
+  EXPECT_GT(lastFlush, lastRename) << "the renames are on the medium when the batch's commit returns";
+}
+
 } // namespace
 } // namespace qorv::plat
