@@ -199,12 +199,8 @@ ResultRecord SafeReplaceFile(CallContext&, const std::string& target, std::span<
   else if (!FlushFileBuffers(h)) r = failure(ReplaceStep::Flush, GetLastError());
   // Closed after a failure too; its own failure is not lost behind the first.
   if (!CloseHandle(h)) AppendSecondaryFailure(r, failure(ReplaceStep::Close, GetLastError()));
-  // In a batch its folder is flushed with the batch's others.
-  ReplacementBatch* const batch = ReplacementBatch::Active();
-  if (r.ok() && !MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | (batch != nullptr ? 0 : MOVEFILE_WRITE_THROUGH)))
+  if (r.ok() && !MoveFileExA(temporary, target, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
     r = failure(ReplaceStep::Rename, GetLastError());
-  else if (r.ok() && batch != nullptr)
-    batch->Note(target);
   if (!r.ok() && !DeleteFileA(temporary))
     AppendSecondaryFailure(r, failure(ReplaceStep::Cleanup, GetLastError()));
   return r;
@@ -591,13 +587,13 @@ BOOL ReplacementBatch::Commit(ReplaceStep* failed, std::string* failedTarget) {
     closeFailed_ = false;
   }
   // As a rename that writes through: a folder that can not be opened or
-  // flushed is no failure of the renames. The flushes wait together.
-  std::vector<int> fds;
-  for (const std::string& folder : folders_)
-    if (const int fd = host::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) fds.push_back(fd);
-  std::vector<int> errors;
-  host::FsyncEach(fds, errors);
-  for (const int fd : fds) (void)host::Close(fd);
+  // flushed is no failure of the renames.
+  for (const std::string& folder : folders_) {
+    const int fd = host::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) continue;
+    (void)host::Fsync(fd);
+    (void)host::Close(fd);
+  }
   folders_.clear();
   return placed ? TRUE : FailWith(error);
 }

@@ -42,8 +42,7 @@ void NameTargetInsteadOfTemporary(ResultRecord& r, const std::string& temporary,
 // Puts `contents` in place of the file `target` (which need not exist). The
 // temporary file is "<folder><name without extension>_t<n>_.tmp" with the
 // first n that is free. The rename writes through, which also flushes the
-// folder where the host allows it (in a ReplacementBatch, the batch flushes
-// the folder at its commit). On a failure the temporary file is
+// folder where the host allows it. On a failure the temporary file is
 // deleted and the target is untouched; the first failing step gives the
 // result, a close or clean-up failure after it is appended.
 ResultRecord SafeReplaceFile(CallContext& ctx, const std::string& target,
@@ -117,8 +116,8 @@ private:
   bool deferred_ = false;     // ... or left it to the batch: temporary_ keeps the source
 };
 
-// While one stands, the replacements its thread commits (FileReplacement,
-// SafeReplaceFile) leave the flush of their folder to it, and a replacement opened linked
+// While one stands, the replacements its thread commits (FileReplacement)
+// leave the flush of their folder to it, and a replacement opened linked
 // (OpenLinked) leaves it its whole commit: Commit then flushes the data of
 // all those files together, renames each over its target in the order they
 // came and flushes each folder once, so that many files into one folder cost
