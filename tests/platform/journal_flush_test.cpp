@@ -2,6 +2,10 @@
 // known by its identity, in one flush before it has its name; where the host
 // makes it with its name at once (a file held in memory beside it), its note
 // is on the medium before the name is made. Power cuts at every call.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -122,6 +126,65 @@ TEST_F(JournalFlushTest, TheJournalsFirstLineGoesWithItsFirstNote) {
   ClosePendingFileJournal();
   EXPECT_EQ(drive_->ReadHostFile("data/OUT.BNK"), "a newer bank");
   EXPECT_EQ(Names("prog"), std::vector<std::string>{});
+}
+
+// A replacement killed before any write or flush of the journal: the next
+// start leaves the target old (or absent) or new and no file of the run.
+TEST_F(JournalFlushTest, AReplacementKilledAtAnyCallOfTheJournalLeavesTheOldFileOrTheNew) {
+  const std::pair<FaultCall, const char*> kinds[] = {{FaultCall::WriteFile, "write"},
+                                                     {FaultCall::FlushFileBuffers, "flush"}};
+  int kills = 0;
+  for (const Writer& w : kWriters)
+    for (const Held& h : kHeld)
+      for (const bool old : {false, true})
+        for (const auto& [call, kind] : kinds)
+          for (int nth = 1;; ++nth) {
+            const std::string point = std::string(w.name) + (old ? " over an old one" : " made new") +
+                                      ", a file held in " + (*h.where != '\0' ? h.where : "no folder") +
+                                      ", killed before the journal's " + kind + " " + std::to_string(nth);
+            testing::ResetFaults();
+            PutOld(old);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+              (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+              testing::KillAtNthCall(call, "T:\\prog\\pending_*", nth);
+              const bool ok = HoldAFile(h.where) && w.run("T:\\data\\OUT.BNK", "the new bank, longer");
+              _exit(!ok ? 4 : testing::PendingFaults() == 0 ? 0 : 3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            if (WIFEXITED(status)) {
+              EXPECT_EQ(WEXITSTATUS(status), 3) << point << ": no such point, the run went through";
+              break;
+            }
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << point;
+            ++kills;
+            const PendingFilesCleanup cleanup = OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+            ClosePendingFileJournal();
+            std::vector<std::string> data = Names("data");
+            // Made with its name at once and killed before its identity's
+            // line, the temporary file is one the start can not prove the
+            // run's: it stays, and the start names it.
+            if (const auto t = std::find(data.begin(), data.end(), "OUT_t0_.tmp");
+                t != data.end() && std::string(h.where) == "data") {
+              EXPECT_TRUE(std::any_of(cleanup.left.begin(), cleanup.left.end(),
+                                      [&](const PendingFilesCleanup::Left& l) { return l.host == drive_->Host("data/OUT_t0_.tmp"); }))
+                  << point;
+              data.erase(t);
+            }
+            if (data.empty()) {
+              EXPECT_FALSE(old) << point << ": the old file is gone";
+            } else {
+              EXPECT_EQ(data, std::vector<std::string>{"OUT.BNK"}) << point << ": the next start leaves no temporary file";
+              const std::string now = drive_->ReadHostFile("data/OUT.BNK");
+              EXPECT_TRUE((old && now == "the old bank") || now == "the new bank, longer") << point << ": " << now;
+            }
+            EXPECT_EQ(Names("prog"), std::vector<std::string>{}) << point << ": no journal is left";
+            EXPECT_EQ(Names("temp"), std::vector<std::string>{}) << point;
+          }
+  // Each run: its note's two lines and their flush (a flush more where the name is made at once).
+  EXPECT_GE(kills, 2 * 3 * 2 * 3);
 }
 
 // The first call that gives a file in the data folder a name while a line
