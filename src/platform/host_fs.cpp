@@ -799,7 +799,13 @@ int OpenNewInFolder(const char* path, int flags, mode_t mode) {
 }
 
 int OpenUnnamedInFolder(const char* folder, int flags, mode_t mode) {
-  if (IsMemoryPath(folder) || AnyHeld() || t_holding > 0) return MemoryFail(EOPNOTSUPP);
+  if (IsMemoryPath(folder) || t_holding > 0) return MemoryFail(EOPNOTSUPP);
+  // Files held elsewhere take no name of this folder.
+  if (AnyHeld()) {
+    MemoryTree& t = MemoryTreeOf();
+    const std::lock_guard<std::mutex> g(t.lock);
+    if (AnyHeldIn(t, folder)) return MemoryFail(EOPNOTSUPP);
+  }
   testing::TraceHostChange("open", folder);
   return ::open(folder, (flags & ~(O_CREAT | O_EXCL | O_NOFOLLOW | O_TRUNC)) | O_TMPFILE, mode);
 }

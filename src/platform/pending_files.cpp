@@ -46,6 +46,9 @@ struct Journal {
   std::string path, windowsPath;
   std::string tempHost; // the Temp folder's host path with its slash, "" when it has none
   std::size_t headSize = 0; // of its first line
+  bool owed = false; // a line written without its flush must reach the medium before its file has a name
+  std::string folderOwed; // the journal's folder until the journal's first flush, which flushes it too
+  int emptyingHeld = 0; // while renames whose folder is not yet flushed may be undone by a power cut
   std::unordered_map<std::string, JournalEntry> pending; // by host path
   std::map<int, bool> sets, diskWrites;                  // by id
   int lastSet = 0, lastDiskWrite = 0;
@@ -90,6 +93,34 @@ bool FitsALine(std::string_view text) {
   return text.find('\n') == std::string_view::npos && text.find(kJournalSeparator) == std::string_view::npos;
 }
 
+// The journal on the medium, and every line written to it; its first flush
+// takes its name in its folder there too, the two flushes waiting together.
+// The Windows error, 0 when it is (a flush that fails is made again by the
+// next one).
+DWORD FlushJournal(Journal& j) {
+  DWORD error = 0;
+  if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
+      hit.fires) {
+    error = hit.error;
+  } else if (j.folderOwed.empty()) {
+    if (host::Fsync(j.fd) != 0) error = WindowsErrorFromErrno(errno);
+  } else {
+    // A folder that can not be opened or flushed is no failure of the journal's flush.
+    const int folder = host::Open(j.folderOwed.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    std::vector<int> fds = {j.fd};
+    if (folder >= 0) fds.push_back(folder);
+    std::vector<int> errors;
+    host::FsyncEach(fds, errors);
+    if (folder >= 0) (void)host::Close(folder);
+    if (errors[0] != 0) error = WindowsErrorFromErrno(errors[0]);
+  }
+  if (error == 0) {
+    j.owed = false;
+    j.folderOwed.clear();
+  }
+  return error;
+}
+
 // One line in one write, and flushed where the next start relies on it. A
 // line that could not be written whole is cut off again, so that the next
 // line does not run on from it. A test fails the journal's calls by its path.
@@ -109,13 +140,19 @@ bool WriteJournalLine(Journal& j, const std::string& line, bool sync) {
     struct stat st {};
     if (n > 0 && host::Fstat(j.fd, &st) == 0 && st.st_size >= n) (void)host::Ftruncate(j.fd, st.st_size - n);
   }
-  if (error == 0 && sync) {
-    if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
-        hit.fires)
-      error = hit.error;
-    else if (host::Fsync(j.fd) != 0)
-      error = WindowsErrorFromErrno(errno);
+  if (error == 0 && sync) error = FlushJournal(j);
+  if (error != 0) SetLastError(error);
+  return error == 0;
+}
+
+// The lines written without their flush, flushed: before a file they note gets its name.
+bool SettleJournal(Journal& j) {
+  if (!j.owed) return true;
+  if (j.fd < 0) {
+    SetLastError(j.error != 0 ? j.error : ERROR_WRITE_FAULT);
+    return false;
   }
+  const DWORD error = FlushJournal(j);
   if (error != 0) SetLastError(error);
   return error == 0;
 }
@@ -469,7 +506,7 @@ void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& w
     return;
   }
   j.error = 0;
-  if (!FitsALine(j.path) || !WriteJournalLine(j, "J" + j.path, true)) {
+  if (!FitsALine(j.path) || !WriteJournalLine(j, "J" + j.path, false)) {
     j.error = GetLastError();
     (void)host::Close(j.fd);
     (void)host::Unlink(j.path.c_str());
@@ -477,9 +514,12 @@ void MakeJournal(Journal& j, const std::string& hostFolder, const std::string& w
     return;
   }
   j.headSize = j.path.size() + 2;
-  // Its name on the medium too before anything it notes is made: a journal
-  // lost with its folder's entry leaves its files for good.
-  FlushFolder(hostFolder);
+  // Its first line, and its name in its folder, on the medium with the first
+  // line flushed, before anything it notes is made: a journal lost with its
+  // folder's entry leaves its files for good. A run that notes nothing
+  // waits for neither.
+  j.owed = true;
+  j.folderOwed = hostFolder.empty() ? std::string("/") : hostFolder;
 }
 
 } // namespace
@@ -629,6 +669,8 @@ void ClosePendingFileJournal() {
   j.path.clear();
   j.windowsPath.clear();
   j.tempHost.clear();
+  j.owed = false;
+  j.folderOwed.clear();
   j.pending.clear();
   j.sets.clear();
   j.diskWrites.clear();
@@ -667,7 +709,11 @@ std::string NotePendingFile(const std::string& windowsPath, PendingKind kind) {
   return NotePendingHostFile(hostPath, kind);
 }
 
-std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
+namespace {
+
+// The line of a file about to be made; `owed`: its flush waits for the
+// file's identity or for the file's name, whichever comes first.
+std::string NoteHostFile(const std::string& hostPath, PendingKind kind, bool owed) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (!j.kept) return {};
@@ -676,9 +722,24 @@ std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
     return {};
   }
   const char mark = JournalMark(kind);
-  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, FlushesLineOf(j, hostPath, kind))) return {};
+  const bool flush = FlushesLineOf(j, hostPath, kind);
+  if (!WriteJournalLine(j, std::string("+") + mark + hostPath, flush && !owed)) return {};
+  if (flush && owed) j.owed = true;
   j.pending[hostPath] = {kind, false, FileIdentity{}};
   return hostPath;
+}
+
+} // namespace
+
+std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind) {
+  return NoteHostFile(hostPath, kind, false);
+}
+
+std::string NotePendingNewFile(const std::string& windowsPath, PendingKind kind) {
+  if (!PendingFileJournalOpen()) return {};
+  std::string hostPath;
+  if (!WindowsPathToHostPath(windowsPath, hostPath)) return {};
+  return NoteHostFile(hostPath, kind, true);
 }
 
 std::string NotePendingLinkedFile(const std::string& hostPath, PendingKind kind, const FileIdentity& identity) {
@@ -760,12 +821,27 @@ bool NotePendingFileIdentity(const std::string& hostPath, const FileIdentity& id
   return true;
 }
 
+namespace {
+
+// Whether the caller makes the file at an awaited host path with its name at
+// once: the lines owed go to the medium first, where its own line waits
+// for a flush (a scratch file's in Temp waits for none).
+int NamedAtOnce(const std::string& hostPath) {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  const auto it = j.pending.find(hostPath);
+  if (it == j.pending.end() || !FlushesLineOf(j, hostPath, it->second.kind) || SettleJournal(j)) return -2;
+  return -3;
+}
+
+} // namespace
+
 int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode) {
-  if ((flags & O_ACCMODE) == O_RDONLY || !PendingFileAwaited(hostPath)) return -2;
+  if (!PendingFileAwaited(hostPath)) return -2;
   const std::size_t slash = hostPath.rfind('/');
-  if (slash == std::string::npos) return -2;
+  if ((flags & O_ACCMODE) == O_RDONLY || slash == std::string::npos) return NamedAtOnce(hostPath);
   const int fd = host::OpenUnnamedInFolder(slash == 0 ? "/" : hostPath.substr(0, slash).c_str(), flags, mode);
-  if (fd < 0) return -2; // the folder's file system makes no file without a name
+  if (fd < 0) return NamedAtOnce(hostPath); // the folder's file system makes no file without a name
   FileIdentity identity;
   if (!OpenFileIdentity(fd, &identity) || !NotePendingFileIdentity(hostPath, identity)) {
     const DWORD error = GetLastError();
@@ -783,6 +859,18 @@ int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode) {
   return fd;
 }
 
+void HoldJournalEmptying() {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  ++j.emptyingHeld;
+}
+
+void ReleaseJournalEmptying() {
+  Journal& j = TheJournal();
+  std::lock_guard<std::mutex> guard(j.lock);
+  if (j.emptyingHeld > 0 && --j.emptyingHeld == 0 && j.fd >= 0 && NothingPending(j)) EmptyJournal(j);
+}
+
 void ForgetPendingFile(const std::string& hostPath) {
   Journal& j = TheJournal();
   if (j.fd < 0) return;
@@ -791,7 +879,7 @@ void ForgetPendingFile(const std::string& hostPath) {
   if (IsWorkingCopyHostPath(hostPath)) return;
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.pending.erase(hostPath) == 0) return;
-  if (NothingPending(j)) EmptyJournal(j);
+  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
   else (void)WriteJournalLine(j, "- " + hostPath, false); // a line lost leaves a file the next start finds gone
 }
 
@@ -823,7 +911,7 @@ void ForgetPendingSetCommit(int id) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.sets.erase(id) == 0) return;
-  if (NothingPending(j)) EmptyJournal(j);
+  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
   else (void)WriteJournalLine(j, "X" + std::to_string(id), false);
 }
 
@@ -843,7 +931,7 @@ void ForgetPendingDiskWrite(int id) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.diskWrites.erase(id) == 0) return;
-  if (NothingPending(j)) EmptyJournal(j);
+  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
   else (void)WriteJournalLine(j, "E" + std::to_string(id), false);
 }
 

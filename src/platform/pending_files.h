@@ -112,6 +112,11 @@ bool PendingFileJournalOpen();
 // written. A run that keeps a journal does not make a file it could not note.
 std::string NotePendingFile(const std::string& windowsPath, PendingKind kind);
 std::string NotePendingHostFile(const std::string& hostPath, PendingKind kind);
+// The same for a file that CreateFileA is about to make new at the path: its
+// line goes to the medium with the file's identity in one flush, before the
+// file has its name (CreateNotedHostFile), or on its own first where the
+// host makes the file with its name at once.
+std::string NotePendingNewFile(const std::string& windowsPath, PendingKind kind);
 // A file about to be made at a host path as another name of a file that
 // stands (a hard link), whose identity it shares: its note and its identity
 // go to the journal in one write and one flush, as NotePendingHostFile and
@@ -142,10 +147,18 @@ bool NotePendingFileIdentity(const std::string& hostPath, const FileIdentity& id
 // the last error where it could not be made, -3 with the last error where
 // the journal could not note it; -2 where it does not apply (no
 // such note, no write access, a file system that makes no file without a
-// name): the caller makes it as before and notes it once made.
+// name): the caller makes it as before and notes it once made, the lines
+// written without their flush (NotePendingNewFile) then on the medium (-3
+// where they could not be flushed).
 int CreateNotedHostFile(const std::string& hostPath, int flags, mode_t mode);
 // A host path that no longer holds a journaled file (renamed or deleted).
 void ForgetPendingFile(const std::string& hostPath);
+// While held (the calls nest), a journal with nothing pending keeps the
+// lines that struck its files off instead of being emptied: renames whose
+// folders are flushed later (ReplacementBatch) may be undone by a power cut,
+// and the next start then knows the temporary files that come back.
+void HoldJournalEmptying();
+void ReleaseJournalEmptying();
 
 // One target of a set whose renames are about to begin: its complete
 // working copy takes its place, or, with no working copy, it is deleted.

@@ -45,7 +45,8 @@ HANDLE CreateNoted(const std::string& path, PendingKind kind) {
     SetLastError(ERROR_FILE_EXISTS);
     return INVALID_HANDLE_VALUE;
   }
-  const std::string noted = journal ? NotePendingFile(path, kind) : std::string();
+  // Its line reaches the medium with its identity, before it has the name.
+  const std::string noted = journal ? NotePendingNewFile(path, kind) : std::string();
   if (journal && noted.empty()) return INVALID_HANDLE_VALUE;
   const HANDLE h = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, 0);
   if (h == INVALID_HANDLE_VALUE && !noted.empty()) {
@@ -379,10 +380,15 @@ namespace {
 thread_local ReplacementBatch* t_replacementBatch = nullptr;
 } // namespace
 
-ReplacementBatch::ReplacementBatch() : outer_(t_replacementBatch) { t_replacementBatch = this; }
+ReplacementBatch::ReplacementBatch() : outer_(t_replacementBatch) {
+  t_replacementBatch = this;
+  // Its renames stand on the medium only once it flushes their folders.
+  HoldJournalEmptying();
+}
 
 ReplacementBatch::~ReplacementBatch() {
   (void)Commit(); // a caller that wants the failure commits first
+  ReleaseJournalEmptying();
   t_replacementBatch = outer_;
 }
 

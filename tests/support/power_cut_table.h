@@ -56,6 +56,7 @@ struct PowerCutTable {
   // every stride-th call, so that the table stays cheap.
   int stride = 1;
   int steps = 0, states = 0, wrong = 0; // out: the calls traced, the states tried, those judged wrong
+  std::vector<std::string> calls;        // out: each call traced, "<what> <host path>"
 };
 
 // The default judgement: every file as before the run or every file as after it.
@@ -329,6 +330,7 @@ inline void RunPowerCutTable(const plat::testing::TempDrive& drive, PowerCutTabl
   }
   std::fclose(in);
   t.steps = static_cast<int>(trace.calls.size());
+  for (const pc::Call& c : trace.calls) t.calls.push_back(c.what + " " + c.path);
   const int last = static_cast<int>(trace.at.size()) - 1;
   const auto before = pc::DriveBytes(trace.root);
   std::map<std::string, std::string> beforeRun, afterRun;
