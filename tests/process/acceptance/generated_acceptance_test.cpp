@@ -182,6 +182,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // as 1 and tuned by the family's steps it played shorter than two
       // thirds.
       {5857, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A kit's keys silent at their top velocities (a zone of one point
+      // there) play the other velocities' sound there: named at those
+      // velocities.
+      {9627, {kSamplerEmulatorII, kSamplerEmaxI, kSamplerEmaxII}},
   };
   return seeds;
 }
