@@ -333,10 +333,36 @@ std::int32_t SilentZoneSample(CallContext& ctx, Sf2BankPass pass, std::int32_t p
 void LeaveOut(std::vector<std::int32_t>& leftOut, std::int32_t sample) {
   if (std::find(leftOut.begin(), leftOut.end(), sample) == leftOut.end()) leftOut.push_back(sample);
 }
+// The velocities a zone that sounds nothing holds through `presetZone`
+// (all where they cannot be read).
+std::pair<int, int> SilentZoneVelocities(CallContext& ctx, Sf2BankPass pass, std::int32_t preset,
+                                         std::int32_t instrument, std::int32_t zone, std::int32_t presetZone) {
+  Sf2ZoneTableReader table;
+  if (!table.Open(ctx, pass, {.zone = zone, .level = 'I', .preset = preset, .instrument = instrument, .apply = 1,
+                              .presetZone = presetZone})
+           .ok())
+    return {0, 127};
+  const Sf2Generator e = table.Entry(ctx, kSf2OpVelRange);
+  if (e.status != kSf2Valid) return {0, 127};
+  return {std::clamp(e.amount, 0, 127), std::clamp(e.amount2, 0, 127)};
+}
+// A zone that sounds nothing left out on a key. Where it holds some of the
+// velocities alone, the key's other layers play there what the source
+// leaves silent: it is left out at those velocities, and named so.
+void LeaveOutSilent(std::vector<std::int32_t>& leftOut, std::vector<Sf2KeyLayerMaps::Folded>& folded,
+                    std::int32_t sample, std::pair<int, int> velocities) {
+  const int low = velocities.first, high = velocities.second;
+  if (low <= 0 && high >= 127) return LeaveOut(leftOut, sample);
+  if (low > high) return;
+  const auto same = [&](const Sf2KeyLayerMaps::Folded& f) {
+    return f.sample == sample && f.velocityLow == low && f.velocityHigh == high;
+  };
+  if (std::none_of(folded.begin(), folded.end(), same)) folded.push_back({sample, low, high});
+}
 
 // An instrument's local zone that sounds nothing, with its own keys.
 struct SilentWalkZone {
-  std::int32_t sample = -1;
+  std::int32_t sample = -1, zone = -1;
   int low = -1, high = -1;
 };
 // An instrument of the preset: its holding zones widest first under the
@@ -393,7 +419,7 @@ bool MakeWalkInstrument(CallContext& ctx, Sf2BankPass pass, std::int32_t preset,
   for (std::size_t at = 0; at < own.size(); ++at) {
     if (!WalkLocal(own[at]) || mine[at].first < 0) continue;
     if (const std::int32_t sample = SilentZoneSample(ctx, pass, preset, keys.number, own[at].number); sample != -1) {
-      walk.silent.push_back({sample, mine[at].first, mine[at].second});
+      walk.silent.push_back({sample, own[at].number, mine[at].first, mine[at].second});
       continue;
     }
     const WalkZone z{own[at].number, mine[at].first, mine[at].second};
@@ -1030,14 +1056,19 @@ bool FillRuns(const KeySet& starts, Sf2KeyLayerMaps& m) {
 
 // The samples of the zones that sound nothing, left out on the keys their
 // zones hold under the preset's: true.
-bool LeaveOutSilentZones(const KeyWalk& walk, Sf2KeyLayerMaps& m) {
+bool LeaveOutSilentZones(CallContext& ctx, Sf2BankPass pass, const KeyWalk& walk, Sf2KeyLayerMaps& m) {
   for (const WalkInstrument& inst : walk.instruments)
     for (std::uint32_t p = 0; p < inst.presetZoneCount && inst.silentCount != 0; ++p) {
       const WalkPresetZone& pz = walk.local[walk.presetZones[inst.firstPresetZone + p]];
       for (std::uint32_t z = inst.firstSilent; z < inst.firstSilent + inst.silentCount; ++z) {
         const SilentWalkZone& silent = walk.silent[z];
-        for (int key = std::max(silent.low, pz.low); key <= std::min({silent.high, pz.high, 127}); ++key)
-          LeaveOut(m.leftOut[static_cast<std::size_t>(key)], silent.sample);
+        const int from = std::max(silent.low, pz.low), to = std::min({silent.high, pz.high, 127});
+        if (from > to) continue;
+        const std::pair<int, int> velocities =
+            SilentZoneVelocities(ctx, pass, m.preset, inst.number, silent.zone, pz.number);
+        for (int key = from; key <= to; ++key)
+          LeaveOutSilent(m.leftOut[static_cast<std::size_t>(key)], m.folded[static_cast<std::size_t>(key)],
+                         silent.sample, velocities);
       }
     }
   return true;
@@ -1126,7 +1157,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     return true;
   });
   if (!filled) return false;
-  if ((crowded.words[0] | crowded.words[1]) == 0) return FillRuns(starts, m) && LeaveOutSilentZones(walk, m);
+  if ((crowded.words[0] | crowded.words[1]) == 0) return FillRuns(starts, m) && LeaveOutSilentZones(ctx, pairs.Pass(), walk, m);
   // The zones of each crowded key, together in the walk's order.
   std::vector<std::pair<std::uint8_t, Layer>>& met = work.met;
   met.clear();
@@ -1154,7 +1185,7 @@ bool KeyLayersByRanges(CallContext& ctx, const Sf2Bank& bank, const Sf2Preset& p
     const std::span<const Layer> atKey(byKey.data() + firstAt[key], firstAt[key + 1] - firstAt[key]);
     if (!chooser.Fill(ctx, key, atKey, m).ok()) return false;
   }
-  return FillRuns(starts, m) && LeaveOutSilentZones(walk, m);
+  return FillRuns(starts, m) && LeaveOutSilentZones(ctx, pairs.Pass(), walk, m);
 }
 
 // The key layers with the stereo tests of the preset's translation, which
@@ -1230,7 +1261,7 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
   std::vector<std::size_t> holding; // positions of the zones that hold a key
   KeyLayerChooser chooser(bank, preset.number, pairs);
   std::vector<Layer> atKey; // the zones that play the key, in the walk's order
-  std::vector<std::int32_t> silentAtKey; // the samples of those that sound nothing
+  std::vector<std::pair<std::int32_t, Layer>> silentAtKey; // those that sound nothing, with their samples
   for (std::size_t key = 0; key < 128 && key < instruments.size() && key < presetZones.size(); ++key) {
     atKey.clear();
     silentAtKey.clear();
@@ -1258,13 +1289,15 @@ ResultRecord BuildKeyLayerMaps(CallContext& ctx, const Sf2Bank& bank, const Sf2P
         std::sort(holding.begin(), holding.end());
         holding.erase(std::unique(holding.begin(), holding.end()), holding.end());
         for (const std::size_t at : holding) {
-          if (iz->silent[at] != -1) silentAtKey.push_back(iz->silent[at]);
+          if (iz->silent[at] != -1) silentAtKey.push_back({iz->silent[at], {inst.number, iz->zones[at].number, pz}});
           else atKey.push_back({inst.number, iz->zones[at].number, pz});
         }
       }
     }
     if (!atKey.empty() && !(r = chooser.Fill(ctx, key, atKey, m)).ok()) return r;
-    for (const std::int32_t sample : silentAtKey) LeaveOut(m.leftOut[key], sample);
+    for (const auto& [sample, l] : silentAtKey)
+      LeaveOutSilent(m.leftOut[key], m.folded[key], sample,
+                     SilentZoneVelocities(ctx, pairs.Pass(), preset.number, l.instrument, l.zone, l.presetZone));
   }
   return r;
 }

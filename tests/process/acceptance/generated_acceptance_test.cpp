@@ -193,6 +193,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // is none of the sound's sine.
       {9374, {kSamplerSp12}},
       {9420, {kSamplerSp12}},
+      // A kit's keys silent at their top velocities (a zone of one point
+      // there) play the other velocities' sound there: named at those
+      // velocities.
+      {9627, {kSamplerEmulatorII, kSamplerEmaxI, kSamplerEmaxII}},
   };
   return seeds;
 }

@@ -384,7 +384,7 @@ inline int NamedBy(Fault f) {
   case Fault::kPitch: return kNamedPitch;
   case Fault::kLength: return kNamedLength | kNamedLayers | kNamedPitch;
   case Fault::kSilent: return kNamedLayers;
-  case Fault::kExtra: return 0; // a sound where the source plays none: no line excuses it
+  case Fault::kExtra: return 0; // a sound where the source plays none: no line excuses it (but see kNamedLayers where it plays another zone)
   case Fault::kLevel100: return kNamedVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
   default: return kNamedTopVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
   }
@@ -396,6 +396,32 @@ struct Violation {
   double got, want;
   bool named;
 };
+
+// What a key the source leaves silent at the judged velocities plays
+// there, as a fault (none where it plays nothing to judge). A key of zones
+// whose samples hold fewer than 2 points sounds nothing in the player: a
+// target layer of such a sample's few points (and the words a sampler keeps
+// around them) clicks there, which no line excuses. Where another zone of
+// the key sounds at other velocities, the target's layer of it (of any
+// length) plays where the source is silent: named by a line of the key's
+// left-out layers. The Emulator I's fixed key areas reach over keys the
+// source leaves silent with the sound beside them, a sample of its own.
+inline std::optional<Violation> ExtraWhereSilent(SamplerType type, int source, int key,
+                                                 const std::vector<po::SourceZone>& want,
+                                                 const std::vector<po::Layer>& got, const ReportNames& names) {
+  if (type == kSamplerEmulatorI || std::none_of(want.begin(), want.end(), [](const po::SourceZone& z) { return z.tiny; }))
+    return std::nullopt;
+  const bool playsElsewhere = std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return !z.tiny; });
+  const auto heardAtJudged = [](const po::Layer& l) {
+    return std::any_of(po::kVelocities.begin(), po::kVelocities.end(),
+                       [&](int v) { return l.velocityLow <= v && v <= l.velocityHigh; });
+  };
+  for (const po::Layer& l : got)
+    if (l.points <= kTinyLayerPoints || (playsElsewhere && heardAtJudged(l)))
+      return Violation{source, key, Fault::kExtra, static_cast<double>(l.points), 0,
+                       playsElsewhere && names.Names(source, key, kNamedLayers)};
+  return std::nullopt;
+}
 
 // A key that begins or ends a range a level note names at a judged
 // velocity while it plays there as the source does: the level note's at the
@@ -470,18 +496,7 @@ protected:
         const auto& got = keys[static_cast<std::size_t>(k - 21)];
         const KeySound sounded = SourceSound(want);
         if (sounded.level[0] == po::kSilent && sounded.level[1] == po::kSilent) {
-          // A key of zones whose samples hold fewer than 2 points sounds
-          // nothing in the player: a target layer of such a sample's few
-          // points (and the words a sampler keeps around them) clicks there.
-          // The Emulator I's fixed key areas reach over keys the source
-          // leaves silent with the sound beside them, a sample of its own.
-          if (t.type != kSamplerEmulatorI &&
-              std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return z.tiny; }))
-            for (const po::Layer& l : got)
-              if (l.points <= kTinyLayerPoints) {
-                out.push_back({s, k, Fault::kExtra, static_cast<double>(l.points), 0, false});
-                break;
-              }
+          if (const std::optional<Violation> v = ExtraWhereSilent(t.type, s, k, want, got, names)) out.push_back(*v);
           continue;
         }
         if (t.type == kSamplerSp12 && got.empty()) continue; // the SP-12's 32 pads: judged on the keys it took
