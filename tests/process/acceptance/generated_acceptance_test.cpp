@@ -182,6 +182,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // as 1 and tuned by the family's steps it played shorter than two
       // thirds.
       {5857, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A kit key on a copy two octaves up: at the pace that plays the copy
+      // as long as its sample it read louder, where the key hears it
+      // quieter, and its key, 1.52 dB quieter in all, went unnamed.
+      {9709, {kSamplerEmaxI}},
   };
   return seeds;
 }
