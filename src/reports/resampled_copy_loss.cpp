@@ -734,11 +734,12 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   return state.levels.emplace(number, level).first->second;
 }
 
-// How much quieter (negative: louder) the copy voice `v` plays than
-// its sample on its lowest key, both at that key's pace: a copy two octaves
-// up read 0.14 dB louder at the pace that plays it as long as the sample,
-// where its lowest key, far below, heard it 0.09 dB quieter. Nothing where
-// the voice plays no key of the copy, or either cannot be read there.
+// How much quieter (negative: louder) the copy voice `v` plays than its
+// sample on its lowest key, both at that key's pace: a copy two octaves up
+// read louder at the pace that plays it as long as the sample, which no key
+// need play, where its lowest key heard it quieter, and a key 1.52 dB off
+// went unnamed. Nothing where the voice plays no key of the copy, or either
+// cannot be read there.
 std::optional<double> CopyDecibelsAtLowestKey(CallContext& ctx, const InternalBank& bank, CopyLevels& state,
                                               const InternalVoice& v) {
   if (!state.spansFound) {
