@@ -776,10 +776,15 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank,
       // Its lowest key hears the copy at its own pace.
       const std::optional<double> atKey = CopyDecibelsAtLowestKey(ctx, bank, *state, v);
       if (atKey && std::abs(*atKey) > kLevelNamedDb) return {"resampled copy"};
+      // With its step, by either figure: keys above the lowest may hear
+      // the copy as that pace does (a copy 0.8 dB quieter on its lowest key
+      // played keys above it 1.5 dB quieter with its step).
       const auto step = steps.find(v.number);
       const auto copy = state->decibels.find(VoiceSample(v));
       if (step == steps.end() || copy == state->decibels.end()) return {};
-      if (std::abs((atKey ? *atKey : copy->second) + step->second) <= kLevelNamedDb) return {};
+      if (std::abs(copy->second + step->second) <= kLevelNamedDb &&
+          (!atKey || std::abs(*atKey + step->second) <= kLevelNamedDb))
+        return {};
     }
     return {"resampled copy"};
   };
@@ -794,8 +799,10 @@ std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const Int
     if (v.status != kItemValid || LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) continue;
     const auto found = state.decibels.find(VoiceSample(v));
     if (found == state.decibels.end()) continue;
+    // The quieter of the two: keys above the lowest may hear the copy as
+    // that pace does.
     const std::optional<double> atKey = CopyDecibelsAtLowestKey(ctx, bank, state, v);
-    quieter.emplace(v.number, atKey ? *atKey : found->second);
+    quieter.emplace(v.number, atKey ? std::max(*atKey, found->second) : found->second);
   }
   return quieter;
 }
