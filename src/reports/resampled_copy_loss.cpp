@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
@@ -14,6 +15,7 @@
 #include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
+#include "reports/sample_rate_loss.h"
 #include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 #include "wav/wav_records.h"
@@ -561,6 +563,12 @@ struct CopyLevels {
   // not read), measured once for all its copies: a long sample was read
   // and summed again for each.
   std::map<const InternalSample*, std::pair<bool, double>> loudestOfOriginal, meanOfOriginal;
+  // By voice number, the frames of its copy its lowest key's 50 ms holds
+  // (found once: spansFound), and by copy and that span, how much quieter
+  // the copy plays there (nothing: not read, or silent there).
+  bool spansFound = false;
+  std::map<std::int32_t, std::int32_t> lowestSpanOf;
+  std::map<std::pair<std::int32_t, std::int32_t>, std::optional<double>> decibelsAtSpan;
 };
 
 SharedCopyLevels NewSharedCopyLevels() { return std::make_shared<CopyLevels>(); }
@@ -633,6 +641,48 @@ const InternalSample* CopiedSample(CallContext& ctx, const CopyLevels& state, co
   return original;
 }
 
+// The copy `number` and the sample (or cut of it) it was made of, where it
+// is one, and the octaves between them.
+struct CopyAndOriginal {
+  const InternalSample* copy = nullptr;
+  const InternalSample* original = nullptr;
+  InternalSample ofCut; // a cut's sample, where original points to it
+  bool cut = false;
+  int up = 0;
+};
+
+void FindPlaces(const InternalBank& bank, CopyLevels& state) {
+  if (state.madeOf == bank.samples.size()) return;
+  state.madeOf = bank.samples.size();
+  state.lastValid.clear(), state.ofSource.clear();
+  for (const InternalSample& s : bank.samples) {
+    if (s.status == kItemValid) state.lastValid.insert_or_assign(s.number, &s);
+    state.ofSource[s.sourceNumber].push_back(&s);
+  }
+}
+
+void FindCopyAndOriginal(CallContext& ctx, const InternalBank& bank, CopyLevels& state, std::int32_t number,
+                         CopyAndOriginal& found) {
+  FindPlaces(bank, state);
+  const auto valid = state.lastValid.find(number);
+  found.copy = valid == state.lastValid.end() ? nullptr : valid->second;
+  const InternalSample* copy = found.copy;
+  found.original = copy != nullptr && copy->length > 0 ? CopiedSample(ctx, state, *copy, number, &found.up) : nullptr;
+  // A copy of a voice's cut is heard against that cut of the sample (the
+  // whole sample against 7 of its points read 26 dB apart), its loop the
+  // copy's taken back to the sample's frames.
+  found.cut = copy != nullptr && found.original != nullptr && copy->copyOfLength > 0;
+  if (found.cut) {
+    found.ofCut = *found.original;
+    const double frames = static_cast<double>(copy->copyOfLength) / std::max(copy->length, 1);
+    found.ofCut.start = copy->copyOfStart, found.ofCut.length = copy->copyOfLength, found.ofCut.loopOn = copy->loopOn;
+    const auto back = [frames](std::int32_t x) { return static_cast<std::int32_t>(std::lround(x * frames)); };
+    found.ofCut.loopStart = back(copy->loopStart);
+    found.ofCut.loopLength = copy->loopLength > 0 ? std::max(back(copy->loopLength), 1) : 0;
+    found.original = &found.ofCut;
+  }
+}
+
 // The level of the copy a voice plays against its sample's, each as the
 // key hears it: its loudest 50 ms (a short sound's points over the 50 ms,
 // a loop playing on), the copy's at the pace that plays it as long as the
@@ -640,34 +690,15 @@ const InternalSample* CopiedSample(CallContext& ctx, const CopyLevels& state, co
 // read 1.2 dB quieter where it plays 1.6 dB louder: so few points hold
 // another mean.
 CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& state, std::int32_t number) {
-  if (state.madeOf != bank.samples.size()) {
-    state.madeOf = bank.samples.size();
-    state.lastValid.clear(), state.ofSource.clear();
-    for (const InternalSample& s : bank.samples) {
-      if (s.status == kItemValid) state.lastValid.insert_or_assign(s.number, &s);
-      state.ofSource[s.sourceNumber].push_back(&s);
-    }
-  }
+  FindPlaces(bank, state);
   const auto known = state.levels.find(number);
   if (known != state.levels.end()) return known->second;
-  const auto valid = state.lastValid.find(number);
-  const InternalSample* copy = valid == state.lastValid.end() ? nullptr : valid->second;
-  int up = 0;
-  const InternalSample* original = copy != nullptr && copy->length > 0 ? CopiedSample(ctx, state, *copy, number, &up) : nullptr;
-  // A copy of a voice's cut is heard against that cut of the sample (the
-  // whole sample against 7 of its points read 26 dB apart), its loop the
-  // copy's taken back to the sample's frames.
-  const bool cut = copy != nullptr && original != nullptr && copy->copyOfLength > 0;
-  InternalSample ofCut;
-  if (cut) {
-    ofCut = *original;
-    const double frames = static_cast<double>(copy->copyOfLength) / std::max(copy->length, 1);
-    ofCut.start = copy->copyOfStart, ofCut.length = copy->copyOfLength, ofCut.loopOn = copy->loopOn;
-    const auto back = [frames](std::int32_t x) { return static_cast<std::int32_t>(std::lround(x * frames)); };
-    ofCut.loopStart = back(copy->loopStart);
-    ofCut.loopLength = copy->loopLength > 0 ? std::max(back(copy->loopLength), 1) : 0;
-    original = &ofCut;
-  }
+  CopyAndOriginal pair;
+  FindCopyAndOriginal(ctx, bank, state, number, pair);
+  const InternalSample* copy = pair.copy;
+  const InternalSample* original = pair.original;
+  const bool cut = pair.cut;
+  const int up = pair.up;
   // A cut's figures are its own: not kept as the whole sample's.
   std::map<const InternalSample*, std::pair<bool, double>> loudestOfCut, meanOfCut;
   double before = 0, after = 0;
@@ -703,6 +734,38 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   return state.levels.emplace(number, level).first->second;
 }
 
+// How much quieter (negative: louder) the copy voice `v` plays than its
+// sample on its lowest key, both at that key's pace: a copy two octaves up
+// read louder at the pace that plays it as long as the sample, which no key
+// need play, where its lowest key heard it quieter, and a key 1.52 dB off
+// went unnamed. Nothing where the voice plays no key of the copy, or either
+// cannot be read there.
+std::optional<double> CopyDecibelsAtLowestKey(CallContext& ctx, const InternalBank& bank, CopyLevels& state,
+                                              const InternalVoice& v) {
+  if (!state.spansFound) {
+    state.spansFound = true;
+    for (const auto& [voice, spans] : KeySpans(bank, SpansBy::kPlayedFile))
+      if (!spans.empty()) state.lowestSpanOf.emplace(voice, spans.front());
+  }
+  const auto span = state.lowestSpanOf.find(v.number);
+  if (HasOwnSample(v) || span == state.lowestSpanOf.end()) return std::nullopt;
+  const std::pair at{VoiceSample(v), span->second};
+  if (const auto known = state.decibelsAtSpan.find(at); known != state.decibelsAtSpan.end()) return known->second;
+  std::optional<double>& decibels = state.decibelsAtSpan[at];
+  CopyAndOriginal pair;
+  FindCopyAndOriginal(ctx, bank, state, VoiceSample(v), pair);
+  if (pair.original == nullptr || pair.copy->sampleRate <= 0) return decibels;
+  const double factor = span->second / (0.05 * pair.copy->sampleRate);
+  WavPoints sample, copied;
+  double before = 0, after = 0;
+  if (ReadWavPoints(ctx, pair.original->wavPath, &sample) &&
+      WavLoudestPowerAt(sample, *pair.original, std::ldexp(factor, pair.up), &before) &&
+      ReadWavPoints(ctx, pair.copy->wavPath, &copied) && WavLoudestPowerAt(copied, *pair.copy, factor, &after) &&
+      before > 0 && after > 0)
+    decibels = 10 * std::log10(before / after);
+  return decibels;
+}
+
 } // namespace
 
 VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank, SharedCopyLevels levels,
@@ -710,9 +773,17 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank,
   SharedCopyLevels state = levels != nullptr ? std::move(levels) : NewSharedCopyLevels();
   return [&ctx, &bank, state, steps = std::move(steps)](const InternalVoice& v) -> std::vector<std::string> {
     if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) {
+      // Its lowest key hears the copy at its own pace.
+      const std::optional<double> atKey = CopyDecibelsAtLowestKey(ctx, bank, *state, v);
+      if (atKey && std::abs(*atKey) > kLevelNamedDb) return {"resampled copy"};
+      // With its step, by either figure: keys above the lowest may hear
+      // the copy as that pace does (a copy 0.8 dB quieter on its lowest key
+      // played keys above it 1.5 dB quieter with its step).
       const auto step = steps.find(v.number);
       const auto copy = state->decibels.find(VoiceSample(v));
-      if (step == steps.end() || copy == state->decibels.end() || std::abs(copy->second + step->second) <= kLevelNamedDb)
+      if (step == steps.end() || copy == state->decibels.end()) return {};
+      if (std::abs(copy->second + step->second) <= kLevelNamedDb &&
+          (!atKey || std::abs(*atKey + step->second) <= kLevelNamedDb))
         return {};
     }
     return {"resampled copy"};
@@ -726,7 +797,12 @@ std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const Int
   std::map<std::int32_t, double> quieter;
   for (const InternalVoice& v : bank.voices) {
     if (v.status != kItemValid || LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) continue;
-    if (const auto found = state.decibels.find(VoiceSample(v)); found != state.decibels.end()) quieter.emplace(v.number, found->second);
+    const auto found = state.decibels.find(VoiceSample(v));
+    if (found == state.decibels.end()) continue;
+    // The quieter of the two: keys above the lowest may hear the copy as
+    // that pace does.
+    const std::optional<double> atKey = CopyDecibelsAtLowestKey(ctx, bank, state, v);
+    quieter.emplace(v.number, atKey ? std::max(*atKey, found->second) : found->second);
   }
   return quieter;
 }

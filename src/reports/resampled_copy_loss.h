@@ -130,7 +130,9 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank,
 
 // By voice number, how many dB quieter (negative: louder) the copy of its
 // sample a voice plays sounds than the sample, as ResampledCopyReason
-// measures it; a voice on no such copy, or on a silent one, is not listed.
+// measures it, at the pace that plays it as long as the sample or at its
+// lowest key's, the quieter; a voice on no such copy, or on a silent one,
+// is not listed.
 // A target that resamples the copy again to its own rate loses both.
 std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const InternalBank& bank,
                                                      const SharedCopyLevels& levels = nullptr);

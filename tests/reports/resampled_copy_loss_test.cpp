@@ -98,6 +98,65 @@ TEST_F(ResampledCopyReasonTest, ACopyIsNamedByTheLevelItPlaysAt) {
   }
 }
 
+// A key far below the root hears less of the points in its 50 ms: a copy
+// is weighed at the pace of the lowest key that plays it, not at the one
+// that plays it as long as its sample, which no key need play. Here the
+// copy's burst is quieter than the sample's and twice as long: at that
+// pace the copy reads 0.2 dB louder, yet the lowest key, two octaves
+// below, hears the burst alone, 2.5 dB quieter.
+TEST_F(ResampledCopyReasonTest, ACopyIsWeighedAtThePaceOfItsLowestKey) {
+  constexpr std::int32_t kRate = 44100;
+  const auto burst = [](std::int32_t n, std::int32_t loud, double burstSwing, double tailSwing) {
+    std::vector<std::int16_t> points;
+    for (std::int32_t i = 0; i < n; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround((i < loud ? burstSwing : tailSwing) * (i % 2 == 0 ? 1 : -1))));
+    return points;
+  };
+  // 200 ms, its first 12.5 ms loud; the copy two octaves up a quarter as long.
+  PutPcm("SAMPLE.WAV", 1, kRate, burst(8820, 551, 20000, 5000));
+  PutPcm("COPY.WAV", 1, kRate, burst(2205, 276, 15000, 5000));
+  struct Case {
+    const char* what;
+    int lowestKey; // the copy's voice plays its points at their rate on key 84
+    double decibels;
+  } cases[] = {
+      {"lowest key four octaves below the copy's root", 36, 20 * std::log10(20000.0 / 15000)},
+      // Its lowest key playing the copy as long as the sample.
+      {"lowest key two octaves below the copy's root", 60, -0.23},
+  };
+  for (const Case& c : cases) {
+    InternalBank bank;
+    for (const auto& [number, points, file] : {std::tuple{1, 8820, "SAMPLE.WAV"}, std::tuple{2, 2205, "COPY.WAV"}}) {
+      SampleInfo s;
+      s.number = number, s.sourceNumber = 7, s.channels = 1, s.length = points, s.sampleRate = kRate;
+      s.status = kItemValid, s.wavPath = Path(file);
+      if (number == 2) s.copyOctaves = 2, s.copyOf = 1;
+      bank.samples.push_back(s);
+    }
+    InternalVoice v;
+    v.number = 5;
+    VoiceSample(v) = 2;
+    bank.voices.push_back(v);
+    InternalVoicegroup g;
+    g.number = 0, g.priVoice = 5;
+    g.priSlot[kVoiceSlotOriginalKey] = 84;
+    InternalPreset p;
+    p.voicegroups.push_back(g);
+    for (int key = c.lowestKey; key <= 72; ++key) p.keyMap[static_cast<std::size_t>(key)] = 0;
+    bank.presets.push_back(PresetNode{p});
+    const std::map<std::int32_t, double> decibels = ResampledCopyDecibels(ctx, bank);
+    ASSERT_TRUE(decibels.contains(5)) << c.what;
+    EXPECT_NEAR(decibels.at(5), c.decibels, 0.1) << c.what;
+    const bool named = std::abs(c.decibels) > 1.5;
+    EXPECT_EQ(ResampledCopyReason(ctx, bank)(v), named ? std::vector<std::string>{"resampled copy"} : std::vector<std::string>{})
+        << c.what;
+    // With a step of 0.1 dB the same way, as its level takes on the target.
+    EXPECT_EQ(ResampledCopyReason(ctx, bank, nullptr, {{5, 0.1}})(v),
+              named ? std::vector<std::string>{"resampled copy"} : std::vector<std::string>{})
+        << c.what;
+  }
+}
+
 // Only a copy the conversion made is one. A sample of the source's own
 // points, its working sample numbered after the copy made of it two
 // octaves down (four times its points), lies whole octaves from that copy

@@ -197,6 +197,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // there) play the other velocities' sound there: named at those
       // velocities.
       {9627, {kSamplerEmulatorII, kSamplerEmaxI, kSamplerEmaxII}},
+      // A kit key on a copy two octaves up: at the pace that plays the copy
+      // as long as its sample it read louder, where the key hears it
+      // quieter, and its key, 1.52 dB quieter in all, went unnamed.
+      {9709, {kSamplerEmaxI}},
   };
   return seeds;
 }
