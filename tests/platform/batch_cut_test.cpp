@@ -185,5 +185,50 @@ TEST_F(BatchCutTest, AWorkFileOfARunThatEndedIsNotLeftByTheNextStartsFlush) {
   EXPECT_GT(t.states, 20);
 }
 
+// The journal's write or flush failing at any call, once or from then on,
+// while work files in Temp are linked over the users' files one after
+// another and then in a batch: each target old (or absent) or new, and once
+// the run has ended and the next start has run, no work file, no name of a
+// replacement and no journal is left.
+TEST_F(BatchCutTest, JournalFaultsAtAnyCallLeaveNoWorkFile) {
+  int cases = 0;
+  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers})
+    for (const bool staying : {false, true})
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(std::string(call == FaultCall::WriteFile ? "write " : "flush ") + std::to_string(nth) +
+                     (staying ? " on" : " once"));
+        testing::ResetFaults();
+        PutOldFiles();
+        (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+        testing::LetLinksThroughFaults(true);
+        if (staying) testing::InjectFault({call, "T:\\prog\\pending_*", nth, ERROR_DISK_FULL, 0});
+        for (int later = nth + 1; staying && later < nth + 400; ++later)
+          testing::InjectFault({call, "T:\\prog\\pending_*", later, ERROR_DISK_FULL, 0});
+        if (!staying) testing::InjectFault({call, "T:\\prog\\pending_*", nth, ERROR_DISK_FULL, 0});
+        for (std::size_t k = 0; k < 3; ++k) (void)LinkNew(k);
+        {
+          ReplacementBatch batch;
+          for (std::size_t k = 3; k < kFiles; ++k) (void)LinkNew(k);
+          (void)batch.Commit();
+        }
+        const bool met = testing::PendingFaults() < (staying ? 400u : 1u);
+        ClosePendingFileJournal();
+        testing::ResetFaults();
+        (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+        ClosePendingFileJournal();
+        const std::string states = States();
+        for (std::size_t k = 0; k < kFiles; ++k) EXPECT_TRUE(states[k] == Before(k) || states[k] == 'n') << states;
+        EXPECT_EQ(Names("data"), Standing(states));
+        EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+        EXPECT_EQ(Names("prog"), std::vector<std::string>{});
+        if (!met) {
+          EXPECT_EQ(states, std::string(kFiles, 'n')) << "no fault: every file new";
+          break;
+        }
+        ++cases;
+      }
+  EXPECT_GT(cases, 4 * 4);
+}
+
 } // namespace
 } // namespace qorv::plat
