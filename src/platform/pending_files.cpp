@@ -30,6 +30,9 @@ constexpr const char* kJournalSuffix = ".lst";
 constexpr char kJournalSeparator = '\x1f';
 // A journal larger than this is not read: a run's lines never come near it.
 constexpr std::uint64_t kLargestJournal = std::uint64_t{16} << 20;
+// Lines a journal with nothing pending keeps before it pays for flushing the
+// folders of the files it struck off, so that it may be emptied.
+constexpr std::size_t kKeptLinesBytes = std::size_t{1} << 20;
 
 struct JournalEntry {
   PendingKind kind = PendingKind::Temporary;
@@ -46,9 +49,10 @@ struct Journal {
   std::string path, windowsPath;
   std::string tempHost; // the Temp folder's host path with its slash, "" when it has none
   std::size_t headSize = 0; // of its first line
+  std::size_t lineBytes = 0; // written after it
   // Folders (host paths) of the files struck off whose removal or rename
-  // away may not be on the medium yet: flushed before the lines that name
-  // those files go, or the next start after a power cut could not tell them.
+  // away may not be on the medium yet: until it is, the lines that name
+  // those files stay, or the next start after a power cut could not tell them.
   std::vector<std::string> unflushedFolders;
   std::unordered_map<std::string, JournalEntry> pending; // by host path
   std::map<int, bool> sets, diskWrites;                  // by id
@@ -113,6 +117,7 @@ bool WriteJournalLine(Journal& j, const std::string& line, bool sync) {
     struct stat st {};
     if (n > 0 && host::Fstat(j.fd, &st) == 0 && st.st_size >= n) (void)host::Ftruncate(j.fd, st.st_size - n);
   }
+  if (error == 0) j.lineBytes += text.size();
   if (error == 0 && sync) {
     if (const testing::FaultHit hit = testing::CheckPathCall(testing::FaultCall::FlushFileBuffers, j.windowsPath, 0);
         hit.fires)
@@ -180,11 +185,15 @@ void FlushStruckFolders(Journal& j) {
 }
 
 // The journal back to its first line once nothing is pending, so that it
-// stays small; but not before the removals its lines name are on the medium.
-// False where its lines stay (and the caller's line is to follow them).
+// stays small; but not before the removals its lines name are on the medium,
+// which is paid for only once the lines grow long. False where its lines stay
+// (and the caller's line is to follow them).
 bool EmptyJournal(Journal& j) {
+  if (!j.unflushedFolders.empty() && j.lineBytes < kKeptLinesBytes) return false;
   FlushStruckFolders(j);
-  return host::Ftruncate(j.fd, static_cast<off_t>(j.headSize)) == 0;
+  if (host::Ftruncate(j.fd, static_cast<off_t>(j.headSize)) != 0) return false;
+  j.lineBytes = 0;
+  return true;
 }
 
 void FlushFoldersOf(const std::vector<PendingSetMember>& members) {
@@ -625,10 +634,13 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
 void ClosePendingFileJournal() {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  // A child process shares its parent's journal: only the run that made it deletes it.
+  // A child process shares its parent's journal: only the run that made it
+  // deletes it, once the removals its lines name are on the medium.
   if (j.fd >= 0) {
+    const bool done = NothingPending(j) && j.owner == getpid();
+    if (done) FlushStruckFolders(j);
     (void)host::Close(j.fd);
-    if (NothingPending(j) && j.owner == getpid()) (void)host::Unlink(j.path.c_str());
+    if (done) (void)host::Unlink(j.path.c_str());
   }
   j.kept = false;
   j.fd = -1;
@@ -636,6 +648,7 @@ void ClosePendingFileJournal() {
   j.path.clear();
   j.windowsPath.clear();
   j.tempHost.clear();
+  j.lineBytes = 0;
   j.unflushedFolders.clear();
   j.pending.clear();
   j.sets.clear();

@@ -21,10 +21,10 @@
 // working copies, targets and their identities of a set about to be renamed
 // ("C<id>" in earlier versions, without identities), "X<id>" when it is done;
 // "D<id><US><what><US><target>" when a whole disk is about to be written in
-// place, "E<id>" when that ended. It is emptied whenever nothing is
-// pending, once the folders of the files struck off are flushed: a removal
-// that did not reach the medium leaves the very file the run made, which the
-// next start removes by its line.
+// place, "E<id>" when that ended. It is emptied when nothing is pending and
+// the folders of the files struck off are flushed (a removal that did not
+// reach the medium leaves the very file the run made, which the next start
+// removes by its line); it is deleted at the end so too.
 // Only a run that opened its journal keeps one: without it every call here
 // does nothing; with it, a file that can not be noted is not made.
 #pragma once

@@ -485,6 +485,29 @@ TEST_F(PendingFilesTest, AChangeInPlaceThatDidNotFinishIsPutBackAtTheNextStart) 
   EXPECT_EQ(cleanup.notRestored, (std::vector<std::string>{drive_->Host("data/gone.img.undo")})) << "still listed";
 }
 
+// A run that makes and deletes many work files in Temp keeps its journal
+// small, far below what the next start reads: the lines of the removals it
+// keeps until their folder is flushed are cut again.
+TEST_F(PendingFilesTest, AJournalOfManyWorkFilesStaysSmall) {
+  (void)Start();
+  const std::vector<std::string> journal = Names("prog");
+  ASSERT_EQ(journal.size(), 1u);
+  std::size_t largest = 0;
+  for (int k = 0; k < 20000; ++k) {
+    FileReplacement work;
+    ASSERT_TRUE(work.OpenScratch("T:\\temp\\" + std::to_string(k % 7) + "_SAMPLE.WAV") && work.Write("w", 1) &&
+                work.Commit(nullptr))
+        << k;
+    ASSERT_TRUE(DeleteFileA("T:\\temp\\" + std::to_string(k % 7) + "_SAMPLE.WAV")) << k;
+    if (k % 500 == 0 || k == 19999) largest = std::max(largest, drive_->ReadHostFile("prog/" + journal[0]).size());
+  }
+  EXPECT_GT(largest, 0u);
+  EXPECT_LT(largest, std::size_t{2} << 20) << "20000 files' lines take some 3.5 MB";
+  ClosePendingFileJournal();
+  EXPECT_TRUE(Names("prog").empty());
+  EXPECT_TRUE(Names("temp").empty());
+}
+
 // The start removes from Temp only what a journal of a run that is gone
 // proves its run's: a work file whose removal did not last (the journal
 // struck it off, yet it stands as the very file the run made). It leaves a
