@@ -892,6 +892,29 @@ void ReleaseJournalEmptying() {
   if (j.emptyingHeld > 0 && --j.emptyingHeld == 0 && j.fd >= 0 && NothingPending(j)) (void)EmptyJournal(j);
 }
 
+bool FlushFolderOfStruckFiles(const std::string& hostFolder) {
+  Journal& j = TheJournal();
+  const std::string folder = hostFolder == "/" ? std::string() : hostFolder;
+  bool taken = false;
+  {
+    // Taken out before the flush: a file struck off meanwhile puts it back.
+    std::lock_guard<std::mutex> guard(j.lock);
+    const auto it = std::find(j.unflushedFolders.begin(), j.unflushedFolders.end(), folder);
+    if (it != j.unflushedFolders.end()) j.unflushedFolders.erase(it), taken = true;
+  }
+  const int fd = host::Open(hostFolder.empty() ? "/" : hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool flushed = fd >= 0 && host::Fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0) (void)host::Close(fd);
+  if (!flushed && taken) {
+    std::lock_guard<std::mutex> guard(j.lock);
+    if (std::find(j.unflushedFolders.begin(), j.unflushedFolders.end(), folder) == j.unflushedFolders.end())
+      j.unflushedFolders.push_back(folder);
+  }
+  errno = error;
+  return flushed;
+}
+
 void ForgetPendingFile(const std::string& hostPath) {
   Journal& j = TheJournal();
   if (j.fd < 0) return;

@@ -162,6 +162,10 @@ void ForgetPendingFile(const std::string& hostPath);
 // and the next start then knows the temporary files that come back.
 void HoldJournalEmptying();
 void ReleaseJournalEmptying();
+// A folder (a host path) flushed by its caller, as a batch flushes its
+// folders after its renames: the lines that struck off files in it need no
+// flush of it of their own. Flushes it; false (with errno) where it failed.
+bool FlushFolderOfStruckFiles(const std::string& hostFolder);
 
 // One target of a set whose renames are about to begin: its complete
 // working copy takes its place, or, with no working copy, it is deleted.
