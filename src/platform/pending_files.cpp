@@ -30,6 +30,9 @@ constexpr const char* kJournalSuffix = ".lst";
 constexpr char kJournalSeparator = '\x1f';
 // A journal larger than this is not read: a run's lines never come near it.
 constexpr std::uint64_t kLargestJournal = std::uint64_t{16} << 20;
+// Lines a journal with nothing pending keeps before it pays for flushing the
+// folders of the files it struck off, so that it may be emptied.
+constexpr std::size_t kKeptLinesBytes = std::size_t{1} << 20;
 
 struct JournalEntry {
   PendingKind kind = PendingKind::Temporary;
@@ -49,6 +52,11 @@ struct Journal {
   bool owed = false; // a line written without its flush must reach the medium before its file has a name
   std::string folderOwed; // the journal's folder until the journal's first flush, which flushes it too
   int emptyingHeld = 0; // while renames whose folder is not yet flushed may be undone by a power cut
+  std::size_t lineBytes = 0; // written after it
+  // Folders (host paths) of the files struck off whose removal or rename
+  // away may not be on the medium yet: until it is, the lines that name
+  // those files stay, or the next start after a power cut could not tell them.
+  std::vector<std::string> unflushedFolders;
   std::unordered_map<std::string, JournalEntry> pending; // by host path
   std::map<int, bool> sets, diskWrites;                  // by id
   int lastSet = 0, lastDiskWrite = 0;
@@ -140,6 +148,7 @@ bool WriteJournalLine(Journal& j, const std::string& line, bool sync) {
     struct stat st {};
     if (n > 0 && host::Fstat(j.fd, &st) == 0 && st.st_size >= n) (void)host::Ftruncate(j.fd, st.st_size - n);
   }
+  if (error == 0) j.lineBytes += text.size();
   if (error == 0 && sync) error = FlushJournal(j);
   if (error != 0) SetLastError(error);
   return error == 0;
@@ -156,9 +165,6 @@ bool SettleJournal(Journal& j) {
   if (error != 0) SetLastError(error);
   return error == 0;
 }
-
-// The journal back to its first line once nothing is pending, so that it stays small.
-void EmptyJournal(Journal& j) { (void)host::Ftruncate(j.fd, static_cast<off_t>(j.headSize)); }
 
 template <class Number> bool ParseNumber(std::string_view digits, Number* out) {
   if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string_view::npos)
@@ -189,11 +195,6 @@ std::string IdentityOrNone(const std::string& hostPath, bool* stood, FileIdentit
   return *stood ? IdentityText(*id) : std::string("-");
 }
 
-bool IsHostFile(const std::string& hostPath) {
-  struct stat st {};
-  return host::Lstat(hostPath.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 bool Stands(const std::string& hostPath) {
   struct stat st {};
   return host::Lstat(hostPath.c_str(), &st) == 0;
@@ -211,6 +212,25 @@ void FlushFolder(const std::string& hostFolder) {
 std::string FolderOf(const std::string& hostPath) {
   const std::size_t slash = hostPath.rfind('/');
   return slash == std::string::npos ? std::string(".") : hostPath.substr(0, slash);
+}
+
+// The removals the journal's struck-off lines name, on the medium. Only with
+// nothing pending: a file the run is making may not yet have its line there.
+void FlushStruckFolders(Journal& j) {
+  for (const std::string& folder : j.unflushedFolders) FlushFolder(folder);
+  j.unflushedFolders.clear();
+}
+
+// The journal back to its first line once nothing is pending, so that it
+// stays small; but not before the removals its lines name are on the medium,
+// which is paid for only once the lines grow long. False where its lines stay
+// (and the caller's line is to follow them).
+bool EmptyJournal(Journal& j) {
+  if (!j.unflushedFolders.empty() && j.lineBytes < kKeptLinesBytes) return false;
+  FlushStruckFolders(j);
+  if (host::Ftruncate(j.fd, static_cast<off_t>(j.headSize)) != 0) return false;
+  j.lineBytes = 0;
+  return true;
 }
 
 void FlushFoldersOf(const std::vector<PendingSetMember>& members) {
@@ -341,14 +361,15 @@ void RemoveWorkingFile(const std::string& hostPath, const JournalContents::Pendi
   }
 }
 
-// A working file of the temporary form that the journal struck off and that
-// still stands as the very file the run made there: its rename or removal
-// did not last. Removed, or left without a word where it is not provably
-// that file (the journal does not wait for it).
+// A working file (a replacement's, of the temporary form, or a scratch file)
+// that the journal struck off and that still stands as the very file the run
+// made there: its rename or removal did not last. Removed, or left without a
+// word where it is not provably that file (the journal does not wait for it).
 void RemoveStruckFile(const std::string& hostPath, const JournalContents::Pending& p, const JournalBirth& birth,
                       PendingFilesCleanup& cleanup) {
   FileIdentity now;
-  if (!OnADrive(hostPath) || !IsTemporaryFileName(Leaf(hostPath)) || !RegularFileIdentity(hostPath, &now) ||
+  if (!OnADrive(hostPath) || (p.kind == PendingKind::Temporary && !IsTemporaryFileName(Leaf(hostPath))) ||
+      !RegularFileIdentity(hostPath, &now) ||
       std::none_of(p.identities.begin(), p.identities.end(), [&](const FileIdentity& id) { return SameFile(id, now); }) ||
       !birth.Before(now) || host::Unlink(hostPath.c_str()) != 0)
     return;
@@ -586,9 +607,9 @@ JournalContents ReadJournal(std::string_view text) {
       if (line.size() >= 3) {
         const auto it = contents.pending.find(std::string(line.substr(2)));
         if (it == contents.pending.end()) break;
-        if (it->second.kind == PendingKind::Temporary && it->second.identified) {
+        if (it->second.kind != PendingKind::Undo && it->second.identified) {
           JournalContents::Pending& gone = contents.struck[it->first];
-          gone.kind = PendingKind::Temporary;
+          gone.kind = it->second.kind;
           gone.identified = true;
           gone.identity = it->second.identity;
           gone.identities.insert(gone.identities.end(), it->second.identities.begin(), it->second.identities.end());
@@ -636,15 +657,10 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
   if (hostFolder.empty()) return cleanup;
   for (const std::string& name : FolderNames(hostFolder))
     if (IsJournalName(name)) WorkOffJournal(WithSlash(hostFolder) + name, cleanup);
+  // Nothing is removed from Temp by its name alone: a journal proves each
+  // file its run made there, and a file no journal names may be a user's, or
+  // one of a run of another program folder that shares the Temp folder.
   const std::string hostTemp = HostFolder(tempFolder);
-  if (!hostTemp.empty() && !cleanup.otherRunLive)
-    for (const std::string& name : FolderNames(hostTemp)) {
-      const std::string path = WithSlash(hostTemp) + name;
-      if (IsTemporaryFileName(name) && IsHostFile(path) && host::Unlink(path.c_str()) == 0) {
-        ++cleanup.removed;
-        cleanup.removedFiles.push_back(path);
-      }
-    }
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   MakeJournal(j, hostFolder, folder);
@@ -658,10 +674,13 @@ PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std:
 void ClosePendingFileJournal() {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  // A child process shares its parent's journal: only the run that made it deletes it.
+  // A child process shares its parent's journal: only the run that made it
+  // deletes it, once the removals its lines name are on the medium.
   if (j.fd >= 0) {
+    const bool done = NothingPending(j) && j.owner == getpid();
+    if (done) FlushStruckFolders(j);
     (void)host::Close(j.fd);
-    if (NothingPending(j) && j.owner == getpid()) (void)host::Unlink(j.path.c_str());
+    if (done) (void)host::Unlink(j.path.c_str());
   }
   j.kept = false;
   j.fd = -1;
@@ -671,6 +690,8 @@ void ClosePendingFileJournal() {
   j.tempHost.clear();
   j.owed = false;
   j.folderOwed.clear();
+  j.lineBytes = 0;
+  j.unflushedFolders.clear();
   j.pending.clear();
   j.sets.clear();
   j.diskWrites.clear();
@@ -868,7 +889,30 @@ void HoldJournalEmptying() {
 void ReleaseJournalEmptying() {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
-  if (j.emptyingHeld > 0 && --j.emptyingHeld == 0 && j.fd >= 0 && NothingPending(j)) EmptyJournal(j);
+  if (j.emptyingHeld > 0 && --j.emptyingHeld == 0 && j.fd >= 0 && NothingPending(j)) (void)EmptyJournal(j);
+}
+
+bool FlushFolderOfStruckFiles(const std::string& hostFolder) {
+  Journal& j = TheJournal();
+  const std::string folder = hostFolder == "/" ? std::string() : hostFolder;
+  bool taken = false;
+  {
+    // Taken out before the flush: a file struck off meanwhile puts it back.
+    std::lock_guard<std::mutex> guard(j.lock);
+    const auto it = std::find(j.unflushedFolders.begin(), j.unflushedFolders.end(), folder);
+    if (it != j.unflushedFolders.end()) j.unflushedFolders.erase(it), taken = true;
+  }
+  const int fd = host::Open(hostFolder.empty() ? "/" : hostFolder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const bool flushed = fd >= 0 && host::Fsync(fd) == 0;
+  const int error = errno;
+  if (fd >= 0) (void)host::Close(fd);
+  if (!flushed && taken) {
+    std::lock_guard<std::mutex> guard(j.lock);
+    if (std::find(j.unflushedFolders.begin(), j.unflushedFolders.end(), folder) == j.unflushedFolders.end())
+      j.unflushedFolders.push_back(folder);
+  }
+  errno = error;
+  return flushed;
 }
 
 void ForgetPendingFile(const std::string& hostPath) {
@@ -879,8 +923,13 @@ void ForgetPendingFile(const std::string& hostPath) {
   if (IsWorkingCopyHostPath(hostPath)) return;
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.pending.erase(hostPath) == 0) return;
-  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
-  else (void)WriteJournalLine(j, "- " + hostPath, false); // a line lost leaves a file the next start finds gone
+  // Its name may still stand after a power cut, as the very file the run
+  // made: the line tells the next start so, until its folder is flushed.
+  const std::string folder = FolderOf(hostPath);
+  if (std::find(j.unflushedFolders.begin(), j.unflushedFolders.end(), folder) == j.unflushedFolders.end())
+    j.unflushedFolders.push_back(folder);
+  if (!NothingPending(j) || j.emptyingHeld != 0 || !EmptyJournal(j))
+    (void)WriteJournalLine(j, "- " + hostPath, false); // a line lost leaves a file the next start finds gone
 }
 
 int NotePendingSetCommit(const std::vector<PendingSetMember>& members) {
@@ -911,8 +960,8 @@ void ForgetPendingSetCommit(int id) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.sets.erase(id) == 0) return;
-  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
-  else (void)WriteJournalLine(j, "X" + std::to_string(id), false);
+  if (!NothingPending(j) || j.emptyingHeld != 0 || !EmptyJournal(j))
+    (void)WriteJournalLine(j, "X" + std::to_string(id), false);
 }
 
 int NotePendingDiskWrite(const std::string& what, const std::string& target) {
@@ -931,8 +980,8 @@ void ForgetPendingDiskWrite(int id) {
   Journal& j = TheJournal();
   std::lock_guard<std::mutex> guard(j.lock);
   if (j.fd < 0 || j.diskWrites.erase(id) == 0) return;
-  if (NothingPending(j) && j.emptyingHeld == 0) EmptyJournal(j);
-  else (void)WriteJournalLine(j, "E" + std::to_string(id), false);
+  if (!NothingPending(j) || j.emptyingHeld != 0 || !EmptyJournal(j))
+    (void)WriteJournalLine(j, "E" + std::to_string(id), false);
 }
 
 } // namespace qorv::plat

@@ -21,7 +21,10 @@
 // working copies, targets and their identities of a set about to be renamed
 // ("C<id>" in earlier versions, without identities), "X<id>" when it is done;
 // "D<id><US><what><US><target>" when a whole disk is about to be written in
-// place, "E<id>" when that ended. It is emptied whenever nothing is pending.
+// place, "E<id>" when that ended. It is emptied when nothing is pending and
+// the folders of the files struck off are flushed (a removal that did not
+// reach the medium leaves the very file the run made, which the next start
+// removes by its line); it is deleted at the end so too.
 // Only a run that opened its journal keeps one: without it every call here
 // does nothing; with it, a file that can not be noted is not made.
 #pragma once
@@ -90,10 +93,10 @@ struct PendingFilesCleanup {
 
 // The start of a run: the journals in `folder` (a Windows path) of runs that
 // are no longer going are worked off and deleted, then this run's journal is
-// made. With `tempFolder` (a Windows path, may be empty), files of the
-// temporary form "<name>_t<n>_.tmp" in it are removed too, unless another
-// run is still going (they may be its own). Failures are not reported: a
-// file that can not be removed stays where it is.
+// made. `tempFolder` (a Windows path, may be empty) is the run's Temp folder
+// (SetPendingFileTempFolder); no file in it is removed that no journal
+// proves its run's, whatever its name. Failures are not reported: a file
+// that can not be removed stays where it is.
 PendingFilesCleanup OpenPendingFileJournal(const std::string& folder, const std::string& tempFolder);
 // The run's Temp folder (a Windows path, may be empty) is now this one: the
 // lines of scratch files in it go without a flush of their own, as in the
@@ -159,6 +162,10 @@ void ForgetPendingFile(const std::string& hostPath);
 // and the next start then knows the temporary files that come back.
 void HoldJournalEmptying();
 void ReleaseJournalEmptying();
+// A folder (a host path) flushed by its caller, as a batch flushes its
+// folders after its renames: the lines that struck off files in it need no
+// flush of it of their own. Flushes it; false (with errno) where it failed.
+bool FlushFolderOfStruckFiles(const std::string& hostFolder);
 
 // One target of a set whose renames are about to begin: its complete
 // working copy takes its place, or, with no working copy, it is deleted.
@@ -207,10 +214,11 @@ struct JournalContents {
     std::vector<FileIdentity> identities;
   };
   std::map<std::string, Pending> pending;                  // by host path
-  // Working files of the temporary form struck off (renamed away or
-  // deleted), with the identities noted for them: one that still stands as
-  // the run's very file is one whose rename or removal did not reach the
-  // medium before a power cut, though the line that struck it did.
+  // Working files struck off (renamed away or deleted), replacements' and
+  // scratch files, with the identities noted for them: one that still stands
+  // as the run's very file (a replacement's under a name of the temporary
+  // form) is one whose rename or removal did not reach the medium before a
+  // power cut, though the line that struck it did.
   std::map<std::string, Pending> struck;                   // by host path
   std::map<int, std::vector<PendingSetMember>> sets;        // by id, in the order they were noted
   std::map<int, PendingFilesCleanup::DiskWrite> diskWrites; // by id

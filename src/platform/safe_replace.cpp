@@ -588,12 +588,7 @@ BOOL ReplacementBatch::Commit(ReplaceStep* failed, std::string* failedTarget) {
   }
   // As a rename that writes through: a folder that can not be opened or
   // flushed is no failure of the renames.
-  for (const std::string& folder : folders_) {
-    const int fd = host::Open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) continue;
-    (void)host::Fsync(fd);
-    (void)host::Close(fd);
-  }
+  for (const std::string& folder : folders_) (void)FlushFolderOfStruckFiles(folder);
   folders_.clear();
   return placed ? TRUE : FailWith(error);
 }

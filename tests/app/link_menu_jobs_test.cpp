@@ -418,7 +418,7 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
   const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
   std::map<std::string, std::string> kept;
   for (const std::string& f : before)
-    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") kept[f] = drive.ReadHostFile(f);
+    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT" && !apptest::IsRunJournal(f)) kept[f] = drive.ReadHostFile(f);
   ConversionWalker walk(console, job.name, steps);
   // Half of the bank's packets travelled, or the temporary file is being made.
   const std::size_t half = kEmaxBankDumpBytes / 120 / 2;
@@ -470,6 +470,8 @@ TEST_P(LinkMenuJobTest, SendsOrReceivesTheBankOnceAndComesBackToItsMenu) {
     ASSERT_EQ(made.size(), 1u) << names;
     CheckReceived(job, made.front());
   }
+  for (const std::string& f : before)
+    if (apptest::IsRunJournal(f)) EXPECT_EQ(apptest::JournalWaiting(drive.ReadHostFile(f)), "") << f << " waits for files";
   for (const auto& [f, bytes] : kept) {
     EXPECT_TRUE(std::filesystem::exists(drive.Host(f))) << f << " is gone";
     EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";

@@ -826,7 +826,7 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
   // The user's files, each of which keeps its bytes unless the job writes it.
   for (const std::string& f : before)
-    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") kept[f] = drive.ReadHostFile(f);
+    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT" && !apptest::IsRunJournal(f)) kept[f] = drive.ReadHostFile(f);
   ConversionWalker walk(console, job.name, steps);
   try {
     RunMainLoop(app);
@@ -920,6 +920,8 @@ TEST_P(MenuJobTest, ProcessesEachItemOnceReportsOnceAndComesBackToItsMenu) {
   // Only the medium the job writes changes; every other file keeps its bytes.
   const bool mediumWritten = (job.osWritten && !job.osOnImage) || job.rewrites;
   const bool floppyWritten = job.toFloppy || job.targetSwap || (mediumWritten && MediumFile(job.medium) == "b.img");
+  for (const std::string& f : before)
+    if (apptest::IsRunJournal(f)) EXPECT_EQ(apptest::JournalWaiting(drive.ReadHostFile(f)), "") << f << " waits for files";
   for (const auto& [f, bytes] : kept) {
     if (f == MediumFile(job.medium) && mediumWritten) continue;
     if (f == "b.img" && floppyWritten) continue;
@@ -2710,7 +2712,7 @@ TEST_P(ExistingHxcMenuJobTest, TheHxcImageHoldsTheFloppyImageAndTheOtherFilesKee
   const std::set<std::string> before = apptest::FilesUnder(drive.hostRoot());
   std::map<std::string, std::string> kept;
   for (const std::string& f : before)
-    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT") kept[f] = drive.ReadHostFile(f);
+    if (f.rfind("Logs/", 0) != 0 && f != "QORVNCFG.BYT" && !apptest::IsRunJournal(f)) kept[f] = drive.ReadHostFile(f);
   ConversionWalker walk(console, job.name, steps);
   try {
     RunMainLoop(app);
@@ -2738,6 +2740,8 @@ TEST_P(ExistingHxcMenuJobTest, TheHxcImageHoldsTheFloppyImageAndTheOtherFilesKee
   std::vector<std::uint8_t> tracks;
   ASSERT_TRUE(DecodeHfeImageBytes(app.ctx, type, std::vector<std::uint8_t>(written.begin(), written.end()), &tracks).ok());
   EXPECT_TRUE(tracks == source) << "the HxC image's tracks hold " << tracks.size() << " bytes, not the floppy image's";
+  for (const std::string& f : before)
+    if (apptest::IsRunJournal(f)) EXPECT_EQ(apptest::JournalWaiting(drive.ReadHostFile(f)), "") << f << " waits for files";
   for (const auto& [f, bytes] : kept) EXPECT_TRUE(drive.ReadHostFile(f) == bytes) << f << " was changed";
 }
 

@@ -91,7 +91,8 @@ TEST_F(StartUpTest, ExistingFoldersAreAcceptedAndTheLogEmptied) {
 TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   // A run that ended without a word: its journal in the program folder lists
   // the temporary file of a replacement beside a user's bank and a scratch
-  // file; a bank's temporary file lies in Temp. The run made its journal first.
+  // file, and strikes off a bank's temporary file in Temp whose removal did
+  // not last. The run made its journal first.
   ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", ""));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO.EB1", "the user's bank"));
   ASSERT_TRUE(drive.WriteHostFile("Banks/PIANO_t0_.tmp", "half a bank"));
@@ -99,6 +100,7 @@ TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   ASSERT_TRUE(drive.WriteHostFile("Temp/0_x.wav", "scratch"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/STRINGS_t0_.tmp", "a temporary bank"));
   ASSERT_TRUE(drive.WriteHostFile("Temp/KEEP.wav", "not listed"));
+  ASSERT_TRUE(drive.WriteHostFile("Temp/KEEP_t0_.tmp", "not listed, of the temporary form"));
   // The journal noted each file once it was made: they are the run's own.
   const auto made = [&](const std::string& name) {
     plat::FileIdentity id;
@@ -107,7 +109,10 @@ TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   };
   ASSERT_TRUE(drive.WriteHostFile("pending_999999999.lst", "+T" + drive.Host("Banks/PIANO_t0_.tmp") + "\n" +
                                                                made("Banks/PIANO_t0_.tmp") + "+S" +
-                                                               drive.Host("Temp/0_x.wav") + "\n" + made("Temp/0_x.wav")));
+                                                               drive.Host("Temp/0_x.wav") + "\n" + made("Temp/0_x.wav") +
+                                                               "+S" + drive.Host("Temp/STRINGS_t0_.tmp") + "\n" +
+                                                               made("Temp/STRINGS_t0_.tmp") + "- " +
+                                                               drive.Host("Temp/STRINGS_t0_.tmp") + "\n"));
   keys.Type("x"); // the warning page names what the start removed
   ApplicationState app;
   ASSERT_EQ(StartApplication(app), StartOutcome::kReady);
@@ -118,6 +123,7 @@ TEST_F(StartUpTest, TheTemporaryFilesOfARunThatWasKilledAreRemoved) {
   EXPECT_EQ(drive.ReadHostFile("Banks/PIANO.EB1"), "the user's bank");
   EXPECT_TRUE(IsHostFile(drive.Host("Banks/PIANO_t1_.tmp"))) << "beside a user's file only what the journal lists";
   EXPECT_TRUE(IsHostFile(drive.Host("Temp/KEEP.wav")));
+  EXPECT_TRUE(IsHostFile(drive.Host("Temp/KEEP_t0_.tmp"))) << "in Temp too only what the journal proves";
   EXPECT_EQ(keys.Consumed(), 1u);
   std::string page;
   for (const std::string& row : console.Lines()) page += row + "\n";

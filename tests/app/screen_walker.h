@@ -15,6 +15,7 @@
 
 #include "base/format.h"
 #include "platform/keyboard.h"
+#include "platform/pending_files.h"
 #include "platform/testing/virtual_console.h"
 #include "screen/event_object.h"
 
@@ -213,6 +214,18 @@ inline std::set<std::string> FilesUnder(const std::string& root) {
   for (const auto& e : std::filesystem::recursive_directory_iterator(root))
     if (e.is_regular_file()) files.insert(std::filesystem::relative(e.path(), root).string());
   return files;
+}
+
+// The run's journal in the program folder: not a user's file. Its lines
+// change with every file the run makes; what counts is that it waits for
+// nothing once a job is done (its text as it stands, "" when it does).
+inline bool IsRunJournal(const std::string& path) {
+  return path.rfind("pending_", 0) == 0 && path.find('/') == std::string::npos && path.size() > 12 &&
+         path.compare(path.size() - 4, 4, ".lst") == 0;
+}
+inline std::string JournalWaiting(const std::string& text) {
+  const plat::JournalContents c = plat::ReadJournal(text);
+  return c.pending.empty() && c.sets.empty() && c.diskWrites.empty() ? std::string() : text;
 }
 
 inline std::string Extension(const std::string& path) {

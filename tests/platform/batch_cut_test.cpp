@@ -19,7 +19,26 @@ namespace {
 
 using testing::FaultCall;
 
-class BatchCutTest : public BatchFilesTest {};
+class BatchCutTest : public BatchFilesTest {
+protected:
+  // The drive after a power cut and the next start: each target whole, old
+  // (or absent) or new, and nothing else anywhere: no name a replacement made,
+  // no work file of the caller's in Temp (its removal may not have lasted), no
+  // journal.
+  static std::string EachTargetOldOrNewAndNothingElse(const std::map<std::string, std::string>& now) {
+    std::string wrong;
+    for (const auto& [name, bytes] : now) {
+      bool known = false;
+      for (std::size_t k = 0; k < kFiles; ++k)
+        known = known || (name == "data/" + Name(k) &&
+                          (bytes == New(k) || (k % 2 == 0 && bytes == Old(k))));
+      if (!known) wrong += " " + name + " holds \"" + bytes + "\";";
+    }
+    for (std::size_t k = 0; k < kFiles; k += 2)
+      if (now.count("data/" + Name(k)) == 0) wrong += " " + Name(k) + " is gone;";
+    return wrong;
+  }
+};
 
 // A run killed at any write, open, flush, close or rename of a batch of
 // linked replacements, links made whatever is armed: the next start leaves
@@ -95,8 +114,9 @@ TEST_F(BatchCutTest, ABatchKilledAtAnyPointLeavesEachTargetOldOrNew) {
 // lasting by then (each file's bytes as at its last flush, each folder's
 // names as at its last flush, and of the rest the calls up to some point):
 // after the next start each target is whole, old (or absent) or new, and no
-// name the batch made nor the journal is left. Every file flushed before any rename: no target
-// takes a name whose bytes were not on the medium.
+// name the batch made, no work file of the caller's nor the journal is left.
+// Every file flushed before any rename: no target takes a name whose bytes
+// were not on the medium.
 TEST_F(BatchCutTest, ABatchCutOffAtAnyPointLeavesEachTargetOldOrNew) {
   PutOldFiles();
   qorv::testing::PowerCutTable t{
@@ -111,23 +131,103 @@ TEST_F(BatchCutTest, ABatchCutOffAtAnyPointLeavesEachTargetOldOrNew) {
       .journalFolder = "T:\\prog\\",
       .tempFolder = "T:\\temp\\",
       .judge = [&](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
-                   const std::map<std::string, std::string>&) {
-        std::string wrong;
-        for (const auto& [name, bytes] : now) {
-          // The caller's own work file in Temp, whose removal did not last,
-          // may stand (as it may without a batch); no name of the batch may.
-          bool known = name.rfind("temp/W", 0) == 0 && name.find("_t") == std::string::npos;
-          for (std::size_t k = 0; k < kFiles; ++k)
-            known = known || (name == "data/" + Name(k) && (bytes == New(k) || (k % 2 == 0 && bytes == Old(k))));
-          if (!known) wrong += " " + name + " holds \"" + bytes + "\";";
-        }
-        for (std::size_t k = 0; k < kFiles; k += 2)
-          if (now.count("data/" + Name(k)) == 0) wrong += " " + Name(k) + " is gone;";
-        return wrong;
-      }};
+                   const std::map<std::string, std::string>&) { return EachTargetOldOrNewAndNothingElse(now); }};
   qorv::testing::RunPowerCutTable(*drive_, t);
   EXPECT_EQ(t.wrong, 0);
   EXPECT_GT(t.states, static_cast<int>(4 * kFiles));
+}
+
+// The same for work files linked over the users' files one after another,
+// then a batch: the journal, emptied between them, is flushed again with the
+// next file's lines while the removal of the last work file may not have
+// lasted yet.
+TEST_F(BatchCutTest, WorkFilesLinkedOneAfterAnotherCutOffAtAnyPointLeaveNoWorkFile) {
+  PutOldFiles();
+  qorv::testing::PowerCutTable t{
+      .writer = "linked files one after another, then a batch",
+      .run =
+          [&] {
+            bool ok = true;
+            for (std::size_t k = 0; k < 3; ++k) ok = ok && LinkNew(k);
+            ReplacementBatch batch;
+            for (std::size_t k = 3; k < kFiles; ++k) ok = ok && LinkNew(k);
+            if (!ok || !batch.Commit()) _exit(4);
+          },
+      .journalFolder = "T:\\prog\\",
+      .tempFolder = "T:\\temp\\",
+      .judge = [&](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
+                   const std::map<std::string, std::string>&) { return EachTargetOldOrNewAndNothingElse(now); }};
+  qorv::testing::RunPowerCutTable(*drive_, t);
+  EXPECT_EQ(t.wrong, 0);
+  EXPECT_GT(t.states, static_cast<int>(4 * kFiles));
+}
+
+// The same for a run that ends after its work file's removal and the next
+// start, whose journal's name is flushed with the folder: the first run's
+// journal is gone for good, though the removal may not have lasted.
+TEST_F(BatchCutTest, AWorkFileOfARunThatEndedIsNotLeftByTheNextStartsFlush) {
+  PutOldFiles();
+  qorv::testing::PowerCutTable t{
+      .writer = "a linked file, the run's end and the next start",
+      .run =
+          [&] {
+            bool ok = LinkNew(0);
+            ClosePendingFileJournal();
+            (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+            if (!ok || !LinkNew(2)) _exit(4);
+          },
+      .journalFolder = "T:\\prog\\",
+      .tempFolder = "T:\\temp\\",
+      .judge = [&](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
+                   const std::map<std::string, std::string>&) { return EachTargetOldOrNewAndNothingElse(now); }};
+  qorv::testing::RunPowerCutTable(*drive_, t);
+  EXPECT_EQ(t.wrong, 0);
+  EXPECT_GT(t.states, 20);
+}
+
+// The journal's write or flush failing at any call, once or from then on,
+// while work files in Temp are linked over the users' files one after
+// another and then in a batch: each target old (or absent) or new, and once
+// the run has ended and the next start has run, no work file, no name of a
+// replacement and no journal is left.
+TEST_F(BatchCutTest, JournalFaultsAtAnyCallLeaveNoWorkFile) {
+  int cases = 0;
+  for (const FaultCall call : {FaultCall::WriteFile, FaultCall::FlushFileBuffers})
+    for (const bool staying : {false, true})
+      for (int nth = 1;; ++nth) {
+        SCOPED_TRACE(std::string(call == FaultCall::WriteFile ? "write " : "flush ") + std::to_string(nth) +
+                     (staying ? " on" : " once"));
+        testing::ResetFaults();
+        PutOldFiles();
+        (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+        testing::LetLinksThroughFaults(true);
+        if (staying) testing::InjectFault({call, "T:\\prog\\pending_*", nth, ERROR_DISK_FULL, 0});
+        for (int later = nth + 1; staying && later < nth + 400; ++later)
+          testing::InjectFault({call, "T:\\prog\\pending_*", later, ERROR_DISK_FULL, 0});
+        if (!staying) testing::InjectFault({call, "T:\\prog\\pending_*", nth, ERROR_DISK_FULL, 0});
+        for (std::size_t k = 0; k < 3; ++k) (void)LinkNew(k);
+        {
+          ReplacementBatch batch;
+          for (std::size_t k = 3; k < kFiles; ++k) (void)LinkNew(k);
+          (void)batch.Commit();
+        }
+        const bool met = testing::PendingFaults() < (staying ? 400u : 1u);
+        ClosePendingFileJournal();
+        testing::ResetFaults();
+        (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+        ClosePendingFileJournal();
+        const std::string states = States();
+        for (std::size_t k = 0; k < kFiles; ++k) EXPECT_TRUE(states[k] == Before(k) || states[k] == 'n') << states;
+        EXPECT_EQ(Names("data"), Standing(states));
+        EXPECT_EQ(Names("temp"), std::vector<std::string>{});
+        EXPECT_EQ(Names("prog"), std::vector<std::string>{});
+        if (!met) {
+          EXPECT_EQ(states, std::string(kFiles, 'n')) << "no fault: every file new";
+          break;
+        }
+        ++cases;
+      }
+  EXPECT_GT(cases, 4 * 4);
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -417,11 +419,11 @@ TEST_F(PendingFilesTest, AJournalOfARunStillGoingAndAUsersFilesAreLeftAlone) {
   ASSERT_TRUE(drive_->WriteHostFile("data/GONE_t1_.tmp", "the user's, under a struck-off name"));
   cleanup = Start();
   EXPECT_FALSE(cleanup.otherRunLive);
-  EXPECT_EQ(cleanup.removed, 3) << "its temporary file, the one come back and the one in Temp";
+  EXPECT_EQ(cleanup.removed, 2) << "its temporary file and the one come back";
   ClosePendingFileJournal();
   EXPECT_EQ(Names("data"), (std::vector<std::string>{"GONE_t1_.tmp", "MINE.tmp", "TORN_t0_.tmp"}))
       << "a journaled name not of the temporary form, another file under a struck-off name and a torn line are kept";
-  EXPECT_EQ(Names("temp"), (std::vector<std::string>{"notes.txt"}));
+  EXPECT_EQ(Names("temp"), (std::vector<std::string>{"BANK_t0_.tmp", "notes.txt"})) << "no journal names them";
   EXPECT_TRUE(Names("prog").empty());
 }
 
@@ -481,6 +483,118 @@ TEST_F(PendingFilesTest, AChangeInPlaceThatDidNotFinishIsPutBackAtTheNextStart) 
   EXPECT_EQ(Names("data"), (std::vector<std::string>{"gone.img.undo", "hd.img"}));
   cleanup = Start();
   EXPECT_EQ(cleanup.notRestored, (std::vector<std::string>{drive_->Host("data/gone.img.undo")})) << "still listed";
+}
+
+// A run that makes and deletes many work files in Temp keeps its journal
+// small, far below what the next start reads: the lines of the removals it
+// keeps until their folder is flushed are cut again.
+TEST_F(PendingFilesTest, AJournalOfManyWorkFilesStaysSmall) {
+  (void)Start();
+  const std::vector<std::string> journal = Names("prog");
+  ASSERT_EQ(journal.size(), 1u);
+  std::size_t largest = 0;
+  for (int k = 0; k < 20000; ++k) {
+    FileReplacement work;
+    ASSERT_TRUE(work.OpenScratch("T:\\temp\\" + std::to_string(k % 7) + "_SAMPLE.WAV") && work.Write("w", 1) &&
+                work.Commit(nullptr))
+        << k;
+    ASSERT_TRUE(DeleteFileA("T:\\temp\\" + std::to_string(k % 7) + "_SAMPLE.WAV")) << k;
+    if (k % 500 == 0 || k == 19999) largest = std::max(largest, drive_->ReadHostFile("prog/" + journal[0]).size());
+  }
+  EXPECT_GT(largest, 0u);
+  EXPECT_LT(largest, std::size_t{2} << 20) << "20000 files' lines take some 3.5 MB";
+  ClosePendingFileJournal();
+  EXPECT_TRUE(Names("prog").empty());
+  EXPECT_TRUE(Names("temp").empty());
+}
+
+// The start removes from Temp only what a journal of a run that is gone
+// proves its run's: a work file whose removal did not last (the journal
+// struck it off, yet it stands as the very file the run made). It leaves a
+// user's files of QORV's name forms, a read-only file, a folder, a file made
+// since under a name struck off, and the files of a live run of another
+// program folder that shares the Temp folder; and so on a full disk, where
+// its own journal can not be written.
+TEST_F(PendingFilesTest, TheStartRemovesFromTempOnlyTheWorkFilesAJournalProves) {
+  ASSERT_TRUE(drive_->MakeHostFolder("prog2"));
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  std::fflush(nullptr);
+  const pid_t live = fork();
+  ASSERT_GE(live, 0);
+  if (live == 0) {
+    close(ready[0]);
+    (void)OpenPendingFileJournal("T:\\prog2\\", "T:\\temp\\");
+    FileReplacement wav, bank;
+    const bool ok = wav.OpenScratch("T:\\temp\\LIVE.WAV") && wav.Write("live", 4) && wav.Commit(nullptr) &&
+                    bank.Open("T:\\temp\\LIVE.BNK") && bank.Write("live", 4);
+    const char answer = ok ? 'y' : 'n';
+    if (write(ready[1], &answer, 1) != 1) _exit(1);
+    pause(); // mid-conversion, until it is killed
+    _exit(0);
+  }
+  close(ready[1]);
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      kill(pid, SIGKILL);
+      (void)waitpid(pid, nullptr, 0);
+    }
+  } reaper{live};
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  close(ready[0]);
+  ASSERT_EQ(answer, 'y') << "the live run made its files";
+  const std::vector<std::string> liveFiles = {"LIVE.WAV", "LIVE_t0_.tmp"};
+
+  for (const bool full : {false, true}) {
+    SCOPED_TRACE(full ? "on a full disk" : "with room");
+    for (const std::string& n : Names("temp"))
+      if (n.rfind("LIVE", 0) != 0) testing::RemoveHostTree(drive_->Host("temp/" + n));
+    // The dead run made its journal before its files.
+    ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999999.lst", ""));
+    for (const char* name : {"WA.BNK", "WB.BNK", "WC.BNK", "KEEP_t0_.tmp"})
+      ASSERT_TRUE(drive_->WriteHostFile(std::string("temp/") + name, "the dead run's"));
+    std::string lines = "J" + drive_->Host("prog/pending_999999999.lst") + "\n";
+    for (const auto& [kind, name] : {std::pair{'S', "WA.BNK"}, std::pair{'S', "WB.BNK"}, std::pair{'S', "WC.BNK"},
+                                     std::pair{'S', "KEEP_t0_.tmp"}}) {
+      FileIdentity id;
+      ASSERT_TRUE(RegularFileIdentity(drive_->Host(std::string("temp/") + name), &id)) << name;
+      const std::string host = drive_->Host(std::string("temp/") + name);
+      lines += std::string("+") + kind + host + "\n=" + IdentityText(id) + "\x1f" + host + "\n- " + host + "\n";
+    }
+    ASSERT_TRUE(drive_->WriteHostFile("prog/pending_999999999.lst", lines));
+    // Since then: a user's file under a name struck off, a folder under another.
+    ASSERT_EQ(unlink(drive_->Host("temp/WB.BNK").c_str()), 0);
+    ASSERT_TRUE(drive_->WriteHostFile("temp/WB.BNK", "the user's, under a name struck off"));
+    ASSERT_EQ(unlink(drive_->Host("temp/WC.BNK").c_str()), 0);
+    ASSERT_TRUE(drive_->MakeHostFolder("temp/WC.BNK"));
+    // The user's own, of QORV's name forms, no journal naming them.
+    ASSERT_TRUE(drive_->WriteHostFile("temp/USER_t0_.tmp", "the user's"));
+    ASSERT_TRUE(drive_->WriteHostFile("temp/WD.BNK", "the user's"));
+    ASSERT_TRUE(drive_->WriteHostFile("temp/RO_t1_.tmp", "the user's, read-only"));
+    ASSERT_EQ(chmod(drive_->Host("temp/RO_t1_.tmp").c_str(), 0444), 0);
+    ASSERT_TRUE(drive_->MakeHostFolder("temp/DIR_t2_.tmp"));
+    if (full) {
+      // The journal's calls go by its path.
+      for (const FaultCall call : {FaultCall::CreateFileA, FaultCall::WriteFile, FaultCall::FlushFileBuffers})
+        testing::FailNextCalls(call, "T:\\*", 1000, ERROR_DISK_FULL);
+    }
+    const PendingFilesCleanup cleanup = Start();
+    if (full) EXPECT_TRUE(NotePendingFile("T:\\temp\\NEW.WAV", PendingKind::Scratch).empty()) << "no journal";
+    testing::ResetFaults();
+    EXPECT_FALSE(cleanup.otherRunLive) << "the live run's journal is in its own program folder";
+    EXPECT_EQ(cleanup.removedFiles,
+              (std::vector<std::string>{drive_->Host("temp/KEEP_t0_.tmp"), drive_->Host("temp/WA.BNK")}));
+    ClosePendingFileJournal();
+    EXPECT_EQ(Names("temp"), (std::vector<std::string>{"DIR_t2_.tmp", "LIVE.WAV", "LIVE_t0_.tmp", "RO_t1_.tmp",
+                                                       "USER_t0_.tmp", "WB.BNK", "WC.BNK", "WD.BNK"}));
+    EXPECT_EQ(drive_->ReadHostFile("temp/WB.BNK"), "the user's, under a name struck off");
+    EXPECT_EQ(drive_->ReadHostFile("temp/RO_t1_.tmp"), "the user's, read-only");
+    EXPECT_EQ(drive_->ReadHostFile("temp/LIVE_t0_.tmp"), "live");
+    EXPECT_TRUE(Names("prog").empty());
+    (void)chmod(drive_->Host("temp/RO_t1_.tmp").c_str(), 0644);
+  }
 }
 
 } // namespace

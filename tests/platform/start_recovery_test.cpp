@@ -451,13 +451,13 @@ TEST_F(StartRecoveryTest, ARunIsToldLiveByItsLockNotByItsProcessId) {
   for (const auto& e : fs::directory_iterator(drive_->Host("prog"))) journal = e.path().string();
   ASSERT_FALSE(journal.empty());
   ASSERT_EQ(rename(journal.c_str(), drive_->Host("prog/pending_" + std::to_string(sleeper) + ".lst").c_str()), 0);
-  ASSERT_TRUE(drive_->WriteHostFile("temp/BANK_t0_.tmp", "a dead run's"));
+  ASSERT_TRUE(drive_->WriteHostFile("temp/BANK_t0_.tmp", "of no run's journal"));
   const PendingFilesCleanup c = Start();
   kill(sleeper, SIGKILL);
   waitpid(sleeper, nullptr, 0);
   EXPECT_FALSE(c.otherRunLive);
   EXPECT_TRUE(ReadFileAt(Data("hd.img")) == old);
-  EXPECT_FALSE(fs::exists(drive_->Host("temp/BANK_t0_.tmp"))) << "Temp was not swept";
+  EXPECT_TRUE(fs::exists(drive_->Host("temp/BANK_t0_.tmp"))) << "no journal names it: it may be a user's";
 }
 
 // A kill before the undo file held any of the change's bytes: the next start
