@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
 // A loop of 180 points, its first 10 a burst and the rest silent, played
 // 44 semitones down: 50 ms holds 173.6 of its points, so one burst, where
 // the half octave above holds two; the half octaves read it 2 dB louder
-// than it plays. Against a steady sound within the mark it is no fault;
-// truly off it is, whichever way.
+// than it plays. Against a steady sound quieter within the mark it is no
+// fault; truly off it is.
 constexpr int kLoopOfBurst = 180, kPointsOfBurst = 10, kKeyOfBurst = 60, kRootOfBurst = 104;
 
 po::Bytes BurstLoopFont(CallContext& ctx) {
@@ -97,7 +97,8 @@ po::Bytes BurstLoopFont(CallContext& ctx) {
   b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpOverridingRootKey, kRootOfBurst}, {kSf2OpSampleId, s}});
   b.Preset("BURST", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
-  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return i % kLoopOfBurst < kPointsOfBurst ? std::lround(kSourceSwing) : 0L; });
+  const auto points =
+      sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return i % kLoopOfBurst < kPointsOfBurst ? std::lround(kSourceSwing) : 0L; });
   std::vector<std::uint8_t> image;
   EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
   return image;
