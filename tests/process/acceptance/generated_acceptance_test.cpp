@@ -116,6 +116,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // its own 50 ms, a 322-point loop at 0.071 its rate, whose half
       // octaves read it 0.86 dB off.
       {6394, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A 197-point loop played 44 semitones down, whose half octaves read
+      // it 2 dB louder than its own 50 ms: a key in level read off.
+      {9862, {kSamplerEmulatorI}},
       // A 13-point sound entered at its sixth point and looped on its
       // first, which the player plays once from its own start.
       {3522, {kSamplerEmaxII, kSamplerEmulatorIIIX, kSamplerEsi}},

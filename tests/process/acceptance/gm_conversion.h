@@ -204,15 +204,22 @@ inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers) {
 inline bool NearLevelMark(double a, double b) {
   return a != po::kSilent && b != po::kSilent && std::abs(std::abs(a - b) - kLevelMarkDb) <= kNearMarkDb;
 }
+// Whether levels a and b lie apart near the mark or beyond it: the half
+// octaves' estimate of a short loop far below its rate may lie 2 dB from
+// its own window (a 197-point loop 44 semitones down read -10.70 for
+// -12.69), so a key is called off only from its own 50 ms.
+inline bool NearOrBeyondLevelMark(double a, double b) {
+  return a != po::kSilent && b != po::kSilent && std::abs(a - b) >= kLevelMarkDb - kNearMarkDb;
+}
 // A key's sound on both sides as the judge weighs its levels: from the
-// half octaves, and where a level at a judged velocity, or the step from
-// the top one to the next, lies near the mark, or a voice plays beyond the
-// half octaves, over the key's own 50 ms.
+// half octaves, and where a level at a judged velocity lies near the mark
+// or beyond it, the step from the top one to the next lies near the mark,
+// or a voice plays beyond the half octaves, over the key's own 50 ms.
 inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZone>& want, const std::vector<po::Layer>& got,
                                                   const po::Sf2Records& f, const po::Bytes& font) {
   std::pair<KeySound, KeySound> out{SourceSound(want), TargetSound(got)};
   const auto& [from, to] = out;
-  const bool near = NearLevelMark(to.level[0], from.level[0]) || NearLevelMark(to.level[1], from.level[1]) ||
+  const bool near = NearOrBeyondLevelMark(to.level[0], from.level[0]) || NearOrBeyondLevelMark(to.level[1], from.level[1]) ||
                     (to.level[0] != po::kSilent && to.level[1] != po::kSilent && from.level[0] != po::kSilent &&
                      from.level[1] != po::kSilent && NearLevelMark(to.level[1] - to.level[0], from.level[1] - from.level[0]));
   const bool beyond =

@@ -83,5 +83,57 @@ INSTANTIATE_TEST_SUITE_P(
                       WindowCase{"ShortTargetWithinTheMark", false, -1.25}, WindowCase{"ShortTargetTrulyOff", false, -1.7}),
     [](const ::testing::TestParamInfo<WindowCase>& info) { return std::string(info.param.name); });
 
+// A loop of 180 points, its first 10 a burst and the rest silent, played
+// 44 semitones down: 50 ms holds 173.6 of its points, so one burst, where
+// the half octave above holds two; the half octaves read it 2 dB louder
+// than it plays. Against a steady sound quieter within the mark it is no
+// fault; truly off it is.
+constexpr int kLoopOfBurst = 180, kPointsOfBurst = 10, kKeyOfBurst = 60, kRootOfBurst = 104;
+
+po::Bytes BurstLoopFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("BURST", kLoopOfBurst, 0, kLoopOfBurst);
+  b.Instrument("BURST");
+  b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpOverridingRootKey, kRootOfBurst}, {kSf2OpSampleId, s}});
+  b.Preset("BURST", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points =
+      sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return i % kLoopOfBurst < kPointsOfBurst ? std::lround(kSourceSwing) : 0L; });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+class BurstLoopWindowLevel : public ::testing::TestWithParam<double> {};
+
+TEST_P(BurstLoopWindowLevel, JudgedOverTheKeysOwnWindowFarFromTheMark) {
+  const double apartDb = GetParam();
+  CallContext ctx;
+  const po::Bytes font = BurstLoopFont(ctx);
+  ASSERT_FALSE(font.empty());
+  const po::Sf2Records f = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(f.ok);
+  const std::vector<po::SourceZone> want = po::SourceKeys(f, 0, po::kSound, &font)[kKeyOfBurst];
+  ASSERT_EQ(want.size(), 1u);
+  // What the key plays: the burst's power over the 50 ms.
+  const double window = kPointsRate * 0.05 * std::pow(2.0, (kKeyOfBurst - kRootOfBurst) / 12.0);
+  const double played = 10 * std::log10(kPointsOfBurst / window) + 20 * std::log10(kSourceSwing / 32768);
+  const double swing = 32768 * std::pow(10.0, (played + apartDb) / 20);
+  const std::vector<po::Layer> got{po::SoundOf(Square(kSteadyPoints, swing), kPointsRate, -1, -1, po::kSound)};
+  // The half octaves read the key beyond the mark's near band.
+  const double halfOctaves = TargetSound(got).level[0] - SourceSound(want).level[0];
+  ASSERT_GT(std::abs(halfOctaves), kLevelMarkDb + kNearMarkDb) << halfOctaves;
+  const auto [from, to] = JudgedSounds(want, got, f, font);
+  const bool off = std::abs(apartDb) > kLevelMarkDb;
+  EXPECT_EQ(std::abs(to.level[0] - from.level[0]) > kLevelMarkDb, off) << "from the half octaves " << halfOctaves << " dB";
+  EXPECT_NEAR(from.level[0], played, 0.05);
+  if (!off) EXPECT_NEAR(to.level[0] - from.level[0], apartDb, 0.05);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, BurstLoopWindowLevel, ::testing::Values(-1.25, -1.7, -3.5),
+                         [](const ::testing::TestParamInfo<double>& info) {
+                           return std::string(info.param == -1.25 ? "WithinTheMark" : info.param == -1.7 ? "TrulyOff" : "FarOff");
+                         });
+
 } // namespace
 } // namespace qorv
