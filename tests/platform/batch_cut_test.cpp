@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,20 @@ protected:
     for (std::size_t k = 0; k < kFiles; k += 2)
       if (now.count("data/" + Name(k)) == 0) wrong += " " + Name(k) + " is gone;";
     return wrong;
+  }
+  // A power cut at each traced call of run, the old files put first, judged
+  // by EachTargetOldOrNewAndNothingElse.
+  qorv::testing::PowerCutTable CutAtEveryCall(const std::string& writer, std::function<void()> run) {
+    PutOldFiles();
+    qorv::testing::PowerCutTable t{
+        .writer = writer,
+        .run = std::move(run),
+        .journalFolder = "T:\\prog\\",
+        .tempFolder = "T:\\temp\\",
+        .judge = [&](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
+                     const std::map<std::string, std::string>&) { return EachTargetOldOrNewAndNothingElse(now); }};
+    qorv::testing::RunPowerCutTable(*drive_, t);
+    return t;
   }
 };
 
@@ -118,21 +134,12 @@ TEST_F(BatchCutTest, ABatchKilledAtAnyPointLeavesEachTargetOldOrNew) {
 // Every file flushed before any rename: no target takes a name whose bytes
 // were not on the medium.
 TEST_F(BatchCutTest, ABatchCutOffAtAnyPointLeavesEachTargetOldOrNew) {
-  PutOldFiles();
-  qorv::testing::PowerCutTable t{
-      .writer = "a batch of " + std::to_string(kFiles) + " linked files",
-      .run =
-          [&] {
-            ReplacementBatch batch;
-            bool ok = true;
-            for (std::size_t k = 0; k < kFiles; ++k) ok = ok && LinkNew(k);
-            if (!ok || !batch.Commit()) _exit(4);
-          },
-      .journalFolder = "T:\\prog\\",
-      .tempFolder = "T:\\temp\\",
-      .judge = [&](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
-                   const std::map<std::string, std::string>&) { return EachTargetOldOrNewAndNothingElse(now); }};
-  qorv::testing::RunPowerCutTable(*drive_, t);
+  const qorv::testing::PowerCutTable t = CutAtEveryCall("a batch of " + std::to_string(kFiles) + " linked files", [&] {
+    ReplacementBatch batch;
+    bool ok = true;
+    for (std::size_t k = 0; k < kFiles; ++k) ok = ok && LinkNew(k);
+    if (!ok || !batch.Commit()) _exit(4);
+  });
   EXPECT_EQ(t.wrong, 0);
   EXPECT_GT(t.states, static_cast<int>(4 * kFiles));
 }
@@ -142,22 +149,13 @@ TEST_F(BatchCutTest, ABatchCutOffAtAnyPointLeavesEachTargetOldOrNew) {
 // next file's lines while the removal of the last work file may not have
 // lasted yet.
 TEST_F(BatchCutTest, WorkFilesLinkedOneAfterAnotherCutOffAtAnyPointLeaveNoWorkFile) {
-  PutOldFiles();
-  qorv::testing::PowerCutTable t{
-      .writer = "linked files one after another, then a batch",
-      .run =
-          [&] {
-            bool ok = true;
-            for (std::size_t k = 0; k < 3; ++k) ok = ok && LinkNew(k);
-            ReplacementBatch batch;
-            for (std::size_t k = 3; k < kFiles; ++k) ok = ok && LinkNew(k);
-            if (!ok || !batch.Commit()) _exit(4);
-          },
-      .journalFolder = "T:\\prog\\",
-      .tempFolder = "T:\\temp\\",
-      .judge = [&](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
-                   const std::map<std::string, std::string>&) { return EachTargetOldOrNewAndNothingElse(now); }};
-  qorv::testing::RunPowerCutTable(*drive_, t);
+  const qorv::testing::PowerCutTable t = CutAtEveryCall("linked files one after another, then a batch", [&] {
+    bool ok = true;
+    for (std::size_t k = 0; k < 3; ++k) ok = ok && LinkNew(k);
+    ReplacementBatch batch;
+    for (std::size_t k = 3; k < kFiles; ++k) ok = ok && LinkNew(k);
+    if (!ok || !batch.Commit()) _exit(4);
+  });
   EXPECT_EQ(t.wrong, 0);
   EXPECT_GT(t.states, static_cast<int>(4 * kFiles));
 }
@@ -166,21 +164,12 @@ TEST_F(BatchCutTest, WorkFilesLinkedOneAfterAnotherCutOffAtAnyPointLeaveNoWorkFi
 // start, whose journal's name is flushed with the folder: the first run's
 // journal is gone for good, though the removal may not have lasted.
 TEST_F(BatchCutTest, AWorkFileOfARunThatEndedIsNotLeftByTheNextStartsFlush) {
-  PutOldFiles();
-  qorv::testing::PowerCutTable t{
-      .writer = "a linked file, the run's end and the next start",
-      .run =
-          [&] {
-            bool ok = LinkNew(0);
-            ClosePendingFileJournal();
-            (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
-            if (!ok || !LinkNew(2)) _exit(4);
-          },
-      .journalFolder = "T:\\prog\\",
-      .tempFolder = "T:\\temp\\",
-      .judge = [&](const std::map<std::string, std::string>& now, const std::map<std::string, std::string>&,
-                   const std::map<std::string, std::string>&) { return EachTargetOldOrNewAndNothingElse(now); }};
-  qorv::testing::RunPowerCutTable(*drive_, t);
+  const qorv::testing::PowerCutTable t = CutAtEveryCall("a linked file, the run's end and the next start", [&] {
+    bool ok = LinkNew(0);
+    ClosePendingFileJournal();
+    (void)OpenPendingFileJournal("T:\\prog\\", "T:\\temp\\");
+    if (!ok || !LinkNew(2)) _exit(4);
+  });
   EXPECT_EQ(t.wrong, 0);
   EXPECT_GT(t.states, 20);
 }
