@@ -544,7 +544,7 @@ bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first,
 } // namespace
 
 // What a copy of a sample octaves away, its points resampled, does to its
-// level against the sample's: nothing named, another level (more than 1.5 dB
+// level against the sample's: nothing named, another level (1.5 dB or more
 // either way: the interpolation that made it loses the sample's highs, or
 // keeps the loudest of few points), or none at all (a sine of 8 points a
 // period taken at every fourth point, its zero crossings).
@@ -567,8 +567,8 @@ struct CopyLevels {
   // (found once: spansFound), and by copy and that span, how much quieter
   // the copy plays there (nothing: not read, or silent there).
   bool spansFound = false;
-  std::map<std::int32_t, std::int32_t> lowestSpanOf;
-  std::map<std::pair<std::int32_t, std::int32_t>, std::optional<double>> decibelsAtSpan;
+  std::map<std::int32_t, double> lowestSpanOf;
+  std::map<std::pair<std::int32_t, double>, std::optional<double>> decibelsAtSpan;
 };
 
 SharedCopyLevels NewSharedCopyLevels() { return std::make_shared<CopyLevels>(); }
@@ -713,7 +713,7 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
       before > 0) {
     if (after > 0) state.decibels.emplace(number, 10 * std::log10(before / after));
     level = after <= 0                                             ? CopyLevel::kSilent
-            : std::abs(10 * std::log10(before / after)) > kLevelNamedDb ? CopyLevel::kOther
+            : std::abs(10 * std::log10(before / after)) >= kLevelNamedDb ? CopyLevel::kOther
                                                                    : CopyLevel::kKept;
   }
   // Keys far from the root hear the loudest 50 ms of other spans of the
@@ -729,7 +729,7 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   if (level == CopyLevel::kKept && original != nullptr &&
       OriginalMeasure(cut ? meanOfCut : state.meanOfOriginal, *original, &mean, meanOfOriginal) &&
       WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &copyMean) && mean > 0 && copyMean > 0 &&
-      std::abs(10 * std::log10(mean / copyMean)) > kLevelNamedDb)
+      std::abs(10 * std::log10(mean / copyMean)) >= kLevelNamedDb)
     level = CopyLevel::kOther;
   return state.levels.emplace(number, level).first->second;
 }
@@ -759,8 +759,8 @@ std::optional<double> CopyDecibelsAtLowestKey(CallContext& ctx, const InternalBa
   WavPoints sample, copied;
   double before = 0, after = 0;
   if (ReadWavPoints(ctx, pair.original->wavPath, &sample) &&
-      WavLoudestPowerAt(sample, *pair.original, std::ldexp(factor, pair.up), &before) &&
-      ReadWavPoints(ctx, pair.copy->wavPath, &copied) && WavLoudestPowerAt(copied, *pair.copy, factor, &after) &&
+      WavKeyPowerAt(sample, *pair.original, std::ldexp(factor, pair.up), &before) &&
+      ReadWavPoints(ctx, pair.copy->wavPath, &copied) && WavKeyPowerAt(copied, *pair.copy, factor, &after) &&
       before > 0 && after > 0)
     decibels = 10 * std::log10(before / after);
   return decibels;
@@ -775,15 +775,15 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank,
     if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) {
       // Its lowest key hears the copy at its own pace.
       const std::optional<double> atKey = CopyDecibelsAtLowestKey(ctx, bank, *state, v);
-      if (atKey && std::abs(*atKey) > kLevelNamedDb) return {"resampled copy"};
+      if (atKey && std::abs(*atKey) >= kLevelNamedDb) return {"resampled copy"};
       // With its step, by either figure: keys above the lowest may hear
       // the copy as that pace does (a copy 0.8 dB quieter on its lowest key
       // played keys above it 1.5 dB quieter with its step).
       const auto step = steps.find(v.number);
       const auto copy = state->decibels.find(VoiceSample(v));
       if (step == steps.end() || copy == state->decibels.end()) return {};
-      if (std::abs(copy->second + step->second) <= kLevelNamedDb &&
-          (!atKey || std::abs(*atKey + step->second) <= kLevelNamedDb))
+      if (std::abs(copy->second + step->second) < kLevelNamedDb &&
+          (!atKey || std::abs(*atKey + step->second) < kLevelNamedDb))
         return {};
     }
     return {"resampled copy"};

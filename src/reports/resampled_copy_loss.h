@@ -117,7 +117,7 @@ SharedCopyLevels NewSharedCopyLevels();
 
 // "resampled copy" for a voice that plays a copy of its sample octaves
 // away, made by resampling its points at the sample's rate, where the copy
-// sounds more than 1.5 dB quieter or louder than the sample (its loudest
+// sounds 1.5 dB or more quieter or louder than the sample (its loudest
 // 50 ms as the key hears it), or silent; each
 // copy is measured once. The families whose rates cannot reach the one that
 // keeps the points (a root far above the keyboard) make such copies.

@@ -23,7 +23,7 @@ namespace {
 // pair, the files of its sides, the spans of its higher keys' attacks, and
 // the rate the target takes its frames at (0: their own).
 using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                               std::int32_t, double, std::vector<std::string>, std::vector<std::int32_t>, std::int32_t>;
+                               double, double, std::vector<std::string>, std::vector<double>, std::int32_t>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -59,8 +59,8 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const std::unordered_ma
 
 // What a sample's points are measured as: points the conversion resampled
 // already, from before. False where nothing is measured.
-bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, std::int32_t attack, double gain,
-                   const std::vector<std::int32_t>& spans, std::int32_t taken, RateLossKey* key) {
+bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, double attack, double gain,
+                   const std::vector<double>& spans, std::int32_t taken, RateLossKey* key) {
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
@@ -115,15 +115,16 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     items.push_back(whole), keyOf.push_back(i);
     isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
-    std::vector<std::int32_t> windows{attackFrames > 0 ? attackFrames : from / 20};
+    std::vector<double> windows{attackFrames > 0 ? attackFrames : from / 20.0};
     windows.insert(windows.end(), spans.begin(), spans.end());
-    for (const std::int32_t window : windows) {
+    for (const double window : windows) {
       // A sound played once is heard whole within a window longer than its
       // points; a held loop plays on past it, its passes heard as a key
       // plays them (a pass louder in part than its mean is heard so).
       if (window <= 0 || (played <= window && loopLength <= 0)) continue;
       WavRateLossItem attack = whole;
-      attack.heardCount = played, attack.loudestWindow = window, attack.heardOnce = false;
+      attack.heardCount = played, attack.heardOnce = false;
+      SetLoudestSpan(attack, window);
       // A held loop plays on: its loudest window may lie across its end.
       attack.loopOnFrom = loopLength > 0 ? cut + loopStart : -1;
       // Where a gain is named, a quiet sound's codes are heard over their
@@ -166,17 +167,17 @@ std::string RateLossWhy(const RateLossFigures& f, double besides, bool deltaCode
   // that plays it louder is not taken off: the loss is measured over the
   // lowest key's span, and a higher key may lose more. Where gains are
   // named, a louder step adds to what the points gain.
-  if (f.loss + std::max(0.0, besides) > kRateLossNamed) return "sample rate";
-  if (deltaCoded && f.coded + besides > kRateLossNamed) return codes;
+  if (f.loss + std::max(0.0, besides) >= kRateLossNamed) return "sample rate";
+  if (deltaCoded && f.coded + besides >= kRateLossNamed) return codes;
   // Delta codes that play points of a few of their steps louder (their
   // decoder cannot hold still about them) are named on every target that
   // codes them; a target that asks for gains names the rest too.
   if (!louderNamed) {
-    if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return codes;
+    if (deltaCoded && f.codedGain + besides <= -kRateLossNamed) return codes;
     return {};
   }
-  if (f.gain + std::min(0.0, besides) < -kRateLossNamed) return "sample rate";
-  if (deltaCoded && f.codedGain + besides < -kRateLossNamed) return codes;
+  if (f.gain + std::min(0.0, besides) <= -kRateLossNamed) return "sample rate";
+  if (deltaCoded && f.codedGain + besides <= -kRateLossNamed) return codes;
   return {};
 }
 
@@ -206,17 +207,17 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
   const auto attack = [held](const InternalVoice& v, const SampleInfo& s) {
     if (const auto own = held->attackOfVoice.find(v.number); own != held->attackOfVoice.end()) return own->second;
     const auto found = held->attackOf.find(held->bySample ? s.number : s.sourceNumber);
-    return found == held->attackOf.end() ? 0 : found->second;
+    return found == held->attackOf.end() ? 0.0 : found->second;
   };
   const auto spansOf = [held](const InternalVoice& v, const SampleInfo& s) {
     if (const auto own = held->spansOfVoice.find(v.number); own != held->spansOfVoice.end()) return own->second;
     const auto found = held->spansOf.find(held->bySample ? s.number : s.sourceNumber);
-    return found == held->spansOf.end() ? std::vector<std::int32_t>{} : found->second;
+    return found == held->spansOf.end() ? std::vector<double>{} : found->second;
   };
   const auto nearSpansOf = [held](const InternalVoice& v, const SampleInfo& s) {
     if (const auto own = held->nearSpansOfVoice.find(v.number); own != held->nearSpansOfVoice.end()) return own->second;
     const auto found = held->nearSpansOf.find(held->bySample ? s.number : s.sourceNumber);
-    return found == held->nearSpansOf.end() ? std::vector<std::int32_t>{} : found->second;
+    return found == held->nearSpansOf.end() ? std::vector<double>{} : found->second;
   };
   const auto gainOf = [held](const InternalVoice& v) {
     const auto found = held->gainOf.find(v.number);
@@ -298,7 +299,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     // spans may lose more than either (a short loop's passes cut at another
     // phase, a window of a few points at a peak).
     if (why.empty() && near)
-      if (const std::vector<std::int32_t> every = nearSpansOf(v, *s); !every.empty())
+      if (const std::vector<double> every = nearSpansOf(v, *s); !every.empty())
         for (const auto& [at, taken] : ratesOf(v, *s)) {
           RateLossKey key;
           if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key)) continue;
@@ -327,8 +328,8 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
 }
 
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, SpansBy by,
-                                                           std::map<std::int32_t, std::vector<std::int32_t>>* everyKey) {
+std::map<std::int32_t, std::vector<double>> KeySpans(const InternalBank& bank, SpansBy by,
+                                                     std::map<std::int32_t, std::vector<double>>* everyKey) {
   // Each number's first valid voice, with the sample it plays found once.
   const auto valid = ValidSamplesByNumber(bank);
   std::map<std::int32_t, std::pair<const InternalVoice*, const SampleInfo*>> voices;
@@ -342,7 +343,7 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
   for (const auto& [number, played] : voices)
     if (const SampleInfo* s = played.second; s != nullptr && s->sampleRate > 0)
       fileOf.emplace(number, by == SpansBy::kPlayedFile ? PlayedFile{s->number, s->wavPath, s->sampleRate} : PlayedFile{s->number, "", 0});
-  std::map<PlayedFile, std::set<std::int32_t>> spans; // every key's
+  std::map<PlayedFile, std::set<double>> spans; // every key's
   std::map<PlayedFile, std::int32_t> rateOf;
   std::map<std::int32_t, std::vector<int>> keysOf;
   for (const PresetNode& node : bank.presets) {
@@ -359,32 +360,32 @@ std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& b
         const auto file = fileOf.find(number);
         if (file == fileOf.end()) continue;
         const auto& [voice, s] = voices.at(number);
-        std::set<std::int32_t>& own = spans[file->second];
+        std::set<double>& own = spans[file->second];
         rateOf.emplace(file->second, s->sampleRate);
         for (const int key : keys->second) {
           double semitones = VoiceTuning(*voice) / 100.0;
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
           const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
-          own.insert(static_cast<std::int32_t>(std::clamp(std::lround(points), 1L, 1L << 30)));
+          own.insert(std::clamp(points, 1.0, 1073741824.0));
         }
       }
     }
   }
   // Between them, the spans half an octave apart that a listener's 50 ms
   // takes at whole half octaves of the sample's own pitch.
-  std::map<PlayedFile, std::vector<std::int32_t>> ofFile;
+  std::map<PlayedFile, std::vector<double>> ofFile;
   for (const auto& [file, each] : spans) {
     const std::pair ends{*each.begin(), *each.rbegin()};
-    std::vector<std::int32_t>& list = ofFile[file];
+    std::vector<double>& list = ofFile[file];
     list.push_back(ends.first);
     const double whole = 0.05 * rateOf.at(file);
     for (int step = static_cast<int>(std::floor(2 * std::log2(ends.first / whole))) + 1;
          whole > 0 && step <= 2 * std::log2(ends.second / whole) && list.size() < 40; ++step)
-      if (const auto span = static_cast<std::int32_t>(std::lround(whole * std::pow(2.0, step / 2.0))); span > list.back() && span < ends.second)
+      if (const double span = whole * std::pow(2.0, step / 2.0); span > list.back() && span < ends.second)
         list.push_back(span);
     if (ends.second > list.back()) list.push_back(ends.second);
   }
-  std::map<std::int32_t, std::vector<std::int32_t>> out;
+  std::map<std::int32_t, std::vector<double>> out;
   for (const auto& [number, file] : fileOf) {
     const auto found = ofFile.find(file);
     if (found == ofFile.end()) continue;

@@ -17,8 +17,8 @@
 
 namespace qorv {
 
-// How much a sample falls in level from its rate to `rate`, by more than
-// which its voices are named.
+// How much a sample falls in level from its rate to `rate`, by which or
+// more its voices are named, as the level note says ("by 1.5 dB or more").
 inline constexpr double kRateLossNamed = 1.5;
 // How far under kRateLossNamed a voice's figures over its measured spans
 // may lie and still pass it over a key between them: such a voice is heard
@@ -26,7 +26,7 @@ inline constexpr double kRateLossNamed = 1.5;
 inline constexpr double kRateLossNear = 0.5;
 
 // "sample rate" for a voice whose sample (its own, else the bank's) loses
-// more than kRateLossNamed dB resampled to `rate`; each sample is measured
+// kRateLossNamed dB or more resampled to `rate`; each sample is measured
 // once. A sample whose file cannot be read is not named. A target that holds
 // its points as 8-bit delta codes (`deltaCoded`) names "8-bit points" where
 // they lose that much only once coded.
@@ -38,7 +38,7 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // words); `besides` gives, by voice number, how many
 // dB quieter a voice plays there for its settings (its level's steps;
 // negative: louder), so that a voice whose codes and settings together lose
-// more than kRateLossNamed is named "8-bit points" ("12-bit points" for the
+// kRateLossNamed or more is named "8-bit points" ("12-bit points" for the
 // words; or "sample rate" where the points as they are, with the settings,
 // lose that much).
 struct HeldPointsOf {
@@ -48,14 +48,18 @@ struct HeldPointsOf {
   // By the sample's source number: how many of its points its attack is
   // heard over (the 50 ms its lowest key plays), among the whole's points
   // up to its loop's end; a sample not listed, over 50 ms at its own rate.
-  std::map<std::int32_t, std::int32_t> attackOf;
+  // A span is the key's own 50 ms, part of a frame too (a window of whole
+  // frames about it read a key 1.5014 dB off as 1.4980): its figures lie
+  // between those of the whole windows either side, as the part frame
+  // weighs (FramesSpan).
+  std::map<std::int32_t, double> attackOf;
   // By voice number: the factor a target that holds a voice's level in its
   // points (the Emulator I) takes them by before it codes them
   // (WavRateLossItem::gain); a voice not listed, 1. Its coded figure is then
   // of its points at that level.
   std::map<std::int32_t, double> gainOf;
-  // A voice whose points, with its settings, play louder by more than
-  // kRateLossNamed is named too (the codes' lowest steps coarser than a
+  // A voice whose points, with its settings, play louder by kRateLossNamed
+  // or more is named too (the codes' lowest steps coarser than a
   // quiet sound's points, a resampled loop that lands on its peaks): every
   // figure is then measured whole, not only as far as a loss is told.
   bool louderNamed = false;
@@ -67,7 +71,7 @@ struct HeldPointsOf {
   // By the sample (as attackOf): more spans its keys are heard over, each
   // measured as its attack is: a loss over a higher key's span may pass
   // the mark where the lowest key's does not.
-  std::map<std::int32_t, std::vector<std::int32_t>> spansOf{};
+  std::map<std::int32_t, std::vector<double>> spansOf{};
   // By voice number: the rates a target holds the voice's sample at where
   // it holds a copy for each key area that plays it (the Emulator I), each
   // measured: a tone near its sample's limit loses most at a rate its
@@ -85,7 +89,7 @@ struct HeldPointsOf {
   // attackOf, for a target that plays each voice over its own key areas
   // (the Emulator I): another voice of the sample on keys far below lends
   // it no shorter span.
-  std::map<std::int32_t, std::int32_t> attackOfVoice{};
+  std::map<std::int32_t, double> attackOfVoice{};
   // A voice's own range of its sample (a cut from a frame past its first)
   // plays the points the target made of the whole file, from the one its
   // first frame rescales to (the Emulator II's and SP-12's ranges of a
@@ -105,14 +109,14 @@ struct HeldPointsOf {
   std::shared_ptr<std::unordered_set<std::int32_t>> heardSilent{};
   // By the sample (as attackOf): every key's span, over which a voice whose
   // figures lie within kRateLossNear of naming it is measured again.
-  std::map<std::int32_t, std::vector<std::int32_t>> nearSpansOf{};
+  std::map<std::int32_t, std::vector<double>> nearSpansOf{};
   // What a writer's codes of whole files hold (GetWavRateLosses's
   // `written`), where it made them already.
   const HeldCodesOf* written = nullptr;
   // By voice number: spansOf and nearSpansOf of the file the voice plays,
   // before those by the sample (KeySpans).
-  std::map<std::int32_t, std::vector<std::int32_t>> spansOfVoice{};
-  std::map<std::int32_t, std::vector<std::int32_t>> nearSpansOfVoice{};
+  std::map<std::int32_t, std::vector<double>> spansOfVoice{};
+  std::map<std::int32_t, std::vector<double>> nearSpansOfVoice{};
 };
 
 // The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.
@@ -138,8 +142,8 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // target whose own cuts each lie in a file of their own. Where given,
 // `everyKey` takes every key's span, each once, the lowest first.
 enum class SpansBy { kPlayedFile, kSampleNumber };
-std::map<std::int32_t, std::vector<std::int32_t>> KeySpans(const InternalBank& bank, SpansBy by,
-                                                           std::map<std::int32_t, std::vector<std::int32_t>>* everyKey = nullptr);
+std::map<std::int32_t, std::vector<double>> KeySpans(const InternalBank& bank, SpansBy by,
+                                                     std::map<std::int32_t, std::vector<double>>* everyKey = nullptr);
 
 // The velocities at which a voice whose level follows the velocity plays
 // at another level on a target whose sounds hold no setting of it (the

@@ -1821,13 +1821,63 @@ double LoudestRunInTurn(std::span<const double> head, std::span<const double> pa
   return JumpedPassRun(run, count - i);
 }
 
-void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
+namespace {
+
+void RunWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
                       DeltaLeak leak, const HeldCodesOf* written) {
   std::vector<std::size_t> order(items.size()), large, recoded;
   for (std::size_t i = 0; i < items.size(); ++i) order[i] = i;
   RunRateLossLanes(ctx, items, order, toRate, coded, leak, coded, &large, written, &recoded);
   if (!recoded.empty()) RunRateLossLanes(ctx, items, recoded, toRate, coded, leak, coded, &large);
   if (!large.empty()) RunRateLossLanes(ctx, items, large, toRate, coded, leak, false, nullptr);
+}
+
+// The figures of a window of part of a frame more than `below`'s, from
+// those of the whole window one frame longer: as the part weighs each. A
+// measure that failed counts as it does alone.
+void WeighPartFrame(WavRateLossItem& below, const WavRateLossItem& above, double part) {
+  if (!above.result.ok()) return;
+  if (!below.result.ok()) {
+    const double keep = below.loudestPart;
+    below = above, below.loudestWindow -= 1, below.loudestPart = keep;
+    return;
+  }
+  const auto between = [part](double a, double b) { return a + part * (b - a); };
+  below.decibels = between(below.decibels, above.decibels);
+  below.codedDecibels = between(below.codedDecibels, above.codedDecibels);
+  below.madeGain = between(below.madeGain, above.madeGain);
+  below.codedGain = between(below.codedGain, above.codedGain);
+}
+
+} // namespace
+
+void SetLoudestSpan(WavRateLossItem& item, double frames) {
+  const double whole = std::floor(std::clamp(frames, 1.0, 1073741824.0));
+  item.loudestWindow = static_cast<std::int32_t>(whole);
+  item.loudestPart = std::clamp(frames - whole, 0.0, 1.0);
+  if (item.loudestPart < 1e-9) item.loudestPart = 0;
+}
+
+void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,
+                      DeltaLeak leak, const HeldCodesOf* written) {
+  // A window of part of a frame more is measured with the whole one a frame
+  // longer beside it, side by side with the rest.
+  std::vector<std::size_t> parted;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].loudestWindow > 0 && items[i].loudestPart > 0) parted.push_back(i);
+  if (parted.empty()) return RunWavRateLosses(ctx, items, toRate, coded, leak, written);
+  std::vector<WavRateLossItem> all(items.begin(), items.end());
+  for (const std::size_t i : parted) {
+    WavRateLossItem above = items[i];
+    above.loudestWindow += 1, above.loudestPart = 0;
+    all.push_back(std::move(above));
+  }
+  RunWavRateLosses(ctx, all, toRate, coded, leak, written);
+  for (std::size_t j = 0; j < parted.size(); ++j) {
+    WavRateLossItem& below = all[parted[j]];
+    WeighPartFrame(below, all[items.size() + j], below.loudestPart);
+  }
+  std::move(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(items.size()), items.begin());
 }
 
 ResultRecord GetWavRateLoss(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count,

@@ -101,6 +101,12 @@ struct WavRateLossItem {
   std::int32_t heardFrom = 0;
   std::int32_t heardCount = 0;
   std::int32_t loudestWindow = 0;
+  // With loudestWindow: the part of one frame more that the window holds
+  // (0 to 1; a key's 50 ms at its pace is seldom whole frames): its figures
+  // lie between those of the whole windows either side, as the part weighs
+  // (a window of whole frames about the span read a key 1.5014 dB off as
+  // 1.4980). SetLoudestSpan sets both.
+  double loudestPart = 0;
   // A loop that plays on: at 0 or above, with loudestWindow and heardCount
   // (frames heard from the first, up to the loop's end), the frames go on
   // through the loop again from this frame, so that the loudest window may
@@ -168,6 +174,10 @@ struct HeldCodes {
   std::vector<std::int64_t> squares;
 };
 using HeldCodesOf = std::map<HeldCodesKey, HeldCodes>;
+
+// An item's loudestWindow and loudestPart for a span of `frames` frames
+// (at least one).
+void SetLoudestSpan(WavRateLossItem& item, double frames);
 
 // GetWavRateLoss of each item to `toRate` (with `coded`, codedDecibels too),
 // the same figures, several side by side: a coded point waits on the one

@@ -256,13 +256,14 @@ std::int32_t EmuIMeasuredRate(CallContext& ctx, const SampleInfo& s, std::int32_
 // they cannot be measured): the points its writer makes, the frames taken
 // at `taken` and resampled to the Emulator I's rate, at the level `gain`
 // takes them to, each held as its own mu-law code.
-double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t taken, std::int32_t window, double gain) {
+double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t taken, double window, double gain) {
   const bool looped = s.loopOn == 1 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   if (window <= 0 || taken <= 0 || s.sampleRate <= 0) return 0;
   WavRateLossItem item{.path = s.wavPath, .first = s.start, .count = s.length, .fromRate = s.sampleRate, .decibels = 0,
                        .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = 0,
-                       .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
+                       .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = 0,
                        .loopOnFrom = looped ? s.loopStart : -1, .heardOnce = !looped, .gain = gain, .takenRate = taken};
+  SetLoudestSpan(item, window);
   GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kEmuISampleRate, true, DeltaLeak::kMuLaw);
   return item.result.ok() ? item.codedDecibels : 0;
 }
@@ -338,13 +339,13 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
           double source = 0, heard = 0, held = 0;
           const double target = taking + 100.0 * (k - area.values[kEmuIAreaOriginalKey]);
           if (!EmuISourceKeyCents(*preset->second, *v->second, k + offset, &source) || std::abs(source - target) < 1) continue;
-          if (!WavLoudestPowerAt(file->second, *s, std::exp2(source / 1200), &heard, true) ||
-              !WavLoudestPowerAt(file->second, *s, std::exp2(target / 1200), &held, true) || heard <= 0 || held <= 0)
+          if (!WavKeyPowerAt(file->second, *s, std::exp2(source / 1200), &heard) ||
+              !WavKeyPowerAt(file->second, *s, std::exp2(target / 1200), &held) || heard <= 0 || held <= 0)
             continue;
           // With what its codes lose over the frames that window holds.
           const double louder = 10 * std::log10(held / heard);
           if (std::abs(louder) < 0.1) continue;
-          const auto window = static_cast<std::int32_t>(std::lround(s->sampleRate / 20.0 * std::exp2(target / 1200)));
+          const double window = s->sampleRate / 20.0 * std::exp2(target / 1200);
           const double moved = louder - EmuIWindowCodesLoss(ctx, *s, taken, window,
                                                             EmuIVoicePointsFactor(ctx, *played));
           if (std::abs(moved) >= kLevelNamedDb) (*byPreset)[preset->first][k + offset] = {"pitch"};
@@ -417,7 +418,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
                                     : static_cast<std::int32_t>(std::lround(source->second->sampleRate * pointsEach));
         const double lowest = std::clamp(
             std::pow(2.0, (area.values[kEmuIAreaLowKey] - area.values[kEmuIAreaOriginalKey]) / 12.0), 0.25, 1.0);
-        const auto span = std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(0.05 * kEmuISampleRate * lowest / pointsEach)));
+        const double span = std::max(1.0, 0.05 * kEmuISampleRate * lowest / pointsEach);
         auto [at, added] = rateOf.emplace(sample->auxNumber, rate);
         if (!added) at->second = std::min(at->second, rate);
         auto [shortest, first] = held.attackOf.emplace(sample->auxNumber, span);

@@ -370,15 +370,16 @@ bool PlaysOwnPoints(const BankVoice& sound) {
 // How many dB the SP-12's points of a sample lose against the sample's
 // over the loudest window of `window` frames of it a key hears (0 where
 // they cannot be measured): its resampling to the SP-12's rate.
-double Sp12WindowRateLoss(CallContext& ctx, const SampleInfo& s, std::int32_t window) {
+double Sp12WindowRateLoss(CallContext& ctx, const SampleInfo& s, double window) {
   const bool looped = s.loopOn == 1 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   // The SP-12's points are made of the whole file: a range is heard among them.
   const std::int32_t cut = std::max(s.start, 0);
   WavRateLossItem item{.path = s.wavPath, .first = 0, .count = cut + s.length, .fromRate = s.sampleRate, .decibels = 0,
                        .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = 0, .heardFrom = cut,
-                       .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = window,
+                       .heardCount = looped ? s.loopStart + s.loopLength : s.length, .loudestWindow = 0,
                        .loopOnFrom = looped ? cut + s.loopStart : -1, .heardOnce = !looped, .ownRangeWords = true};
   if (s.sampleRate == kSp12SampleRate || window <= 0) return 0;
+  SetLoudestSpan(item, window);
   GetWavRateLosses(ctx, std::span<WavRateLossItem>(&item, 1), kSp12SampleRate, false);
   return item.result.ok() ? item.decibels : 0;
 }
@@ -393,7 +394,7 @@ double Sp12WindowRateLoss(CallContext& ctx, const SampleInfo& s, std::int32_t wi
 PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
   std::map<std::string, WavPoints> files;
-  std::map<std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t>, double> losses;
+  std::map<std::tuple<std::string, std::int32_t, std::int32_t, double>, double> losses;
   const std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
   for (const BankRecord& target : targets) {
     if (target.presets.empty()) continue;
@@ -411,13 +412,13 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
         if (!ReadWavPoints(ctx, from.sample->wavPath, &file->second)) file->second.channels = 0;
       }
       double heard = 0, held = 0;
-      if (!WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard, true) ||
-          !WavLoudestPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held, true) || heard <= 0 ||
+      if (!WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard) ||
+          !WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held) || heard <= 0 ||
           held <= 0)
         continue;
       const Sp12Volume step = Sp12VolumeOf(ctx, *from.voice);
       // The keys of a sound of many pads hear the same window: measured once.
-      const auto window = static_cast<std::int32_t>(std::lround(from.sample->sampleRate / 20.0 * std::pow(2.0, cents.played / 1200)));
+      const double window = from.sample->sampleRate / 20.0 * std::pow(2.0, cents.played / 1200);
       const auto lossKey = std::tuple{from.sample->wavPath, from.sample->start, from.sample->length, window};
       auto loss = losses.find(lossKey);
       if (loss == losses.end()) loss = losses.emplace(lossKey, Sp12WindowRateLoss(ctx, *from.sample, window)).first;

@@ -204,6 +204,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // as long as its sample it read louder, where the key hears it
       // quieter, and its key, 1.52 dB quieter in all, went unnamed.
       {9709, {kSamplerEmaxI}},
+      // A kit key's 8-bit codes lose 1.5014 dB over its 50 ms at its pace,
+      // 130.08 frames: over 130 whole frames they lost 1.4980.
+      {9189, {kSamplerEmaxI}},
   };
   return seeds;
 }
