@@ -48,10 +48,10 @@ struct HeldPointsOf {
   // By the sample's source number: how many of its points its attack is
   // heard over (the 50 ms its lowest key plays), among the whole's points
   // up to its loop's end; a sample not listed, over 50 ms at its own rate.
-  // A span is the key's own 50 ms, part of a frame too (a window of whole
+  // A span is the key's own 50 ms, to a part of a frame (a window of whole
   // frames about it read a key 1.5014 dB off as 1.4980): its figures lie
   // between those of the whole windows either side, as the part frame
-  // weighs (FramesSpan).
+  // weighs (WavRateLossItem::loudestPart).
   std::map<std::int32_t, double> attackOf;
   // By voice number: the factor a target that holds a voice's level in its
   // points (the Emulator I) takes them by before it codes them

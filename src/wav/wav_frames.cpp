@@ -1852,10 +1852,10 @@ void WeighPartFrame(WavRateLossItem& below, const WavRateLossItem& above, double
 } // namespace
 
 void SetLoudestSpan(WavRateLossItem& item, double frames) {
-  const double whole = std::floor(std::clamp(frames, 1.0, 1073741824.0));
+  const double span = std::clamp(frames, 1.0, 1073741824.0), whole = std::floor(span);
   item.loudestWindow = static_cast<std::int32_t>(whole);
-  item.loudestPart = std::clamp(frames - whole, 0.0, 1.0);
-  if (item.loudestPart < 1e-9) item.loudestPart = 0;
+  // (A part too small to tell apart from none is none.)
+  item.loudestPart = span - whole < 1e-9 ? 0 : span - whole;
 }
 
 void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::int32_t toRate, bool coded,

@@ -722,6 +722,57 @@ TEST_F(WavFramesTest, TheLoudestWindowIsTheFirstOfTheLoudestWhereverItLies) {
   }
 }
 
+// A key's 50 ms at its pace holds part of a frame more than whole frames
+// (20.3 here, a key far below its sample's pitch): its figures are those of
+// that span, the part frame counted by its share, not those of the whole
+// frames either side. A loud burst of 20 frames the 8-bit codes hold well,
+// whose next frame swings further than they reach, read against the points
+// those codes hold over the same span.
+TEST_F(WavFramesTest, AKeysSpanOfPartOfAFrameCountsThatPartByItsShare) {
+  constexpr int kFrom = 100, kBurst = 20, kFrames = 400;
+  constexpr double kPart = 0.3;
+  std::vector<std::int16_t> points(kFrames);
+  for (int i = 0; i < kFrames; ++i) points[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(1500 * std::sin(2 * M_PI * i / 40)));
+  for (int i = 0; i < kBurst; ++i) points[static_cast<std::size_t>(kFrom + i)] = 28000;
+  points[kFrom + kBurst] = -28000;
+  PutPcm("P.WAV", 1, 44100, points);
+  // The codes' points, each the nearest the codes reach from the last.
+  std::vector<std::int32_t> held;
+  std::int32_t previous = 0;
+  for (const std::int16_t x : points) {
+    previous = DecodeDeltaByte128(0, previous, EncodeDeltaByte128(0, previous, x - previous).code);
+    held.push_back(previous);
+  }
+  // The power of 20 frames from `at` and the part of the one after them
+  // (or, `before`, of the one before them).
+  const auto power = [&](const auto& of, int at, bool before) {
+    const auto square = [&](int i) { return static_cast<double>(of[static_cast<std::size_t>(i)]) * of[static_cast<std::size_t>(i)]; };
+    double sum = kPart * square(before ? at - 1 : at + kBurst);
+    for (int i = at; i < at + kBurst; ++i) sum += square(i);
+    return sum;
+  };
+  // The frames' loudest such span, from every start, and the codes there.
+  double loudest = 0, heard = 0;
+  for (int at = 1; at + kBurst < kFrames; ++at)
+    for (const bool before : {false, true})
+      if (const double p = power(points, at, before); p > loudest)
+        loudest = p, heard = 10 * std::log10(p / power(held, at, before));
+  const auto item = [&](double span) {
+    WavRateLossItem out{.path = Path("P.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1,
+                        .codedDecibels = -1, .result = InitResultRecord(), .heardCount = kFrames};
+    SetLoudestSpan(out, span);
+    return out;
+  };
+  std::vector<WavRateLossItem> items{item(kBurst), item(kBurst + kPart), item(kBurst + 1)};
+  GetWavRateLosses(ctx, items, 44100, true, DeltaLeak::k128);
+  for (const WavRateLossItem& each : items) ASSERT_TRUE(each.result.ok()) << each.result.text;
+  EXPECT_EQ(items[1].loudestWindow, kBurst);
+  EXPECT_NEAR(items[1].codedDecibels, heard, 0.005);
+  // Either whole span misses it.
+  EXPECT_GT(std::abs(items[0].codedDecibels - heard), 0.03);
+  EXPECT_GT(std::abs(items[2].codedDecibels - heard), 0.03);
+}
+
 // A held loop plays on, so its loudest window may lie across its end and
 // its next pass: a 125 ms loop loud and high (lost at the lower rate) in its
 // first and last 25 ms, low between, loses what its loud 50 ms lose alone,
