@@ -951,16 +951,16 @@ std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window,
 // their made points' loudest run of the item's window's span among those of
 // frames [h0, h1), against the frames' loudest window there; measured only
 // for frames quiet enough that the codes' noise may add kOwnWindowNoise.
+// `at` is the first frame of that window, found by the caller.
 // (A mix is measured against its sides' power elsewhere: not here.)
 void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak,
-                    const HeldLoopPass* pass) {
+                    const HeldLoopPass* pass, std::size_t at) {
   if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
   const std::int16_t* measured = lane.base;
   const std::size_t stride = lane.stride, n = lane.stride - 1;
   const std::uint32_t channels = lane.channels;
   const double step = lane.step;
   const auto frames = static_cast<std::size_t>(item.loudestWindow);
-  const std::size_t at = LaneLoudestWindowStart(lane, frames, h0, h1);
   const double beforeMean = LaneSquares(lane, at, at + frames) / static_cast<double>(frames * channels);
   if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
   const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
@@ -1207,9 +1207,13 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
   // The target plays the loop's points as it holds them, pass after pass.
   const bool passes = wrapped && pass.to > pass.from;
-  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr);
-  if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
-    h0 = LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1);
+  // The loudest window of the frames heard, found once for the item's own
+  // gains and for the frames it measures.
+  const bool windowed = item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0;
+  const std::size_t loudestAt = windowed ? LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1) : h0;
+  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt);
+  if (windowed) {
+    h0 = loudestAt;
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
   }
   if (h1 <= h0) return false;
