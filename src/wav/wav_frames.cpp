@@ -16,7 +16,6 @@
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "base/format.h"
-#include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "platform/files.h"
 #include "wav/rate_fitting.h"
@@ -160,11 +159,8 @@ ResultRecord OpenCloseWavFile(CallContext& ctx, int open, const WavFileRecord& r
 }
 
 ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int32_t* peak) {
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = path;
-  record.name = GetFileNamePart(ctx, path, nullptr);
-  ResultRecord r = ReadWavFile(ctx, 0, record);
+  WavFileRecord record;
+  ResultRecord r = ReadWavFileAt(ctx, path, record);
   if (!r.ok()) return r;
   if (record.bitsPerSample != 16)
     return MakeResult(1301, 'E',
@@ -772,11 +768,8 @@ bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t fra
   double sum = 0;
   std::uint32_t sides = 0;
   for (const std::string& path : item.sides) {
-    WavFileRecord record = NewWavRecord(ctx);
-    record.id = 1;
-    record.path = path;
-    record.name = GetFileNamePart(ctx, path, nullptr);
-    if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1 || GetWavFrameCount(record) != frames)
+    WavFileRecord record;
+    if (!ReadWavFileAt(ctx, path, record).ok() || record.bitsPerSample != 16 || record.channels < 1 || GetWavFrameCount(record) != frames)
       return false;
     const auto c = static_cast<std::uint32_t>(record.channels);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(count) * c * 2);
@@ -1111,11 +1104,8 @@ bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
 bool OpenRateLossRead(CallContext& ctx, WavRateLossItem& item, RateLossRead& read) {
   if (read.valid && read.path == item.path) return true;
   read.valid = false;
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = item.path;
-  record.name = GetFileNamePart(ctx, item.path, nullptr);
-  item.result = ReadWavFile(ctx, 0, record);
+  WavFileRecord record;
+  item.result = ReadWavFileAt(ctx, item.path, record);
   if (!item.result.ok()) return false;
   if (record.bitsPerSample != 16 || record.channels < 1) {
     item.result = MakeResult(1301, 'E',
