@@ -358,18 +358,47 @@ __attribute__((target("avx2"))) std::int64_t SquaresOfByFour(const std::int16_t*
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
   return lanes[0] + lanes[1] + lanes[2] + lanes[3];
 }
+
+// Whether SquaresOf may take 32 points at a time (AVX-512 with its word forms).
+bool SquaresByEight() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  return has;
+}
+
+// The same, 32 points at a time with AVX-512, of a count that is a multiple
+// of 32: whole numbers, so the same sum in any order (the masked forms, as
+// with kAll8).
+__attribute__((target("avx512f,avx512bw"))) std::int64_t SquaresOfByEight(const std::int16_t* x, std::size_t n) {
+  constexpr __mmask16 kAll16 = 0xFFFF;
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i sums = zero;
+  for (std::size_t i = 0; i < n; i += 32) {
+    const __m512i v = _mm512_loadu_si512(x + i);
+    const __m512i pairs = _mm512_madd_epi16(v, v);
+    sums = _mm512_add_epi64(sums, _mm512_add_epi64(_mm512_maskz_unpacklo_epi32(kAll16, pairs, zero),
+                                                   _mm512_maskz_unpackhi_epi32(kAll16, pairs, zero)));
+  }
+  alignas(64) std::int64_t lanes[8];
+  _mm512_store_si512(lanes, sums);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+}
 #endif
 
-// The sum of the squares of n 16-bit points, exact: with AVX2 sixteen at a
-// time, with SSE2 eight, two squares added in 32 bits (unsigned, their sum
-// is at most 2^31).
+// The sum of the squares of n 16-bit points, exact: with AVX-512 32 at a
+// time, with AVX2 sixteen, with SSE2 eight, two squares added in 32 bits
+// (unsigned, their sum is at most 2^31).
 std::int64_t SquaresOf(const std::int16_t* x, std::size_t n) {
   std::size_t i = 0;
   std::int64_t total = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (RateLossByFour()) {
-    i = n / 16 * 16;
-    total = SquaresOfByFour(x, i);
+  if (SquaresByEight()) {
+    i = n / 32 * 32;
+    total = SquaresOfByEight(x, i);
+  }
+  if (RateLossByFour() && n - i >= 16) {
+    const std::size_t more = (n - i) / 16 * 16;
+    total += SquaresOfByFour(x + i, more);
+    i += more;
   }
 #endif
 #if defined(__SSE2__)
