@@ -11,7 +11,6 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
-#include "catalogue/extensions.h"
 #include "internal/bank_fields.h"
 #include "internal/item_status.h"
 #include "internal/octave_copies.h"
@@ -144,11 +143,9 @@ bool PointsBeforeTheLoopTellAPitch(CallContext& ctx, const SampleInfo& sample) {
     return true;
   // At the lowest pitch heard (20 Hz) as long a run holds the periods.
   if (static_cast<double>(sample.loopStart) * 20 >= kPitchTellingPeriods * sample.sampleRate) return true;
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = sample.wavPath;
-  record.name = GetFileNamePart(ctx, sample.wavPath, nullptr);
-  if (sample.wavPath.empty() || !ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1)
+  WavFileRecord record;
+  if (sample.wavPath.empty() || !ReadWavFileAt(ctx, sample.wavPath, record).ok() || record.bitsPerSample != 16 ||
+      record.channels < 1)
     return true;
   const auto count = static_cast<std::size_t>(sample.loopStart);
   std::vector<std::uint8_t> bytes(2 * count);

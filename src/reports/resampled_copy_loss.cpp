@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "base/byte_access.h"
-#include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "internal/bank_fields.h"
 #include "reports/sample_rate_loss.h"
@@ -31,11 +30,7 @@ namespace {
 // The header of a 16-bit WAV file that holds data; false where it cannot
 // be read.
 bool WavHeader(CallContext& ctx, const std::string& path, WavFileRecord* record) {
-  *record = NewWavRecord(ctx);
-  record->id = 1;
-  record->path = path;
-  record->name = GetFileNamePart(ctx, path, nullptr);
-  if (!ReadWavFile(ctx, 0, *record).ok() || record->bitsPerSample != 16 || record->channels < 1) return false;
+  if (!ReadWavFileAt(ctx, path, *record).ok() || record->bitsPerSample != 16 || record->channels < 1) return false;
   return GetWavDataLength(*record) > 0 && record->dataEnd >= record->dataStart;
 }
 
@@ -506,11 +501,8 @@ namespace {
 // their mean, its channels together; false where it cannot be read or
 // holds none of them.
 bool WavMeanPower(CallContext& ctx, const std::string& path, std::int32_t first, std::int32_t count, double* power) {
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = path;
-  record.name = GetFileNamePart(ctx, path, nullptr);
-  if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1) return false;
+  WavFileRecord record;
+  if (!ReadWavFileAt(ctx, path, record).ok() || record.bitsPerSample != 16 || record.channels < 1) return false;
   const std::uint32_t length = GetWavDataLength(record);
   if (length == 0 || record.dataEnd < record.dataStart || first < 0 || count <= 0) return false;
   std::vector<std::uint8_t> data(length);

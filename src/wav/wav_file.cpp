@@ -8,6 +8,7 @@
 
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "media/medium.h"
 #include "platform/files.h"
@@ -430,6 +431,14 @@ ResultRecord ReadWavFile(CallContext& ctx, int loopChoice, WavFileRecord& record
     else AppendSecondaryFailure(r, closing);
   }
   return r;
+}
+
+ResultRecord ReadWavFileAt(CallContext& ctx, const std::string& path, WavFileRecord& record) {
+  record = NewWavRecord(ctx);
+  record.id = 1;
+  record.path = path;
+  record.name = GetFileNamePart(ctx, path, nullptr);
+  return ReadWavFile(ctx, 0, record);
 }
 
 } // namespace qorv

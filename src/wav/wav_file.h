@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "base/call_context.h"
@@ -32,5 +33,8 @@ ResultRecord WriteWavFile(CallContext& ctx, WavFileRecord& record, std::span<con
 // takes the first loops of each kind, any other value those the loop
 // selection preference names. A file that is not acceptable is no failure.
 ResultRecord ReadWavFile(CallContext& ctx, int loopChoice, WavFileRecord& record);
+// ReadWavFile (loopChoice 0) of the file at `path`, into a fresh record
+// that names it.
+ResultRecord ReadWavFileAt(CallContext& ctx, const std::string& path, WavFileRecord& record);
 
 } // namespace qorv

@@ -16,7 +16,6 @@
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "base/format.h"
-#include "catalogue/extensions.h"
 #include "files/host_files.h"
 #include "platform/files.h"
 #include "wav/rate_fitting.h"
@@ -160,11 +159,8 @@ ResultRecord OpenCloseWavFile(CallContext& ctx, int open, const WavFileRecord& r
 }
 
 ResultRecord GetWavPeakLevel(CallContext& ctx, const std::string& path, std::int32_t* peak) {
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = path;
-  record.name = GetFileNamePart(ctx, path, nullptr);
-  ResultRecord r = ReadWavFile(ctx, 0, record);
+  WavFileRecord record;
+  ResultRecord r = ReadWavFileAt(ctx, path, record);
   if (!r.ok()) return r;
   if (record.bitsPerSample != 16)
     return MakeResult(1301, 'E',
@@ -362,18 +358,47 @@ __attribute__((target("avx2"))) std::int64_t SquaresOfByFour(const std::int16_t*
   _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), sums);
   return lanes[0] + lanes[1] + lanes[2] + lanes[3];
 }
+
+// Whether SquaresOf may take 32 points at a time (AVX-512 with its word forms).
+bool SquaresByEight() {
+  static const bool has = __builtin_cpu_supports("avx512f") != 0 && __builtin_cpu_supports("avx512bw") != 0;
+  return has;
+}
+
+// The same, 32 points at a time with AVX-512, of a count that is a multiple
+// of 32: whole numbers, so the same sum in any order (the masked forms, as
+// with kAll8).
+__attribute__((target("avx512f,avx512bw"))) std::int64_t SquaresOfByEight(const std::int16_t* x, std::size_t n) {
+  constexpr __mmask16 kAll16 = 0xFFFF;
+  const __m512i zero = _mm512_setzero_si512();
+  __m512i sums = zero;
+  for (std::size_t i = 0; i < n; i += 32) {
+    const __m512i v = _mm512_loadu_si512(x + i);
+    const __m512i pairs = _mm512_madd_epi16(v, v);
+    sums = _mm512_add_epi64(sums, _mm512_add_epi64(_mm512_maskz_unpacklo_epi32(kAll16, pairs, zero),
+                                                   _mm512_maskz_unpackhi_epi32(kAll16, pairs, zero)));
+  }
+  alignas(64) std::int64_t lanes[8];
+  _mm512_store_si512(lanes, sums);
+  return lanes[0] + lanes[1] + lanes[2] + lanes[3] + lanes[4] + lanes[5] + lanes[6] + lanes[7];
+}
 #endif
 
-// The sum of the squares of n 16-bit points, exact: with AVX2 sixteen at a
-// time, with SSE2 eight, two squares added in 32 bits (unsigned, their sum
-// is at most 2^31).
+// The sum of the squares of n 16-bit points, exact: with AVX-512 32 at a
+// time, with AVX2 sixteen, with SSE2 eight, two squares added in 32 bits
+// (unsigned, their sum is at most 2^31).
 std::int64_t SquaresOf(const std::int16_t* x, std::size_t n) {
   std::size_t i = 0;
   std::int64_t total = 0;
 #if defined(__x86_64__) && defined(__GNUC__)
-  if (RateLossByFour()) {
-    i = n / 16 * 16;
-    total = SquaresOfByFour(x, i);
+  if (SquaresByEight()) {
+    i = n / 32 * 32;
+    total = SquaresOfByEight(x, i);
+  }
+  if (RateLossByFour() && n - i >= 16) {
+    const std::size_t more = (n - i) / 16 * 16;
+    total += SquaresOfByFour(x + i, more);
+    i += more;
   }
 #endif
 #if defined(__SSE2__)
@@ -772,11 +797,8 @@ bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t fra
   double sum = 0;
   std::uint32_t sides = 0;
   for (const std::string& path : item.sides) {
-    WavFileRecord record = NewWavRecord(ctx);
-    record.id = 1;
-    record.path = path;
-    record.name = GetFileNamePart(ctx, path, nullptr);
-    if (!ReadWavFile(ctx, 0, record).ok() || record.bitsPerSample != 16 || record.channels < 1 || GetWavFrameCount(record) != frames)
+    WavFileRecord record;
+    if (!ReadWavFileAt(ctx, path, record).ok() || record.bitsPerSample != 16 || record.channels < 1 || GetWavFrameCount(record) != frames)
       return false;
     const auto c = static_cast<std::uint32_t>(record.channels);
     std::vector<std::uint8_t> data(static_cast<std::size_t>(count) * c * 2);
@@ -951,16 +973,16 @@ std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window,
 // their made points' loudest run of the item's window's span among those of
 // frames [h0, h1), against the frames' loudest window there; measured only
 // for frames quiet enough that the codes' noise may add kOwnWindowNoise.
+// `at` is the first frame of that window, found by the caller.
 // (A mix is measured against its sides' power elsewhere: not here.)
 void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak,
-                    const HeldLoopPass* pass) {
+                    const HeldLoopPass* pass, std::size_t at) {
   if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
   const std::int16_t* measured = lane.base;
   const std::size_t stride = lane.stride, n = lane.stride - 1;
   const std::uint32_t channels = lane.channels;
   const double step = lane.step;
   const auto frames = static_cast<std::size_t>(item.loudestWindow);
-  const std::size_t at = LaneLoudestWindowStart(lane, frames, h0, h1);
   const double beforeMean = LaneSquares(lane, at, at + frames) / static_cast<double>(frames * channels);
   if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
   const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
@@ -1111,11 +1133,8 @@ bool FewStepsWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
 bool OpenRateLossRead(CallContext& ctx, WavRateLossItem& item, RateLossRead& read) {
   if (read.valid && read.path == item.path) return true;
   read.valid = false;
-  WavFileRecord record = NewWavRecord(ctx);
-  record.id = 1;
-  record.path = item.path;
-  record.name = GetFileNamePart(ctx, item.path, nullptr);
-  item.result = ReadWavFile(ctx, 0, record);
+  WavFileRecord record;
+  item.result = ReadWavFileAt(ctx, item.path, record);
   if (!item.result.ok()) return false;
   if (record.bitsPerSample != 16 || record.channels < 1) {
     item.result = MakeResult(1301, 'E',
@@ -1207,9 +1226,13 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   auto [h0, h1] = wrapped ? std::pair<std::size_t, std::size_t>{heardFrom, n} : HeardFrames(item, n);
   // The target plays the loop's points as it holds them, pass after pass.
   const bool passes = wrapped && pass.to > pass.from;
-  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr);
-  if (item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0) {
-    h0 = LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1);
+  // The loudest window of the frames heard, found once for the item's own
+  // gains and for the frames it measures.
+  const bool windowed = item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0;
+  const std::size_t loudestAt = windowed ? LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1) : h0;
+  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt);
+  if (windowed) {
+    h0 = loudestAt;
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
   }
   if (h1 <= h0) return false;
