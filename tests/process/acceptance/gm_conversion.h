@@ -190,14 +190,16 @@ inline constexpr double kLevelMarkDb = 1.5;
 inline constexpr double kNearMarkDb = 0.5;
 // A key's sound on both sides over the 50 ms it plays of each voice's
 // points (the source's read again from the font).
-inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, const po::Sf2Records& f, const po::Bytes& font) {
+// (`heard`, where given, keeps the points of the last zones read.)
+inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, const po::Sf2Records& f, const po::Bytes& font,
+                                  po::WindowReader* heard = nullptr) {
   std::vector<Voice> voices;
-  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, po::ZoneWindowLevels(f, font, z), z.pairedWith, z.sample});
+  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, po::ZoneWindowLevels(f, font, z, heard), z.pairedWith, z.sample});
   return Combine(voices);
 }
-inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers) {
+inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers, po::WindowReader* heard = nullptr) {
   std::vector<Voice> voices;
-  for (const po::Layer& l : layers) voices.push_back({po::Seconds(l), po::WindowLevelsAt(l), l.pairedWith});
+  for (const po::Layer& l : layers) voices.push_back({po::Seconds(l), po::WindowLevelsAt(l, heard), l.pairedWith});
   return Combine(voices);
 }
 // Whether levels a and b (or the steps of two keys) lie apart near the mark.
@@ -216,7 +218,7 @@ inline bool NearOrBeyondLevelMark(double a, double b) {
 // or beyond it, the step from the top one to the next lies near the mark,
 // or a voice plays beyond the half octaves, over the key's own 50 ms.
 inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZone>& want, const std::vector<po::Layer>& got,
-                                                  const po::Sf2Records& f, const po::Bytes& font) {
+                                                  const po::Sf2Records& f, const po::Bytes& font, po::WindowReader* heard = nullptr) {
   std::pair<KeySound, KeySound> out{SourceSound(want), TargetSound(got)};
   const auto& [from, to] = out;
   const bool near = NearOrBeyondLevelMark(to.level[0], from.level[0]) || NearOrBeyondLevelMark(to.level[1], from.level[1]) ||
@@ -226,8 +228,8 @@ inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZo
       std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return po::BeyondLoudness(std::pow(2.0, z.cents / 1200.0)); }) ||
       std::any_of(got.begin(), got.end(), [](const po::Layer& l) { return po::BeyondLoudness(l.factor); });
   if (!near && !beyond) return out;
-  out.first.level = SourceWindowSound(want, f, font).level;
-  out.second.level = TargetWindowSound(got).level;
+  out.first.level = SourceWindowSound(want, f, font, heard).level;
+  out.second.level = TargetWindowSound(got, heard).level;
   return out;
 }
 
@@ -485,6 +487,8 @@ protected:
     }
     // By source preset, the zones of each key.
     std::map<int, std::array<std::vector<po::SourceZone>, 128>> zonesOf;
+    // The points read for the 50 ms of keys on both sides, kept for the next keys of their zones and layers.
+    po::WindowReader reader(source, font);
     // By source preset and key, what the source and the target play.
     std::map<int, std::map<int, std::pair<KeySound, KeySound>>> sounds;
     for (std::size_t p = 0; p + 1 < source.presets.size(); ++p) {
@@ -552,7 +556,7 @@ protected:
           if (std::abs(worst) > 20) fault(Fault::kPitch, worst, 0);
           continue;
         }
-        const std::pair<KeySound, KeySound> judgedSounds = JudgedSounds(want, got, source, font);
+        const std::pair<KeySound, KeySound> judgedSounds = JudgedSounds(want, got, source, font, &reader);
         const KeySound& from = judgedSounds.first;
         const KeySound& to = judgedSounds.second;
         // QORV_ACCEPTANCE_PROBE=preset:key prints what the key plays in both.
@@ -582,7 +586,7 @@ protected:
               }))
             continue;
           asStepped = [&] {
-            const auto [level, heard] = JudgedSounds(stepped, got, source, font);
+            const auto [level, heard] = JudgedSounds(stepped, got, source, font, &reader);
             return level.level[v] != po::kSilent && heard.level[v] != po::kSilent &&
                    std::abs(heard.level[v] - level.level[v]) <= kLevelMarkDb;
           };
@@ -627,8 +631,8 @@ protected:
           if (!sounds[s].contains(end)) continue;
           auto [read, added] = windows.try_emplace({s, end});
           if (added)
-            read->second = {SourceWindowSound(zonesOf[s][static_cast<std::size_t>(end)], source, font),
-                            TargetWindowSound(played[s][static_cast<std::size_t>(end - 21)])};
+            read->second = {SourceWindowSound(zonesOf[s][static_cast<std::size_t>(end)], source, font, &reader),
+                            TargetWindowSound(played[s][static_cast<std::size_t>(end - 21)], &reader)};
           const auto& [from, to] = read->second;
           if ((r.at & kAtTop) != 0 && from.level[0] != po::kSilent && to.level[0] != po::kSilent &&
               std::abs(to.level[0] - from.level[0]) <= kLevelMarkDb)
