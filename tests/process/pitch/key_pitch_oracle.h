@@ -25,7 +25,6 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -368,12 +367,7 @@ inline double LoudestPartDb(const std::vector<double>& sums, std::size_t n, bool
 // last: a burst before a silent loop played 8.6 octaves up read 1.76 dB
 // louder than its 50 ms there.
 inline bool BeyondLoudness(double factor) { return !(factor >= 1.0 / 256 && factor <= 256); }
-// The level of the same points played at `factor` times their rate, over
-// the 50 ms they play at it, sought from every start: where level against
-// window is not straight between the half octaves of a Loudness (a loop
-// shorter than 50 ms, a short one-shot), its reading lies up to 0.5 dB off
-// this one; and beyond them it reads what they do not.
-// From the running power sums of the n points (PowerSums).
+// WindowDb of n points of running power sums `sums`.
 inline double SumsWindowDb(const std::vector<double>& sums, std::size_t n, double rate, double factor, std::int64_t loopFrom,
                            std::int64_t loopTo) {
   if (n == 0) return kSilent;
@@ -381,6 +375,12 @@ inline double SumsWindowDb(const std::vector<double>& sums, std::size_t n, doubl
   const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
   return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * (factor > 0 ? factor : 1.0 / 256));
 }
+// The level of the same points played at `factor` times their rate, over
+// the 50 ms they play at it, sought from every start: where level against
+// window is not straight between the half octaves of a Loudness, its
+// reading lies off this one (a short one-shot up to 0.4 dB, a loop shorter
+// than 50 ms far below its rate up to 3 dB); and beyond them it reads what
+// they do not.
 template <typename Point>
 inline double WindowDb(const Point* points, std::size_t n, double rate, double factor, std::int64_t loopFrom = -1,
                        std::int64_t loopTo = -1) {
@@ -394,6 +394,26 @@ struct HeardPoints {
   std::int64_t loopFrom = -1, loopTo = -1;
   double DbAt(double factor) const { return WindowDb(points.data(), points.size(), rate, factor, loopFrom, loopTo); }
 };
+// Their DbAt, the running sums of their power kept for the last few points
+// read: every key they play is read over its own 50 ms, and the sums of all
+// of them again at each key were a third of a bank's judging. The same
+// values.
+inline double KeptDbAt(const std::shared_ptr<const HeardPoints>& h, double factor) {
+  struct Kept {
+    std::shared_ptr<const HeardPoints> heard;
+    std::vector<double> sums;
+  };
+  thread_local std::array<Kept, 8> kept;
+  thread_local std::size_t next = 0;
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.heard == h; });
+  if (it == kept.end()) {
+    it = kept.begin() + static_cast<std::ptrdiff_t>(next++ % kept.size());
+    it->heard = h;
+    const std::vector<double>& sums = PowerSums(h->points.data(), h->points.size());
+    it->sums.assign(sums.begin(), sums.end());
+  }
+  return SumsWindowDb(it->sums, h->points.size(), h->rate, factor, h->loopFrom, h->loopTo);
+}
 
 // The records of a SoundFont's pdta chunk as they lie there, and where its
 // points lie.
@@ -707,6 +727,7 @@ inline double EnvelopeSeconds(double delay, double attack, double hold, double d
 struct PlayedPoints {
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
   bool looped = false;
+  bool operator==(const PlayedPoints&) const = default;
   // The points heard: those from the start to the loop's end and the loop
   // on after them (a copy of the loop after those that start past its
   // start), or the points from the start to the end.
@@ -828,79 +849,45 @@ inline bool ZoneTellsNoLevel(const SourceZone& z, double rate) {
   return passes * 2.5 > kPlayerRate && static_cast<double>(z.loopFrom) / played < 0.05;
 }
 
+// The points a zone plays read from the file (PlayedPoints::Heard), kept
+// for the last few zones read with the bytes they lay in: the keys of a
+// zone read the same, and another file may come to lie where one lay.
+inline std::shared_ptr<const HeardPoints> KeptHeard(const Sf2Records& f, const Bytes& file, const PlayedPoints& p, double rate) {
+  struct Kept {
+    PlayedPoints played;
+    double rate = 0;
+    std::size_t pointsAt = 0, pointsEnd = 0, from = 0;
+    Bytes bytes;
+    std::shared_ptr<const HeardPoints> heard;
+  };
+  thread_local std::array<Kept, 8> kept;
+  thread_local std::size_t next = 0;
+  // The bytes of every point it may read.
+  const std::int64_t first = std::max<std::int64_t>(0, p.looped ? std::min(p.first, p.loopFrom) : p.first);
+  const std::int64_t last = std::max<std::int64_t>(first, p.looped ? std::max(p.last, p.loopTo) : p.last);
+  const std::size_t end = std::min(file.size(), std::max(f.pointsAt, f.pointsEnd));
+  const std::size_t from = std::min(end, f.pointsAt + 2 * static_cast<std::size_t>(first));
+  const std::size_t to = std::min(end, f.pointsAt + 2 * static_cast<std::size_t>(last) + 2);
+  const auto same = [&](const Kept& k) {
+    return k.heard != nullptr && k.played == p && k.rate == rate && k.pointsAt == f.pointsAt && k.pointsEnd == f.pointsEnd &&
+           k.from == from && k.bytes.size() == to - from && std::equal(k.bytes.begin(), k.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(from));
+  };
+  auto it = std::find_if(kept.begin(), kept.end(), same);
+  if (it != kept.end()) return it->heard;
+  Kept& k = kept[next++ % kept.size()];
+  k.played = p, k.rate = rate, k.pointsAt = f.pointsAt, k.pointsEnd = f.pointsEnd, k.from = from;
+  k.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(from), file.begin() + static_cast<std::ptrdiff_t>(to));
+  k.heard = std::make_shared<const HeardPoints>(p.Heard(file, f.pointsAt, f.pointsEnd, rate));
+  return k.heard;
+}
+
 // A zone's levels at kVelocities over the 50 ms its key plays (WindowDb),
 // its points read again from the file.
-// The 50 ms of the keys of a judgement read from the points their source
-// zones play in a file (ZoneWindowLevels) and from those that target
-// layers keep (WindowLevelsAt): the last few zones' and layers' points are
-// kept with their running power sums, as the keys of a zone or layer are
-// read one after another and a sample may hold millions of points.
-class WindowReader {
-public:
-  WindowReader(const Sf2Records& f, const Bytes& file) : f_(f), file_(file) {}
-  // A zone's points at `rate` played at `factor` times it, as WindowDb reads them.
-  double DbAt(const PlayedPoints& p, double rate, double factor) {
-    auto it = std::find_if(zones_.begin(), zones_.end(), [&](const Zone& k) {
-      return k.rate == rate && k.played.first == p.first && k.played.last == p.last && k.played.loopFrom == p.loopFrom &&
-             k.played.loopTo == p.loopTo && k.played.looped == p.looped;
-    });
-    if (it == zones_.end()) {
-      auto heard = std::make_shared<const HeardPoints>(p.Heard(file_, f_.pointsAt, f_.pointsEnd, rate));
-      zones_.push_front({p, rate, Summed(std::move(heard))});
-      if (zones_.size() > kKept) zones_.pop_back();
-      it = zones_.begin();
-    }
-    return it->sums.DbAt(factor);
-  }
-  // A layer's points (Layer::heard) played at `factor` times their rate, as their DbAt reads them.
-  double DbAt(const std::shared_ptr<const HeardPoints>& points, double factor) {
-    auto it = std::find_if(layers_.begin(), layers_.end(), [&](const Sums& k) { return k.heard == points; });
-    if (it == layers_.end()) {
-      layers_.push_front(Summed(points));
-      if (layers_.size() > kKept) layers_.pop_back();
-      it = layers_.begin();
-    }
-    return it->DbAt(factor);
-  }
-  const Sf2Records& Records() const { return f_; }
-  const Bytes& File() const { return file_; }
-
-private:
-  static constexpr std::size_t kKept = 4;
-  // Points with their running power sums (held, so that no other points
-  // take their place while they are kept).
-  struct Sums {
-    std::shared_ptr<const HeardPoints> heard;
-    std::vector<double> sums;
-    double DbAt(double factor) const {
-      return SumsWindowDb(sums, heard->points.size(), heard->rate, factor, heard->loopFrom, heard->loopTo);
-    }
-  };
-  static Sums Summed(std::shared_ptr<const HeardPoints> heard) {
-    Sums s{std::move(heard), {}};
-    s.sums = PowerSums(s.heard->points.data(), s.heard->points.size());
-    return s;
-  }
-  struct Zone {
-    PlayedPoints played;
-    double rate;
-    Sums sums;
-  };
-  const Sf2Records& f_;
-  const Bytes& file_;
-  std::list<Zone> zones_; // the last read first
-  std::list<Sums> layers_;
-};
-// Its points read through `heard` where given (of the same records and file).
-inline std::array<double, 2> ZoneWindowLevels(const Sf2Records& f, const Bytes& file, const SourceZone& z,
-                                              WindowReader* heard = nullptr) {
+inline std::array<double, 2> ZoneWindowLevels(const Sf2Records& f, const Bytes& file, const SourceZone& z) {
   std::array<double, 2> out = z.level;
   if ((out[0] == kSilent && out[1] == kSilent) || z.loudnessDb == kSilent) return out;
   const double rate = f.samples[static_cast<std::size_t>(z.sample)].rate;
-  const double factor = std::pow(2.0, z.cents / 1200.0);
-  const double db = heard != nullptr && &heard->Records() == &f && &heard->File() == &file
-                        ? heard->DbAt(z.played, rate, factor)
-                        : z.played.Heard(file, f.pointsAt, f.pointsEnd, rate).DbAt(factor);
+  const double db = KeptDbAt(KeptHeard(f, file, z.played, rate), std::pow(2.0, z.cents / 1200.0));
   for (double& level : out)
     if (level != kSilent) level = db == kSilent ? kSilent : level - z.loudnessDb + db;
   return out;
@@ -1401,15 +1388,14 @@ inline double LevelAt(const Layer& l, int velocity) {
 inline double WindowLevelAt(const Layer& l, int velocity) {
   const double level = LevelAt(l, velocity);
   if (level == kSilent || l.heard == nullptr) return level;
-  const double db = l.heard->DbAt(l.factor);
+  const double db = KeptDbAt(l.heard, l.factor);
   return db == kSilent ? kSilent : level - l.loudness.At(l.factor) + db;
 }
 // The same at each of kVelocities, the points' 50 ms read once for both.
-// (Its points read through `heard` where given.)
-inline std::array<double, 2> WindowLevelsAt(const Layer& l, WindowReader* heard = nullptr) {
+inline std::array<double, 2> WindowLevelsAt(const Layer& l) {
   std::array<double, 2> out{LevelAt(l, kVelocities[0]), LevelAt(l, kVelocities[1])};
   if (l.heard == nullptr || (out[0] == kSilent && out[1] == kSilent)) return out;
-  const double db = heard != nullptr ? heard->DbAt(l.heard, l.factor) : l.heard->DbAt(l.factor);
+  const double db = KeptDbAt(l.heard, l.factor);
   for (double& level : out)
     if (level != kSilent) level = db == kSilent ? kSilent : level - l.loudness.At(l.factor) + db;
   return out;
