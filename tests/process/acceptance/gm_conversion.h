@@ -183,11 +183,6 @@ inline KeySound TargetSound(const std::vector<po::Layer>& layers) {
 
 // How far a key may play from the source's level, in dB.
 inline constexpr double kLevelMarkDb = 1.5;
-// Levels read from the half octaves about a key's window lie up to 0.5 dB
-// off its own 50 ms on each side (where level against window is not
-// straight: a loop shorter than 50 ms, a short one-shot): a difference
-// that near the mark is read again over the key's own window.
-inline constexpr double kNearMarkDb = 0.5;
 // A key's sound on both sides over the 50 ms it plays of each voice's
 // points (the source's read again from the font).
 inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, const po::Sf2Records& f, const po::Bytes& font) {
@@ -200,32 +195,17 @@ inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers) {
   for (const po::Layer& l : layers) voices.push_back({po::Seconds(l), po::WindowLevelsAt(l), l.pairedWith});
   return Combine(voices);
 }
-// Whether levels a and b (or the steps of two keys) lie apart near the mark.
-inline bool NearLevelMark(double a, double b) {
-  return a != po::kSilent && b != po::kSilent && std::abs(std::abs(a - b) - kLevelMarkDb) <= kNearMarkDb;
-}
-// Whether levels a and b lie apart near the mark or beyond it: the half
-// octaves' estimate of a short loop far below its rate may lie 2 dB from
-// its own window (a 197-point loop 44 semitones down read -10.70 for
-// -12.69), so a key is called off only from its own 50 ms.
-inline bool NearOrBeyondLevelMark(double a, double b) {
-  return a != po::kSilent && b != po::kSilent && std::abs(a - b) >= kLevelMarkDb - kNearMarkDb;
-}
-// A key's sound on both sides as the judge weighs its levels: from the
-// half octaves, and where a level at a judged velocity lies near the mark
-// or beyond it, the step from the top one to the next lies near the mark,
-// or a voice plays beyond the half octaves, over the key's own 50 ms.
+// A key's sound on both sides as the judge weighs it: how long it lasts
+// and its layers as it plays, its levels over the key's own 50 ms of each
+// voice's points. The half octaves about a loop shorter than 50 ms played
+// far below its rate, whose window takes one pass where the half octave
+// above takes two, read it up to 3 dB off either way: a key in level read
+// off (a 197-point loop 44 semitones down -10.70 for -12.69), and a key
+// truly off read in level (a target 3.5 dB louder than a 190-point loop
+// of a 4-point burst read 2.8 dB loud, 0.7 dB apart).
 inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZone>& want, const std::vector<po::Layer>& got,
                                                   const po::Sf2Records& f, const po::Bytes& font) {
   std::pair<KeySound, KeySound> out{SourceSound(want), TargetSound(got)};
-  const auto& [from, to] = out;
-  const bool near = NearOrBeyondLevelMark(to.level[0], from.level[0]) || NearOrBeyondLevelMark(to.level[1], from.level[1]) ||
-                    (to.level[0] != po::kSilent && to.level[1] != po::kSilent && from.level[0] != po::kSilent &&
-                     from.level[1] != po::kSilent && NearLevelMark(to.level[1] - to.level[0], from.level[1] - from.level[0]));
-  const bool beyond =
-      std::any_of(want.begin(), want.end(), [](const po::SourceZone& z) { return po::BeyondLoudness(std::pow(2.0, z.cents / 1200.0)); }) ||
-      std::any_of(got.begin(), got.end(), [](const po::Layer& l) { return po::BeyondLoudness(l.factor); });
-  if (!near && !beyond) return out;
   out.first.level = SourceWindowSound(want, f, font).level;
   out.second.level = TargetWindowSound(got).level;
   return out;
@@ -615,10 +595,9 @@ protected:
     // The ends of each range a level note names: the level note names them
     // at the top velocity, the velocity note at 100 for how much further
     // from their level at the top velocity they play there than the source.
-    // An end is read over its own 50 ms on both sides: the half octaves'
-    // estimate of a short loop's window may lie further from it than
-    // kNearMarkDb (a 322-point loop at 0.071 its rate read 0.66 dB loud,
-    // a key 1.51 dB off read 0.86).
+    // An end is read over its own 50 ms on both sides, as every key is
+    // judged (a 322-point loop at 0.071 its rate read 0.66 dB loud from
+    // the half octaves, a key 1.51 dB off read 0.86).
     const auto heard = [](const KeySound& x) { return x.level[0] != po::kSilent && x.level[1] != po::kSilent; };
     std::map<std::pair<int, int>, std::pair<KeySound, KeySound>> windows; // by source preset and key: many lines end on one key
     for (const auto& [s, ranges] : names.named)

@@ -24,6 +24,9 @@ constexpr double kPointsRate = 44100;
 constexpr int kKey = 63;
 constexpr int kShortPoints = 2622, kSteadyPoints = 8820;
 constexpr double kSourceSwing = 12000;
+// How far the half octaves about a key's window read a steady sound or a
+// short one-shot off its own 50 ms at most.
+constexpr double kNearMarkDb = 0.5;
 
 // Points of even power throughout: a square wave of the swing.
 std::vector<std::int16_t> Square(int count, double swing) {
@@ -134,6 +137,112 @@ INSTANTIATE_TEST_SUITE_P(Keys, BurstLoopWindowLevel, ::testing::Values(-1.25, -1
                          [](const ::testing::TestParamInfo<double>& info) {
                            return std::string(info.param == -1.25 ? "WithinTheMark" : info.param == -1.7 ? "TrulyOff" : "FarOff");
                          });
+
+// A loop of a burst and silence played far below its rate, its window
+// between the passes of two half octaves about it: they read it louder
+// or quieter than it plays by 2 to 2.8 dB, so that a key truly off reads
+// in line from them when it is off the other way. Key 60 plays it; its
+// root key and fine tuning set how far down.
+struct BurstShape {
+  int loop, burst, root, fine;
+};
+constexpr BurstShape kReadLoud{180, 10, 104, 0};    // 2.0 dB loud
+constexpr BurstShape kReadFarLoud{190, 4, 103, 47}; // 2.8 dB loud
+constexpr BurstShape kReadQuiet{138, 4, 107, 47};   // 2.3 dB quiet
+constexpr BurstShape kReadFarQuiet{138, 4, 108, 64}; // 2.7 dB quiet
+constexpr int kBurstKey = 60;
+constexpr double kQuietSwing = 3000;
+
+double BurstFactor(const BurstShape& b) { return std::pow(2.0, ((kBurstKey - b.root) * 100 + b.fine) / 1200.0); }
+// What the key plays of the burst of that swing: the power of the 50 ms
+// from a burst's start on, its whole passes and what the rest holds of the
+// next burst.
+double BurstPlayedDb(const BurstShape& b, double swing) {
+  const double window = kPointsRate * 0.05 * BurstFactor(b);
+  const double passes = std::floor(window / b.loop), rest = window - passes * b.loop;
+  return 10 * std::log10((passes * b.burst + std::min<double>(b.burst, rest)) / window) + 20 * std::log10(swing / 32768);
+}
+std::vector<std::int16_t> BurstLoop(const BurstShape& b, double swing) {
+  std::vector<std::int16_t> points(static_cast<std::size_t>(b.loop), 0);
+  for (int i = 0; i < b.burst; ++i) points[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(std::lround(swing));
+  return points;
+}
+// A font of one sample on every key: the burst's loop, or a steady square
+// of the swing played once.
+po::Bytes OneSampleFont(CallContext& ctx, const BurstShape* burst, double swing) {
+  sf2test::BankBuilder b;
+  const int count = burst != nullptr ? burst->loop : kSteadyPoints;
+  const int s = b.Sample("ONE", static_cast<std::uint32_t>(count), 0, burst != nullptr ? static_cast<std::uint32_t>(count) : 0);
+  b.Instrument("ONE");
+  if (burst != nullptr)
+    b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpOverridingRootKey, burst->root}, {kSf2OpFineTune, burst->fine}, {kSf2OpSampleId, s}});
+  else b.InstrumentZone({{kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
+  b.Preset("ONE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const std::vector<std::int16_t> points = burst != nullptr ? BurstLoop(*burst, swing) : Square(count, swing);
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), sf2test::PointSound([points](const Sf2Sample&, std::uint64_t i) {
+                                  return i < points.size() ? points[i] : 0;
+                                }),
+                                image)
+                  .ok());
+  return image;
+}
+
+struct ReadInLineCase {
+  const char* name;
+  BurstShape shape;
+  bool burstOnSource; // else the target plays the burst, the source a steady sound
+  double apartDb;     // how much louder the target plays over the key's own window
+};
+void PrintTo(const ReadInLineCase& c, std::ostream* out) { *out << c.name; }
+
+class BurstReadInLine : public ::testing::TestWithParam<ReadInLineCase> {};
+
+TEST_P(BurstReadInLine, JudgedOverTheKeysOwnWindow) {
+  const ReadInLineCase& c = GetParam();
+  CallContext ctx;
+  const po::Bytes font = OneSampleFont(ctx, c.burstOnSource ? &c.shape : nullptr, c.burstOnSource ? kSourceSwing : kQuietSwing);
+  ASSERT_FALSE(font.empty());
+  const po::Sf2Records f = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(f.ok);
+  const std::vector<po::SourceZone> want = po::SourceKeys(f, 0, po::kSound, &font)[kBurstKey];
+  ASSERT_EQ(want.size(), 1u);
+  const double played = c.burstOnSource ? BurstPlayedDb(c.shape, kSourceSwing) : 20 * std::log10(kQuietSwing / 32768);
+  std::vector<po::Layer> got;
+  if (c.burstOnSource)
+    got.push_back(po::SoundOf(Square(kSteadyPoints, 32768 * std::pow(10.0, (played + c.apartDb) / 20)), kPointsRate, -1, -1, po::kSound));
+  else {
+    const double swing = kQuietSwing * std::pow(10.0, (played + c.apartDb - BurstPlayedDb(c.shape, kQuietSwing)) / 20);
+    got.push_back(po::Moved(po::SoundOf(BurstLoop(c.shape, swing), kPointsRate, 0, c.shape.loop, po::kSound), BurstFactor(c.shape)));
+  }
+  // Its velocity takes the source's own step to velocity 100 (the
+  // SoundFont's default: 96 dB, concave): the key differs in level alone.
+  got[0].velocityPercent = 100, got[0].velocityCurve = 1;
+  ASSERT_NEAR(TargetSound(got).level[1] - TargetSound(got).level[0], SourceSound(want).level[1] - SourceSound(want).level[0], 0.01);
+  const bool off = std::abs(c.apartDb) > kLevelMarkDb;
+  // A key truly off reads in line from the half octaves, not even near the mark.
+  const double halfOctaves = TargetSound(got).level[0] - SourceSound(want).level[0];
+  if (off) ASSERT_LT(std::abs(halfOctaves), kLevelMarkDb - kNearMarkDb) << halfOctaves;
+  const auto [from, to] = JudgedSounds(want, got, f, font);
+  EXPECT_EQ(std::abs(to.level[0] - from.level[0]) > kLevelMarkDb, off) << "from the half octaves " << halfOctaves << " dB";
+  EXPECT_NEAR(to.level[0] - from.level[0], c.apartDb, 0.05) << "from the half octaves " << halfOctaves << " dB";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, BurstReadInLine,
+    ::testing::Values(ReadInLineCase{"SourceReadLoudTargetLouder", kReadLoud, true, 1.7},
+                      ReadInLineCase{"SourceReadFarLoudTargetFarLouder", kReadFarLoud, true, 3.5},
+                      ReadInLineCase{"SourceReadLoudTargetLouderWithinTheMark", kReadLoud, true, 1.25},
+                      ReadInLineCase{"SourceReadQuietTargetQuieter", kReadQuiet, true, -1.7},
+                      ReadInLineCase{"SourceReadFarQuietTargetFarQuieter", kReadFarQuiet, true, -3.5},
+                      ReadInLineCase{"SourceReadQuietTargetQuieterWithinTheMark", kReadQuiet, true, -1.25},
+                      ReadInLineCase{"TargetReadLoudPlaysQuieter", kReadLoud, false, -1.7},
+                      ReadInLineCase{"TargetReadFarLoudPlaysFarQuieter", kReadFarLoud, false, -3.5},
+                      ReadInLineCase{"TargetReadQuietPlaysLouder", kReadQuiet, false, 1.7},
+                      ReadInLineCase{"TargetReadFarQuietPlaysFarLouder", kReadFarQuiet, false, 3.5},
+                      ReadInLineCase{"TargetReadQuietPlaysLouderWithinTheMark", kReadQuiet, false, 1.25}),
+    [](const ::testing::TestParamInfo<ReadInLineCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace qorv

@@ -261,6 +261,26 @@ inline Loudness LoudnessOf(const Point* points, std::size_t n, double rate, std:
     out.db[static_cast<std::size_t>(step + 16)] = LoudestDb(sums, n, looped, from, to, WindowPoints(rate, std::pow(2.0, step / 2.0)));
   return out;
 }
+// The most of `most` and value(i) for i from first to last, where bound(a,
+// b) less `margin` is at least value(i) for every i from a to b: the first
+// value of each run of a few is read, then the values of every run whose
+// bound lies above the most found. The most is the one every value read
+// gives.
+template <typename Value, typename Bound>
+inline double MostOf(std::size_t first, std::size_t last, double most, double margin, const Value& value, const Bound& bound) {
+  constexpr std::size_t kRun = 32;
+  for (std::size_t at = first;; at += kRun) {
+    most = std::max(most, value(at));
+    if (last - at < kRun) break;
+  }
+  for (std::size_t at = first;; at += kRun) {
+    const std::size_t end = last - at < kRun ? last : at + kRun - 1;
+    if (bound(at, end) + margin > most)
+      for (std::size_t i = at; i <= end; ++i) most = std::max(most, value(i));
+    if (end == last) break;
+  }
+  return most;
+}
 // The level in dB of full scale of the loudest `span` points heard (as
 // LoudestDb), over part-points: a point counts by the part of it inside the
 // span, from any start, so that points at two rates are heard over the same
@@ -270,43 +290,75 @@ inline double LoudestPartDb(const std::vector<double>& sums, std::size_t n, bool
                             double span) {
   const std::size_t heard = looped ? to : n, length = to - from;
   const double pass = looped ? sums[to] - sums[from] : 0;
-  const auto played = [&](std::size_t i) {
-    if (!looped || i <= to) return sums[std::min(i, heard)];
-    const std::size_t rest = i - to;
-    return sums[to] + static_cast<double>(rest / length) * pass + sums[from + rest % length] - sums[from];
-  };
   // A loop plays on while the key is held; points played once end.
   const double window = looped ? span : std::min(span, static_cast<double>(heard));
   const double lastStart = looped ? static_cast<double>(to - 1) : static_cast<double>(heard) - window;
-  // The power played up to the points the spans below start and end on,
-  // worked out once instead of four times a span (each a division past a
-  // loop's end): from the first point on and from about a window on, as
-  // many as there are starts; the same values.
-  thread_local std::vector<double> early, late;
-  const std::size_t starts = lastStart < 0 ? 0 : static_cast<std::size_t>(lastStart) + 1;
+  const auto pastEnd = [&](std::size_t passes, std::size_t rest) {
+    return sums[to] + static_cast<double>(passes) * pass + sums[from + rest] - sums[from];
+  };
+  // The power played up to the points past a loop's end that the spans
+  // below end on, from about a window on (as many as there are starts),
+  // worked out once and without a division a point: the passes are counted
+  // on as the points go. The same values as one by one.
+  const std::size_t reach = lastStart < 0 ? 0 : static_cast<std::size_t>(lastStart + window) + 3;
   const auto whole = static_cast<std::size_t>(window);
-  const std::size_t lateFrom = whole - std::min<std::size_t>(1, whole);
-  early.resize(starts + 1);
-  for (std::size_t i = 0; i < early.size(); ++i) early[i] = played(i);
-  late.resize(starts + 3);
-  for (std::size_t i = 0; i < late.size(); ++i) late[i] = played(lateFrom + i);
-  const auto known = [&](std::size_t i) {
-    if (i < early.size()) return early[i];
-    if (i - lateFrom < late.size()) return late[i - lateFrom];
-    return played(i);
+  const std::size_t lateFrom = std::max(to + 1, whole - std::min<std::size_t>(3, whole));
+  thread_local std::vector<double> late;
+  late.clear();
+  if (looped && reach >= lateFrom) {
+    late.resize(reach - lateFrom + 1);
+    std::size_t passes = (lateFrom - to) / length, rest = (lateFrom - to) % length;
+    for (double& p : late) {
+      p = pastEnd(passes, rest);
+      if (++rest == length) rest = 0, ++passes;
+    }
+  }
+  // (Read through plain pointers: the thread's buffer and the sums are
+  // looked up once, not at every point.)
+  const double* const early = sums.data();
+  const double* const later = late.data();
+  const std::size_t lateCount = late.size();
+  const auto played = [=](std::size_t i) {
+    if (i <= heard) return early[i];
+    if (!looped) return early[heard];
+    if (i - lateFrom < lateCount) return later[i - lateFrom];
+    return pastEnd((i - to) / length, (i - to) % length);
   };
   const auto playedTo = [&](double x) {
     const auto i = static_cast<std::size_t>(std::max(0.0, x));
-    return known(i) + (std::max(0.0, x) - static_cast<double>(i)) * (known(i + 1) - known(i));
+    return played(i) + (std::max(0.0, x) - static_cast<double>(i)) * (played(i + 1) - played(i));
   };
   const auto from0 = [&](double start) { return playedTo(start + window) - playedTo(start); };
+  // The power played up to a point grows with it, so the spans of a run of
+  // starts (or ends) hold no more than the points from the first start to
+  // the last end; runs that could hold no louder span are passed over
+  // (MostOf). The bounds reach a point further on each side, and the margin
+  // is some millions of the roundings of the sums they are taken from.
   double loudest = 0;
-  // The power heard is straight between starts on a point and spans ending
-  // on one (played up to a start on a point is its own value).
-  for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at)
-    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - early[at]);
-  for (auto end = static_cast<std::size_t>(std::ceil(window)); static_cast<double>(end) - window <= lastStart; ++end)
-    loudest = std::max(loudest, from0(static_cast<double>(end) - window));
+  if (lastStart >= 0) {
+    const auto lastAt = static_cast<std::size_t>(lastStart);
+    const double margin = 1e-9 * std::abs(played(reach));
+    // The power heard is straight between starts on a point and spans
+    // ending on one (played up to a start on a point is its own value).
+    loudest = MostOf(
+        0, lastAt, loudest, margin, [&](std::size_t at) { return playedTo(static_cast<double>(at) + window) - played(at); },
+        [&](std::size_t a, std::size_t b) {
+          return played(static_cast<std::size_t>(static_cast<double>(b) + window) + 2) - played(a > 0 ? a - 1 : 0);
+        });
+    const auto firstEnd = static_cast<std::size_t>(std::ceil(window));
+    const auto endsIn = [&](std::size_t end) { return static_cast<double>(end) - window <= lastStart; };
+    if (endsIn(firstEnd)) {
+      auto lastEnd = std::max(firstEnd, static_cast<std::size_t>(lastStart + window));
+      while (lastEnd > firstEnd && !endsIn(lastEnd)) --lastEnd;
+      while (endsIn(lastEnd + 1)) ++lastEnd;
+      loudest = MostOf(
+          firstEnd, lastEnd, loudest, margin, [&](std::size_t end) { return from0(static_cast<double>(end) - window); },
+          [&](std::size_t a, std::size_t b) {
+            const double before = static_cast<double>(a) - window - 2;
+            return played(b + 2) - (before <= 0 ? 0.0 : played(static_cast<std::size_t>(before)));
+          });
+    }
+  }
   if (looped && span >= static_cast<double>(length)) loudest = std::max(loudest, pass * span / static_cast<double>(length));
   return loudest <= 0 ? kSilent : 10 * std::log10(loudest / span / (32768.0 * 32768.0));
 }
@@ -315,19 +367,25 @@ inline double LoudestPartDb(const std::vector<double>& sums, std::size_t n, bool
 // last: a burst before a silent loop played 8.6 octaves up read 1.76 dB
 // louder than its 50 ms there.
 inline bool BeyondLoudness(double factor) { return !(factor >= 1.0 / 256 && factor <= 256); }
+// WindowDb of n points of running power sums `sums`.
+inline double SumsWindowDb(const std::vector<double>& sums, std::size_t n, double rate, double factor, std::int64_t loopFrom,
+                           std::int64_t loopTo) {
+  if (n == 0) return kSilent;
+  const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
+  const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
+  return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * (factor > 0 ? factor : 1.0 / 256));
+}
 // The level of the same points played at `factor` times their rate, over
 // the 50 ms they play at it, sought from every start: where level against
-// window is not straight between the half octaves of a Loudness (a loop
-// shorter than 50 ms, a short one-shot), its reading lies up to 0.5 dB off
-// this one; and beyond them it reads what they do not.
+// window is not straight between the half octaves of a Loudness, its
+// reading lies off this one (a short one-shot up to 0.4 dB, a loop shorter
+// than 50 ms far below its rate up to 3 dB); and beyond them it reads what
+// they do not.
 template <typename Point>
 inline double WindowDb(const Point* points, std::size_t n, double rate, double factor, std::int64_t loopFrom = -1,
                        std::int64_t loopTo = -1) {
   if (n == 0) return kSilent;
-  const std::vector<double>& sums = PowerSums(points, n);
-  const bool looped = loopFrom >= 0 && loopTo > loopFrom && loopTo <= static_cast<std::int64_t>(n);
-  const auto from = static_cast<std::size_t>(std::max<std::int64_t>(loopFrom, 0)), to = static_cast<std::size_t>(std::max<std::int64_t>(loopTo, 0));
-  return LoudestPartDb(sums, n, looped, from, to, rate * 0.05 * (factor > 0 ? factor : 1.0 / 256));
+  return SumsWindowDb(PowerSums(points, n), n, rate, factor, loopFrom, loopTo);
 }
 // The points a layer plays, kept to read its level at its own window.
 struct HeardPoints {
@@ -336,6 +394,26 @@ struct HeardPoints {
   std::int64_t loopFrom = -1, loopTo = -1;
   double DbAt(double factor) const { return WindowDb(points.data(), points.size(), rate, factor, loopFrom, loopTo); }
 };
+// Their DbAt, the running sums of their power kept for the last few points
+// read: every key they play is read over its own 50 ms, and the sums of all
+// of them again at each key were a third of a bank's judging. The same
+// values.
+inline double KeptDbAt(const std::shared_ptr<const HeardPoints>& h, double factor) {
+  struct Kept {
+    std::shared_ptr<const HeardPoints> heard;
+    std::vector<double> sums;
+  };
+  thread_local std::array<Kept, 8> kept;
+  thread_local std::size_t next = 0;
+  auto it = std::find_if(kept.begin(), kept.end(), [&](const Kept& k) { return k.heard == h; });
+  if (it == kept.end()) {
+    it = kept.begin() + static_cast<std::ptrdiff_t>(next++ % kept.size());
+    it->heard = h;
+    const std::vector<double>& sums = PowerSums(h->points.data(), h->points.size());
+    it->sums.assign(sums.begin(), sums.end());
+  }
+  return SumsWindowDb(it->sums, h->points.size(), h->rate, factor, h->loopFrom, h->loopTo);
+}
 
 // The records of a SoundFont's pdta chunk as they lie there, and where its
 // points lie.
@@ -649,6 +727,7 @@ inline double EnvelopeSeconds(double delay, double attack, double hold, double d
 struct PlayedPoints {
   std::int64_t first = 0, last = 0, loopFrom = -1, loopTo = -1;
   bool looped = false;
+  bool operator==(const PlayedPoints&) const = default;
   // The points heard: those from the start to the loop's end and the loop
   // on after them (a copy of the loop after those that start past its
   // start), or the points from the start to the end.
@@ -656,11 +735,22 @@ struct PlayedPoints {
     HeardPoints h;
     h.rate = rate;
     std::vector<std::int16_t>& points = h.points;
+    // The points from `from` before `to` that lie before pointsEnd, each
+    // two bytes low first (a byte past the file's end read as 0); room
+    // made for them at once, as a sample's points are many.
     const auto take = [&](std::int64_t from, std::int64_t to) {
-      for (std::int64_t i = std::max<std::int64_t>(from, 0); i < to; ++i) {
-        const std::size_t at = pointsAt + 2 * static_cast<std::size_t>(i);
-        if (at + 1 >= pointsEnd) break;
-        points.push_back(static_cast<std::int16_t>(Le(file, at, 2)));
+      const auto begin = static_cast<std::size_t>(std::max<std::int64_t>(from, 0));
+      std::size_t end = to > 0 ? static_cast<std::size_t>(to) : 0;
+      if (pointsEnd <= pointsAt + 1) return;
+      end = std::min(end, (pointsEnd - pointsAt) / 2); // the last whose second byte lies before pointsEnd
+      if (begin >= end) return;
+      const std::size_t had = points.size();
+      points.resize(had + (end - begin));
+      std::int16_t* into = points.data() + had;
+      for (std::size_t i = begin; i < end; ++i) {
+        const std::size_t at = pointsAt + 2 * i;
+        const unsigned low = at < file.size() ? file[at] : 0, high = at + 1 < file.size() ? file[at + 1] : 0;
+        *into++ = static_cast<std::int16_t>(high * 256 + low);
       }
     };
     if (!looped) {
@@ -759,13 +849,45 @@ inline bool ZoneTellsNoLevel(const SourceZone& z, double rate) {
   return passes * 2.5 > kPlayerRate && static_cast<double>(z.loopFrom) / played < 0.05;
 }
 
+// The points a zone plays read from the file (PlayedPoints::Heard), kept
+// for the last few zones read with the bytes they lay in: the keys of a
+// zone read the same, and another file may come to lie where one lay.
+inline std::shared_ptr<const HeardPoints> KeptHeard(const Sf2Records& f, const Bytes& file, const PlayedPoints& p, double rate) {
+  struct Kept {
+    PlayedPoints played;
+    double rate = 0;
+    std::size_t pointsAt = 0, pointsEnd = 0, from = 0;
+    Bytes bytes;
+    std::shared_ptr<const HeardPoints> heard;
+  };
+  thread_local std::array<Kept, 8> kept;
+  thread_local std::size_t next = 0;
+  // The bytes of every point it may read.
+  const std::int64_t first = std::max<std::int64_t>(0, p.looped ? std::min(p.first, p.loopFrom) : p.first);
+  const std::int64_t last = std::max<std::int64_t>(first, p.looped ? std::max(p.last, p.loopTo) : p.last);
+  const std::size_t end = std::min(file.size(), std::max(f.pointsAt, f.pointsEnd));
+  const std::size_t from = std::min(end, f.pointsAt + 2 * static_cast<std::size_t>(first));
+  const std::size_t to = std::min(end, f.pointsAt + 2 * static_cast<std::size_t>(last) + 2);
+  const auto same = [&](const Kept& k) {
+    return k.heard != nullptr && k.played == p && k.rate == rate && k.pointsAt == f.pointsAt && k.pointsEnd == f.pointsEnd &&
+           k.from == from && k.bytes.size() == to - from && std::equal(k.bytes.begin(), k.bytes.end(), file.begin() + static_cast<std::ptrdiff_t>(from));
+  };
+  auto it = std::find_if(kept.begin(), kept.end(), same);
+  if (it != kept.end()) return it->heard;
+  Kept& k = kept[next++ % kept.size()];
+  k.played = p, k.rate = rate, k.pointsAt = f.pointsAt, k.pointsEnd = f.pointsEnd, k.from = from;
+  k.bytes.assign(file.begin() + static_cast<std::ptrdiff_t>(from), file.begin() + static_cast<std::ptrdiff_t>(to));
+  k.heard = std::make_shared<const HeardPoints>(p.Heard(file, f.pointsAt, f.pointsEnd, rate));
+  return k.heard;
+}
+
 // A zone's levels at kVelocities over the 50 ms its key plays (WindowDb),
 // its points read again from the file.
 inline std::array<double, 2> ZoneWindowLevels(const Sf2Records& f, const Bytes& file, const SourceZone& z) {
   std::array<double, 2> out = z.level;
   if ((out[0] == kSilent && out[1] == kSilent) || z.loudnessDb == kSilent) return out;
   const double rate = f.samples[static_cast<std::size_t>(z.sample)].rate;
-  const double db = z.played.Heard(file, f.pointsAt, f.pointsEnd, rate).DbAt(std::pow(2.0, z.cents / 1200.0));
+  const double db = KeptDbAt(KeptHeard(f, file, z.played, rate), std::pow(2.0, z.cents / 1200.0));
   for (double& level : out)
     if (level != kSilent) level = db == kSilent ? kSilent : level - z.loudnessDb + db;
   return out;
@@ -1266,14 +1388,14 @@ inline double LevelAt(const Layer& l, int velocity) {
 inline double WindowLevelAt(const Layer& l, int velocity) {
   const double level = LevelAt(l, velocity);
   if (level == kSilent || l.heard == nullptr) return level;
-  const double db = l.heard->DbAt(l.factor);
+  const double db = KeptDbAt(l.heard, l.factor);
   return db == kSilent ? kSilent : level - l.loudness.At(l.factor) + db;
 }
 // The same at each of kVelocities, the points' 50 ms read once for both.
 inline std::array<double, 2> WindowLevelsAt(const Layer& l) {
   std::array<double, 2> out{LevelAt(l, kVelocities[0]), LevelAt(l, kVelocities[1])};
   if (l.heard == nullptr || (out[0] == kSilent && out[1] == kSilent)) return out;
-  const double db = l.heard->DbAt(l.factor);
+  const double db = KeptDbAt(l.heard, l.factor);
   for (double& level : out)
     if (level != kSilent) level = db == kSilent ? kSilent : level - l.loudness.At(l.factor) + db;
   return out;

@@ -1143,6 +1143,40 @@ TEST(KeyPitchOracle, ALoudestWindowMayLieAcrossALoopsEnd) {
   EXPECT_LT(po::LoudnessOf(ramp.data(), ramp.size(), rate).At(factor), fromStart - 1);
 }
 
+// A zone's own 50 ms is read from the bytes its points lie in, whatever
+// was read before from a file where they lay: its points made twice as
+// loud in place read 6 dB louder, and its layer's points as their own.
+TEST(KeyPitchOracle, AKeysOwnWindowIsReadFromThePointsItPlaysNow) {
+  CallContext ctx;
+  sf2test::BankBuilder b;
+  constexpr int kPoints = 1000;
+  const int s = b.Sample("S", kPoints, 200, kPoints);
+  b.Instrument("I");
+  b.InstrumentZone({{kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("P", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto square = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return i % 2 == 0 ? 6000L : -6000L; });
+  po::Bytes bytes;
+  ASSERT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), square, bytes).ok());
+  const po::Sf2Records f = po::ReadSf2Records(bytes, po::kSound);
+  ASSERT_TRUE(f.ok);
+  const std::vector<po::SourceZone> zones = po::SourceKeys(f, 0, po::kSound, &bytes)[60];
+  ASSERT_EQ(zones.size(), 1u);
+  const double before = po::ZoneWindowLevels(f, bytes, zones[0])[0];
+  ASSERT_NEAR(before, zones[0].level[0], 0.01);
+  for (std::size_t at = f.pointsAt; at + 1 < f.pointsEnd; at += 2) {
+    const auto v = static_cast<std::uint16_t>(static_cast<std::int16_t>(static_cast<std::int16_t>(bytes[at] | bytes[at + 1] << 8) * 2));
+    bytes[at] = static_cast<std::uint8_t>(v & 0xFF), bytes[at + 1] = static_cast<std::uint8_t>(v >> 8);
+  }
+  EXPECT_NEAR(po::ZoneWindowLevels(f, bytes, zones[0])[0] - before, 20 * std::log10(2.0), 0.01);
+  // Two layers of points alike, one twice as loud, read one after the other.
+  std::vector<std::int16_t> points(kPoints, 6000), louder(kPoints, 12000);
+  const po::Layer quiet = po::SoundOf(points, 44100, 200, kPoints, po::kSound), loud = po::SoundOf(louder, 44100, 200, kPoints, po::kSound);
+  const double first = po::WindowLevelsAt(quiet)[0];
+  EXPECT_NEAR(po::WindowLevelsAt(loud)[0] - first, 20 * std::log10(2.0), 0.01);
+  EXPECT_EQ(po::WindowLevelsAt(quiet)[0], first);
+}
+
 // A sound's loudest 50 ms is found wherever it starts: a burst of exactly
 // that long reads as loud after silent points that set it between the
 // search's first starts (a fifth of a window apart, which read it 0.46 dB
