@@ -204,6 +204,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // as long as its sample it read louder, where the key hears it
       // quieter, and its key, 1.52 dB quieter in all, went unnamed.
       {9709, {kSamplerEmaxI}},
+      // A copy far up whose 52-point loop holds 19.9 periods at 2.6 points a
+      // period: its wrap's half period holds only points near zero, and the
+      // loop plays its 20th partial, 8 cents sharp.
+      {10795, {kSamplerEmulatorII}},
   };
   return seeds;
 }

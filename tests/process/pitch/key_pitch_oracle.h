@@ -771,11 +771,29 @@ inline std::array<double, 2> ZoneWindowLevels(const Sf2Records& f, const Bytes& 
   return out;
 }
 
+// The power of partial k of points played as a loop (k periods a pass).
+// (The turn a point is stepped on, not worked out anew at each: a loop of
+// a long sample holds many thousands.)
+inline double LoopPartialPower(const std::vector<std::int16_t>& loop, int k) {
+  const double step = 2 * M_PI * k / static_cast<double>(loop.size());
+  const double c = std::cos(step), s = std::sin(step);
+  double re = 0, im = 0, wr = 1, wi = 0;
+  for (const std::int16_t v : loop) {
+    re += v * wr, im -= v * wi;
+    const double next = wr * c - wi * s;
+    wi = wr * s + wi * c, wr = next;
+  }
+  return re * re + im * im;
+}
+
 // The pitch in Hz of points played at a rate as a loop: the rises of one
 // pass, the last point followed by the first, per pass. A rise is a swing
 // from below a tenth of the loop's peak under zero to above it over zero:
 // a wrap that steps back across zero by a point or so (a loop cut to whole
-// points at another rate) is no period of its own.
+// points at another rate) is no period of its own. At a few points a
+// period a half period across the wrap may hold only points within that
+// tenth, and its rise goes uncounted: of the counts of periods a pass one
+// either side of the rises, the loop plays the partial of most power.
 inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
   if (loop.size() < 2) return 0;
   int peak = 0;
@@ -791,6 +809,16 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
         side = 1;
       }
     }
+  if (rises > 0) {
+    // Partials above half the loop's points are those below it again.
+    const int top = static_cast<int>(loop.size() / 2);
+    int heard = rises;
+    double most = rises <= top ? LoopPartialPower(loop, rises) : 0;
+    for (const int k : {rises - 1, rises + 1})
+      if (k >= 1 && k <= top)
+        if (const double power = LoopPartialPower(loop, k); power > most) most = power, heard = k;
+    rises = heard;
+  }
   return rises * rate / static_cast<double>(loop.size());
 }
 

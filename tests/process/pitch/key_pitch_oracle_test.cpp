@@ -1103,19 +1103,54 @@ TEST(KeyPitchOracle, AZoneLoopedAboveWhatThePlayerHoldsTellsNoLevel) {
 
 // A loop's pitch is its sine's periods a pass: a wrap that steps back
 // across zero by part of a point (its loop cut to whole points at another
-// rate) adds none, and a loop of another count of periods plays off.
+// rate) adds none, and a loop of another count of periods plays off. At a
+// few points a period a half period across the wrap may hold only points
+// near zero (-727 and -577 of a sine of 12,000 at 2.6 points a period):
+// it is still a period of the partial the loop plays.
 TEST(KeyPitchOracle, ALoopsWrapBackAcrossZeroIsNoPeriod) {
   struct Case {
     const char* name;
-    double periods, phase; // of the sine over the loop's 188 points; its first point's phase, in points
+    int points;            // of the loop, read at as many a second
+    double periods, phase; // of the sine over the loop's points; its first point's phase, in points
     int heard;             // periods a pass
   };
-  const std::vector<Case> cases{{"Whole", 5, 0.5, 5}, {"WrapsBackAcrossZero", 5.04, -0.3, 5}, {"SixPeriods", 6, 0.5, 6}};
+  const std::vector<Case> cases{{"Whole", 188, 5, 0.5, 5},
+                                {"WrapsBackAcrossZero", 188, 5.04, -0.3, 5},
+                                {"SixPeriods", 188, 6, 0.5, 6},
+                                {"WrapsThroughALowHalfPeriod", 52, 19.9, -0.02, 20},
+                                {"WrapsThroughALowHalfPeriodUp", 52, 19.9, 1.29, 20},
+                                {"NineteenPeriodsAtAFewPointsAPeriod", 52, 19, -0.02, 19},
+                                {"TwentyOnePeriodsAtAFewPointsAPeriod", 52, 21, -0.02, 21}};
   for (const Case& c : cases) {
     std::vector<std::int16_t> loop;
-    for (int i = 0; i < 188; ++i)
-      loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * c.periods * (i + c.phase) / 188))));
-    EXPECT_NEAR(po::LoopHz(loop, 188), c.heard, 1e-9) << c.name;
+    for (int i = 0; i < c.points; ++i)
+      loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * c.periods * (i + c.phase) / c.points))));
+    EXPECT_NEAR(po::LoopHz(loop, c.points), c.heard, 1e-9) << c.name;
+  }
+}
+
+// A layer of a copy far up at a few points a period: 105 points, three
+// silent words before a sine of 2.6 points a period, looped over 52 of them
+// that hold 19.9 periods, plays the loop's 20th partial, within 9 cents of
+// the zone, though the half period across its wrap holds only points near
+// zero. The same points of a sine of 19 periods a loop play 80 cents flat.
+TEST(KeyPitchOracle, ALoopOfAFewPointsAPeriodPlaysThePartialItHolds) {
+  po::SourceZone z;
+  z.hz = z.loopHz = 11356.74, z.loopSeconds = 20 / 11356.74;
+  struct Case {
+    const char* name;
+    double periods; // of the sine over the loop's 52 points
+    bool off;
+  };
+  const std::vector<Case> cases{{"InTune", 19.9, false}, {"NineteenPeriods", 19, true}};
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> points(3, 0);
+    for (int i = 0; i < 98; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * c.periods * (i - 46.02) / 52))));
+    points.insert(points.end(), {-60, -1, -1, -1});
+    const po::Layer l = po::Moved(po::SoundOf(points, 27778, 49, 101, po::kPitch), 1.0681);
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name << " " << po::CentsOff(l, {z});
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
   }
 }
 
