@@ -1714,8 +1714,11 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
         if (at >= start) points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
       // Its sine is heard before the codes that end it back to silence.
+      // Played once, its range holds the sound alone: its sine's rises are
+      // read over all of it (two in its first 60% of a sound of a few
+      // periods may lie a period's part off where the codes lag the sine).
       const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard, !looped);
       soundOf[key].deltaLeak = 51;
       // A pitch read from its crossings (no steady fit of a few periods):
       // where a quarter of its codes step their largest, the decoder falls
@@ -1731,7 +1734,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       for (std::size_t i = first; i < heard && i < points.size(); ++i, ++codes)
         if (const int c = byte(static_cast<std::size_t>(start) + i); c == 127 || c == 255) ++largest;
       if (codes > 0 && 4 * largest >= codes && (measures & kPitch) != 0 &&
-          SoundOf(points, 27778, loopFrom, loopTo, kPitch, nullptr, heard, false, false).hz == soundOf[key].hz)
+          SoundOf(points, 27778, loopFrom, loopTo, kPitch, nullptr, heard, !looped, false).hz == soundOf[key].hz)
         soundOf[key].crossingSlack = 0.125;
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
