@@ -211,6 +211,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // A voice played once of 11 points at 2.67 a period, whose codes fall
       // behind the sine: the one period of its first 60% read 317 cents flat.
       {12399, {kSamplerEmulatorII}},
+      // A key area's sample played 3283 cents sharp (its bank under the
+      // tuning note), 18 cents from another zone whose loop holds no whole
+      // periods: its loop's and its points' periods are its own zone's.
+      {12353, {kSamplerEmulatorI}},
   };
   return seeds;
 }

@@ -1154,6 +1154,44 @@ TEST(KeyPitchOracle, ALoopOfAFewPointsAPeriodPlaysThePartialItHolds) {
   }
 }
 
+// A key area's sample played 3283 cents sharp: its loop's 18 periods and
+// its points' 235 are those of its zone, though it plays 18 cents from
+// another zone of the key, whose loop holds no whole periods. Played at its
+// zone's pitch it is in tune; with the other zone's 447 periods it may be
+// that zone looped anew; beside a zone of as many periods, or of a few
+// periods before its loop, it is not told.
+TEST(KeyPitchOracle, AZonesSamplePlayedOffIsOffWhateverZoneItMeets) {
+  po::SourceZone own;
+  own.hz = own.loopHz = 13.23, own.loopSeconds = 1.36070, own.periods = 235.155;
+  po::SourceZone untold;
+  untold.hz = 87.27, untold.loopUnknown = true, untold.loopSeconds = 0.03425, untold.periods = 447.341;
+  po::SourceZone twin = untold;
+  twin.periods = 235.3;
+  po::SourceZone fewBefore = own;
+  fewBefore.shortBody = true;
+  struct Case {
+    const char* name;
+    double factor;       // of the layer's rate, 27778
+    std::int64_t points; // the layer's, its loop 2651 of them
+    std::vector<po::SourceZone> zones;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"ItsZonesSampleOff", 0.4675, 34641, {own, untold}, true},
+      {"AtItsZonesPitch", 0.4675 * std::exp2(-3283.0 / 1200), 34641, {own, untold}, false},
+      {"TheOtherZonesPeriods", 0.4675, 65900, {own, untold}, false},
+      {"BesideAZoneOfAsManyPeriods", 0.4675, 34641, {own, twin}, false},
+      {"AZoneOfAFewPeriodsBeforeItsLoop", 0.4675, 34641, {fewBefore, untold}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.rate = 27778, l.factor = c.factor, l.looped = true, l.loopPoints = 2651, l.points = c.points;
+    // 18 periods a pass, and as many a point before the loop.
+    l.loopHz = l.hz = 18 * 27778 * c.factor / 2651;
+    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, c.zones, 20), c.off) << c.name;
+  }
+}
+
 // A held loop plays on, so the loudest 50 ms may lie across its end and its
 // start again: a loop of a ramp longer than 50 ms played from its first
 // point is as loud as the same loop played from its middle (its wrap then
