@@ -208,6 +208,7 @@ const std::vector<CiSeed>& CiSeeds() {
       // period: its wrap's half period holds only points near zero, and the
       // loop plays its 20th partial, 8 cents sharp.
       {10795, {kSamplerEmulatorII}},
+      {13190, {kSamplerEmulatorII}},
       // A voice played once of 11 points at 2.67 a period, whose codes fall
       // behind the sine: the one period of its first 60% read 317 cents flat.
       {12399, {kSamplerEmulatorII}},
