@@ -207,6 +207,18 @@ const std::vector<CiSeed>& CiSeeds() {
       // A kit key's 8-bit codes lose 1.5014 dB over its 50 ms at its pace,
       // 130.08 frames: over 130 whole frames they lost 1.4980.
       {9189, {kSamplerEmaxI}},
+      // A copy far up whose 52-point loop holds 19.9 periods at 2.6 points a
+      // period: its wrap's half period holds only points near zero, and the
+      // loop plays its 20th partial, 8 cents sharp.
+      {10795, {kSamplerEmulatorII}},
+      {13190, {kSamplerEmulatorII}},
+      // A voice played once of 11 points at 2.67 a period, whose codes fall
+      // behind the sine: the one period of its first 60% read 317 cents flat.
+      {12399, {kSamplerEmulatorII}},
+      // A key area's sample played 3283 cents sharp (its bank under the
+      // tuning note), 18 cents from another zone whose loop holds no whole
+      // periods: its loop's and its points' periods are its own zone's.
+      {12353, {kSamplerEmulatorI}},
   };
   return seeds;
 }

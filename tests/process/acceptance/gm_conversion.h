@@ -583,12 +583,13 @@ protected:
           // A loop that may play off where the source's loop tells no pitch
           // leaves the note warranted, as do a loop too short to show its
           // pitch that passes off the zones' periods, a loop off every zone
-          // it may copy, and points that read off (before a loop too): what
-          // their codes leave unknown shows no key in tune.
+          // it may copy, points that read off (before a loop too): what
+          // their codes leave unknown shows no key in tune; and a zone's
+          // sample played off its pitch, whichever other zone's it meets.
           off = !want.empty() && !got.empty() &&
                 (po::KeyPlaysOff(got, want, 20, true) || po::LoopsOffAnUntoldLoop(got, want, 20) ||
                  po::LoopPassOffEveryZone(got, want, 20) || po::LoopCopiesAZoneItPlaysOff(got, want, 20) ||
-                 po::PointsBeforeTheLoopReadOff(got, want, 20));
+                 po::PointsBeforeTheLoopReadOff(got, want, 20) || po::PlaysAZonesSampleOff(got, want, 20));
         }
       if (!off) tunedBanksNoted_.push_back(bank);
     }

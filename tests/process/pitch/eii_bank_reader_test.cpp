@@ -3,10 +3,14 @@
 // and a voice's own range of its sample.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bank/sample_codec_tables.h"
+#include "bank/sample_codecs.h"
 #include "process/pitch/key_pitch_oracle.h"
 #include "samplers/eii_bank_builder.h"
 
@@ -75,6 +79,55 @@ TEST(EiiBankReader, AVoicePlaysItsOwnRangeOfItsSample) {
     ASSERT_EQ(presets[0].keys[40].size(), 1u);
     EXPECT_EQ(presets[0].keys[40][0].points, c.points) << c.ownRange;
     EXPECT_NEAR(presets[0].keys[40][0].pointsSeconds, static_cast<double>(c.points) / 27778, 1e-9);
+  }
+}
+
+// A voice played once holds its sound alone: its sine's pitch is read from
+// the rises of all its points, not of their first 60%. Eleven points of a
+// sine at 2.67 points a period (3 periods in 8 points), after five silent
+// words, whose 8-bit codes fall behind the sine: their first two rises lie
+// 3.2 points apart (317 cents flat), their four span 8.0 points, as the
+// points repeat. A sine three semitones flat still reads far flat.
+TEST(EiiBankReader, AVoicePlayedOnceIsReadOverAllItsRises) {
+  BuildDeltaTable51();
+  // The codes that decode nearest the points, each from the one before.
+  const auto coded = [](const std::vector<std::int32_t>& points) {
+    std::vector<std::uint8_t> codes;
+    std::int32_t previous = 0;
+    for (const std::int32_t p : points) {
+      int best = 0;
+      for (int c = 1; c < 256; ++c)
+        if (std::abs(DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(c)) - p) <
+            std::abs(DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(best)) - p))
+          best = c;
+      codes.push_back(static_cast<std::uint8_t>(best));
+      previous = DecodeDeltaByte51(0, previous, static_cast<std::uint8_t>(best));
+    }
+    return codes;
+  };
+  std::vector<std::int32_t> flat(5, 0);
+  for (int i = 0; i < 11; ++i) flat.push_back(static_cast<std::int32_t>(std::lround(8700 * std::cos(2 * M_PI * 0.3154 * i))));
+  struct Case {
+    const char* name;
+    std::vector<std::int32_t> points;
+    double lowest, highest; // cents read from a sine of 3 periods in 8 points
+  };
+  const std::vector<Case> cases{
+      {"InTune", {0, 0, 0, 0, 0, 8679, -5545, 8617, 218, -8464, 5755, -8411, -16, 8663, -5560, 8603}, -20, 20},
+      {"ThreeSemitonesFlat", flat, -400, -200}};
+  for (const Case& c : cases) {
+    EiiTestBank bank;
+    bank.samples = {{static_cast<std::int32_t>(c.points.size()), 0x80}};
+    bank.voices = {EiiTestVoice{1, 0, "ONCE", false}};
+    std::vector<std::uint8_t> bytes = bank.Build();
+    const std::vector<std::uint8_t> codes = coded(c.points);
+    std::copy(codes.begin(), codes.end(), bytes.begin() + bank.SampleStart(0));
+    const std::vector<po::PlayedPreset> presets = po::EiiPresets(bytes, po::kPitch);
+    ASSERT_EQ(presets.size(), 1u);
+    ASSERT_EQ(presets[0].keys[40].size(), 1u) << c.name;
+    const po::Layer& l = presets[0].keys[40][0];
+    const double cents = 1200 * std::log2(l.hz / l.factor / (27778 * 3.0 / 8));
+    EXPECT_TRUE(cents >= c.lowest && cents <= c.highest) << c.name << " " << cents;
   }
 }
 

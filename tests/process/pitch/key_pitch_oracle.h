@@ -893,11 +893,29 @@ inline std::array<double, 2> ZoneWindowLevels(const Sf2Records& f, const Bytes& 
   return out;
 }
 
+// The power of partial k of points played as a loop (k periods a pass).
+// (The turn a point is stepped on, not worked out anew at each: a loop of
+// a long sample holds many thousands.)
+inline double LoopPartialPower(const std::vector<std::int16_t>& loop, int k) {
+  const double step = 2 * M_PI * k / static_cast<double>(loop.size());
+  const double c = std::cos(step), s = std::sin(step);
+  double re = 0, im = 0, wr = 1, wi = 0;
+  for (const std::int16_t v : loop) {
+    re += v * wr, im -= v * wi;
+    const double next = wr * c - wi * s;
+    wi = wr * s + wi * c, wr = next;
+  }
+  return re * re + im * im;
+}
+
 // The pitch in Hz of points played at a rate as a loop: the rises of one
 // pass, the last point followed by the first, per pass. A rise is a swing
 // from below a tenth of the loop's peak under zero to above it over zero:
 // a wrap that steps back across zero by a point or so (a loop cut to whole
-// points at another rate) is no period of its own.
+// points at another rate) is no period of its own. At a few points a
+// period a half period across the wrap may hold only points within that
+// tenth, and its rise goes uncounted: of the counts of periods a pass one
+// either side of the rises, the loop plays the partial of most power.
 inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
   if (loop.size() < 2) return 0;
   int peak = 0;
@@ -913,6 +931,16 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
         side = 1;
       }
     }
+  if (rises > 0) {
+    // Partials above half the loop's points are those below it again.
+    const int top = static_cast<int>(loop.size() / 2);
+    int heard = rises;
+    double most = rises <= top ? LoopPartialPower(loop, rises) : 0;
+    for (const int k : {rises - 1, rises + 1})
+      if (k >= 1 && k <= top)
+        if (const double power = LoopPartialPower(loop, k); power > most) most = power, heard = k;
+    rises = heard;
+  }
   return rises * rate / static_cast<double>(loop.size());
 }
 
@@ -1808,8 +1836,11 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
         if (at >= start) points.push_back(static_cast<std::int16_t>(std::clamp(previous, -32768, 32767)));
       }
       // Its sine is heard before the codes that end it back to silence.
+      // Played once, its range holds the sound alone: its sine's rises are
+      // read over all of it (two in its first 60% of a sound of a few
+      // periods may lie a period's part off where the codes lag the sine).
       const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
-      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard);
+      soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard, !looped);
       soundOf[key].deltaLeak = 51;
       // A pitch read from its crossings (no steady fit of a few periods):
       // where a quarter of its codes step their largest, the decoder falls
@@ -1825,7 +1856,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       for (std::size_t i = first; i < heard && i < points.size(); ++i, ++codes)
         if (const int c = byte(static_cast<std::size_t>(start) + i); c == 127 || c == 255) ++largest;
       if (codes > 0 && 4 * largest >= codes && (measures & kPitch) != 0 &&
-          SoundOf(points, 27778, loopFrom, loopTo, kPitch, nullptr, heard, false, false).hz == soundOf[key].hz)
+          SoundOf(points, 27778, loopFrom, loopTo, kPitch, nullptr, heard, !looped, false).hz == soundOf[key].hz)
         soundOf[key].crossingSlack = 0.125;
     }
     Layer l = Moved(soundOf[key], std::pow(2.0, cents / 1200.0));
@@ -2606,6 +2637,43 @@ inline bool LoopCopiesAZoneItPlaysOff(const std::vector<Layer>& got, const std::
   return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
     const std::vector<SourceZone> copied = ZonesItsLoopCopies(l, want);
     return !copied.empty() && std::abs(CentsOff(l, copied, true)) > cents;
+  });
+}
+
+// The zone of a key whose sample a looped layer plays, at whatever pitch:
+// its loop holds as many whole periods as that zone's loop, and its points
+// as many periods as that zone plays (within kSamePeriodsShare), as many
+// as no other zone of the key plays (the copy's samples each a sine of a
+// period of its own); nullptr where they tell none. Points of a few
+// periods before a loop, the layer's or the zone's, tell none: a count of
+// a few periods is met by chance.
+inline constexpr double kSamePeriodsShare = 0.02;
+inline const SourceZone* ZoneWhoseSampleItPlays(const Layer& l, const std::vector<SourceZone>& want) {
+  const double played = l.rate * l.factor;
+  if (!l.looped || l.shortBody || l.loopHz <= 0 || l.loopPoints < 2 || l.hz <= 0 || l.points <= 0 || !(played > 0))
+    return nullptr;
+  const double loop = l.loopHz * static_cast<double>(l.loopPoints) / played;
+  const double periods = l.hz * static_cast<double>(l.points) / played;
+  const SourceZone* own = nullptr;
+  for (const SourceZone& z : want) {
+    if (!(z.periods > 0 && std::abs(periods / z.periods - 1) < kSamePeriodsShare)) continue;
+    if (own != nullptr) return nullptr; // two zones as many: which it plays is not told
+    own = &z;
+  }
+  return own != nullptr && !own->shortBody && LoopsWholePeriods(*own) && std::abs(own->loopHz * own->loopSeconds - loop) < 0.5
+             ? own
+             : nullptr;
+}
+
+// Whether a layer plays a zone's sample (ZoneWhoseSampleItPlays) off its
+// pitch by more than `cents`, its points' pitch as read, though it may meet
+// another zone's by chance: an Emulator I area's sample played 3283 cents
+// sharp, its 18-period loop and 235 periods those of its zone, read 18
+// cents from another zone whose loop holds no whole periods.
+inline bool PlaysAZonesSampleOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
+    const SourceZone* own = ZoneWhoseSampleItPlays(l, want);
+    return own != nullptr && std::abs(CentsOff(l, {*own}, true)) > cents;
   });
 }
 

@@ -1103,19 +1103,92 @@ TEST(KeyPitchOracle, AZoneLoopedAboveWhatThePlayerHoldsTellsNoLevel) {
 
 // A loop's pitch is its sine's periods a pass: a wrap that steps back
 // across zero by part of a point (its loop cut to whole points at another
-// rate) adds none, and a loop of another count of periods plays off.
+// rate) adds none, and a loop of another count of periods plays off. At a
+// few points a period a half period across the wrap may hold only points
+// near zero (-727 and -577 of a sine of 12,000 at 2.6 points a period):
+// it is still a period of the partial the loop plays.
 TEST(KeyPitchOracle, ALoopsWrapBackAcrossZeroIsNoPeriod) {
   struct Case {
     const char* name;
-    double periods, phase; // of the sine over the loop's 188 points; its first point's phase, in points
+    int points;            // of the loop, read at as many a second
+    double periods, phase; // of the sine over the loop's points; its first point's phase, in points
     int heard;             // periods a pass
   };
-  const std::vector<Case> cases{{"Whole", 5, 0.5, 5}, {"WrapsBackAcrossZero", 5.04, -0.3, 5}, {"SixPeriods", 6, 0.5, 6}};
+  const std::vector<Case> cases{{"Whole", 188, 5, 0.5, 5},
+                                {"WrapsBackAcrossZero", 188, 5.04, -0.3, 5},
+                                {"SixPeriods", 188, 6, 0.5, 6},
+                                {"WrapsThroughALowHalfPeriod", 52, 19.9, -0.02, 20},
+                                {"WrapsThroughALowHalfPeriodUp", 52, 19.9, 1.29, 20},
+                                {"NineteenPeriodsAtAFewPointsAPeriod", 52, 19, -0.02, 19},
+                                {"TwentyOnePeriodsAtAFewPointsAPeriod", 52, 21, -0.02, 21}};
   for (const Case& c : cases) {
     std::vector<std::int16_t> loop;
-    for (int i = 0; i < 188; ++i)
-      loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * c.periods * (i + c.phase) / 188))));
-    EXPECT_NEAR(po::LoopHz(loop, 188), c.heard, 1e-9) << c.name;
+    for (int i = 0; i < c.points; ++i)
+      loop.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * c.periods * (i + c.phase) / c.points))));
+    EXPECT_NEAR(po::LoopHz(loop, c.points), c.heard, 1e-9) << c.name;
+  }
+}
+
+// A layer of a copy far up at a few points a period: 105 points, three
+// silent words before a sine of 2.6 points a period, looped over 52 of them
+// that hold 19.9 periods, plays the loop's 20th partial, within 9 cents of
+// the zone, though the half period across its wrap holds only points near
+// zero. The same points of a sine of 19 periods a loop play 80 cents flat.
+TEST(KeyPitchOracle, ALoopOfAFewPointsAPeriodPlaysThePartialItHolds) {
+  po::SourceZone z;
+  z.hz = z.loopHz = 11356.74, z.loopSeconds = 20 / 11356.74;
+  struct Case {
+    const char* name;
+    double periods; // of the sine over the loop's 52 points
+    bool off;
+  };
+  const std::vector<Case> cases{{"InTune", 19.9, false}, {"NineteenPeriods", 19, true}};
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> points(3, 0);
+    for (int i = 0; i < 98; ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * c.periods * (i - 46.02) / 52))));
+    points.insert(points.end(), {-60, -1, -1, -1});
+    const po::Layer l = po::Moved(po::SoundOf(points, 27778, 49, 101, po::kPitch), 1.0681);
+    EXPECT_EQ(std::abs(po::CentsOff(l, {z})) > 20, c.off) << c.name << " " << po::CentsOff(l, {z});
+    EXPECT_EQ(po::KeyPlaysOff({l}, {z}, 20), c.off) << c.name;
+  }
+}
+
+// A key area's sample played 3283 cents sharp: its loop's 18 periods and
+// its points' 235 are those of its zone, though it plays 18 cents from
+// another zone of the key, whose loop holds no whole periods. Played at its
+// zone's pitch it is in tune; with the other zone's 447 periods it may be
+// that zone looped anew; beside a zone of as many periods, or of a few
+// periods before its loop, it is not told.
+TEST(KeyPitchOracle, AZonesSamplePlayedOffIsOffWhateverZoneItMeets) {
+  po::SourceZone own;
+  own.hz = own.loopHz = 13.23, own.loopSeconds = 1.36070, own.periods = 235.155;
+  po::SourceZone untold;
+  untold.hz = 87.27, untold.loopUnknown = true, untold.loopSeconds = 0.03425, untold.periods = 447.341;
+  po::SourceZone twin = untold;
+  twin.periods = 235.3;
+  po::SourceZone fewBefore = own;
+  fewBefore.shortBody = true;
+  struct Case {
+    const char* name;
+    double factor;       // of the layer's rate, 27778
+    std::int64_t points; // the layer's, its loop 2651 of them
+    std::vector<po::SourceZone> zones;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"ItsZonesSampleOff", 0.4675, 34641, {own, untold}, true},
+      {"AtItsZonesPitch", 0.4675 * std::exp2(-3283.0 / 1200), 34641, {own, untold}, false},
+      {"TheOtherZonesPeriods", 0.4675, 65900, {own, untold}, false},
+      {"BesideAZoneOfAsManyPeriods", 0.4675, 34641, {own, twin}, false},
+      {"AZoneOfAFewPeriodsBeforeItsLoop", 0.4675, 34641, {fewBefore, untold}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.rate = 27778, l.factor = c.factor, l.looped = true, l.loopPoints = 2651, l.points = c.points;
+    // 18 periods a pass, and as many a point before the loop.
+    l.loopHz = l.hz = 18 * 27778 * c.factor / 2651;
+    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, c.zones, 20), c.off) << c.name;
   }
 }
 
