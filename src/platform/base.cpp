@@ -2,9 +2,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/mman.h>
 #include <map>
 #include <unistd.h>
 
@@ -103,9 +105,33 @@ unsigned SetErrorMode(unsigned) { return 0; }
 
 void SetExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }
 
+namespace {
+
+// The heap grows by 64 MB at a time, the most kept free at its top, and the
+// room it takes first is backed by 2 MB pages where the host has them: a
+// conversion touches tens of MB of it, and a fault for each 4 KB page cost
+// more than what was done in many of them.
+void TakeHeapRoomInLargePages() {
+  constexpr int kRoom = 64 << 20;
+  constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+  static_cast<void>(::mallopt(M_TOP_PAD, kRoom));
+  const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  // More than the top can hold at the start: the heap grows, by the room.
+  void* volatile probe = std::malloc(std::size_t{1} << 20);
+  std::free(probe);
+  const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+  const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);
+  // Only advice: where the host has no such pages, nothing changes.
+  if (before != ~std::uintptr_t{0} && after > from)
+    static_cast<void>(::madvise(reinterpret_cast<void*>(from), after - from, MADV_HUGEPAGE));
+}
+
+} // namespace
+
 void KeepFreedMemoryForReuse() {
   static_cast<void>(::mallopt(M_MMAP_THRESHOLD, 32 << 20));
   static_cast<void>(::mallopt(M_TRIM_THRESHOLD, 64 << 20));
+  TakeHeapRoomInLargePages();
 }
 
 namespace {
