@@ -107,17 +107,21 @@ void SetExitCleanup(void (*cleanup)()) { g_exitCleanup = cleanup; }
 
 namespace {
 
-// The heap grows by 64 MB at a time, the most kept free at its top, and the
-// room it takes first is backed by 2 MB pages where the host has them: a
-// conversion touches tens of MB of it, and a fault for each 4 KB page cost
-// more than what was done in many of them.
+// The heap's first room, taken at once and backed by 2 MB pages where the
+// host has them: a conversion touches tens of MB of it, and a fault for each
+// 4 KB page cost more than what was done in many of them. The room stays
+// below the free top the heap keeps (64 MB), so that no trim gives it back;
+// the pad is the default again after it, which the heaps of other threads
+// are made with too.
 void TakeHeapRoomInLargePages() {
-  constexpr int kRoom = 64 << 20;
+  constexpr int kRoom = 48 << 20;
+  constexpr int kDefaultPad = 128 * 1024;
   constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
   static_cast<void>(::mallopt(M_TOP_PAD, kRoom));
   const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
   // More than the top can hold at the start: the heap grows, by the room.
   void* volatile probe = std::malloc(std::size_t{1} << 20);
+  static_cast<void>(::mallopt(M_TOP_PAD, kDefaultPad));
   std::free(probe);
   const auto after = reinterpret_cast<std::uintptr_t>(::sbrk(0));
   const std::uintptr_t from = (before + kLargePage - 1) & ~(kLargePage - 1);

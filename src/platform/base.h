@@ -69,8 +69,8 @@ void SetExitCleanup(void (*cleanup)());
 // up to 32 MB come from the heap, not each from the system, and up to 64 MB
 // free at its top are kept. A conversion's buffers of a few MB, made and
 // freed again for each sample and bank, took fresh pages (and their faults)
-// each time. The heap grows by 64 MB at a time, and its first room is
-// backed by large pages where the host has them.
+// each time. The heap's first 48 MB are taken at once and backed by large
+// pages where the host has them.
 void KeepFreedMemoryForReuse();
 
 // SIGINT and SIGTERM end the program as leaving does: the first one is noted
