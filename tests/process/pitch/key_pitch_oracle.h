@@ -2125,7 +2125,7 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
   const double last = static_cast<double>(zone.size()) - 1;
   const auto line = [&](double at) { return ZoneLineAt(zone, at); };
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  const auto residual = [&](double cents, double start, double) {
+  const auto residual = [&](double cents, double start, double = kNone) {
     const double step = pace * std::exp2(cents / 1200);
     double count = 0, m1 = 0, mm = 0, y1 = 0, yy = 0, my = 0;
     for (std::size_t j = 0; j < layer.size(); ++j) {
@@ -2183,7 +2183,7 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
   constexpr double kNone = std::numeric_limits<double>::infinity();
   // (Once the sum so far passes `bound` times all the points, the residual,
   // that sum or more over no more of them, lies beyond the bound.)
-  const auto residual = [&](double cents, double start, double bound) {
+  const auto residual = [&](double cents, double start, double bound = kNone) {
     const double step = pace * std::exp2(cents / 1200);
     const double most = bound * static_cast<double>(layer.size());
     double count = 0, sum = 0;
