@@ -1835,12 +1835,6 @@ TEST(KeyPitchOracle, PointsRisingOnceTellTheirPitchByTheirPace) {
   }
 }
 
-} // namespace
-} // namespace qorv
-
-namespace qorv {
-namespace {
-
 // The points an Emulator II plays of a zone's points made again at `step`
 // of them a point from `start` on (straight lines between them, to the
 // zone's last), held as 8-bit delta codes (each the nearest from the
@@ -1880,6 +1874,7 @@ CodedCase CodedLayerOf(const std::vector<std::int16_t>& zone, double perPeriod, 
   return c;
 }
 
+// A zone's points of a sine of 12,000 from its peak, `phase` periods on.
 std::vector<std::int16_t> SineZone(int points, double perPeriod, double phase) {
   std::vector<std::int16_t> zone;
   for (int i = 0; i < points; ++i) zone.push_back(static_cast<std::int16_t>(std::lround(12000 * std::cos(2 * M_PI * (i / perPeriod + phase)))));
