@@ -219,6 +219,14 @@ const std::vector<CiSeed>& CiSeeds() {
       // tuning note), 18 cents from another zone whose loop holds no whole
       // periods: its loop's and its points' periods are its own zone's.
       {12353, {kSamplerEmulatorI}},
+      // Kit voices of 13 and 17 points of 8-bit codes made in tune at 12.7
+      // of their zones' points a point, their first point 1.7 of those in:
+      // the sines fitted through the lagging codes read 23-26 cents off.
+      {13714, {kSamplerEmulatorII}},
+      {13276, {kSamplerEmulatorII}},
+      // A voice of 22.75 periods whose last code lands at -77, then 2: no
+      // rise of its sine (read 31 cents sharp as one).
+      {15183, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -1164,12 +1164,22 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
 // to zero (-681, -11, then 0s) still rises there. Of a quiet sound the
 // line lies at a quarter of its loudest point: a sine that peaks at 80,
 // 4.2 points a period, swings within 64 either way in most of its periods
-// (read 965 cents flat without them).
+// (read 965 cents flat without them). Nor is a last rise after which the
+// points stay within kRiseSilence to their end, where it comes more than
+// kRiseSlackPoints short of the period the rises before it keep: an 8-bit
+// code's step to a sound's last point, zero, lands up to half the gap
+// between its steps off it, 224 at their largest (a sine of 10 points a
+// period that falls to zero at its end, its codes at -77 and then 2: the
+// "rise" 6.2 points on read 22 periods as 21 and 31 cents sharp). Two
+// rises of a sine lie no further apart than a period and a point, each
+// within half a point of the sine's where straight steps join its points,
+// and a code's lag moves each by an eighth of one more.
 inline constexpr int kRiseSilence = 64;
+inline constexpr double kRiseSlackPoints = 1.25;
 inline double SineHz(const std::vector<std::int16_t>& points, double rate,
                      std::size_t heard = std::numeric_limits<std::size_t>::max(), bool whole = false,
                      double* span = nullptr) {
-  double first = -1, last = -1;
+  double first = -1, last = -1, before = -1;
   int crossings = 0;
   const std::size_t end = std::min(points.size(), heard);
   int peak = 0;
@@ -1182,15 +1192,22 @@ inline double SineHz(const std::vector<std::int16_t>& points, double rate,
       if (points[j] > silence) return false;
     return true;
   };
+  // The points from here on to the end are all within silence.
+  std::size_t quietFrom = end;
+  while (quietFrom > 0 && std::abs(static_cast<int>(points[quietFrom - 1])) <= silence) --quietFrom;
+  bool intoSilence = false;
   for (std::size_t i = 1; i < end; ++i) {
     const int a = points[i - 1], b = points[i];
     if (a >= 0 || b < 0 || settles(i)) continue;
     if (!whole && crossings >= 2 && 10 * i > 6 * points.size()) break;
     const double at = static_cast<double>(i - 1) + static_cast<double>(-a) / (b - a);
     if (first < 0) first = at;
-    last = at;
+    before = last, last = at;
     ++crossings;
+    intoSilence = i >= quietFrom;
   }
+  if (intoSilence && crossings >= 3 && last - before < (before - first) / (crossings - 2) - kRiseSlackPoints)
+    last = before, --crossings;
   if (span != nullptr) *span = crossings < 2 ? 0 : last - first;
   return crossings < 2 || rate <= 0 ? 0 : (crossings - 1) * rate / (last - first);
 }
@@ -2072,20 +2089,22 @@ struct Paced {
 };
 // The cents (and start) of the least `residual` (infinity: none): on a grid
 // of `grid` cents over +-600 and starts over +-`reach` points, then on by
-// halves about the best; none where it lies at `edge` cents or beyond.
+// halves about the best; none where it lies at `edge` cents or beyond. The
+// residual is given the least found so far, and may answer infinity as soon
+// as it knows it lies no lower.
 template <class Residual> Paced BestPace(const Residual& residual, double grid, double reach, double edge) {
   constexpr double kNone = std::numeric_limits<double>::infinity();
   Paced best{0, kNone};
   double start = 0;
   for (double cents = -600; cents <= 600; cents += grid)
     for (double from = -reach; from <= reach; from += 0.125)
-      if (const double r = residual(cents, from); r < best.residual) best = {cents, r}, start = from;
+      if (const double r = residual(cents, from, best.residual); r < best.residual) best = {cents, r}, start = from;
   if (best.residual == kNone) return {0, -1};
   for (double by = grid / 2, along = 0.0625; by > 0.01; by /= 2, along /= 2)
     for (bool moved = true; moved;) {
       moved = false;
       for (const auto& [dc, ds] : {std::pair{by, 0.0}, {-by, 0.0}, {0.0, along}, {0.0, -along}})
-        if (const double r = residual(best.cents + dc, start + ds); r < best.residual)
+        if (const double r = residual(best.cents + dc, start + ds, best.residual); r < best.residual)
           best = {best.cents + dc, r}, start += ds, moved = true;
     }
   if (std::abs(best.cents) >= edge) best.residual = -1;
@@ -2106,7 +2125,7 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
   const double last = static_cast<double>(zone.size()) - 1;
   const auto line = [&](double at) { return ZoneLineAt(zone, at); };
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  const auto residual = [&](double cents, double start) {
+  const auto residual = [&](double cents, double start, double = kNone) {
     const double step = pace * std::exp2(cents / 1200);
     double count = 0, m1 = 0, mm = 0, y1 = 0, yy = 0, my = 0;
     for (std::size_t j = 0; j < layer.size(); ++j) {
@@ -2131,8 +2150,16 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
 // steep sine's steps, beyond the codes' largest, leave the decoder behind
 // it, so that the points lie off any line or sine (9 points of a sine at
 // 3.67 points a period, made in tune, fit 36 cents flat), yet only the
-// codes of the zone's points at their pace give them.
-inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak) {
+// codes of the zone's points at their pace give them. The layer's first
+// point lies within a point of the zone's start, or within one of its own
+// where that is further: a copy at a lower rate lays its points on a grid
+// of its own, which meets the zone's start anywhere within one of them (17
+// points made in tune at 12.7 of the zone's a point began 1.7 of the zone's
+// in, and read 23 cents sharp by the sine fitted through them): where no
+// pace from within a point of the zone's start gives them within `within`
+// of their power a point, one from within one of its own.
+inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak,
+                         double within) {
   const auto decode = [&](std::int32_t v, std::uint8_t c) {
     return leak == 128 ? DecodeDeltaByte128(0, v, c) : DecodeDeltaByte51(0, v, c);
   };
@@ -2154,8 +2181,11 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
   const double last = static_cast<double>(zone.size()) - 1;
   const auto line = [&](double at) { return ZoneLineAt(zone, at); };
   constexpr double kNone = std::numeric_limits<double>::infinity();
-  const auto residual = [&](double cents, double start) {
+  // (Once the sum so far passes `bound` times all the points, the residual,
+  // that sum or more over no more of them, lies beyond the bound.)
+  const auto residual = [&](double cents, double start, double bound = kNone) {
     const double step = pace * std::exp2(cents / 1200);
+    const double most = bound * static_cast<double>(layer.size());
     double count = 0, sum = 0;
     std::int32_t value = 0;
     for (std::size_t j = 0; j < layer.size(); ++j) {
@@ -2164,10 +2194,14 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
       value = nearest(value, at < 0 ? 0.0 : line(at));
       const double apart = value - layer[j];
       count += 1, sum += apart * apart;
+      if (sum > most) return kNone;
     }
     return count < 4 || count + 3 < static_cast<double>(layer.size()) ? kNone : sum / count;
   };
-  return BestPace(residual, 2, 1, 599);
+  const Paced near = BestPace(residual, 2, 1, 599);
+  if ((near.residual >= 0 && near.residual <= within) || pace <= 1) return near;
+  const Paced further = BestPace(residual, 2, pace, 599);
+  return further.residual >= 0 && further.residual <= within ? further : near;
 }
 
 // The fewest points of codes whose pace CodedPaceOf reads: fewer may come
@@ -2223,7 +2257,8 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
   } else if (l.deltaLeak != 0 && n >= kCodedPacePoints) {
     // Points no line gives, decoded from codes: those of the zone's points
     // at the pace whose codes give them.
-    if (const Paced coded = CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak); coded.residual >= 0 && coded.residual <= mean / 1000)
+    const double within = mean / 1000;
+    if (const Paced coded = CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak, within); coded.residual >= 0 && coded.residual <= within)
       cents = coded.cents;
   }
   return known[std::move(key)] = cents;

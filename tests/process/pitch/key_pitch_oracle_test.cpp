@@ -1835,5 +1835,99 @@ TEST(KeyPitchOracle, PointsRisingOnceTellTheirPitchByTheirPace) {
   }
 }
 
+// The points an Emulator II plays of a zone's points made again at `step`
+// of them a point from `start` on (straight lines between them, to the
+// zone's last), held as 8-bit delta codes (each the nearest from the
+// decoder's value), and a few codes back toward silence after them.
+std::vector<std::int16_t> CodedCopy(const std::vector<std::int16_t>& zone, double start, double step) {
+  std::vector<std::int16_t> points;
+  std::int32_t value = 0;
+  const double last = static_cast<double>(zone.size()) - 1;
+  for (double at = start; at <= last; at += step) {
+    const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
+    const auto want = static_cast<std::int32_t>(std::lround(zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below])));
+    value = DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, want - value).code);
+    points.push_back(static_cast<std::int16_t>(value));
+  }
+  for (int i = 0; i < 4; ++i) {
+    value = DecodeDeltaByte51(0, value, DeltaCodeTowardSilence51(value));
+    points.push_back(static_cast<std::int16_t>(value));
+  }
+  return points;
+}
+
+// The layer the Emulator II's reader makes of such points at a factor of
+// its rate, and the zone of `zone` played once at `pace` of its points a
+// layer's point where the layer plays in tune, `perPeriod` points a period.
+struct CodedCase {
+  po::Layer layer;
+  po::SourceZone zone;
+};
+CodedCase CodedLayerOf(const std::vector<std::int16_t>& zone, double perPeriod, double pace, double start, double cents, double factor) {
+  const std::vector<std::int16_t> points = CodedCopy(zone, start, pace * std::exp2(cents / 1200));
+  const std::size_t heard = po::BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
+  CodedCase c{po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, nullptr, heard, true), factor), {}};
+  c.layer.deltaLeak = 51;
+  c.zone.oncePoints = std::make_shared<const std::vector<std::int16_t>>(zone);
+  c.zone.pointsPace = 27778 * factor * pace, c.zone.hz = c.zone.pointsPace / perPeriod;
+  c.zone.periods = static_cast<double>(zone.size()) / perPeriod, c.zone.first = 0, c.zone.last = static_cast<std::int64_t>(zone.size());
+  return c;
+}
+
+// A zone's points of a sine of 12,000 from its peak, `phase` periods on.
+std::vector<std::int16_t> SineZone(int points, double perPeriod, double phase) {
+  std::vector<std::int16_t> zone;
+  for (int i = 0; i < points; ++i) zone.push_back(static_cast<std::int16_t>(std::lround(12000 * std::cos(2 * M_PI * (i / perPeriod + phase)))));
+  return zone;
+}
+
+// A zone of 223 points of a sine of 39 points a period played once, made
+// again 12.72 of them a point at 29,822 points a second, 17 points of 8-bit
+// codes that lag the steep sine (3.07 points a period): the copy's own grid
+// of points meets the zone's start anywhere within one of them, and the
+// pace at which the zone's points' codes give them, from a start that far
+// in, tells the layer in tune where the sine fitted through them read 23
+// cents sharp (within 4 cents: codes that lag tell no closer the pace of
+// so few); a copy 30 cents faster or slower reads off.
+TEST(KeyPitchOracle, CodedPointsOfACopyAtALowerRateBeginAnywhereWithinAPoint) {
+  const std::vector<std::int16_t> zone = SineZone(223, 39, 0);
+  for (const double start : {0.0, 1.7, 6.4, 11.0})
+    for (const double cents : {0.0, 30.0, -30.0}) {
+      const CodedCase c = CodedLayerOf(zone, 39, 12.7227, start, cents, 1.0736);
+      const std::string name = "start " + std::to_string(start) + ", " + std::to_string(cents) + " cents";
+      ASSERT_GE(c.layer.onceSound.size(), po::kCodedPacePoints) << name;
+      const std::optional<double> paced = po::PacedCents(c.layer, c.zone);
+      ASSERT_TRUE(paced.has_value()) << name;
+      EXPECT_NEAR(*paced, cents, 4) << name;
+      EXPECT_EQ(std::abs(po::CentsOff(c.layer, {c.zone})) > 20, cents != 0) << name << ": " << po::CentsOff(c.layer, {c.zone});
+    }
+}
+
+// A sine of 10.09 points a period whose last point falls to zero, where an
+// 8-bit code's step lands at -77, and the next at 2 (the gap between the
+// codes' steps): that "rise" 6.2 points after the last rise of the sine is
+// none of its periods (its 22 periods read as 21, 31 cents sharp). A sine
+// 30 cents sharp ending so still reads so.
+TEST(KeyPitchOracle, ACodesLandingNearZeroAtASoundsEndIsNoRise) {
+  constexpr double kRate = 14092;
+  for (const double cents : {0.0, 30.0}) {
+    const double perPeriod = 10.09 / std::exp2(cents / 1200);
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < static_cast<int>(22.5 * perPeriod); ++i)
+      points.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i / perPeriod))));
+    ASSERT_GT(points.back(), 0);
+    for (const std::int16_t p : {-77, 2, 2, 2}) points.push_back(p);
+    EXPECT_NEAR(1200 * std::log2(po::SineHz(points, kRate, points.size(), true) * perPeriod / kRate), 0, 1) << cents;
+  }
+  // A sine of 10 points a period that ends on its way up to zero, and so
+  // rises into silence a period after its last rise: the sine's own.
+  std::vector<std::int16_t> rising;
+  for (int i = 0; i < 220; ++i) rising.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i / 10))));
+  for (int i = 0; i < 4; ++i) rising.push_back(0);
+  double span = 0;
+  EXPECT_DOUBLE_EQ(po::SineHz(rising, kRate, rising.size(), true, &span), kRate / 10);
+  EXPECT_DOUBLE_EQ(span, 210);
+}
+
 } // namespace
 } // namespace qorv
