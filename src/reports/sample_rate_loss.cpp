@@ -106,12 +106,18 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     // point apart in phase, which a sound of a few points, or of highs the
     // rate folds, plays some dB apart).
     const std::int32_t cut = held.rangesOfWholeFile ? std::max(first, 0) : 0;
-    WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
+    const auto end = held.sampleEndOf.find(path);
+    const bool endsSample = end != held.sampleEndOf.end() && first + count == end->second;
+    // Its last points are made toward the frame after it, which the whole
+    // holds: a range of a few points, held to two thirds of their length,
+    // keeps points past its last frame (2 frames at 11,025 Hz held as 4
+    // points at 27,778, the last two of the louder frame after them).
+    const std::int32_t after = held.rangesOfWholeFile && !endsSample ? 1 : 0;
+    WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count + after, .fromRate = from, .decibels = 0,
                           .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
                           .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
                           .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
-    if (const auto end = held.sampleEndOf.find(path); end != held.sampleEndOf.end() && first + count == end->second)
-      whole.endsSample = true;
+    whole.endsSample = endsSample;
     items.push_back(whole), keyOf.push_back(i);
     isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;

@@ -204,6 +204,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // as long as its sample it read louder, where the key hears it
       // quieter, and its key, 1.52 dB quieter in all, went unnamed.
       {9709, {kSamplerEmaxI}},
+      // A kit zone of the first 2 points of a rising sample at 11,025 Hz,
+      // held as 4 points, the last two made toward its louder third: 2.7 dB
+      // louder, measured as 0.4.
+      {9999, {kSamplerEmulatorII}},
   };
   return seeds;
 }
