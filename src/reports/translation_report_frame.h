@@ -233,6 +233,13 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
 // Why a voice of the internal bank plays on the target at another level
 // than in the source, each reason in a few words; none where it does not.
 using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVoice&)>;
+// How many dB quieter the target plays a voice than the source at the top
+// velocity (negative: louder), however little: the most and the least over
+// the keys' spans measured.
+struct VoiceLevelLoss {
+  double most = 0, least = 0;
+};
+using VoiceLevelLosses = std::function<VoiceLevelLoss(const InternalVoice&)>;
 // Why the target plays keys of a preset at another level, by key (the
 // preset's key index), where it plays them with a voice of other keys: a
 // family whose key area plays one voice over keys the source plays with
