@@ -148,10 +148,12 @@ po::Bytes SummedStepFont(CallContext& ctx) {
 // the top velocity) and a velocity to level of its own, 0.7 dB nearer its
 // top at 100 than the source's: 1.7 dB louder there.
 po::Bytes SummedCurveFont(CallContext& ctx) {
+  constexpr std::uint16_t kDefaultVelocity = 0x0502;
   sf2test::BankBuilder b;
   const int sine = b.Sample("SINE", 8000, 1000, 7000);
   b.Instrument("CURVE");
-  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, 20}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}}, {{0x0502, kSf2OpInitialAttenuation, 480}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, 20}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}},
+                   {{kDefaultVelocity, kSf2OpInitialAttenuation, 480}});
   b.Preset("CURVE", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
   return SineImage(ctx, b, 40);
