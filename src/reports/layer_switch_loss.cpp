@@ -289,28 +289,6 @@ struct LayerLevels {
     return *at->second;
   }
 
-  // The velocities at which a voice alone on its key area plays
-  // kLevelNamedDb or more from the source's level for its loss at the top
-  // velocity and its curves together: its powers cancel. Where its curves'
-  // step from the top passes the mark, the velocity note names it.
-  VelocitySet AloneOff(const InternalVoice& v, const InternalPreset& p) {
-    VelocitySet off;
-    if (!curves || !losses) return off;
-    const auto& from = GainsOf(v, p, false);
-    const auto& to = GainsOf(v, p, true);
-    const auto db = [](double share) { return 10 * std::log10(share); };
-    if (from[127] <= 0 || to[127] <= 0) return off;
-    const VoiceLevelLoss lost = LossOf(v);
-    const double step = db(to[127] / from[127]);
-    for (std::size_t at = 1; at < 128; ++at) {
-      if (from[at] <= 0 || to[at] <= 0) continue;
-      const double apart = db(to[at] / from[at]);
-      if (at < 127 && std::abs(apart - step) >= kLevelNamedDb) continue;
-      if (std::max(std::abs(apart - lost.most), std::abs(apart - lost.least)) >= kLevelNamedDb) off.set(at);
-    }
-    return off;
-  }
-
   // Whether the velocity note weighs the area's voices here: where each
   // velocity plays one of them alone on both sides.
   bool Weighs(const InternalVoicegroup& g, const InternalPreset& p) {
@@ -399,9 +377,13 @@ struct LayerLevels {
       // The velocity note's step from the top where it passes the mark at
       // both ends of the losses; the whole figure where either does.
       bool stepOff = v < 127;
+      // The whole figure only where the two sides play other layers: where
+      // both play one, its curves alone move it, as the velocity note
+      // weighs them.
+      const bool switched = fromPri.test(v) != toPri.test(v) || fromSec.test(v) != toSec.test(v);
       for (std::size_t i = 0; i < 2; ++i) {
         const double to = apart(level(toPri, toSec, v, shares[i].first, shares[i].second), from);
-        if (std::abs(to) >= kLevelNamedDb) whole.set(v);
+        if (switched && std::abs(to) >= kLevelNamedDb) whole.set(v);
         stepOff = stepOff && std::abs(to - top[i]) >= kLevelNamedDb;
         near = near || (v < 127 && nearMark(to - top[i])) || nearMark(to);
       }
@@ -465,15 +447,8 @@ KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, Ke
       return named && v != levels->voices.end() && !named(*v->second).empty();
     };
     for (const InternalVoicegroup& g : p.voicegroups) {
-      if (g.status != kItemValid || voiceNamed(g.priVoice) || voiceNamed(g.secVoice)) continue;
-      if ((g.priVoice == -1) != (g.secVoice == -1)) {
-        const auto v = levels->voices.find(g.priVoice == -1 ? g.secVoice : g.priVoice);
-        if (v == levels->voices.end() || levels->AloneOff(*v->second, p).none()) continue;
-        for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
-          if (p.keyMap[static_cast<std::size_t>(key)] == g.number) off[key].push_back("velocity curve");
-        continue;
-      }
-      if (g.priVoice == -1) continue;
+      if (g.status != kItemValid || g.priVoice == -1 || g.secVoice == -1) continue;
+      if (voiceNamed(g.priVoice) || voiceNamed(g.secVoice)) continue;
       (void)levels->Of(g, p); // the area's keys measured together first
       for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
         if (p.keyMap[static_cast<std::size_t>(key)] == g.number && levels->Of(g, p, key).whole.any())

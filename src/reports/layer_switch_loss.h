@@ -50,9 +50,9 @@ using VoiceVelocityCurves =
 // Where `losses` is given (how much quieter the target plays each voice at
 // the top velocity), the target's voices play at their powers less that,
 // and the level note names "velocity layers" for the keys that play
-// kLevelNamedDb or more from the source's level at a velocity where neither
-// that loss nor the layers' step does alone, unless `named` names a voice of
-// their area already.
+// kLevelNamedDb or more from the source's level at a velocity where the two
+// sides play other layers, where neither that loss nor the layers' step
+// does alone, unless `named` names a voice of their area already.
 KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
                                   VoiceVelocityCurves curves = nullptr, VoiceLevelLosses losses = nullptr,
                                   VoiceLevelReason named = nullptr);

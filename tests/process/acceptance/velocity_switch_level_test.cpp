@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <set>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -143,31 +142,13 @@ po::Bytes SummedStepFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
-// One preset on keys 36-96 of one sine in one zone 2 dB down, of the
-// concave velocity to level of 48 dB: the Emax holds 1 dB (1 dB louder at
-// the top velocity) and a velocity to level of its own, 0.7 dB nearer its
-// top at 100 than the source's: 1.7 dB louder there.
-po::Bytes SummedCurveFont(CallContext& ctx) {
-  constexpr std::uint16_t kDefaultVelocity = 0x0502;
-  sf2test::BankBuilder b;
-  const int sine = b.Sample("SINE", 8000, 1000, 7000);
-  b.Instrument("CURVE");
-  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, 20}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, sine}},
-                   {{kDefaultVelocity, kSf2OpInitialAttenuation, 480}});
-  b.Preset("CURVE", 0);
-  b.PresetZone({{kSf2OpInstrument, 0}});
-  return SineImage(ctx, b, 40);
-}
-
 class VelocitySwitchLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
-// A table of the fonts: of two layers, and of one zone through its curve.
-class SummedStep : public GmAcceptanceTest, public ::testing::WithParamInterface<std::tuple<std::size_t, bool>> {};
+class SummedStep : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(SummedStep, KeysOffByTheTopsLossAndTheStepToAVelocityTogetherAreNamed) {
-  const Target& t = Targets()[std::get<0>(GetParam())];
-  const bool layers = std::get<1>(GetParam());
-  const po::Bytes font = layers ? SummedStepFont(app.ctx) : SummedCurveFont(app.ctx);
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = SummedStepFont(app.ctx);
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
   std::set<int> judged;
@@ -181,11 +162,8 @@ TEST_P(SummedStep, KeysOffByTheTopsLossAndTheStepToAVelocityTogetherAreNamed) {
   EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, SummedStep,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, Targets().size()), ::testing::Bool()),
-                         [](const auto& info) {
-                           return Letters(Targets()[std::get<0>(info.param)].name) + (std::get<1>(info.param) ? "Layers" : "Curve");
-                         });
+INSTANTIATE_TEST_SUITE_P(Targets, SummedStep, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
   const Target& t = Targets()[GetParam()];
