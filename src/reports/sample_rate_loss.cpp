@@ -106,12 +106,18 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     // point apart in phase, which a sound of a few points, or of highs the
     // rate folds, plays some dB apart).
     const std::int32_t cut = held.rangesOfWholeFile ? std::max(first, 0) : 0;
-    WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
+    const auto end = held.sampleEndOf.find(path);
+    const bool endsSample = end != held.sampleEndOf.end() && first + count == end->second;
+    // Its last points are made toward the frame after it, which the whole
+    // holds: a range of a few points, held to two thirds of their length,
+    // keeps points past its last frame (2 frames at 11,025 Hz held as 4
+    // points at 27,778, the last two of the louder frame after them).
+    const std::int32_t after = held.rangesOfWholeFile && !endsSample ? 1 : 0;
+    WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count + after, .fromRate = from, .decibels = 0,
                           .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
                           .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
                           .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
-    if (const auto end = held.sampleEndOf.find(path); end != held.sampleEndOf.end() && first + count == end->second)
-      whole.endsSample = true;
+    whole.endsSample = endsSample;
     items.push_back(whole), keyOf.push_back(i);
     isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
@@ -194,7 +200,7 @@ bool NearRateLossMark(const RateLossFigures& f, double besides, bool deltaCoded,
 // with `rateOfSource`, at its sample's rate there.
 VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
                                 std::shared_ptr<const std::map<std::int32_t, std::int32_t>> rateOfSource,
-                                std::shared_ptr<const HeldPointsOf> held) {
+                                std::shared_ptr<const HeldPointsOf> held, VoiceLevelLosses* levels = nullptr) {
   auto losses = std::make_shared<RateLossMeasures>();
   auto measured = std::make_shared<bool>(false);
   auto valid = std::make_shared<std::unordered_map<std::int32_t, std::size_t>>();
@@ -252,6 +258,32 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     if (const std::int32_t at = rateOf(s); at != 0) out.emplace_back(at, 0);
     return out;
   };
+  if (levels != nullptr) {
+    // Figures under the mark are bounds where the reason's measure stops
+    // early: a sum of a voice's loss and another step needs them whole.
+    auto whole = namedAbove == 0 ? losses : std::make_shared<RateLossMeasures>();
+    *levels = [&ctx, &bank, held, whole, valid, ratesOf, attack, spansOf, gainOf, besides](const InternalVoice& v) {
+      if (valid->empty()) *valid = ValidSamplesByNumber(bank);
+      const double step = besides(v);
+      VoiceLevelLoss out{.most = step, .least = step};
+      const SampleInfo* s = PlayedSample(bank, *valid, v);
+      if (s == nullptr) return out;
+      for (const auto& [at, taken] : ratesOf(v, *s)) {
+        RateLossKey key;
+        if (!RateLossKeyOf(*s, at, held->deltaCoded, attack(v, *s), gainOf(v), spansOf(v, *s), taken, &key)) continue;
+        auto found = whole->find({at, key});
+        if (found == whole->end()) {
+          MeasureRateLosses(ctx, at, *held, 0, {key}, *whole);
+          found = whole->find({at, key});
+        }
+        const RateLossFigures& f = found->second;
+        // A target of codes plays its codes' figures, the resampling's with them.
+        out.most = std::max(out.most, (held->deltaCoded ? f.coded : f.loss) + step);
+        out.least = std::min(out.least, (held->deltaCoded ? f.codedGain : f.gain) + step);
+      }
+      return out;
+    };
+  }
   return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, spansOf, nearSpansOf, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
@@ -326,6 +358,19 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held) {
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
+}
+
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
+                                      std::map<std::int32_t, std::int32_t> rateOfSource, HeldPointsOf held,
+                                      VoiceLevelLosses* levels) {
+  return RateLossReason(ctx, bank, 0,
+                        std::make_shared<const std::map<std::int32_t, std::int32_t>>(std::move(rateOfSource)),
+                        std::make_shared<const HeldPointsOf>(std::move(held)), levels);
+}
+
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held,
+                                      VoiceLevelLosses* levels) {
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)), levels);
 }
 
 std::map<std::int32_t, std::vector<double>> KeySpans(const InternalBank& bank, SpansBy by,

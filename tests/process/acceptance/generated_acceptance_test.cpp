@@ -219,6 +219,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // tuning note), 18 cents from another zone whose loop holds no whole
       // periods: its loop's and its points' periods are its own zone's.
       {12353, {kSamplerEmulatorI}},
+      // A kit zone of the first 2 points of a rising sample at 11,025 Hz,
+      // held as 4 points, the last two made toward its louder third: 2.7 dB
+      // louder, measured as 0.4.
+      {9999, {kSamplerEmulatorII}},
   };
   return seeds;
 }
