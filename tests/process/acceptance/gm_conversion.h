@@ -600,16 +600,11 @@ protected:
     // judged (a 322-point loop at 0.071 its rate read 0.66 dB loud from
     // the half octaves, a key 1.51 dB off read 0.86).
     const auto heard = [](const KeySound& x) { return x.level[0] != po::kSilent && x.level[1] != po::kSilent; };
-    std::map<std::pair<int, int>, std::pair<KeySound, KeySound>> windows; // by source preset and key: many lines end on one key
     for (const auto& [s, ranges] : names.named)
       for (const NamedRange& r : ranges)
         for (const int end : HeardEnds(r, t.lowKey, t.highKey)) {
           if (!sounds[s].contains(end)) continue;
-          auto [read, added] = windows.try_emplace({s, end});
-          if (added)
-            read->second = {SourceWindowSound(zonesOf[s][static_cast<std::size_t>(end)], source, font),
-                            TargetWindowSound(played[s][static_cast<std::size_t>(end - 21)])};
-          const auto& [from, to] = read->second;
+          const auto& [from, to] = sounds[s][end];
           if ((r.at & kAtTop) != 0 && from.level[0] != po::kSilent && to.level[0] != po::kSilent &&
               std::abs(to.level[0] - from.level[0]) <= kLevelMarkDb)
             namedInTune_.push_back({s, end, 127, r.line});

@@ -396,8 +396,8 @@ struct HeardPoints {
 };
 // Their DbAt, the running sums of their power kept for the last few points
 // read: every key they play is read over its own 50 ms, and the sums of all
-// of them again at each key were a third of a bank's judging. The same
-// values.
+// of them again at each key, with the zone's points read again from the
+// file, took an eighth of the generated banks' Sound cases. The same values.
 inline double KeptDbAt(const std::shared_ptr<const HeardPoints>& h, double factor) {
   struct Kept {
     std::shared_ptr<const HeardPoints> heard;
