@@ -142,91 +142,51 @@ po::Bytes SummedStepFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
-class VelocitySwitchLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+// A crafted bank converted to each target: every key off is named, and no
+// key is named for its velocity where it plays as the source does.
+class LayeredFontTest : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void ExpectEveryKeyOffNamedOnly(const po::Bytes& font, std::size_t presets) {
+    const Target& t = Targets()[GetParam()];
+    const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+    ASSERT_TRUE(records.ok);
+    std::set<int> judged;
+    std::string report;
+    const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+    EXPECT_EQ(judged.size(), presets);
+    EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+    std::string inTune;
+    for (const NamedInTune& n : namedInTune_)
+      inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+    EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  }
+};
 
-class SummedStep : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class VelocitySwitchLevel : public LayeredFontTest {};
+
+class SummedStep : public LayeredFontTest {};
 
 TEST_P(SummedStep, KeysOffByTheTopsLossAndTheStepToAVelocityTogetherAreNamed) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = SummedStepFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(SummedStepFont(app.ctx), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SummedStep, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = SwitchedFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 4u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(SwitchedFont(app.ctx), 4);
 }
 
 TEST_P(VelocitySwitchLevel, KeysWhoseOtherLayerPlaysShorterAreNamed) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = ShortUpperFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(ShortUpperFont(app.ctx), 1);
 }
 
 TEST_P(VelocitySwitchLevel, KeysOfALeftOutLayerAreNamedForTheirVelocityOnlyWhereTheyPlaySo) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = LeftOutLoudFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(LeftOutLoudFont(app.ctx), 1);
 }
 
 TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = CurvedUpperFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(CurvedUpperFont(app.ctx), 1);
 }
 
 // A report that names a key for its velocity to level where it plays as
