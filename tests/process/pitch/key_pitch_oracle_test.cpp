@@ -890,6 +890,22 @@ TEST(KeyPitchOracle, ALoopCopyingAnUntoldZoneIsJudgedAgainstThatZoneAlone) {
   }
 }
 
+// A source zone of `hz` looped over whole `periods`.
+po::SourceZone LoopedZone(double hz, double periods) {
+  po::SourceZone z;
+  z.hz = z.loopHz = hz, z.loopSeconds = periods / hz, z.periods = 400;
+  return z;
+}
+
+// A layer at 27,778 points a second whose loop of `loopPoints` holds `periods`.
+po::Layer LoopedLayer(double periods, std::int64_t loopPoints) {
+  constexpr double kRate = 27778;
+  po::Layer l;
+  l.hz = l.loopHz = periods * kRate / static_cast<double>(loopPoints);
+  l.looped = true, l.loopPoints = loopPoints, l.rate = kRate, l.factor = 1, l.points = 4000;
+  return l;
+}
+
 // A key of a zone of 8,000 Hz looped over 20 periods and one of 11,800 Hz
 // over 6, above what 27,778 points a second hold. A layer whose loop holds
 // 20 periods copies the first: played 501 cents sharp it lies 172 cents
@@ -899,18 +915,8 @@ TEST(KeyPitchOracle, ALoopCopyingAnUntoldZoneIsJudgedAgainstThatZoneAlone) {
 // of the zone above, and a loop of a count no zone holds nearest the zone
 // above, tell nothing.
 TEST(KeyPitchOracle, ALayerOffTheZoneItsLoopCopiesIsJudgedThoughNearerAZoneAbove) {
-  constexpr double kRate = 27778;
-  const auto zone = [](double hz, double periods) {
-    po::SourceZone z;
-    z.hz = z.loopHz = hz, z.loopSeconds = periods / hz, z.periods = 400;
-    return z;
-  };
-  const auto layer = [&](double periods, std::int64_t loopPoints) {
-    po::Layer l;
-    l.hz = l.loopHz = periods * kRate / static_cast<double>(loopPoints);
-    l.looped = true, l.loopPoints = loopPoints, l.rate = kRate, l.factor = 1, l.points = 4000;
-    return l;
-  };
+  const auto zone = LoopedZone;
+  const auto layer = LoopedLayer;
   const po::SourceZone held = zone(8000, 20), above = zone(11800, 6);
   const po::Layer off = layer(20, 52), inTune = layer(20, 69), copyAbove = layer(6, 14), untold = layer(19, 52);
   struct Case {
@@ -946,18 +952,9 @@ TEST(KeyPitchOracle, ALayerOffTheZoneItsLoopCopiesIsJudgedThoughNearerAZoneAbove
 // at the fold whose loop holds the 6 periods, or a count no zone holds,
 // tells nothing; the copy of the first in tune passes.
 TEST(KeyPitchOracle, ALayerOffTheZoneItsLoopCopiesIsJudgedThoughAtAZonesFold) {
-  constexpr double kRate = 27778;
-  const auto zone = [](double hz, double periods) {
-    po::SourceZone z;
-    z.hz = z.loopHz = hz, z.loopSeconds = periods / hz, z.periods = 400;
-    return z;
-  };
-  const auto layer = [&](double periods, std::int64_t loopPoints) {
-    po::Layer l;
-    l.hz = l.loopHz = periods * kRate / static_cast<double>(loopPoints);
-    l.looped = true, l.loopPoints = loopPoints, l.rate = kRate, l.factor = 1, l.points = 4000;
-    return l;
-  };
+  constexpr double kRate = 27778; // LoopedLayer's
+  const auto zone = LoopedZone;
+  const auto layer = LoopedLayer;
   const std::vector<po::SourceZone> zones{zone(6000, 20), zone(20000, 6)};
   const struct {
     const char* name;
