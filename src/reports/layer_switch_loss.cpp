@@ -74,6 +74,12 @@ struct AreaOff {
   VelocitySet whole;
 };
 
+// The figures a key's estimate is heard again at its own pace for where
+// they lie near the mark: the velocity note's steps (and the top's), or,
+// for AreaOff::whole alone, those at the velocities where the two sides
+// play other layers.
+enum class NearFigures { kSteps, kSwitched };
+
 struct LayerLevels {
   LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played, VoiceVelocityCurves curves,
               VoiceLevelLosses losses)
@@ -221,7 +227,20 @@ struct LayerLevels {
     const auto done = known.find({&p, g.number, key});
     if (done != known.end()) return done->second;
     AreaOff& out = known[{&p, g.number, key}];
-    return OfLayers(g, p, key, out);
+    return OfLayers(g, p, key, out, NearFigures::kSteps);
+  }
+
+  // AreaOff::whole of a key: the level note asks it of every key of an
+  // area whose sides play other layers, and the figures of its other
+  // velocities need not be heard again.
+  VelocitySet WholeOf(const InternalVoicegroup& g, const InternalPreset& p, int key) {
+    if (!played || g.priVoice == -1 || g.secVoice == -1) return {};
+    const auto [at, added] = wholeKnown.try_emplace({&p, g.number, key});
+    if (added) {
+      AreaOff out;
+      at->second = OfLayers(g, p, key, out, NearFigures::kSwitched).whole;
+    }
+    return at->second;
   }
 
   void MakeIndexes() {
@@ -296,7 +315,14 @@ struct LayerLevels {
     return curves && LayersOf(g, p, &l) && (l.fromPri & l.fromSec).none() && (l.toPri & l.toSec).none();
   }
 
-  AreaOff OfLayers(const InternalVoicegroup& g, const InternalPreset& p, int key, AreaOff& out) {
+  // Whether the two sides play other layers at any velocity of the area:
+  // nowhere else can its voices' losses and the step pass the mark together.
+  bool Switches(const InternalVoicegroup& g, const InternalPreset& p) {
+    Layers l;
+    return LayersOf(g, p, &l) && ((l.fromPri ^ l.toPri) | (l.fromSec ^ l.toSec)).any();
+  }
+
+  AreaOff OfLayers(const InternalVoicegroup& g, const InternalPreset& p, int key, AreaOff& out, NearFigures figures) {
     Layers l;
     if (!LayersOf(g, p, &l)) return out;
     const InternalVoice& pri = *l.pri;
@@ -309,14 +335,15 @@ struct LayerLevels {
     const bool powersCancel = same && (fromPri & fromSec).none();
     if (key == -1 && !powersCancel) MeasureKeys(g, p, pri, sec);
     const bool near = Weigh(l, p, powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
-                            powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key)), out);
+                            powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key)), out, figures);
     // Between two half octaves a key's level is an estimate: near the mark
     // the key's layers are heard again at its own pace (a loop's 23 frames
     // read 0.08 dB quieter than its own 50 ms, so that a key 1.51 dB off
     // read 1.43 dB).
     if (near && key >= 0 && !powersCancel) {
       out = AreaOff{};
-      (void)Weigh(l, p, PowerOf(pri, FactorAt(pri, g.priSlot, key), true), PowerOf(sec, FactorAt(sec, g.secSlot, key), true), out);
+      (void)Weigh(l, p, PowerOf(pri, FactorAt(pri, g.priSlot, key), true), PowerOf(sec, FactorAt(sec, g.secSlot, key), true),
+                  out, figures);
     }
     return out;
   }
@@ -331,11 +358,12 @@ struct LayerLevels {
   }
 
   // What the area's layers play off at the voices' powers into `out`;
-  // whether any figure lies within kLayerLevelNear of the mark. The target
+  // whether any of `figures` lies within kLayerLevelNear of the mark. The target
   // plays each voice at its power less what it loses at the top velocity
   // (its points as held, its settings' steps): a key is off at a velocity
   // by that loss and the layers' step together.
-  bool Weigh(const Layers& l, const InternalPreset& p, double priPower, double secPower, AreaOff& out) {
+  bool Weigh(const Layers& l, const InternalPreset& p, double priPower, double secPower, AreaOff& out,
+             NearFigures figures) {
     const InternalVoice& pri = *l.pri;
     const InternalVoice& sec = *l.sec;
     const VelocitySet &fromPri = l.fromPri, &fromSec = l.fromSec, &toPri = l.toPri, &toSec = l.toSec;
@@ -365,7 +393,8 @@ struct LayerLevels {
       const double heldTop = level(toPri, toSec, 127, shares[i].first, shares[i].second);
       top[i] = fromTop > 0 && heldTop > 0 ? apart(heldTop, fromTop) : 0;
     }
-    bool near = fromTop > 0 && toTop > 0 && (nearMark(top[0]) || nearMark(top[1]));
+    const bool steps = figures == NearFigures::kSteps;
+    bool near = false;
     VelocitySet whole;
     for (std::size_t v = 1; v < 128; ++v) {
       const double from = level(fromPri, fromSec, v);
@@ -385,7 +414,8 @@ struct LayerLevels {
         const double to = apart(level(toPri, toSec, v, shares[i].first, shares[i].second), from);
         if (switched && std::abs(to) >= kLevelNamedDb) whole.set(v);
         stepOff = stepOff && std::abs(to - top[i]) >= kLevelNamedDb;
-        near = near || (v < 127 && nearMark(to - top[i])) || nearMark(to);
+        if (steps) near = near || (v < 127 && nearMark(to - top[i]));
+        else if (switched) near = near || (v < 127 && nearMark(to - top[i])) || nearMark(to);
       }
       if (stepOff) out.velocities.set(v);
     }
@@ -415,6 +445,7 @@ struct LayerLevels {
   using RangeAtPace = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
   std::unordered_map<std::string, std::map<RangeAtPace, double>> paced; // of each file
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
+  std::map<std::tuple<const InternalPreset*, std::int32_t, int>, VelocitySet> wholeKnown; // by key, as `known`
   std::map<std::pair<const InternalPreset*, std::int32_t>, std::optional<Layers>> layers; // of each area
   std::array<KeptFile, 2> files; // the last read first
   std::array<KeyWindowSums, 2> keyWindows; // of the two files whose keys' windows were read last, the last first
@@ -448,10 +479,10 @@ KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, Ke
     };
     for (const InternalVoicegroup& g : p.voicegroups) {
       if (g.status != kItemValid || g.priVoice == -1 || g.secVoice == -1) continue;
-      if (voiceNamed(g.priVoice) || voiceNamed(g.secVoice)) continue;
+      if (!levels->Switches(g, p) || voiceNamed(g.priVoice) || voiceNamed(g.secVoice)) continue;
       (void)levels->Of(g, p); // the area's keys measured together first
       for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
-        if (p.keyMap[static_cast<std::size_t>(key)] == g.number && levels->Of(g, p, key).whole.any())
+        if (p.keyMap[static_cast<std::size_t>(key)] == g.number && levels->WholeOf(g, p, key).any())
           off[key].push_back("velocity layers");
     }
     return off;
