@@ -74,10 +74,11 @@ struct AreaOff {
   VelocitySet whole;
 };
 
-// The figures a key's estimate is heard again at its own pace for where
-// they lie near the mark: the velocity note's steps (and the top's), or,
-// for AreaOff::whole alone, those at the velocities where the two sides
-// play other layers.
+// The figures of a key's estimate that, near the mark, have its layers
+// heard again at its own pace: the velocity note's steps from the top, or,
+// for AreaOff::whole alone, the steps and whole figures at the velocities
+// where the two sides play other layers. The others decide neither, and
+// lie near the mark on hundreds of a bank's keys.
 enum class NearFigures { kSteps, kSwitched };
 
 struct LayerLevels {
