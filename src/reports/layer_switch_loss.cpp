@@ -68,11 +68,23 @@ namespace {
 struct AreaOff {
   bool top = false;
   VelocitySet velocities;
+  // The velocities at which the key plays kLevelNamedDb or more from the
+  // source's level, where neither the top's figure nor the velocity's step
+  // does alone: its voices' losses at the top and the layers' step together.
+  VelocitySet whole;
 };
 
+// The figures of a key's estimate that, near the mark, have its layers
+// heard again at its own pace: the velocity note's steps from the top, or,
+// for AreaOff::whole alone, the steps and whole figures at the velocities
+// where the two sides play other layers. The others decide neither, and
+// lie near the mark on hundreds of a bank's keys.
+enum class NearFigures { kSteps, kSwitched };
+
 struct LayerLevels {
-  LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played, VoiceVelocityCurves curves)
-      : ctx(ctx), bank(bank), played(std::move(played)), curves(std::move(curves)) {}
+  LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played, VoiceVelocityCurves curves,
+              VoiceLevelLosses losses)
+      : ctx(ctx), bank(bank), played(std::move(played)), curves(std::move(curves)), losses(std::move(losses)) {}
 
   // A voice's level at the top velocity, as a power, on a key that plays
   // its points `factor` times as fast as their rate (a short sound played
@@ -216,7 +228,20 @@ struct LayerLevels {
     const auto done = known.find({&p, g.number, key});
     if (done != known.end()) return done->second;
     AreaOff& out = known[{&p, g.number, key}];
-    return OfLayers(g, p, key, out);
+    return OfLayers(g, p, key, out, NearFigures::kSteps);
+  }
+
+  // AreaOff::whole of a key: the level note asks it of every key of an
+  // area whose sides play other layers, and the figures of its other
+  // velocities need not be heard again.
+  VelocitySet WholeOf(const InternalVoicegroup& g, const InternalPreset& p, int key) {
+    if (!played || g.priVoice == -1 || g.secVoice == -1) return {};
+    const auto [at, added] = wholeKnown.try_emplace({&p, g.number, key});
+    if (added) {
+      AreaOff out;
+      at->second = OfLayers(g, p, key, out, NearFigures::kSwitched).whole;
+    }
+    return at->second;
   }
 
   void MakeIndexes() {
@@ -291,7 +316,14 @@ struct LayerLevels {
     return curves && LayersOf(g, p, &l) && (l.fromPri & l.fromSec).none() && (l.toPri & l.toSec).none();
   }
 
-  AreaOff OfLayers(const InternalVoicegroup& g, const InternalPreset& p, int key, AreaOff& out) {
+  // Whether the two sides play other layers at any velocity of the area:
+  // nowhere else can its voices' losses and the step pass the mark together.
+  bool Switches(const InternalVoicegroup& g, const InternalPreset& p) {
+    Layers l;
+    return LayersOf(g, p, &l) && ((l.fromPri ^ l.toPri) | (l.fromSec ^ l.toSec)).any();
+  }
+
+  AreaOff OfLayers(const InternalVoicegroup& g, const InternalPreset& p, int key, AreaOff& out, NearFigures figures) {
     Layers l;
     if (!LayersOf(g, p, &l)) return out;
     const InternalVoice& pri = *l.pri;
@@ -304,21 +336,35 @@ struct LayerLevels {
     const bool powersCancel = same && (fromPri & fromSec).none();
     if (key == -1 && !powersCancel) MeasureKeys(g, p, pri, sec);
     const bool near = Weigh(l, p, powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
-                            powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key)), out);
+                            powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key)), out, figures);
     // Between two half octaves a key's level is an estimate: near the mark
     // the key's layers are heard again at its own pace (a loop's 23 frames
     // read 0.08 dB quieter than its own 50 ms, so that a key 1.51 dB off
     // read 1.43 dB).
     if (near && key >= 0 && !powersCancel) {
       out = AreaOff{};
-      (void)Weigh(l, p, PowerOf(pri, FactorAt(pri, g.priSlot, key), true), PowerOf(sec, FactorAt(sec, g.secSlot, key), true), out);
+      (void)Weigh(l, p, PowerOf(pri, FactorAt(pri, g.priSlot, key), true), PowerOf(sec, FactorAt(sec, g.secSlot, key), true),
+                  out, figures);
     }
     return out;
   }
 
+  // How many dB quieter the target plays a voice at the top velocity, the
+  // most and the least; none where the family tells nothing of it.
+  VoiceLevelLoss LossOf(const InternalVoice& v) {
+    if (!losses) return {};
+    const auto [at, added] = lost.try_emplace(&v);
+    if (added) at->second = losses(v);
+    return at->second;
+  }
+
   // What the area's layers play off at the voices' powers into `out`;
-  // whether any figure lies within kLayerLevelNear of the mark.
-  bool Weigh(const Layers& l, const InternalPreset& p, double priPower, double secPower, AreaOff& out) {
+  // whether any of `figures` lies within kLayerLevelNear of the mark. The target
+  // plays each voice at its power less what it loses at the top velocity
+  // (its points as held, its settings' steps): a key is off at a velocity
+  // by that loss and the layers' step together.
+  bool Weigh(const Layers& l, const InternalPreset& p, double priPower, double secPower, AreaOff& out,
+             NearFigures figures) {
     const InternalVoice& pri = *l.pri;
     const InternalVoice& sec = *l.sec;
     const VelocitySet &fromPri = l.fromPri, &fromSec = l.fromSec, &toPri = l.toPri, &toSec = l.toSec;
@@ -326,30 +372,55 @@ struct LayerLevels {
     const auto& fromSecGain = GainsOf(sec, p, false);
     const auto& toPriGain = GainsOf(pri, p, true);
     const auto& toSecGain = GainsOf(sec, p, true);
-    const auto level = [&](const VelocitySet& a1, const VelocitySet& b1, std::size_t v) {
+    const auto level = [&](const VelocitySet& a1, const VelocitySet& b1, std::size_t v, double priShare = 1,
+                           double secShare = 1) {
       const bool target = &a1 == &toPri;
-      return (a1.test(v) ? priPower * (target ? toPriGain : fromPriGain)[v] : 0) +
-             (b1.test(v) ? secPower * (target ? toSecGain : fromSecGain)[v] : 0);
+      return (a1.test(v) ? priPower * priShare * (target ? toPriGain : fromPriGain)[v] : 0) +
+             (b1.test(v) ? secPower * secShare * (target ? toSecGain : fromSecGain)[v] : 0);
     };
     // How far the area plays from the source at a velocity, in dB.
     const auto apart = [](double to, double from) { return 10 * std::log10(to / from); };
     const auto nearMark = [](double decibels) { return std::abs(std::abs(decibels) - kLevelNamedDb) <= kLayerLevelNear; };
     const double fromTop = level(fromPri, fromSec, 127), toTop = level(toPri, toSec, 127);
+    // The layers' own figure at the top, as the source's powers give it.
     if (fromTop > 0) out.top = toTop <= 0 || std::abs(apart(toTop, fromTop)) >= kLevelNamedDb;
-    const double top = fromTop > 0 && toTop > 0 ? apart(toTop, fromTop) : 0;
-    bool near = fromTop > 0 && toTop > 0 && nearMark(top);
-    for (std::size_t v = 1; v < 127; ++v) {
+    // The voices at the most and at the least they lose.
+    const VoiceLevelLoss priLoss = LossOf(pri), secLoss = LossOf(sec);
+    const auto share = [](double decibels) { return std::pow(10.0, -decibels / 10); };
+    const std::array<std::pair<double, double>, 2> shares{std::pair{share(priLoss.most), share(secLoss.most)},
+                                                          std::pair{share(priLoss.least), share(secLoss.least)}};
+    std::array<double, 2> top{};
+    for (std::size_t i = 0; i < 2; ++i) {
+      const double heldTop = level(toPri, toSec, 127, shares[i].first, shares[i].second);
+      top[i] = fromTop > 0 && heldTop > 0 ? apart(heldTop, fromTop) : 0;
+    }
+    const bool steps = figures == NearFigures::kSteps;
+    bool near = false;
+    VelocitySet whole;
+    for (std::size_t v = 1; v < 128; ++v) {
       const double from = level(fromPri, fromSec, v);
       if (from <= 0) continue;
-      const double to = level(toPri, toSec, v);
-      if (to <= 0) {
-        out.velocities.set(v);
+      if (level(toPri, toSec, v) <= 0) {
+        if (v < 127) out.velocities.set(v);
         continue;
       }
-      const double off = apart(to, from) - top;
-      if (std::abs(off) >= kLevelNamedDb) out.velocities.set(v);
-      near = near || nearMark(off);
+      // The velocity note's step from the top where it passes the mark at
+      // both ends of the losses; the whole figure where either does.
+      bool stepOff = v < 127;
+      // The whole figure only where the two sides play other layers: where
+      // both play one, its curves alone move it, as the velocity note
+      // weighs them.
+      const bool switched = fromPri.test(v) != toPri.test(v) || fromSec.test(v) != toSec.test(v);
+      for (std::size_t i = 0; i < 2; ++i) {
+        const double to = apart(level(toPri, toSec, v, shares[i].first, shares[i].second), from);
+        if (switched && std::abs(to) >= kLevelNamedDb) whole.set(v);
+        stepOff = stepOff && std::abs(to - top[i]) >= kLevelNamedDb;
+        if (steps) near = near || (v < 127 && nearMark(to - top[i]));
+        else if (switched) near = near || (v < 127 && nearMark(to - top[i])) || nearMark(to);
+      }
+      if (stepOff) out.velocities.set(v);
     }
+    out.whole = whole & ~out.velocities;
     return near;
   }
 
@@ -357,6 +428,8 @@ struct LayerLevels {
   const InternalBank& bank;
   KeyAreaVelocities played;
   VoiceVelocityCurves curves;
+  VoiceLevelLosses losses;
+  std::map<const InternalVoice*, VoiceLevelLoss> lost;
   bool made = false;
   std::map<std::tuple<const InternalVoice*, const InternalPreset*, bool>, const std::array<double, 128>*> gains;
   std::unordered_map<std::string, std::array<double, 128>> curveGains; // by the curve's bytes
@@ -373,6 +446,7 @@ struct LayerLevels {
   using RangeAtPace = std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t, double>;
   std::unordered_map<std::string, std::map<RangeAtPace, double>> paced; // of each file
   std::map<std::tuple<const InternalPreset*, std::int32_t, int>, AreaOff> known;
+  std::map<std::tuple<const InternalPreset*, std::int32_t, int>, VelocitySet> wholeKnown; // by key, as `known`
   std::map<std::pair<const InternalPreset*, std::int32_t>, std::optional<Layers>> layers; // of each area
   std::array<KeptFile, 2> files; // the last read first
   std::array<KeyWindowSums, 2> keyWindows; // of the two files whose keys' windows were read last, the last first
@@ -381,9 +455,9 @@ struct LayerLevels {
 } // namespace
 
 KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
-                                  VoiceVelocityCurves curves) {
+                                  VoiceVelocityCurves curves, VoiceLevelLosses losses, VoiceLevelReason named) {
   const bool weighs = static_cast<bool>(curves);
-  auto levels = std::make_shared<LayerLevels>(ctx, bank, std::move(played), std::move(curves));
+  auto levels = std::make_shared<LayerLevels>(ctx, bank, std::move(played), std::move(curves), std::move(losses));
   KeyAreaReasons out;
   out.level = [levels](const InternalVoicegroup& g, const InternalPreset& p) {
     return levels->Of(g, p).top ? std::string("velocity layers") : std::string();
@@ -394,6 +468,26 @@ KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, Ke
   };
   if (weighs)
     out.weighsVoices = [levels](const InternalVoicegroup& g, const InternalPreset& p) { return levels->Weighs(g, p); };
+  // The keys whose voices' losses at the top and the layers' step pass the
+  // mark together: the level note names them, where no reason of their
+  // voices does already.
+  out.keyLevel = [levels, named = std::move(named)](const InternalPreset& p) {
+    std::map<int, std::vector<std::string>> off;
+    levels->MakeIndexes();
+    const auto voiceNamed = [&](std::int32_t number) {
+      const auto v = levels->voices.find(number);
+      return named && v != levels->voices.end() && !named(*v->second).empty();
+    };
+    for (const InternalVoicegroup& g : p.voicegroups) {
+      if (g.status != kItemValid || g.priVoice == -1 || g.secVoice == -1) continue;
+      if (!levels->Switches(g, p) || voiceNamed(g.priVoice) || voiceNamed(g.secVoice)) continue;
+      (void)levels->Of(g, p); // the area's keys measured together first
+      for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
+        if (p.keyMap[static_cast<std::size_t>(key)] == g.number && levels->WholeOf(g, p, key).any())
+          off[key].push_back("velocity layers");
+    }
+    return off;
+  };
   return out;
 }
 

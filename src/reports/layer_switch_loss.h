@@ -46,8 +46,16 @@ KeyAreaVelocities VelocitiesSwitchedAt64(CallContext& ctx);
 using VoiceVelocityCurve = std::array<double, 128>;
 using VoiceVelocityCurves =
     std::function<VoiceVelocityCurve(const InternalVoice&, const InternalPreset&, bool onTarget)>;
+//
+// Where `losses` is given (how much quieter the target plays each voice at
+// the top velocity), the target's voices play at their powers less that,
+// and the level note names "velocity layers" for the keys that play
+// kLevelNamedDb or more from the source's level at a velocity where the two
+// sides play other layers, where neither that loss nor the layers' step
+// does alone, unless `named` names a voice of their area already.
 KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
-                                  VoiceVelocityCurves curves = nullptr);
+                                  VoiceVelocityCurves curves = nullptr, VoiceLevelLosses losses = nullptr,
+                                  VoiceLevelReason named = nullptr);
 
 // The curves of a family that holds each voice's velocity to level and the
 // preset's curve as the source's.

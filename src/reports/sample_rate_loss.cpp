@@ -106,12 +106,18 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     // point apart in phase, which a sound of a few points, or of highs the
     // rate folds, plays some dB apart).
     const std::int32_t cut = held.rangesOfWholeFile ? std::max(first, 0) : 0;
-    WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count, .fromRate = from, .decibels = 0,
+    const auto end = held.sampleEndOf.find(path);
+    const bool endsSample = end != held.sampleEndOf.end() && first + count == end->second;
+    // Its last points are made toward the frame after it, which the whole
+    // holds: a range of a few points, held to two thirds of their length,
+    // keeps points past its last frame (2 frames at 11,025 Hz held as 4
+    // points at 27,778, the last two of the louder frame after them).
+    const std::int32_t after = held.rangesOfWholeFile && !endsSample ? 1 : 0;
+    WavRateLossItem whole{.path = path, .first = first - cut, .count = cut + count + after, .fromRate = from, .decibels = 0,
                           .codedDecibels = 0, .result = InitResultRecord(), .namedAbove = namedAbove,
                           .heardFrom = cut, .heardCount = count, .heardOnce = loopLength <= 0, .gain = gain,
                           .sides = sides, .takenRate = taken, .ownRangeWords = held.ownRangeWords};
-    if (const auto end = held.sampleEndOf.find(path); end != held.sampleEndOf.end() && first + count == end->second)
-      whole.endsSample = true;
+    whole.endsSample = endsSample;
     items.push_back(whole), keyOf.push_back(i);
     isWhole.resize(items.size(), false), isWhole.back() = true;
     const std::int32_t played = loopLength > 0 ? loopStart + loopLength : count;
@@ -190,11 +196,36 @@ bool NearRateLossMark(const RateLossFigures& f, double besides, bool deltaCoded,
   return louderNamed && f.gain + std::min(0.0, besides) < -near;
 }
 
+// How far the reason's measure tells each figure (WavRateLossItem::namedAbove;
+// 0: whole). `wholeWanted`: the whole figures are wanted besides.
+double MeasuredAbove(const HeldPointsOf& held, bool wholeWanted) {
+  // A figure that names a voice lies above kRateLossNamed less what
+  // its settings lose besides: a measure need only tell the lowest of those.
+  double namedAbove = kRateLossNamed;
+  for (const auto& [voice, decibels] : held.besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
+  // Figures near the mark are told exactly where they are measured again.
+  if (!held.nearSpansOf.empty()) namedAbove -= kRateLossNear;
+  namedAbove = std::max(namedAbove, 0.01);
+  // A gain is told only by the whole measure.
+  if (held.louderNamed) return 0;
+  // A figure stopped early lies under namedAbove by 1e-6 or more. Where
+  // no voice's such figure, with its step, could be named or lie near the
+  // mark, whole figures name just the voices the early ones do: the whole
+  // measure wanted is then the reason's own, made once.
+  if (wholeWanted && !held.deltaCoded) {
+    double step = 0;
+    for (const auto& [voice, decibels] : held.besides) step = std::max(step, decibels);
+    const bool nearSpans = !held.nearSpansOf.empty() || !held.nearSpansOfVoice.empty();
+    if (namedAbove + step <= kRateLossNamed - (nearSpans ? kRateLossNear : 0) + 0.5e-6) return 0;
+  }
+  return namedAbove;
+}
+
 // The reason of both SampleRateLossReason forms: each voice at `rate`, or
 // with `rateOfSource`, at its sample's rate there.
 VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate,
                                 std::shared_ptr<const std::map<std::int32_t, std::int32_t>> rateOfSource,
-                                std::shared_ptr<const HeldPointsOf> held) {
+                                std::shared_ptr<const HeldPointsOf> held, VoiceLevelLosses* levels = nullptr) {
   auto losses = std::make_shared<RateLossMeasures>();
   auto measured = std::make_shared<bool>(false);
   auto valid = std::make_shared<std::unordered_map<std::int32_t, std::size_t>>();
@@ -227,15 +258,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     const auto found = held->besides.find(v.number);
     return found == held->besides.end() ? 0.0 : found->second;
   };
-  // A figure that names a voice lies above kRateLossNamed less what
-  // its settings lose besides: a measure need only tell the lowest of those.
-  double namedAbove = kRateLossNamed;
-  for (const auto& [voice, decibels] : held->besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
-  // Figures near the mark are told exactly where they are measured again.
-  if (!held->nearSpansOf.empty()) namedAbove -= kRateLossNear;
-  namedAbove = std::max(namedAbove, 0.01);
-  // A gain is told only by the whole measure.
-  if (held->louderNamed) namedAbove = 0;
+  const double namedAbove = MeasuredAbove(*held, levels != nullptr);
   // The rates a voice's sample is measured at: those listed for the
   // voice, else its sample's; each with the rate its frames are taken at
   // (0: their own).
@@ -252,25 +275,64 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     if (const std::int32_t at = rateOf(s); at != 0) out.emplace_back(at, 0);
     return out;
   };
-  return [&ctx, &bank, held, losses, measured, valid, ratesOf, attack, spansOf, nearSpansOf, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
+  // Every sample the bank's voices play, by the rate it is measured at,
+  // each once: measured together, each rate's side by side so that the
+  // measures overlap.
+  const auto playedKeys = [&bank, held, valid, ratesOf, attack, spansOf, gainOf] {
+    if (valid->empty()) *valid = ValidSamplesByNumber(bank);
+    std::map<std::int32_t, std::vector<RateLossKey>> keys;
+    std::set<std::pair<std::int32_t, RateLossKey>> seen;
+    for (const InternalVoice& each : bank.voices) {
+      const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, *valid, each) : nullptr;
+      if (s == nullptr) continue;
+      for (const auto& [at, taken] : ratesOf(each, *s)) {
+        RateLossKey key;
+        if (RateLossKeyOf(*s, at, held->deltaCoded, attack(each, *s), gainOf(each), spansOf(each, *s), taken, &key) &&
+            seen.insert({at, key}).second)
+          keys[at].push_back(key);
+      }
+    }
+    return keys;
+  };
+  if (levels != nullptr) {
+    // Figures under the mark are bounds where the reason's measure stops
+    // early: a sum of a voice's loss and another step needs them whole.
+    // Every voice's, side by side at the first call: measured one by one,
+    // each left the measure's other lanes idle.
+    auto whole = namedAbove == 0 ? losses : std::make_shared<RateLossMeasures>();
+    auto wholeMeasured = namedAbove == 0 ? measured : std::make_shared<bool>(false);
+    *levels = [&ctx, &bank, held, whole, wholeMeasured, valid, playedKeys, ratesOf, attack, spansOf, gainOf, besides](const InternalVoice& v) {
+      if (!*wholeMeasured) {
+        *wholeMeasured = true;
+        for (const auto& [at, list] : playedKeys()) MeasureRateLosses(ctx, at, *held, 0, list, *whole);
+      }
+      const double step = besides(v);
+      VoiceLevelLoss out{.most = step, .least = step};
+      const SampleInfo* s = PlayedSample(bank, *valid, v);
+      if (s == nullptr) return out;
+      for (const auto& [at, taken] : ratesOf(v, *s)) {
+        RateLossKey key;
+        if (!RateLossKeyOf(*s, at, held->deltaCoded, attack(v, *s), gainOf(v), spansOf(v, *s), taken, &key)) continue;
+        auto found = whole->find({at, key});
+        if (found == whole->end()) {
+          MeasureRateLosses(ctx, at, *held, 0, {key}, *whole);
+          found = whole->find({at, key});
+        }
+        const RateLossFigures& f = found->second;
+        // A target of codes plays its codes' figures, the resampling's with them.
+        out.most = std::max(out.most, (held->deltaCoded ? f.coded : f.loss) + step);
+        out.least = std::min(out.least, (held->deltaCoded ? f.codedGain : f.gain) + step);
+      }
+      return out;
+    };
+  }
+  return [&ctx, &bank, held, losses, measured, valid, playedKeys, ratesOf, attack, spansOf, nearSpansOf, gainOf, besides, namedAbove](const InternalVoice& v) -> std::vector<std::string> {
     const bool deltaCoded = held->deltaCoded;
     if (!*measured) {
-      // Every sample the bank's voices play, measured together at the first
-      // call, each rate's side by side so that the measures overlap.
+      // Measured at the first call.
       *measured = true;
       *valid = ValidSamplesByNumber(bank);
-      std::map<std::int32_t, std::vector<RateLossKey>> keys;
-      std::set<std::pair<std::int32_t, RateLossKey>> seen;
-      for (const InternalVoice& each : bank.voices) {
-        const SampleInfo* s = each.status == kItemValid ? PlayedSample(bank, *valid, each) : nullptr;
-        if (s == nullptr) continue;
-        for (const auto& [at, taken] : ratesOf(each, *s)) {
-          RateLossKey key;
-          if (RateLossKeyOf(*s, at, deltaCoded, attack(each, *s), gainOf(each), spansOf(each, *s), taken, &key) && seen.insert({at, key}).second)
-            keys[at].push_back(key);
-        }
-      }
-      for (const auto& [at, list] : keys) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
+      for (const auto& [at, list] : playedKeys()) MeasureRateLosses(ctx, at, *held, namedAbove, list, *losses);
     }
     const SampleInfo* s = PlayedSample(bank, *valid, v);
     if (s == nullptr) return {};
@@ -326,6 +388,19 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held) {
   return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)));
+}
+
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
+                                      std::map<std::int32_t, std::int32_t> rateOfSource, HeldPointsOf held,
+                                      VoiceLevelLosses* levels) {
+  return RateLossReason(ctx, bank, 0,
+                        std::make_shared<const std::map<std::int32_t, std::int32_t>>(std::move(rateOfSource)),
+                        std::make_shared<const HeldPointsOf>(std::move(held)), levels);
+}
+
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held,
+                                      VoiceLevelLosses* levels) {
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(std::move(held)), levels);
 }
 
 std::map<std::int32_t, std::vector<double>> KeySpans(const InternalBank& bank, SpansBy by,

@@ -130,6 +130,17 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 // The same at one rate, its points held as `held` says.
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held);
 
+// The same, and into `levels` how many dB quieter the target plays each
+// voice at its top velocity for its points as held and the step its
+// settings take (HeldPointsOf::besides), measured whole over the spans the
+// reason weighs: the most any of them loses and the least (negative:
+// louder); the step alone where its points are not measured.
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,
+                                      std::map<std::int32_t, std::int32_t> rateOfSource, HeldPointsOf held,
+                                      VoiceLevelLosses* levels);
+VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, HeldPointsOf held,
+                                      VoiceLevelLosses* levels);
+
 // HeldPointsOf::attackOfVoice and spansOfVoice for a target that plays a
 // voice's sample at the source's pitch: the spans of the loudest 50 ms its
 // file plays on the keys of the voices that play it (their tuning and

@@ -509,16 +509,21 @@ void AddLeftOutLayerNote(CallContext& ctx, ReportFrame& frame, const InternalBan
   if (any) AddReportLine(frame, kReportLevelHeading, " ");
 }
 
-std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std::unordered_set<std::int32_t>& groups) {
-  int first = -1, last = -1;
-  for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
-    if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0) {
-      if (first == -1) first = key;
-      last = key;
+std::vector<std::string> PresetKeysLines(CallContext& ctx, const InternalPreset& p, const std::vector<std::int32_t>& keys,
+                                         std::size_t room) {
+  constexpr std::size_t kItemWidth = kReportLineWidth - 6;
+  const std::string lead = Format("P%03d %s (", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str());
+  std::vector<std::string> lines;
+  std::string line;
+  for (const std::string& run : KeyRuns(ctx, keys)) {
+    if (!line.empty() && line.size() + 2 + run.size() + 1 + room > kItemWidth) {
+      lines.push_back(line + ")");
+      line.clear();
     }
-  if (first == -1) return {};
-  return Format("P%03d %s (%s-->%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
-                NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
+    line += (line.empty() ? lead : std::string(", ")) + run;
+  }
+  if (!line.empty()) lines.push_back(line + ")");
+  return lines;
 }
 
 std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& bank,
@@ -532,13 +537,54 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
     std::unordered_set<std::int32_t> groups;
     for (const InternalVoicegroup& g : p.voicegroups)
       if (g.status == kItemValid && (shorter.count(g.priVoice) != 0 || shorter.count(g.secVoice) != 0)) groups.insert(g.number);
-    std::string line = PresetKeysText(ctx, p, groups);
-    if (!line.empty()) lines.push_back(std::move(line));
+    std::vector<std::int32_t> keys;
+    for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
+      if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0) keys.push_back(key);
+    for (std::string& line : PresetKeysLines(ctx, p, keys, 0)) lines.push_back(std::move(line));
   }
   if (lines.empty()) return lines;
   lines.insert(lines.begin(), {"These keys play shorter notes than in the source, where the " + target, why});
   return lines;
 }
+
+namespace {
+
+void AddOnce(std::vector<std::string>& parts, const std::string& part) {
+  if (!part.empty() && std::find(parts.begin(), parts.end(), part) == parts.end()) parts.push_back(part);
+}
+
+// The keys of the preset that play at another level, by their reasons, in
+// the order met: a key area's own and its voices', then the key's own.
+std::vector<std::pair<std::vector<std::string>, std::vector<std::int32_t>>> LevelOffKeys(
+    const InternalPreset& p, const std::unordered_map<std::int32_t, std::vector<std::string>>& reasons,
+    const PresetKeyLevelReasons& keyReasons, const KeyAreaLevelReason& areaReason) {
+  std::unordered_map<std::int32_t, std::vector<std::string>> ofGroup;
+  for (const InternalVoicegroup& g : p.voicegroups) {
+    if (g.status != kItemValid) continue;
+    std::vector<std::string>& why = ofGroup[g.number];
+    if (areaReason) AddOnce(why, areaReason(g, p));
+    for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
+      const auto found = reasons.find(voice);
+      if (found == reasons.end()) continue;
+      for (const std::string& part : found->second) AddOnce(why, part);
+    }
+  }
+  const std::map<int, std::vector<std::string>> byKey = keyReasons ? keyReasons(p) : std::map<int, std::vector<std::string>>{};
+  std::vector<std::pair<std::vector<std::string>, std::vector<std::int32_t>>> sets;
+  for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key) {
+    const auto group = ofGroup.find(p.keyMap[static_cast<std::size_t>(key)]);
+    std::vector<std::string> why = group == ofGroup.end() ? std::vector<std::string>{} : group->second;
+    if (const auto own = byKey.find(key); own != byKey.end())
+      for (const std::string& part : own->second) AddOnce(why, part);
+    if (why.empty()) continue;
+    auto at = std::find_if(sets.begin(), sets.end(), [&](const auto& set) { return set.first == why; });
+    if (at == sets.end()) at = sets.insert(sets.end(), {why, {}});
+    at->second.push_back(key);
+  }
+  return sets;
+}
+
+} // namespace
 
 void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const VoiceLevelReason& reason,
                   const PresetKeyLevelReasons& keyReasons, const KeyAreaLevelReason& areaReason) {
@@ -554,46 +600,14 @@ void AddLevelNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const InternalPreset& p = *node.preset;
-    std::unordered_set<std::int32_t> groups;
-    std::vector<std::string> why;
-    for (const InternalVoicegroup& g : p.voicegroups) {
-      if (g.status != kItemValid) continue;
-      if (areaReason) {
-        const std::string part = areaReason(g, p);
-        if (!part.empty()) {
-          groups.insert(g.number);
-          if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
-        }
+    // Each run of keys off for the same reasons, the first of them on the
+    // line of the keys.
+    for (const auto& [why, keys] : LevelOffKeys(p, reasons, keyReasons, areaReason))
+      for (std::string line : PresetKeysLines(ctx, p, keys, 2 + why.front().size())) {
+        line += ':';
+        for (std::size_t i = 0; i < why.size(); ++i) line += (i == 0 ? " " : ", ") + why[i];
+        names.push_back(std::move(line));
       }
-      for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
-        const auto found = reasons.find(voice);
-        if (found == reasons.end()) continue;
-        groups.insert(g.number);
-        for (const std::string& part : found->second)
-          if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
-      }
-    }
-    std::string line = PresetKeysText(ctx, p, groups);
-    if (keyReasons) {
-      const std::map<int, std::vector<std::string>> byKey = keyReasons(p);
-      for (const auto& [key, parts] : byKey)
-        for (const std::string& part : parts)
-          if (std::find(why.begin(), why.end(), part) == why.end()) why.push_back(part);
-      // The keys of both, first to last.
-      int first = -1, last = -1;
-      for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
-        if (groups.count(p.keyMap[static_cast<std::size_t>(key)]) != 0 || byKey.contains(key)) {
-          if (first == -1) first = key;
-          last = key;
-        }
-      line = first == -1 ? std::string()
-                         : Format("P%03d %s (%s-->%s)", p.sourceNumber, FitTextToWidth(ctx, p.name, 40, 1, 0).c_str(),
-                                  NoteName(ctx, first).c_str(), NoteName(ctx, last).c_str());
-    }
-    if (line.empty()) continue;
-    line += ':';
-    for (std::size_t i = 0; i < why.size(); ++i) line += (i == 0 ? " " : ", ") + why[i];
-    names.push_back(line);
   }
   if (names.empty()) return;
   AddReportLine(frame, kReportLevelHeading, "  These keys play at another level than in the source, by 1.5 dB or more,");

@@ -215,9 +215,12 @@ double HeldNoteMs(CallContext& ctx, std::int32_t delay, std::int32_t attack, std
 // the line within them is taken to end before it.
 bool EndsBeforeTwoThirds(double ms, double sourceMs);
 
-// "Pnnn name (first-->last)": a preset with the keys its key areas
-// `groups` play, first to last; empty where they play none.
-std::string PresetKeysText(CallContext& ctx, const InternalPreset& p, const std::unordered_set<std::int32_t>& groups);
+// "Pnnn name (first-->last, first-->last)": a preset with the runs of the
+// keys (0 the lowest), as many on a line as leave `room` columns of the item
+// column after it, the preset again on each further line; none where there
+// are no keys.
+std::vector<std::string> PresetKeysLines(CallContext& ctx, const InternalPreset& p, const std::vector<std::int32_t>& keys,
+                                         std::size_t room);
 
 // The lead lines of a bank's note of the presets whose key areas play a
 // voice of `shorter` with notes shorter than in the source, each with the
@@ -230,6 +233,13 @@ std::vector<std::string> ShortNoteLines(CallContext& ctx, const InternalBank& ba
 // Why a voice of the internal bank plays on the target at another level
 // than in the source, each reason in a few words; none where it does not.
 using VoiceLevelReason = std::function<std::vector<std::string>(const InternalVoice&)>;
+// How many dB quieter the target plays a voice than the source at the top
+// velocity (negative: louder), however little: the most and the least over
+// the keys' spans measured.
+struct VoiceLevelLoss {
+  double most = 0, least = 0;
+};
+using VoiceLevelLosses = std::function<VoiceLevelLoss(const InternalVoice&)>;
 // Why the target plays keys of a preset at another level, by key (the
 // preset's key index), where it plays them with a voice of other keys: a
 // family whose key area plays one voice over keys the source plays with

@@ -522,16 +522,19 @@ private:
 #endif
 };
 
-// The report's line of the preset in the list under the heading that holds
-// the text, up to the list's empty line; empty when it is not there.
+// The report's lines of the preset in the list under the heading that holds
+// the text, up to the list's empty line, each ended by a new line (a list
+// gives a preset a line for each run of its keys); empty when it is not
+// there.
 std::string ListedUnder(const std::vector<std::string>& report, const std::string& heading, const std::string& preset) {
   bool under = false;
+  std::string lines;
   for (const std::string& line : report) {
     if (line.find(heading) != std::string::npos) under = true;
     else if (under && line.find_first_not_of(' ') == std::string::npos) under = false;
-    else if (under && line.find(preset) != std::string::npos) return line;
+    else if (under && line.find(preset) != std::string::npos) lines += line + "\n";
   }
-  return "";
+  return lines;
 }
 
 class Sf2ReadBackTest : public WavTest {
@@ -1118,8 +1121,12 @@ constexpr const char* kLevelHeading = "play at another level than in the source,
 constexpr const char* kVelocityHeading = "follow the velocity otherwise than in the source";
 
 // Whether a line of the velocity note, "P000 name at velocity 1 to 111,
-// 120 to 127: keys", names the velocity.
-bool NamesVelocity(const std::string& line, int velocity) {
+// 120 to 127: keys", names the velocity (of the lines, each ended by a new
+// line, any).
+bool NamesVelocity(const std::string& lines, int velocity) {
+  const std::size_t end = lines.find('\n');
+  if (end != std::string::npos && end + 1 < lines.size() && NamesVelocity(lines.substr(end + 1), velocity)) return true;
+  const std::string line = lines.substr(0, end);
   const std::size_t at = line.find(" at velocity ");
   if (at == std::string::npos) return false;
   const std::string runs = line.substr(at + 13, line.find(':', at) - at - 13);

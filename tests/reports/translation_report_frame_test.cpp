@@ -340,6 +340,61 @@ TEST_F(TranslationReportFrameTest, ALongLineWrapsAtABlankOntoIndentedLines) {
   for (int n = 1; n <= lines->lineCount; ++n) EXPECT_EQ(GetScreenLine(*lines, n)->text.size(), 79u) << n;
 }
 
+// Key areas of a preset by key: area 0 on keys 0-9 and 20-29, area 1 on
+// keys 10-19, area 2 on keys 30-39 and from 60 every other key, each
+// playing its own voice 0, 1 or 2.
+InternalBank GappedAreas() {
+  InternalBank bank = ReportTest::Internal("PIANO");
+  ReportTest::AddPreset(bank, 44, "PAD", kItemValid);
+  InternalPreset& preset = *bank.presets[0].preset;
+  for (std::int32_t n = 0; n < 3; ++n) {
+    InternalVoicegroup group;
+    group.number = n;
+    group.priVoice = n;
+    preset.voicegroups.push_back(group);
+    ReportTest::AddVoice(bank, 44, n, "VOICE", kItemValid);
+  }
+  for (int k = 0; k < 40; ++k) preset.keyMap[static_cast<std::size_t>(k)] = k < 10 || (k >= 20 && k < 30) ? 0 : k < 20 ? 1 : 2;
+  for (int k = 60; k < 88; k += 2) preset.keyMap[static_cast<std::size_t>(k)] = 2;
+  return bank;
+}
+
+// The notes of keys name each run of the keys that play off, not the keys
+// between them that play as the source does; keys off for other reasons on
+// lines of their own, each line of a preset with its reasons.
+TEST_F(TranslationReportFrameTest, TheLevelNoteNamesTheRunsOfTheKeysOffOnly) {
+  const InternalBank bank = GappedAreas();
+  const VoiceLevelReason byVoice = [](const InternalVoice& v) {
+    return v.number == 0 ? std::vector<std::string>{"attenuation"}
+           : v.number == 2 ? std::vector<std::string>{"velocity to level", "sample rate"}
+                           : std::vector<std::string>{};
+  };
+  int depth = 0;
+  TemporaryScreen lines(ctx, &depth, kLineContainerType);
+  ASSERT_TRUE(WriteFramedTranslationReport(ctx, *lines, bank, {.targetType = kSamplerEmaxII, .sourceCode = 1}, {}, "",
+                                           {}, byVoice)
+                  .ok());
+  const std::vector<std::string> texts = ReportTexts(*lines);
+  const auto at = std::find_if(texts.begin(), texts.end(),
+                               [](const std::string& t) { return t.find("play at another level than in the source") != std::string::npos; });
+  ASSERT_LT(at + 11, texts.end());
+  EXPECT_EQ(std::vector<std::string>(at + 2, at + 11),
+            (std::vector<std::string>{"      P044 PAD (A-1-->F#0, F1-->D2): attenuation",
+                                      "      P044 PAD (D#2-->C3, A4-->A4, B4-->B4, C#5-->C#5): velocity to level,",
+                                      "        sample rate",
+                                      "      P044 PAD (D#5-->D#5, F5-->F5, G5-->G5, A5-->A5): velocity to level,",
+                                      "        sample rate",
+                                      "      P044 PAD (B5-->B5, C#6-->C#6, D#6-->D#6, F6-->F6): velocity to level,",
+                                      "        sample rate",
+                                      "      P044 PAD (G6-->G6, A6-->A6, B6-->B6): velocity to level, sample rate",
+                                      ""}));
+  for (int n = 1; n <= lines->lineCount; ++n) EXPECT_EQ(GetScreenLine(*lines, n)->text.size(), 79u) << n;
+  // The shorter notes' keys alike.
+  EXPECT_EQ(ShortNoteLines(ctx, bank, {0}, "EMAX II", "holds no longer hold and decay times:"),
+            (std::vector<std::string>{"These keys play shorter notes than in the source, where the EMAX II",
+                                      "holds no longer hold and decay times:", "P044 PAD (A-1-->F#0, F1-->D2)"}));
+}
+
 TEST(ReportNumberTest, PadsToTheWidthAndShowsLongNumbersWhole) {
   CallContext ctx;
   struct Case {

@@ -143,7 +143,10 @@ VoiceVelocityReason EmaxVelocityReason(CallContext& ctx) {
 // taken through its curve on each side and the layer each side plays there
 // (the Emax switches at 64): a key plays the other layer between the two
 // switches, at that layer's own curve. The level note keeps its reasons.
-KeyAreaReasons EmaxLayerVelocityReasons(CallContext& ctx, const InternalBank& bank) {
+// `losses`: how much quieter each voice plays at the top velocity, which
+// the layers' step adds to; `named`: the voices' own level reasons.
+KeyAreaReasons EmaxLayerVelocityReasons(CallContext& ctx, const InternalBank& bank, VoiceLevelLosses losses,
+                                        VoiceLevelReason named) {
   const VoiceVelocityCurves curves = [&ctx](const InternalVoice& v, const InternalPreset& p, bool onTarget) {
     const std::int32_t percent = v.parameters[kVoiceVelocityToLevel], curve = p.parameters[kPresetVelocityCurve];
     const std::int32_t held = EmaxVelocityCurveHeld(curve);
@@ -151,14 +154,14 @@ KeyAreaReasons EmaxLayerVelocityReasons(CallContext& ctx, const InternalBank& ba
     return onTarget ? VelocityLevelDbs(ctx, EmaxVelocityToLevelHeld(percent), held == 13 ? -1 : held)
                     : VelocityLevelDbs(ctx, percent, curve);
   };
-  KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), curves);
+  KeyAreaReasons reasons =
+      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), curves, std::move(losses), std::move(named));
   // Elsewhere the voices' own reasons name the keys, as they always have.
   reasons.velocity = [velocity = reasons.velocity, weighs = reasons.weighsVoices](
                          const InternalVoicegroup& g, const InternalPreset& p, int key) {
     return weighs(g, p) ? velocity(g, p, key) : VelocitySet{};
   };
   reasons.level = nullptr;
-  reasons.keyLevel = nullptr;
   return reasons;
 }
 
@@ -289,8 +292,9 @@ std::map<std::int32_t, double> EmaxAttenuationSteps(const InternalBank& bank) {
 // codes of the leak of 128: "8-bit points" for a voice whose codes, with
 // that step, lose that much where its lowest key is loudest. A voice on a
 // resampled copy of its sample counts what the copy lost as a step.
+// `levels` takes how much quieter each voice plays for all of them.
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                    int targetType, const SharedCopyLevels& copies) {
+                                    int targetType, const SharedCopyLevels& copies, VoiceLevelLosses* levels) {
   std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
   HeldPointsOf held;
   held.bySample = true;
@@ -310,7 +314,7 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   // A copy octaves away is resampled again to its bank's rate: what the copy
   // lost adds to what that loses (a copy 1.4 dB quieter, then 0.6 dB).
   for (const auto& [voice, decibels] : ResampledCopyDecibels(ctx, bank, copies)) held.besides[voice] += decibels;
-  return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
+  return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held), levels);
 }
 
 } // namespace
@@ -353,13 +357,16 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
     const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, targets, request.targetType, name, copies);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
+  VoiceLevelLosses losses;
+  const VoiceLevelReason levelReason =
+      BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
+                                        EmaxRateLossReason(ctx, bank, targets, request.targetType, copies, &losses)),
+                       ResampledCopyReason(ctx, bank, copies, EmaxAttenuationSteps(bank)));
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
-                                      BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
-                                                                        EmaxRateLossReason(ctx, bank, targets, request.targetType, copies)),
-                                                       ResampledCopyReason(ctx, bank, copies, EmaxAttenuationSteps(bank))),
-                                      EmaxVelocityReason(ctx), EmaxLayerVelocityReasons(ctx, bank));
+                                      levelReason, EmaxVelocityReason(ctx),
+                                      EmaxLayerVelocityReasons(ctx, bank, losses, levelReason));
 }
 
 } // namespace qorv

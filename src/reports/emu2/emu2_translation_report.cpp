@@ -115,7 +115,7 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 // `silent` gathers the voices whose points, as held, are silent whole.
 VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
                                      std::shared_ptr<std::unordered_set<std::int32_t>> silent,
-                                     const HeldCodesOf* written) {
+                                     const HeldCodesOf* written, VoiceLevelLosses* levels) {
   HeldPointsOf held;
   held.written = written;
   held.heardSilent = std::move(silent);
@@ -135,7 +135,7 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
       const auto [decibels, played] = EiiAttenuationHeld(v);
       held.besides.emplace(v.number, played - decibels);
     }
-  return SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), std::move(held));
+  return SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), std::move(held), levels);
 }
 
 // The voices whose loop, at the Emulator II's rate (an octave copy's at the
@@ -226,7 +226,8 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
   };
   // Every voice asked once first: the silent ones are then known.
   auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
-  const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent, extras.writtenCodes);
+  VoiceLevelLosses losses;
+  const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent, extras.writtenCodes, &losses);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) pointsLoss(v);
   if (!views.empty()) {
@@ -247,16 +248,16 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
         ShortNoteLines(ctx, bank, EiiEnvelopesEndingEarlier(ctx, bank), name, "holds no delay, hold or longer times:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), envelopes.begin(), envelopes.end());
   }
+  // The Emulator II holds its points as 8-bit delta codes.
+  const VoiceLevelReason levelReason = BothLevelReasons(
+      BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), shortLoop), pointsLoss);
   return WriteFramedTranslationReport(
       ctx, lines, bank, eii, views, "",
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      // The Emulator II holds its points as 8-bit delta codes.
-      BothLevelReasons(BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), shortLoop),
-                       pointsLoss),
-      nullptr,
-      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx)));
+      levelReason, nullptr,
+      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses, levelReason));
 }
 
 } // namespace qorv

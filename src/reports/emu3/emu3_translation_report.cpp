@@ -102,6 +102,18 @@ std::map<std::int32_t, double> EiiiAttenuationSteps(CallContext& ctx, const Inte
   return steps;
 }
 
+// How much quieter the family plays each voice at the top velocity: its
+// attenuation's step, and the copy octaves away it plays.
+VoiceLevelLosses EiiiVoiceLosses(CallContext& ctx, const InternalBank& bank, const SharedCopyLevels& copies) {
+  auto steps = std::make_shared<std::map<std::int32_t, double>>(EiiiAttenuationSteps(ctx, bank));
+  for (const auto& [voice, decibels] : ResampledCopyDecibels(ctx, bank, copies)) (*steps)[voice] += decibels;
+  return [steps](const InternalVoice& v) {
+    const auto found = steps->find(v.number);
+    const double decibels = found == steps->end() ? 0.0 : found->second;
+    return VoiceLevelLoss{.most = decibels, .least = decibels};
+  };
+}
+
 // The velocities the family plays a key area's two voices at, as its bank
 // holds them: a velocity switch at the preset's level (the ESI's own, the
 // others' as DeriveCrossfadeMode gives it), both voices at every velocity
@@ -164,15 +176,16 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
         ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank, copies), name, kSilentCopyWhy);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
+  const VoiceLevelReason levelReason =
+      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank, copies, EiiiAttenuationSteps(ctx, bank)));
   return WriteFramedTranslationReport(
       ctx, lines, bank, request, views, EiiiStereoVerdict(request.stereoHandling, request.stereoVerdict),
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank, copies, EiiiAttenuationSteps(ctx, bank))),
-      nullptr,
+      levelReason, nullptr,
       LayerSwitchReasons(ctx, bank, EiiiKeyAreaVelocities(ctx, request.targetType == kSamplerEsi.value()),
-                         VelocityCurvesHeldAlike(ctx)));
+                         VelocityCurvesHeldAlike(ctx), EiiiVoiceLosses(ctx, bank, copies), levelReason));
 }
 
 } // namespace qorv

@@ -269,6 +269,10 @@ HeldPointsOf Sp12HeldPoints(CallContext& ctx, const InternalBank& bank, std::sha
   held.heardSilent = std::move(silent);
   held.rangesOfWholeFile = true;
   held.ownRangeWords = true;
+  // A range that ends its sample keeps the sample's last words, as the
+  // sound's words are made of them.
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && !s.wavPath.empty()) held.sampleEndOf[s.wavPath] = s.start + s.length;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) {
       const Sp12Volume step = Sp12VolumeOf(ctx, v);

@@ -404,7 +404,8 @@ TEST_P(Sf2FloppyTargetsTest, EveryBankWrittenReadsBackWhole) {
   // The report's words are whole: a line too long for its column goes on
   // on the next, it is not cut ("sample rat").
   const std::set<std::string> kReasons{"velocity to level", "sustain level", "sample rate", "8-bit points",
-                                       "attenuation",       "resampled copy", "chorus layer", "amplification"};
+                                       "attenuation",       "resampled copy", "chorus layer", "amplification",
+                                       "velocity layers"};
   for (const std::vector<std::string>& note : LevelNoteReasons(reportFile))
     for (const std::string& reason : note) EXPECT_EQ(kReasons.count(reason), 1u) << "\"" << reason << "\"";
 

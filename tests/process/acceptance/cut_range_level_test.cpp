@@ -43,6 +43,9 @@ constexpr CutRange kCutRanges[] = {
     {800, 44100, 250, 490, -3},
     {800, 22050, 250, 490, -4},
     {800, 44100, 250, 490, 2},
+    // 2 points, held to two thirds of the 5 they come to at a higher rate:
+    // the last made toward the loud point after them.
+    {40, 11025, 3, 5},
     // Low keys tuned octaves up, which no original key holds: copies made
     // of every 4th or 8th point, the range's start between two of them, the
     // one before it loud.

@@ -227,6 +227,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // A voice of 22.75 periods whose last code lands at -77, then 2: no
       // rise of its sine (read 31 cents sharp as one).
       {15183, {kSamplerEmulatorII}},
+      // A kit zone of the first 2 points of a rising sample at 11,025 Hz,
+      // held as 4 points, the last two made toward its louder third: 2.7 dB
+      // louder, measured as 0.4.
+      {9999, {kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -6,6 +6,7 @@
 // shorter note on its own keys.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -78,6 +79,45 @@ TEST_P(PointsHeldSilent, KeysThatPlayNothingAreNamedShorter) {
   EXPECT_EQ(report.find("P000 FEW (C3-->D3)") != std::string::npos, c.why != nullptr) << report;
   for (const char* why : {kPointsHeldSilentWhy, "plays a sample of fewer than 2 points as nothing:"})
     EXPECT_EQ(report.find(why) != std::string::npos, c.why != nullptr && std::string(c.why) == why) << report;
+}
+
+// The quiet sound on keys 60-62 and 68-70, the loud tone between: the
+// shorter note names the two runs of the quiet sound's keys, not the tone's.
+po::Bytes TwoRunsHeldSilentFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int few = b.Sample("FEW", 2000, 0, 0);
+  const int tone = b.Sample("TONE", 4000, 0, 0);
+  b.Instrument("FEW");
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 62}, {kSf2OpSampleId, few}});
+  b.InstrumentZone({{kSf2OpKeyRange, 64, 66}, {kSf2OpSampleId, tone}});
+  b.InstrumentZone({{kSf2OpKeyRange, 68, 70}, {kSf2OpSampleId, few}});
+  b.Preset("FEW", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    return static_cast<int>(std::lround((s.name == "FEW" ? 1 : 9000) * std::sin(static_cast<double>(i) * 0.05)));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+TEST_F(GmAcceptanceTest, TheEmulatorIINamesTheSilentRunsShorterNotTheToneBetween) {
+  const Target& t = *std::find_if(Targets().begin(), Targets().end(), [](const Target& x) { return x.type == kSamplerEmulatorII; });
+  const po::Bytes font = TwoRunsHeldSilentFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
+  const ReportNames names = ReadReportNames(app.ctx, TextLines(report));
+  for (int k = 60; k <= 70; ++k)
+    EXPECT_EQ(names.Names(0, k, kNamedLength), k <= 62 || k >= 68) << k << "\n" << report;
+  const std::string line = "P000 FEW (C3-->D3, G#3-->A#3)";
+  const std::size_t at = report.find(line, report.find("play shorter notes than in the source"));
+  ASSERT_NE(at, std::string::npos) << report;
+  EXPECT_EQ(report.substr(at, report.find_first_of("\r\n", at) - at), line) << report;
 }
 
 const HeldSilentCase kHeldSilentCases[] = {

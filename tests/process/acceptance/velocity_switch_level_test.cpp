@@ -115,70 +115,78 @@ po::Bytes CurvedUpperFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
-class VelocitySwitchLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+// One preset on keys 36-96 of one sine in two layers that follow no
+// velocity, split at 100/101: the lower 1.4 dB down, the upper 2.6. A
+// target holds whole dB (3 for the upper, 0.4 quieter at the top velocity)
+// and switches at 64: between there and 100 a key plays the upper layer
+// where the source plays the lower, a step of 1.2 dB, 1.6 with the top's.
+po::Bytes SummedStepFont(CallContext& ctx) {
+  constexpr std::uint16_t kDefaultVelocity = 0x0502;
+  sf2test::BankBuilder b;
+  const int sine = b.Sample("SINE", 8000, 1000, 7000);
+  b.Instrument("SUMMED");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
+                    {kSf2OpVelRange, 0, 100},
+                    {kSf2OpInitialAttenuation, 14},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, sine}},
+                   {{kDefaultVelocity, kSf2OpInitialAttenuation, 0}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
+                    {kSf2OpVelRange, 101, 127},
+                    {kSf2OpInitialAttenuation, 26},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, sine}},
+                   {{kDefaultVelocity, kSf2OpInitialAttenuation, 0}});
+  b.Preset("SUMMED", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 40);
+}
+
+// A crafted bank converted to each target: every key off is named, and no
+// key is named for its velocity where it plays as the source does.
+class LayeredFontTest : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
+ protected:
+  void ExpectEveryKeyOffNamedOnly(const po::Bytes& font, std::size_t presets) {
+    const Target& t = Targets()[GetParam()];
+    const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+    ASSERT_TRUE(records.ok);
+    std::set<int> judged;
+    std::string report;
+    const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+    EXPECT_EQ(judged.size(), presets);
+    EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+    std::string inTune;
+    for (const NamedInTune& n : namedInTune_)
+      inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
+    EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  }
+};
+
+class VelocitySwitchLevel : public LayeredFontTest {};
+
+class SummedStep : public LayeredFontTest {};
+
+TEST_P(SummedStep, KeysOffByTheTopsLossAndTheStepToAVelocityTogetherAreNamed) {
+  ExpectEveryKeyOffNamedOnly(SummedStepFont(app.ctx), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SummedStep, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 TEST_P(VelocitySwitchLevel, KeysThatSwitchElsewhereAreNamed) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = SwitchedFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 4u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(SwitchedFont(app.ctx), 4);
 }
 
 TEST_P(VelocitySwitchLevel, KeysWhoseOtherLayerPlaysShorterAreNamed) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = ShortUpperFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(ShortUpperFont(app.ctx), 1);
 }
 
 TEST_P(VelocitySwitchLevel, KeysOfALeftOutLayerAreNamedForTheirVelocityOnlyWhereTheyPlaySo) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = LeftOutLoudFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(LeftOutLoudFont(app.ctx), 1);
 }
 
 TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = CurvedUpperFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
-  std::string inTune;
-  for (const NamedInTune& n : namedInTune_)
-    inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
-  EXPECT_EQ(inTune, "") << "keys named for their velocity where they play as the source does\n" << report;
+  ExpectEveryKeyOffNamedOnly(CurvedUpperFont(app.ctx), 1);
 }
 
 // A report that names a key for its velocity to level where it plays as
