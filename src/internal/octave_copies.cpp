@@ -54,17 +54,21 @@ bool SameSideOfTheRates(double rate, std::int32_t own, const SamplerTypeInfo& in
 // the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
 // than two points there stays as the sample's rate cuts it, and so does one
 // that the cut moves by no more than kLoopCutCents less what the voice's
-// fine tuning adds: resampled at another ratio the points sound otherwise
-// in level, which is only worth a loop that plays off.
+// fine tuning and the bank's own cut after (`storedCutCents`) add:
+// resampled at another ratio the points sound otherwise in level, which is
+// only worth a loop that plays off (24 points at 24,054 Hz two octaves
+// down, 6,014 in whole Hz, came to 95.99 cut to 95, 18 cents sharp, and the
+// Emax's 22,050 Hz then played them 20.7 sharp).
 // The loop is the voice's (`loop`, its own where it keeps one at the
 // sample's rate, else the sample's).
 std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& loop, std::int32_t declared,
-                         const SamplerTypeInfo& info) {
+                         const SamplerTypeInfo& info, double storedCutCents) {
   if (loop.loopOn != 1 || loop.loopLength < 2 || declared <= 0) return own;
   const std::int32_t length = loop.loopLength;
   const double exact = static_cast<double>(length) * own / declared;
   const std::int32_t cut = RescaleLoopLength(ctx, length, declared, own);
-  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents - kTuningStepCents) return own;
+  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents - kTuningStepCents - storedCutCents)
+    return own;
   std::int32_t best = own;
   for (const double whole : {std::floor(exact), std::ceil(exact)}) {
     if (whole < 2) continue;
@@ -112,7 +116,7 @@ bool CopyCutsByAThird(CallContext& ctx, const SampleInfo& played, int octaves, s
 // sample (its own cut, or the sample).
 std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, const SamplerTypeInfo& info,
                     CopyMaker& maker, std::size_t place, int octaves, const SampleInfo& loop, const SampleInfo& played,
-                    ResultRecord& failure) {
+                    double storedCutCents, ResultRecord& failure) {
   const InternalSample s = bank.samples[place];
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
@@ -126,7 +130,7 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // 660 cents flat, its 727 points resampled to 140 million), so no copy is
   // made that its whole-Hz rate moves further than a loop's cut may.
   if (std::abs(1200 * std::log2(rate / (s.sampleRate * std::ldexp(1.0, octaves)))) > kLoopCutCents) return -1;
-  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info) : rate;
+  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info, storedCutCents) : rate;
   // A loop resampled to fewer than two points plays as none: the copy would
   // play once what the voice holds, and the sample, held in tune as far as
   // the family goes, still holds it.
@@ -228,7 +232,7 @@ InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample,
 }
 
 ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
-                                     SamplerType samplerType, std::vector<OctaveCopy>* made) {
+                                     SamplerType samplerType, std::vector<OctaveCopy>* made, double storedCutCents) {
   made->clear();
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -256,7 +260,8 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
     const SampleInfo& played = HasOwnSample(v) && v.ownSample.sampleRate > 0 ? v.ownSample : s;
     const std::int32_t copy =
-        CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, played, failure);
+        CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, played, storedCutCents,
+               failure);
     if (!failure.ok()) return failure;
     if (copy == -1) continue;
     InternalVoice& moved = bank.voices[i];
