@@ -2167,7 +2167,21 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
     }
     return count < 4 || count + 3 < static_cast<double>(layer.size()) ? kNone : sum / count;
   };
-  return BestPace(residual, 2, 1, 599);
+  Paced best = BestPace(residual, 2, 1, 599);
+  // Codes that give the points exactly tell their pace no closer than the
+  // paces whose codes all give them: of those about the best, the one
+  // nearest the zone's (10 points of a sine at 4 points a period, played
+  // 19 cents flat, are the codes of every pace from 24 to 13 flat).
+  if (best.residual == 0) {
+    const auto exact = [&](double cents) {
+      for (double from = -1; from <= 1; from += 1.0 / 64)
+        if (residual(cents, from) == 0) return true;
+      return false;
+    };
+    const double toward = best.cents > 0 ? -0.05 : 0.05;
+    while (std::abs(best.cents) >= 0.05 && exact(best.cents + toward)) best.cents += toward;
+  }
+  return best;
 }
 
 // The fewest points of codes whose pace CodedPaceOf reads: fewer may come
@@ -2212,6 +2226,7 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
     return true;
   };
   const double mean = power / static_cast<double>(n);
+  const Paced coded = l.deltaLeak != 0 && n >= kCodedPacePoints ? CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak) : Paced{};
   if (paced.residual >= 0 && paced.residual <= mean / 100 &&
       paced.residual < SineResidual(points, 0, n, rate, FittedSineHz(points, 0, n, rate, z.hz)) / static_cast<double>(n) && steady()) {
     // What the lines leave of the points moves each in time by about that
@@ -2220,12 +2235,14 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
     const double moved = std::sqrt(paced.residual / mean) / (2 * M_PI * z.hz / rate);
     const double unknown = 1200 * std::log2(1 + 2 * moved / static_cast<double>(n - 1));
     cents = std::copysign(std::max(0.0, std::abs(paced.cents) - unknown), paced.cents);
-  } else if (l.deltaLeak != 0 && n >= kCodedPacePoints) {
+  } else if (coded.residual >= 0 && coded.residual <= mean / 1000) {
     // Points no line gives, decoded from codes: those of the zone's points
     // at the pace whose codes give them.
-    if (const Paced coded = CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak); coded.residual >= 0 && coded.residual <= mean / 1000)
-      cents = coded.cents;
+    cents = coded.cents;
   }
+  // Points that are the codes of the zone's points at a pace nearer it
+  // than the lines read (their steps lag a steep sine) play that pace.
+  if (cents && coded.residual == 0 && std::abs(coded.cents) < std::abs(*cents)) cents = coded.cents;
   return known[std::move(key)] = cents;
 }
 
