@@ -219,6 +219,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // tuning note), 18 cents from another zone whose loop holds no whole
       // periods: its loop's and its points' periods are its own zone's.
       {12353, {kSamplerEmulatorI}},
+      // A kit key of 10 points at 4 a period played at the most the Emax-I's
+      // rate reaches, 19.06 cents flat: its 8-bit codes lag the sine, and the
+      // lines between the zone's points read them 20.03 flat.
+      {14265, {kSamplerEmaxI}},
+      // A 24-point loop played 88 semitones down from a copy two octaves
+      // down, cut to 95 points for 95.99 and to 87 at 22,050 Hz: 20.7 sharp.
+      {14347, {kSamplerEmaxI, kSamplerEmaxII}},
   };
   return seeds;
 }
