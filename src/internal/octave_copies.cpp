@@ -94,6 +94,8 @@ struct CopyMaker {
   std::int32_t nextSample = 0;
   std::unordered_map<std::int32_t, std::size_t> places;
   std::map<std::tuple<std::int32_t, int, std::int32_t>, std::int32_t> copies;
+  // What the bank cuts a copy's loop by after, where it stores the copy at a rate of its own.
+  double storedCutCents = 0;
 };
 
 // Whether points `played` holds, resampled from 2^octaves their rate to
@@ -116,7 +118,7 @@ bool CopyCutsByAThird(CallContext& ctx, const SampleInfo& played, int octaves, s
 // sample (its own cut, or the sample).
 std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList, const SamplerTypeInfo& info,
                     CopyMaker& maker, std::size_t place, int octaves, const SampleInfo& loop, const SampleInfo& played,
-                    double storedCutCents, ResultRecord& failure) {
+                    ResultRecord& failure) {
   const InternalSample s = bank.samples[place];
   const std::int32_t rate = OctaveRate(s.sampleRate, octaves);
   // The points keep their number where the family takes the rate.
@@ -130,7 +132,7 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // 660 cents flat, its 727 points resampled to 140 million), so no copy is
   // made that its whole-Hz rate moves further than a loop's cut may.
   if (std::abs(1200 * std::log2(rate / (s.sampleRate * std::ldexp(1.0, octaves)))) > kLoopCutCents) return -1;
-  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info, storedCutCents) : rate;
+  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info, maker.storedCutCents) : rate;
   // A loop resampled to fewer than two points plays as none: the copy would
   // play once what the voice holds, and the sample, held in tune as far as
   // the family goes, still holds it.
@@ -241,6 +243,7 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
   r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
   CopyMaker maker(ctx, bank, wavList);
+  maker.storedCutCents = storedCutCents;
   std::unordered_set<std::int32_t> seen;
   for (std::size_t i = 0; i < bank.voices.size(); ++i) {
     // The first voice of a number is the one a slot names.
@@ -260,8 +263,7 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
     const bool ownLoop = HasOwnSample(v) && v.ownSample.sampleRate == s.sampleRate;
     const SampleInfo& played = HasOwnSample(v) && v.ownSample.sampleRate > 0 ? v.ownSample : s;
     const std::int32_t copy =
-        CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, played, storedCutCents,
-               failure);
+        CopyOf(ctx, bank, wavList, info, maker, place->second, octaves, ownLoop ? v.ownSample : s, played, failure);
     if (!failure.ok()) return failure;
     if (copy == -1) continue;
     InternalVoice& moved = bank.voices[i];
