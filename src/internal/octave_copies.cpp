@@ -54,17 +54,21 @@ bool SameSideOfTheRates(double rate, std::int32_t own, const SamplerTypeInfo& in
 // the sample's 44.1 kHz: 42 play 21 cents sharp). A loop of fewer
 // than two points there stays as the sample's rate cuts it, and so does one
 // that the cut moves by no more than kLoopCutCents less what the voice's
-// fine tuning adds: resampled at another ratio the points sound otherwise
-// in level, which is only worth a loop that plays off.
+// fine tuning and the bank's own cut after (`storedCutCents`) add:
+// resampled at another ratio the points sound otherwise in level, which is
+// only worth a loop that plays off (24 points at 24,054 Hz two octaves
+// down, 6,014 in whole Hz, came to 95.99 cut to 95, 18 cents sharp, and the
+// Emax's 22,050 Hz then played them 20.7 sharp).
 // The loop is the voice's (`loop`, its own where it keeps one at the
 // sample's rate, else the sample's).
 std::int32_t WrittenRate(CallContext& ctx, std::int32_t own, const SampleInfo& loop, std::int32_t declared,
-                         const SamplerTypeInfo& info) {
+                         const SamplerTypeInfo& info, double storedCutCents) {
   if (loop.loopOn != 1 || loop.loopLength < 2 || declared <= 0) return own;
   const std::int32_t length = loop.loopLength;
   const double exact = static_cast<double>(length) * own / declared;
   const std::int32_t cut = RescaleLoopLength(ctx, length, declared, own);
-  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents - kTuningStepCents) return own;
+  if (cut >= 2 && std::abs(1200 * std::log2(exact / cut)) < kLoopCutCents - kTuningStepCents - storedCutCents)
+    return own;
   std::int32_t best = own;
   for (const double whole : {std::floor(exact), std::ceil(exact)}) {
     if (whole < 2) continue;
@@ -90,6 +94,8 @@ struct CopyMaker {
   std::int32_t nextSample = 0;
   std::unordered_map<std::int32_t, std::size_t> places;
   std::map<std::tuple<std::int32_t, int, std::int32_t>, std::int32_t> copies;
+  // What the bank cuts a copy's loop by after, where it stores the copy at a rate of its own.
+  double storedCutCents = 0;
 };
 
 // Whether points `played` holds, resampled from 2^octaves their rate to
@@ -126,7 +132,7 @@ std::int32_t CopyOf(CallContext& ctx, InternalBank& bank, WavRecordList& wavList
   // 660 cents flat, its 727 points resampled to 140 million), so no copy is
   // made that its whole-Hz rate moves further than a loop's cut may.
   if (std::abs(1200 * std::log2(rate / (s.sampleRate * std::ldexp(1.0, octaves)))) > kLoopCutCents) return -1;
-  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info) : rate;
+  const std::int32_t written = resample ? WrittenRate(ctx, s.sampleRate, loop, rate, info, maker.storedCutCents) : rate;
   // A loop resampled to fewer than two points plays as none: the copy would
   // play once what the voice holds, and the sample, held in tune as far as
   // the family goes, still holds it.
@@ -228,7 +234,7 @@ InternalSample PlannedOctaveCopy(CallContext& ctx, const InternalSample& sample,
 }
 
 ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
-                                     SamplerType samplerType, std::vector<OctaveCopy>* made) {
+                                     SamplerType samplerType, std::vector<OctaveCopy>* made, double storedCutCents) {
   made->clear();
   SamplerTypeInfo info;
   ResultRecord r = GetSamplerTypeInfo(ctx, samplerType, -1, &info);
@@ -237,6 +243,7 @@ ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRe
   r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
   CopyMaker maker(ctx, bank, wavList);
+  maker.storedCutCents = storedCutCents;
   std::unordered_set<std::int32_t> seen;
   for (std::size_t i = 0; i < bank.voices.size(); ++i) {
     // The first voice of a number is the one a slot names.

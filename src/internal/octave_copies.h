@@ -73,9 +73,11 @@ struct OctaveCopy {
 // Every first voice of its number that the family's tuning does not hold
 // by whole octaves plays a copy of its sample those octaves away (one copy
 // per sample and octaves, its WAV file added to wavList). made lists the
-// voices moved.
+// voices moved. `storedCutCents`: what the family's bank may still cut a
+// copy's loop by where it stores the copy at a rate of its own, once more
+// (a cut kept as in tune stays that much further within kLoopCutCents).
 ResultRecord PlayHeldOctavesOnCopies(CallContext& ctx, InternalBank& bank, WavRecordList& wavList,
-                                     SamplerType samplerType, std::vector<OctaveCopy>* made);
+                                     SamplerType samplerType, std::vector<OctaveCopy>* made, double storedCutCents = 0);
 
 // Moves the listed voices whose place `undo` holds back to what they played.
 void UndoOctaveCopies(InternalBank& bank, const std::vector<OctaveCopy>& made, const std::vector<bool>& undo);

@@ -29,6 +29,10 @@ namespace {
 
 constexpr std::int32_t kMaxPresetSamples = 256;
 
+// How far a loop cut to whole points at the rate the bank stores its sample
+// at may play from its pitch, kept as it is (WholeEmaxLoopRate).
+constexpr double kEmaxLoopKeptCents = 2;
+
 bool Below(std::int32_t status, std::int32_t limit) { return status < limit; }
 
 // The distinct samples a preset reaches through usable key areas and voices.
@@ -173,7 +177,7 @@ ResultRecord PlayEmaxOctavesOnCopies(CallContext& ctx, InternalBank& bank, const
                                      WavRecordList& wavList) {
   const SamplerType type = req.memoryOption == 0 ? kSamplerEmaxI : kSamplerEmaxII;
   std::vector<OctaveCopy> made;
-  ResultRecord r = PlayHeldOctavesOnCopies(ctx, bank, wavList, type, &made);
+  ResultRecord r = PlayHeldOctavesOnCopies(ctx, bank, wavList, type, &made, kEmaxLoopKeptCents);
   if (!r.ok() || made.empty()) return r;
   InternalBank before = bank, after = bank;
   UndoOctaveCopies(before, made, std::vector<bool>(made.size(), true));
@@ -203,7 +207,8 @@ std::int32_t WholeEmaxLoopRate(CallContext& ctx, std::int32_t loop, std::int32_t
   const std::int32_t rate = stored(sampleRate);
   if (rate <= 0 || rate == sampleRate) return 0;
   const double exact = static_cast<double>(loop) * rate / sampleRate;
-  if (std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, sampleRate, rate)))) < 2) return 0;
+  if (std::abs(1200 * std::log2(exact / std::max(1, RescaleBySampleRate(ctx, loop, sampleRate, rate)))) < kEmaxLoopKeptCents)
+    return 0;
   std::int32_t best = 0;
   for (const double whole : {std::floor(exact), std::ceil(exact)}) {
     if (whole < 2) continue;

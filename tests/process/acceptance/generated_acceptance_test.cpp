@@ -231,6 +231,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // held as 4 points, the last two made toward its louder third: 2.7 dB
       // louder, measured as 0.4.
       {9999, {kSamplerEmulatorII}},
+      // A kit key of 10 points at 4 a period played at the most the Emax-I's
+      // rate reaches, 19.06 cents flat: its 8-bit codes lag the sine, and the
+      // lines between the zone's points read them 20.03 flat.
+      {14265, {kSamplerEmaxI}},
+      // A 24-point loop played 88 semitones down from a copy two octaves
+      // down, cut to 95 points for 95.99 and to 87 at 22,050 Hz: 20.7 sharp.
+      {14347, {kSamplerEmaxI, kSamplerEmaxII}},
   };
   return seeds;
 }

@@ -49,6 +49,24 @@ po::Bytes OctavesUpFont(CallContext& ctx) {
   return SineImage(ctx, b, 61);
 }
 
+// A sample of 2000 points at 24,000 Hz looped over its last 24, played
+// 88 semitones down on keys 21-42 (from a copy two octaves down). The Emax
+// declares it at 24,054 Hz, 22 whole points at 22,050 Hz; two octaves down
+// that is 6,014 Hz in whole Hz, at which its loop resampled back comes to
+// 95.99 points, cut to 95: 18 cents sharp, kept as in tune, and 87 at
+// 22,050 Hz and the tuning's steps then played it 20.7 cents sharp.
+po::Bytes OctavesDownFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("DOWN", 2000, 1976, 2000);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 24000;
+  b.bank.samples[static_cast<std::size_t>(s)].rootKey = 95;
+  b.Instrument("DOWN");
+  b.InstrumentZone({{kSf2OpKeyRange, 21, 42}, {kSf2OpCoarseTune, -23}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("DOWN", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 61);
+}
+
 // A sample of 2184 points at 16,000 Hz looped over its last 248, whose
 // zone starts 186 points in and is tuned two octaves up on keys 35-55. The
 // copy holds the zone's points from 46.5 on, its loop from 1517 to 1579:
@@ -68,14 +86,18 @@ po::Bytes OffsetUpFont(CallContext& ctx) {
   return SineImage(ctx, b, 62);
 }
 
-// The fonts' own points: 0 the octaves up, 1 the offset zone up.
-constexpr std::uint32_t kOctavesUp = 0, kOffsetUp = 1;
+// The fonts' own points: 0 the octaves up, 1 the offset zone up, 2 the
+// octaves down.
+constexpr std::uint32_t kOctavesUp = 0, kOffsetUp = 1, kOctavesDown = 2;
 struct SharedLoopCase {
   std::size_t target;
   std::uint32_t points; // of the shared sample, or kOctavesUp, kOffsetUp
 };
 std::string CaseName(std::uint32_t points) {
-  return points == kOctavesUp ? "octaves up" : points == kOffsetUp ? "offset up" : std::to_string(points) + " points";
+  return points == kOctavesUp     ? "octaves up"
+         : points == kOffsetUp    ? "offset up"
+         : points == kOctavesDown ? "octaves down"
+                                  : std::to_string(points) + " points";
 }
 void PrintTo(const SharedLoopCase& c, std::ostream* os) { *os << Targets()[c.target].name << ", " << CaseName(c.points); }
 class SharedSampleLoop : public GmReadBackTest, public ::testing::WithParamInterface<SharedLoopCase> {};
@@ -84,8 +106,9 @@ TEST_P(SharedSampleLoop, EachZonesHeldLoopKeepsItsPitch) {
   const Target& t = Targets()[GetParam().target];
   const std::uint32_t points = GetParam().points;
   const po::Bytes font = points == kOctavesUp  ? OctavesUpFont(app.ctx)
-                         : points == kOffsetUp ? OffsetUpFont(app.ctx)
-                                               : SharedLoopFont(app.ctx, points);
+                         : points == kOffsetUp   ? OffsetUpFont(app.ctx)
+                         : points == kOctavesDown ? OctavesDownFont(app.ctx)
+                                                  : SharedLoopFont(app.ctx, points);
   const Converted made = Convert(font, t);
   std::map<int, po::Bytes> banks;
   for (const auto& [bank, file] : made.files) {
@@ -98,17 +121,22 @@ TEST_P(SharedSampleLoop, EachZonesHeldLoopKeepsItsPitch) {
 
 std::string ParamName(const ::testing::TestParamInfo<SharedLoopCase>& info) {
   const std::uint32_t p = info.param.points;
-  return Letters(Targets()[info.param.target].name) +
-         (p == kOctavesUp ? std::string("OctavesUp") : p == kOffsetUp ? std::string("OffsetUp") : std::to_string(p));
+  return Letters(Targets()[info.param.target].name) + (p == kOctavesUp     ? std::string("OctavesUp")
+                                                       : p == kOffsetUp    ? std::string("OffsetUp")
+                                                       : p == kOctavesDown ? std::string("OctavesDown")
+                                                                           : std::to_string(p));
 }
 
 INSTANTIATE_TEST_SUITE_P(Emax, SharedSampleLoop,
                          ::testing::Values(SharedLoopCase{0, 2000}, SharedLoopCase{0, 20000}, SharedLoopCase{0, kOctavesUp},
                                            SharedLoopCase{1, 2000}, SharedLoopCase{1, 20000}, SharedLoopCase{1, kOctavesUp},
-                                           SharedLoopCase{0, kOffsetUp}, SharedLoopCase{1, kOffsetUp}),
+                                           SharedLoopCase{0, kOffsetUp}, SharedLoopCase{1, kOffsetUp},
+                                           SharedLoopCase{0, kOctavesDown}, SharedLoopCase{1, kOctavesDown}),
                          ParamName);
 INSTANTIATE_TEST_SUITE_P(EiiiFamily, SharedSampleLoop,
-                         ::testing::Values(SharedLoopCase{3, kOffsetUp}, SharedLoopCase{4, kOffsetUp}, SharedLoopCase{5, kOffsetUp}),
+                         ::testing::Values(SharedLoopCase{3, kOffsetUp}, SharedLoopCase{4, kOffsetUp}, SharedLoopCase{5, kOffsetUp},
+                                           SharedLoopCase{3, kOctavesDown}, SharedLoopCase{4, kOctavesDown},
+                                           SharedLoopCase{5, kOctavesDown}),
                          ParamName);
 
 } // namespace

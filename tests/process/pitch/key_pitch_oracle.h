@@ -2198,10 +2198,27 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
     }
     return count < 4 || count + 3 < static_cast<double>(layer.size()) ? kNone : sum / count;
   };
-  const Paced near = BestPace(residual, 2, 1, 599);
-  if ((near.residual >= 0 && near.residual <= within) || pace <= 1) return near;
-  const Paced further = BestPace(residual, 2, pace, 599);
-  return further.residual >= 0 && further.residual <= within ? further : near;
+  Paced best = BestPace(residual, 2, 1, 599);
+  // The starts searched: within a zone's point of its start, or, where no
+  // such start fits, within one of the copy's own points.
+  double reach = 1;
+  if (!((best.residual >= 0 && best.residual <= within) || pace <= 1))
+    if (const Paced further = BestPace(residual, 2, pace, 599); further.residual >= 0 && further.residual <= within)
+      best = further, reach = pace;
+  // Codes that give the points exactly tell their pace no closer than the
+  // paces whose codes all give them: of those about the best, the one
+  // nearest the zone's (10 points of a sine at 4 points a period, played
+  // 19 cents flat, are the codes of every pace from 24 to 13 flat).
+  if (best.residual == 0) {
+    const auto exact = [&](double cents) {
+      for (double from = -reach; from <= reach; from += 1.0 / 64)
+        if (residual(cents, from, 0) == 0) return true;
+      return false;
+    };
+    const double toward = best.cents > 0 ? -0.05 : 0.05;
+    while (std::abs(best.cents) >= 0.05 && exact(best.cents + toward)) best.cents += toward;
+  }
+  return best;
 }
 
 // The fewest points of codes whose pace CodedPaceOf reads: fewer may come
@@ -2246,6 +2263,7 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
     return true;
   };
   const double mean = power / static_cast<double>(n);
+  const Paced coded = l.deltaLeak != 0 && n >= kCodedPacePoints ? CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak, mean / 1000) : Paced{};
   if (paced.residual >= 0 && paced.residual <= mean / 100 &&
       paced.residual < SineResidual(points, 0, n, rate, FittedSineHz(points, 0, n, rate, z.hz)) / static_cast<double>(n) && steady()) {
     // What the lines leave of the points moves each in time by about that
@@ -2254,13 +2272,14 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
     const double moved = std::sqrt(paced.residual / mean) / (2 * M_PI * z.hz / rate);
     const double unknown = 1200 * std::log2(1 + 2 * moved / static_cast<double>(n - 1));
     cents = std::copysign(std::max(0.0, std::abs(paced.cents) - unknown), paced.cents);
-  } else if (l.deltaLeak != 0 && n >= kCodedPacePoints) {
+  } else if (coded.residual >= 0 && coded.residual <= mean / 1000) {
     // Points no line gives, decoded from codes: those of the zone's points
     // at the pace whose codes give them.
-    const double within = mean / 1000;
-    if (const Paced coded = CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak, within); coded.residual >= 0 && coded.residual <= within)
-      cents = coded.cents;
+    cents = coded.cents;
   }
+  // Points that are the codes of the zone's points at a pace nearer it
+  // than the lines read (their steps lag a steep sine) play that pace.
+  if (cents && coded.residual == 0 && std::abs(coded.cents) < std::abs(*cents)) cents = coded.cents;
   return known[std::move(key)] = cents;
 }
 

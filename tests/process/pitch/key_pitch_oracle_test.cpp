@@ -1791,6 +1791,34 @@ TEST(KeyPitchOracle, CodedPointsOfAFewPeriodsPlayThePaceWhoseCodesGiveThem) {
   }
 }
 
+// A kit zone of 10 points of a sine at 4 points a period, 16,000 Hz, held
+// as the Emax-I's 8-bit delta codes of those points declared at 15,625 Hz
+// and played 1778 cents up at 1800 (the most its rate reaches): 19.06 cents
+// flat. The codes lag the steep sine, so the lines between the zone's
+// points read them 24 flat, 20.03 less what they leave unknown; the codes
+// of every pace from 24 to 17.7 flat give the points, so the pace plays
+// within the line. The same points played 11 cents lower still play off.
+TEST(KeyPitchOracle, CodesOfAZonesPointsPlayThePaceNearestItThatGivesThem) {
+  const std::vector<std::int16_t> zone{0, 12000, 0, -12000, 0, 12000, 0, -12000, 0, 12000};
+  po::SourceZone z;
+  z.oncePoints = std::make_shared<const std::vector<std::int16_t>>(zone);
+  z.pointsPace = 16000 * std::exp2(1778 / 1200.0), z.hz = z.pointsPace / 4, z.periods = 2.5;
+  std::vector<std::int16_t> points;
+  std::int32_t value = 0;
+  for (const std::int16_t want : zone) {
+    value = DecodeDeltaByte128(0, value, EncodeDeltaByte128(0, value, want - value).code);
+    points.push_back(static_cast<std::int16_t>(value));
+  }
+  for (const double lower : {0.0, 11.0}) {
+    po::Layer l = po::Moved(po::SoundOf(points, 15625, -1, -1, po::kPitch, nullptr, points.size(), false, false),
+                            std::exp2((1800 - lower) / 1200));
+    l.deltaLeak = 128, l.crossingSlack = 0.034;
+    const double off = po::CentsOff(l, {z});
+    EXPECT_EQ(std::abs(off) > 20, lower > 0) << lower << " cents lower: " << off;
+    EXPECT_LT(off, -13 - lower) << lower;
+  }
+}
+
 // A kit zone of 77 points of a sine of 44.5 points a period (1.73 periods)
 // played once, made again at 1.1025 of them a point: its 70 points rise
 // through zero once, telling no pitch by their crossings (no sine fitted
