@@ -219,6 +219,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // tuning note), 18 cents from another zone whose loop holds no whole
       // periods: its loop's and its points' periods are its own zone's.
       {12353, {kSamplerEmulatorI}},
+      // A 2-point loop at an Emulator I area's rate made 5 points (267 cents
+      // faster), beside a zone left out whose sine its points meet by
+      // chance: that zone's loop it cannot play either, and its bank's
+      // tuning note stands.
+      {14528, {kSamplerEmulatorI}},
   };
   return seeds;
 }
