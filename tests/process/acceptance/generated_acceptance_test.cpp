@@ -224,6 +224,8 @@ const std::vector<CiSeed>& CiSeeds() {
       // chance: that zone's loop it cannot play either, and its bank's
       // tuning note stands.
       {14528, {kSamplerEmulatorI}},
+      // Stereo pairs played as one voice, both sides on the same keys.
+      {1000000, {kSamplerEmulatorI, kSamplerSp12, kSamplerEmulatorII}},
   };
   return seeds;
 }
