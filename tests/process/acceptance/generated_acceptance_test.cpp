@@ -238,6 +238,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // A 24-point loop played 88 semitones down from a copy two octaves
       // down, cut to 95 points for 95.99 and to 87 at 22,050 Hz: 20.7 sharp.
       {14347, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A 2-point loop at an Emulator I area's rate made 5 points (267 cents
+      // faster), beside a zone left out whose sine its points meet by
+      // chance: that zone's loop it cannot play either, and its bank's
+      // tuning note stands.
+      {14528, {kSamplerEmulatorI}},
+      // Stereo pairs played as one voice, both sides on the same keys.
+      {1000000, {kSamplerEmulatorI, kSamplerSp12, kSamplerEmulatorII}},
   };
   return seeds;
 }

@@ -2646,14 +2646,22 @@ inline bool LayerTellsNoPitch(const std::vector<Layer>& got, const std::vector<S
 // A layer's loop whose points tell no sine either (a loop of 2 points) is
 // off where it passes more than `cents` faster or slower than every such
 // zone's loop: it repeats at another pitch. A zone of a told loop whose
-// pitch its points do not play either (a zone left out) is none it plays.
+// pitch its points do not play either (a zone left out) is none it plays,
+// nor is one whose loop's whole periods its pass does not hold: a 5-point
+// loop passing 267 cents faster than its own zone's 2 points, beside a zone
+// left out whose 38.96 Hz its points' sine met by chance (0.014 periods a
+// pass), plays no loop of either.
 inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
   if (std::none_of(want.begin(), want.end(), [](const SourceZone& z) { return z.loopUnknown; })) return false;
   const auto passApart = [&](const Layer& l) {
     if (!l.looped || l.loopPoints < 2 || !(l.rate * l.factor > 0)) return false;
     const double pass = static_cast<double>(l.loopPoints) / (l.rate * l.factor);
     return std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
-      if (!z.loopUnknown) return z.hz > 0 && std::abs(CentsOff(l, {z})) > cents;
+      if (!z.loopUnknown) {
+        const double periods = pass * (z.loopHz > 0 ? z.loopHz : z.hz);
+        return z.hz > 0 && (std::abs(CentsOff(l, {z})) > cents ||
+                            std::abs(1200 * std::log2(periods / std::max(1.0, std::round(periods)))) > cents);
+      }
       return z.loopSeconds > 0 && std::abs(1200 * std::log2(pass / z.loopSeconds)) > cents;
     });
   };

@@ -630,19 +630,23 @@ TEST(KeyPitchOracle, ALoopOffWhereTheSourcesLoopTellsNoPitchShowsNothingInTune) 
   EXPECT_FALSE(po::LoopsOffAnUntoldLoop({l}, {unknown, other}, 20));
   // A loop of 2 points passing 400 cents faster than its zone's loop of no
   // whole periods, beside a zone of a told loop left out (2,600 cents above
-  // the points' sine), plays off; beside such a zone at its points' sine it
-  // may be that zone's, and shows nothing.
+  // the points' sine), plays off; so it does beside such a zone at its
+  // points' sine, whose periods its pass of 0.015 of them cannot hold. A
+  // pass of one period of a zone at its points' sine may be that zone's
+  // loop, and shows nothing.
   const struct {
     const char* name;
-    double besideHz;
+    double pointsHz, besideHz;
     bool untold;
-  } beside[] = {{"BesideAZoneItDoesNotPlay", 602.80, true}, {"BesideAZoneAtItsPitch", 101.10, false}};
+  } beside[] = {{"BesideAZoneItDoesNotPlay", 101.18, 602.80, true},
+                {"BesideAZoneAtItsPitchItsPassCannotHold", 101.18, 101.10, true},
+                {"BesideAZoneAPeriodAPass", 6848.7, 6848.7, false}};
   for (const auto& c : beside) {
     po::SourceZone own, left;
-    own.hz = 101.07, own.loopUnknown = true, own.loopSeconds = 0.00018436;
+    own.hz = c.pointsHz, own.loopUnknown = true, own.loopSeconds = 0.00018436;
     left.hz = left.loopHz = c.besideHz, left.loopSeconds = 0.00165891;
     po::Layer two;
-    two.hz = 101.18, two.rate = 27778, two.factor = 0.4931, two.points = 12025, two.loopPoints = 2, two.looped = true;
+    two.hz = c.pointsHz, two.rate = 27778, two.factor = 0.4931, two.points = 12025, two.loopPoints = 2, two.looped = true;
     EXPECT_EQ(po::LoopsOffAnUntoldLoop({two}, {own, left}, 20), c.untold) << c.name;
   }
 }

@@ -485,6 +485,11 @@ inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
 }
 
 
+// The first seed of the General MIDI banks' shape whose stereo pairs play
+// as one voice, both sides on the same keys; the banks of the seeds below
+// never do.
+inline constexpr std::uint64_t kStereoVoiceSeeds = 1000000;
+
 // A bank of the shape of a General MIDI bank: a hundred to 250 presets
 // (the melodic ones of bank 0 and their variations, kits of bank 128),
 // instruments shared among them, many small samples and some long ones,
@@ -552,6 +557,28 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
     out.shapes += "pair ";
     ++i;
   }
+  // Seeds of the stereo voices: more neighbours paired, each left side the
+  // right's sound a little quieter and a few points later, as two
+  // microphones take one sound.
+  const bool stereoVoices = seed >= kStereoVoiceSeeds;
+  SeededNumbers stereo(seed ^ 0x2545F4914F6CDD1Dull);
+  for (int i = 0; stereoVoices && i + 1 < sampleCount; ++i) {
+    Sf2Sample& right = b.bank.samples[static_cast<std::size_t>(i)];
+    Sf2Sample& left = b.bank.samples[static_cast<std::size_t>(i + 1)];
+    if (right.sampleType != 2 && (right.sampleType != 1 || left.sampleType != 1 || !stereo.OneIn(3))) continue;
+    right.sampleType = 2, left.sampleType = 3;
+    right.link = i + 1, left.link = i;
+    left.loopStart = right.loopStart, left.loopEnd = right.loopEnd;
+    left.rate = right.rate, left.rootKey = right.rootKey, left.correction = right.correction;
+    const std::vector<std::int16_t>& from = sounds[static_cast<std::size_t>(i)];
+    std::vector<std::int16_t>& to = sounds[static_cast<std::size_t>(i + 1)];
+    const double gain = stereo.Between(50, 100) / 100.0;
+    const std::size_t delay = static_cast<std::size_t>(stereo.Between(0, 3));
+    to.assign(from.size(), 0);
+    for (std::size_t k = delay; k < from.size(); ++k) to[k] = static_cast<std::int16_t>(std::lround(from[k - delay] * gain));
+    out.shapes += "stereo-voice ";
+    ++i;
+  }
   for (std::size_t i = 0; i < sounds.size(); ++i) b.bank.samples[i].end = static_cast<std::uint32_t>(sounds[i].size());
   if (drums.empty()) drums.push_back(0);
   if (tones.empty()) tones.push_back(0);
@@ -571,6 +598,25 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
     gens.push_back({kSf2OpSampleId, sample});
     return gens;
   };
+  // A zone, and in the stereo voices' seeds the zone of its sample's other
+  // side beside it, at the same settings, the two panned apart.
+  const auto addZone = [&](std::vector<Gen> gens) {
+    const int sample = gens.back().amount;
+    const Sf2Sample& s = b.bank.samples[static_cast<std::size_t>(sample)];
+    if (!stereoVoices || (s.sampleType != 2 && s.sampleType != 3)) {
+      b.InstrumentZone(gens);
+      return;
+    }
+    // The right side first, as the pair's samples lie.
+    std::erase_if(gens, [](const Gen& g) { return g.op == kSf2OpPan; });
+    std::vector<Gen> right = gens, left = gens;
+    right.back().amount = s.sampleType == 2 ? sample : s.link;
+    left.back().amount = s.sampleType == 2 ? s.link : sample;
+    right.insert(right.end() - 1, Gen{kSf2OpPan, 500});
+    left.insert(left.end() - 1, Gen{kSf2OpPan, -500});
+    b.InstrumentZone(right);
+    b.InstrumentZone(left);
+  };
   // Melodic instruments split over the keys, some with velocity layers,
   // and kits of a key per sample.
   const int instrumentCount = rng.Between(10, 60);
@@ -583,7 +629,7 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
       const int first = rng.Between(24, 40), keys = rng.Between(6, 50);
       for (int k = first; k < first + keys && k < 128; ++k) {
         if (rng.OneIn(10)) continue;
-        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, k, k}}, rng.Pick(drums), true));
+        addZone(zoneOf({{kSf2OpKeyRange, k, k}}, rng.Pick(drums), true));
       }
       continue;
     }
@@ -595,10 +641,10 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
       const int sample = rng.Pick(tones);
       if (layers) {
         const int split = rng.Between(40, 100);
-        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, 0, split}}, sample, false));
-        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, split + 1, 127}}, rng.Pick(tones), false));
+        addZone(zoneOf({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, 0, split}}, sample, false));
+        addZone(zoneOf({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, split + 1, 127}}, rng.Pick(tones), false));
       } else {
-        b.InstrumentZone(zoneOf({{kSf2OpKeyRange, low, high}}, sample, false));
+        addZone(zoneOf({{kSf2OpKeyRange, low, high}}, sample, false));
       }
       if (high == 127) break;
       low = high + 1;
