@@ -245,6 +245,10 @@ const std::vector<CiSeed>& CiSeeds() {
       {14528, {kSamplerEmulatorI}},
       // Stereo pairs played as one voice, both sides on the same keys.
       {1000000, {kSamplerEmulatorI, kSamplerSp12, kSamplerEmulatorII}},
+      // Keys off by their voices' loss at the top velocity and the layers'
+      // step to velocity 100 together, each under the mark alone.
+      {12787, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      {13259, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }
