@@ -70,15 +70,9 @@ class GappedKeysLevel : public GmAcceptanceTest, public ::testing::WithParamInte
 TEST_P(GappedKeysLevel, TheLevelNoteNamesTheOffRunsOnly) {
   const GapCase& c = GetParam();
   const Target& t = TargetOf(c.type);
-  const po::Bytes font = GappedFont(app.ctx, c.first, c.width, c.centibels);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
-                                                     << Describe(records, violations, false) << report;
+  ExpectEveryKeyNamed(GappedFont(app.ctx, c.first, c.width, c.centibels), t, 1, &report);
+  if (HasFatalFailure()) return;
   const ReportNames names = ReadReportNames(app.ctx, TextLines(report));
   std::string named, off;
   for (int k = c.first; k < c.first + 3 * c.width; ++k) {

@@ -427,8 +427,9 @@ struct NamedInTune {
 class GmAcceptanceTest : public GmConversionTest {
 protected:
   // The bank converted to `t`, every key judged for length and level:
-  // `presets` judged, no key off without a name.
-  void ExpectEveryKeyNamed(const po::Bytes& font, const Target& t, std::size_t presets);
+  // `presets` judged, no key off without a name; the conversion's report
+  // into `report` where given.
+  void ExpectEveryKeyNamed(const po::Bytes& font, const Target& t, std::size_t presets, std::string* report = nullptr);
   std::vector<Violation> Judge(const po::Bytes& font, const po::Sf2Records& source, const Target& t, bool sines,
                                std::set<int>* judged, std::string* reportText) {
     std::vector<Violation> out;
@@ -647,15 +648,17 @@ inline std::string Describe(const po::Sf2Records& source, const std::vector<Viol
   return out;
 }
 
-inline void GmAcceptanceTest::ExpectEveryKeyNamed(const po::Bytes& font, const Target& t, std::size_t presets) {
+inline void GmAcceptanceTest::ExpectEveryKeyNamed(const po::Bytes& font, const Target& t, std::size_t presets,
+                                                   std::string* report) {
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
   std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  std::string text;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &text);
   EXPECT_EQ(judged.size(), presets);
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
-                                                     << Describe(records, violations, false) << report;
+                                                     << Describe(records, violations, false) << text;
+  if (report != nullptr) *report = std::move(text);
 }
 
 // What the bank files of a conversion play when QORV reads them back to

@@ -147,14 +147,9 @@ po::Bytes SummedStepFont(CallContext& ctx) {
 class LayeredFontTest : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
  protected:
   void ExpectEveryKeyOffNamedOnly(const po::Bytes& font, std::size_t presets) {
-    const Target& t = Targets()[GetParam()];
-    const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-    ASSERT_TRUE(records.ok);
-    std::set<int> judged;
     std::string report;
-    const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-    EXPECT_EQ(judged.size(), presets);
-    EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n" << report;
+    ExpectEveryKeyNamed(font, Targets()[GetParam()], presets, &report);
+    if (HasFatalFailure()) return;
     std::string inTune;
     for (const NamedInTune& n : namedInTune_)
       inTune += Format(" P%03d key %d at velocity %d: %s\n", n.source, n.key, n.velocity, n.line.c_str());
