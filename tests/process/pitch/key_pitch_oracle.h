@@ -2143,7 +2143,62 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
   return BestPace(residual, 10, 2, 595);
 }
 
-// The same for a layer whose points its sampler decodes from 8-bit delta
+// What the codes nearest the straight lines between a zone's points (at
+// their own level) leave of a layer's points a point, each code from the
+// value the decoder holds (its first from silence), played at `cents` off
+// `pace` from `start` of the zone's points: infinity where they leave more
+// than `bound`, or where fewer than 4 of the layer's points, or than all
+// but 3 of them, lie within the zone.
+class CodedResidual {
+public:
+  CodedResidual(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak)
+      : layer_(layer), zone_(zone), pace_(pace), leak_(leak) {
+    // The codes by the step each adds (before the leak), to find the nearest.
+    for (int c = 0; c < 256; ++c) steps_.emplace_back(Decode(0, static_cast<std::uint8_t>(c)), static_cast<std::uint8_t>(c));
+    std::sort(steps_.begin(), steps_.end());
+  }
+  double operator()(double cents, double start, double bound = std::numeric_limits<double>::infinity()) const {
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    const double step = pace_ * std::exp2(cents / 1200), last = static_cast<double>(zone_.size()) - 1;
+    // (Once the sum so far passes `bound` times all the points, the residual,
+    // that sum or more over no more of them, lies beyond the bound.)
+    const double most = bound * static_cast<double>(layer_.size());
+    double count = 0, sum = 0;
+    std::int32_t value = 0;
+    for (std::size_t j = 0; j < layer_.size(); ++j) {
+      const double at = start + step * static_cast<double>(j);
+      if (at > last) break;
+      value = Nearest(value, at < 0 ? 0.0 : ZoneLineAt(zone_, at));
+      const double apart = value - layer_[j];
+      count += 1, sum += apart * apart;
+      if (sum > most) return kNone;
+    }
+    return count < 4 || count + 3 < static_cast<double>(layer_.size()) ? kNone : sum / count;
+  }
+
+private:
+  std::int32_t Decode(std::int32_t v, std::uint8_t c) const {
+    return leak_ == 128 ? DecodeDeltaByte128(0, v, c) : DecodeDeltaByte51(0, v, c);
+  }
+  std::int32_t Nearest(std::int32_t from, double want) const {
+    const double step = want - from + from / leak_;
+    const auto at = std::lower_bound(steps_.begin(), steps_.end(), std::pair{static_cast<std::int32_t>(std::ceil(step)), std::uint8_t{0}}) -
+                    steps_.begin();
+    std::int32_t best = from;
+    double apart = std::numeric_limits<double>::infinity();
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, at - 1); i <= std::min<std::ptrdiff_t>(255, at + 1); ++i)
+      if (const std::int32_t v = Decode(from, steps_[static_cast<std::size_t>(i)].second); std::abs(v - want) < apart)
+        best = v, apart = std::abs(v - want);
+    return best;
+  }
+  const std::vector<std::int16_t>& layer_;
+  const std::vector<std::int16_t>& zone_;
+  double pace_;
+  int leak_;
+  std::vector<std::pair<std::int32_t, std::uint8_t>> steps_;
+};
+
+// PaceOf for a layer whose points its sampler decodes from 8-bit delta
 // codes of leak `leak` (51 or 128): at a pace, the codes nearest the straight
 // lines between the zone's points (at their own level), each from the value
 // the decoder holds, give the layer's points, its first from silence. A
@@ -2160,44 +2215,7 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
 // of their power a point, one from within one of its own.
 inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak,
                          double within) {
-  const auto decode = [&](std::int32_t v, std::uint8_t c) {
-    return leak == 128 ? DecodeDeltaByte128(0, v, c) : DecodeDeltaByte51(0, v, c);
-  };
-  // The codes by the step each adds (before the leak), to find the nearest.
-  std::vector<std::pair<std::int32_t, std::uint8_t>> steps;
-  for (int c = 0; c < 256; ++c) steps.emplace_back(decode(0, static_cast<std::uint8_t>(c)), static_cast<std::uint8_t>(c));
-  std::sort(steps.begin(), steps.end());
-  const auto nearest = [&](std::int32_t from, double want) {
-    const double step = want - from + from / leak;
-    const auto at = std::lower_bound(steps.begin(), steps.end(), std::pair{static_cast<std::int32_t>(std::ceil(step)), std::uint8_t{0}}) -
-                    steps.begin();
-    std::int32_t best = from;
-    double apart = std::numeric_limits<double>::infinity();
-    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, at - 1); i <= std::min<std::ptrdiff_t>(255, at + 1); ++i)
-      if (const std::int32_t v = decode(from, steps[static_cast<std::size_t>(i)].second); std::abs(v - want) < apart)
-        best = v, apart = std::abs(v - want);
-    return best;
-  };
-  const double last = static_cast<double>(zone.size()) - 1;
-  const auto line = [&](double at) { return ZoneLineAt(zone, at); };
-  constexpr double kNone = std::numeric_limits<double>::infinity();
-  // (Once the sum so far passes `bound` times all the points, the residual,
-  // that sum or more over no more of them, lies beyond the bound.)
-  const auto residual = [&](double cents, double start, double bound = kNone) {
-    const double step = pace * std::exp2(cents / 1200);
-    const double most = bound * static_cast<double>(layer.size());
-    double count = 0, sum = 0;
-    std::int32_t value = 0;
-    for (std::size_t j = 0; j < layer.size(); ++j) {
-      const double at = start + step * static_cast<double>(j);
-      if (at > last) break;
-      value = nearest(value, at < 0 ? 0.0 : line(at));
-      const double apart = value - layer[j];
-      count += 1, sum += apart * apart;
-      if (sum > most) return kNone;
-    }
-    return count < 4 || count + 3 < static_cast<double>(layer.size()) ? kNone : sum / count;
-  };
+  const CodedResidual residual(layer, zone, pace, leak);
   Paced best = BestPace(residual, 2, 1, 599);
   // The starts searched: within a zone's point of its start, or, where no
   // such start fits, within one of the copy's own points.
@@ -2224,6 +2242,56 @@ inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vect
 // The fewest points of codes whose pace CodedPaceOf reads: fewer may come
 // from the codes of another pace too.
 inline constexpr std::size_t kCodedPacePoints = 8;
+
+// Whether a layer of fewer points than that played once, decoded from 8-bit
+// delta codes, holds the codes of a zone's points at the zone's own pace
+// (its in-tune pace) as nearly as those of any pace within 100 cents of it,
+// to a ten-thousandth of their power a point, and within a thousandth of
+// it (CodedPaceOf's): its codes then tell its pace no closer than the
+// zone's, which they play. 6 points of a sine at 25.3 points a period made
+// again 6.9 of them a point, in tune, are the codes of every pace from 23
+// flat to 22 sharp within a thousandth (from 11 flat to the zone's own as
+// nearly), and read 71 cents sharp by their crossings; of copies 25 to 35
+// cents faster or slower, 6 in 422 of 6 points are as nearly the codes of
+// the zone's own pace, none of 7. Each cents' starts are searched by 1/64
+// of the zone's points from its start, within a point of it or of the
+// layer's own, then on by halves: a part of a point turns a steep sine's
+// code.
+inline bool CodesFitTheirOwnPace(const Layer& l, const SourceZone& z) {
+  const double rate = l.rate * l.factor;
+  const std::size_t n = l.onceSound.size();
+  if (l.looped || l.deltaLeak == 0 || n < 4 || n >= kCodedPacePoints || z.oncePoints == nullptr || z.oncePoints->size() < 2 ||
+      z.pointsPace <= 0 || rate <= 0 || z.hz <= 0)
+    return false;
+  const double pace = z.pointsPace / rate;
+  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, int>;
+  thread_local std::map<Key, bool> known;
+  Key key{l.onceSound, *z.oncePoints, pace, l.deltaLeak};
+  if (const auto it = known.find(key); it != known.end()) return it->second;
+  if (known.size() > 20000) known.clear();
+  const CodedResidual residual(l.onceSound, *z.oncePoints, pace, l.deltaLeak);
+  const double reach = std::max(1.0, pace), grid = 1.0 / 64;
+  const auto least = [&](double cents, double bound) {
+    double best = std::numeric_limits<double>::infinity(), start = 0;
+    for (double from = -std::ceil(reach / grid) * grid; from <= reach; from += grid)
+      if (const double r = residual(cents, from, std::min(best, bound)); r < best) best = r, start = from;
+    for (double by = grid / 2; by > 1e-4 && best < bound; by /= 2)
+      for (bool moved = true; moved;) {
+        moved = false;
+        for (const double d : {by, -by})
+          if (const double r = residual(cents, start + d, best); r < best) best = r, start += d, moved = true;
+      }
+    return best;
+  };
+  double power = 0;
+  for (const std::int16_t y : l.onceSound) power += static_cast<double>(y) * y;
+  const double mean = power / static_cast<double>(n);
+  const double own = least(0, mean / 1000);
+  bool fits = own <= mean / 1000;
+  for (double cents = -100; cents <= 100 && fits; cents += 1)
+    if (cents != 0 && least(cents, own - mean / 10000) < own - mean / 10000) fits = false;
+  return known[std::move(key)] = fits;
+}
 
 // The cents off a zone at which a layer of few points played once plays the
 // zone's few points played once, where it holds them made again at another
@@ -2500,6 +2568,9 @@ inline bool SineTellsNoPitch(const Layer& l, const std::vector<SourceZone>& want
                std::abs(static_cast<double>(l.loopPoints) - z.loopSeconds * rate) <= 0.6;
       }))
     return true;
+  // A few points of codes that a zone's own pace gives as nearly as any
+  // other tell no pitch by their crossings or a fitted sine either.
+  if (std::any_of(want.begin(), want.end(), [&](const SourceZone& z) { return CodesFitTheirOwnPace(l, z); })) return true;
   if (l.hz > 0 && !l.fewRises) return false;
   // Too few points of its sound to show two periods and a half of any
   // zone's sine as they sound at the layer's rate (folded down from above

@@ -1869,13 +1869,15 @@ TEST(KeyPitchOracle, PointsRisingOnceTellTheirPitchByTheirPace) {
 
 // The points an Emulator II plays of a zone's points made again at `step`
 // of them a point from `start` on (straight lines between them, to the
-// zone's last), held as 8-bit delta codes (each the nearest from the
-// decoder's value), and a few codes back toward silence after them.
-std::vector<std::int16_t> CodedCopy(const std::vector<std::int16_t>& zone, double start, double step) {
+// zone's last, or `most` of them), held as 8-bit delta codes (each the
+// nearest from the decoder's value), and a few codes back toward silence
+// after them.
+std::vector<std::int16_t> CodedCopy(const std::vector<std::int16_t>& zone, double start, double step,
+                                    std::size_t most = std::numeric_limits<std::size_t>::max()) {
   std::vector<std::int16_t> points;
   std::int32_t value = 0;
   const double last = static_cast<double>(zone.size()) - 1;
-  for (double at = start; at <= last; at += step) {
+  for (double at = start; at <= last && points.size() < most; at += step) {
     const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
     const auto want = static_cast<std::int32_t>(std::lround(zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below])));
     value = DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, want - value).code);
@@ -1895,8 +1897,9 @@ struct CodedCase {
   po::Layer layer;
   po::SourceZone zone;
 };
-CodedCase CodedLayerOf(const std::vector<std::int16_t>& zone, double perPeriod, double pace, double start, double cents, double factor) {
-  const std::vector<std::int16_t> points = CodedCopy(zone, start, pace * std::exp2(cents / 1200));
+CodedCase CodedLayerOf(const std::vector<std::int16_t>& zone, double perPeriod, double pace, double start, double cents, double factor,
+                       std::size_t most = std::numeric_limits<std::size_t>::max()) {
+  const std::vector<std::int16_t> points = CodedCopy(zone, start, pace * std::exp2(cents / 1200), most);
   const std::size_t heard = po::BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
   CodedCase c{po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, nullptr, heard, true), factor), {}};
   c.layer.deltaLeak = 51;
@@ -1933,6 +1936,73 @@ TEST(KeyPitchOracle, CodedPointsOfACopyAtALowerRateBeginAnywhereWithinAPoint) {
       EXPECT_NEAR(*paced, cents, 4) << name;
       EXPECT_EQ(std::abs(po::CentsOff(c.layer, {c.zone})) > 20, cents != 0) << name << ": " << po::CentsOff(c.layer, {c.zone});
     }
+}
+
+// Zones of a sine played once: 47 points of 25.3 a period (1.86 periods)
+// and 14 of 6.33 a period, with the 6 and 7 points of 8-bit codes an
+// Emulator II bank held for them, made again 6.91 and 1.73 of the zone's
+// points a point; and copies made here. Fewer than kCodedPacePoints points
+// of codes are as nearly the codes of paces some cents apart: where the
+// zone's own pace is among the nearest, they tell no pitch (the bank's read
+// 71 and 44 cents sharp by their crossings); where it is not (copies 30 or
+// 35 cents faster or slower, of 6 or 7 points), the layer is judged, and
+// reads off. A layer of 12 points is judged whatever its codes: in tune,
+// or off.
+const std::vector<std::int16_t>& SlowSineZone() {
+  static const std::vector<std::int16_t> zone{
+      10989,  11836,  11959,  11350, 10046, 8127,  5711,  2946,  0,      -2946,  -5711,  -8127,  -10046, -11350, -11959, -11836,
+      -10989, -9470,  -7371,  -4820, -1975, 991,   3896,  6563,  8829,   10554,  11633,  12000,  11633,  10554,  8829,   6563,
+      3896,   991,    -1975,  -4820, -7371, -9470, -10989, -11836, -11959, -11350, -10046, -8127, -5711,  -2946,  0};
+  return zone;
+}
+const std::vector<std::int16_t>& QuickSineZone() {
+  static const std::vector<std::int16_t> zone{7371, 11959, 5711, -5711, -11959, -7371, 3896, 11633, 8829, -1975, -10989, -10046, 0, 10046};
+  return zone;
+}
+TEST(KeyPitchOracle, AFewCodedPointsOfTheirZonesOwnPaceTellNoPitch) {
+  struct Case {
+    const char* name;
+    const std::vector<std::int16_t>& zone;
+    double perPeriod, pace, factor;
+    std::vector<std::int16_t> held; // the points as the bank held them (none: a copy made here)
+    double start, cents;
+    std::size_t points;
+    bool tellsNothing;
+  };
+  const double slow = 200500.5662 / (27778 * 1.044274), quick = 53878.1783 / (27778 * 1.122462);
+  const std::vector<std::int16_t> longer = SineZone(60, 12, 0.3);
+  const Case cases[] = {
+      {"SixHeld", SlowSineZone(), 25.333, slow, 1.044274, {8837, -5390, -6320, 7857, 3169, -10947}, 0, 0, 6, true},
+      {"SevenHeld", QuickSineZone(), 6.3333, quick, 1.122462, {7845, -6362, -6203, 7972, 2834, -10827, 303}, 0, 0, 7, true},
+      {"SixInTune", SlowSineZone(), 25.333, slow, 1.044274, {}, slow * 8 / 13, 0, 6, true},
+      {"SixInTuneQuick", QuickSineZone(), 6.3333, quick, 1.122462, {}, quick * 12 / 13, 0, 6, true},
+      {"SevenSlower", SlowSineZone(), 25.333, slow, 1.044274, {}, slow * 3 / 13, -35, 7, false},
+      {"SixFaster", SlowSineZone(), 25.333, slow, 1.044274, {}, slow * 8 / 13, 35, 6, false},
+      {"SixSlowerQuick", QuickSineZone(), 6.3333, quick, 1.122462, {}, quick * 11 / 13, -30, 6, false},
+      {"SevenFasterQuick", QuickSineZone(), 6.3333, quick, 1.122462, {}, quick * 12 / 13, 30, 7, false},
+      {"TwelveInTune", longer, 12, 3.3, 1.2, {}, 0, 0, 12, false},
+      {"TwelveSlower", longer, 12, 3.3, 1.2, {}, 3.3 * 2 / 13, -30, 12, false},
+      {"TwelveFaster", longer, 12, 3.3, 1.2, {}, 0, 35, 12, false},
+  };
+  for (const Case& c : cases) {
+    CodedCase coded = CodedLayerOf(c.zone, c.perPeriod, c.pace, c.start, c.cents, c.factor, c.points);
+    if (!c.held.empty()) {
+      // Its sound, then the 3 codes the bank held back toward silence.
+      std::vector<std::int16_t> points = c.held;
+      for (int i = 0; i < 3; ++i)
+        points.push_back(static_cast<std::int16_t>(DecodeDeltaByte51(0, points.back(), DeltaCodeTowardSilence51(points.back()))));
+      const std::size_t heard =
+          po::BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t k) { return DecodeDeltaByte51(0, v, k); });
+      coded.layer = po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, nullptr, heard, true), c.factor);
+      coded.layer.deltaLeak = 51;
+    }
+    const po::Layer& l = coded.layer;
+    ASSERT_EQ(l.onceSound.size(), c.points) << c.name;
+    ASSERT_GT(l.hz, 0) << c.name; // two rises: its crossings read a pitch
+    EXPECT_EQ(po::LayerTellsNoPitch({l}, {coded.zone}, 0, 20), c.tellsNothing) << c.name;
+    const double off = po::CentsOff(l, {coded.zone});
+    if (!c.tellsNothing) EXPECT_EQ(std::abs(off) > 20, c.cents != 0) << c.name << ": " << off;
+  }
 }
 
 // A sine of 10.09 points a period whose last point falls to zero, where an
