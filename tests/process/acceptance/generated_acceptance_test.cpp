@@ -249,6 +249,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // step to velocity 100 together, each under the mark alone.
       {12787, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
       {13259, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Voices of 6 and 7 points of 8-bit codes (1.64 and 2.2 periods) that
+      // the zones' own paces give as nearly as any: their crossings read 71
+      // and 44 cents sharp, and tell no pitch.
+      {13754, {kSamplerEmulatorII}},
+      {15190, {kSamplerEmulatorII}},
   };
   return seeds;
 }
