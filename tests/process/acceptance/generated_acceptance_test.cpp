@@ -245,6 +245,10 @@ const std::vector<CiSeed>& CiSeeds() {
       {14528, {kSamplerEmulatorI}},
       // Stereo pairs played as one voice, both sides on the same keys.
       {1000000, {kSamplerEmulatorI, kSamplerSp12, kSamplerEmulatorII}},
+      // A kit sound of 6.6 periods tuned 19 cents up, made again at the
+      // SP-12's rate and played in whole semitones: 19 flat at the pace of
+      // its points, though the sine fitted through them reads 20.1.
+      {1000044, {kSamplerEmulatorI, kSamplerSp12, kSamplerEmulatorII}},
       // Keys off by their voices' loss at the top velocity and the layers'
       // step to velocity 100 together, each under the mark alone.
       {12787, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},

@@ -1482,11 +1482,15 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     // periods read two octaves up so, beyond the search's reach).
     const double near = l.hz > 0 ? l.hz : HalfPeriodHz(points, rate, sineHeard);
     // (Points that rise through zero fewer than twice tell no pitch by
-    // their crossings: a zone's few points made again tell it by their pace.)
-    if (!looped && to > from && (to - from < kFewPoints || (l.hz <= 0 && to - from <= kPacedZonePoints)))
+    // their crossings: a zone's few points made again tell it by their pace.
+    // So do a few periods' points, whose fitted sine follows their ends: a
+    // copy's last word, holding its sine's last point, pulled the fit of 6.6
+    // periods 1.2 cents off the pace they play.)
+    const bool fewPeriods = near > 0 && static_cast<double>(to - from) * near / rate < kFewPeriods;
+    if (!looped && to > from && (to - from < kFewPoints || ((l.hz <= 0 || fewPeriods) && to - from <= kPacedZonePoints)))
       l.onceSound.assign(points.begin() + static_cast<std::ptrdiff_t>(from), points.begin() + static_cast<std::ptrdiff_t>(to));
     l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
-    const bool few = near > 0 && (to - from < kFewPoints || static_cast<double>(to - from) * near / rate < kFewPeriods);
+    const bool few = near > 0 && (to - from < kFewPoints || fewPeriods);
     // A silent word before a sound whose first point lies further from zero
     // than twice the steepest step of its sine is the sampler's, kept before
     // it, not the sine's: the fit starts after it (the SP-12's five zero

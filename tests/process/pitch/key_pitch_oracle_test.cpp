@@ -1454,6 +1454,79 @@ TEST(KeyPitchOracle, AFewPointSoundMadeAgainWithStraightLinesPlaysAtItsPace) {
   }
 }
 
+// A sine of 6.6 periods (41 points of 6.2 a period at 11,025 Hz) played
+// once, made again at a target's rate with straight lines at the rates'
+// exact ratio: its last word lies a part of a point past the sine's end and
+// holds the sine's last point. The sine fitted through the SP-12's copy
+// reads 1.2 cents flat with that word and 0.2 sharp without it, where the
+// copy plays the zone's points at their own pace; so a zone tuned 19 cents
+// either way, played in whole semitones, plays 19 off, and one tuned 21
+// away, or a copy at a pace 21 cents off, plays off, in each target's words.
+TEST(KeyPitchOracle, ASineOfAFewPeriodsMadeAgainPlaysAtItsPaceWhateverItsLastWordHolds) {
+  CallContext ctx;
+  enum Reader { kSp12, kEmaxII, kEmaxI };
+  struct Target {
+    const char* name;
+    Reader reader;
+    double rate;
+  };
+  const std::vector<Target> targets{{"SP-12", kSp12, 26040}, {"Emax II", kEmaxII, 27778}, {"Emax-I", kEmaxI, 27778}};
+  struct Case {
+    const char* name;
+    int fine;          // the zone's tuning, in cents
+    double copyCents;  // the copy's pace off the rates' ratio
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"Tuned19Up", 19, 0, false},        {"Tuned19Down", -19, 0, false},  {"InTune", 0, 0, false},
+      {"Tuned21Up", 21, 0, true},         {"Tuned21Down", -21, 0, true},   {"Copied19Flat", 0, -19, false},
+      {"Copied21Flat", 0, -21, true},     {"Copied21Sharp", 0, 21, true},
+  };
+  for (const Target& t : targets)
+    for (const Case& c : cases) {
+      po::Bytes bytes;
+      std::vector<sf2test::Gen> gens;
+      if (c.fine != 0) gens.push_back({kSf2OpFineTune, c.fine});
+      const po::Sf2Records f = OneZone(ctx, 41, 5, 36, gens, &bytes);
+      ASSERT_TRUE(f.ok);
+      const po::Bytes copy = po::SineCopy(f, {"P"});
+      po::Sf2Records sines = po::ReadSf2Records(copy, po::kPitch);
+      ASSERT_TRUE(sines.ok);
+      sines.samples[0].rate = 11025;
+      const std::vector<po::SourceZone> zones = po::SourceKeys(sines, 0, po::kPitch, &copy)[60];
+      ASSERT_EQ(zones.size(), 1u);
+      ASSERT_NE(zones[0].oncePoints, nullptr);
+      const std::vector<std::int16_t>& own = *zones[0].oncePoints;
+      ASSERT_EQ(own.size(), 41u);
+      // The copy's points, as many as the rates make of the zone's cut to
+      // whole ones: 12-bit words after the SP-12's five silent words, or
+      // 16-bit ones, or the Emax-I's 8-bit delta codes of them.
+      std::vector<std::int16_t> points(t.reader == kSp12 ? 5 : 0, 0);
+      DeltaEncoder128 encoder;
+      const double step = 11025 / t.rate * std::exp2(c.copyCents / 1200);
+      for (int j = 0; j < static_cast<int>(41 * t.rate / 11025); ++j) {
+        const double at = step * j;
+        const auto i = static_cast<std::size_t>(at);
+        const double next = i + 1 < own.size() ? own[i + 1] : own[i];
+        const double v = own[i] + (at - static_cast<double>(i)) * (next - own[i]);
+        if (t.reader == kEmaxI) encoder.Encode(static_cast<std::int32_t>(std::lround(v)));
+        points.push_back(static_cast<std::int16_t>(t.reader == kSp12    ? 16 * std::lround(v / 16)
+                                                   : t.reader == kEmaxI ? encoder.value()
+                                                                        : std::lround(v)));
+      }
+      // As each reader takes them: the Emax's with the silent words after
+      // them, the Emax-I's crossings with their codes' slack.
+      std::vector<std::int16_t> words = points;
+      words.insert(words.end(), 40, 0);
+      po::Layer l = t.reader == kSp12 ? po::SoundOf(points, t.rate, -1, -1, po::kPitch)
+                                      : po::SoundOf(points, t.rate, -1, -1, po::kPitch, &words, points.size(), false, t.reader == kEmaxII);
+      if (t.reader == kEmaxI) l.crossingSlack = 0.034, l.deltaLeak = 128;
+      EXPECT_FALSE(po::SineTellsNoPitch(l, zones)) << t.name << " " << c.name;
+      EXPECT_EQ(std::abs(po::CentsOff(l, zones)) > 20, c.off) << t.name << " " << c.name << ": " << po::CentsOff(l, zones);
+      EXPECT_EQ(po::KeyPlaysOff({l}, zones, 20), c.off) << t.name << " " << c.name;
+    }
+}
+
 // An 11-point sine of 4 points a period at 16 kHz in a looping zone whose
 // loop holds no point: the player plays it once, and its points are its
 // sound. The Emulator II's 8-bit delta codes of it at 27,778 Hz (its copy
