@@ -40,7 +40,8 @@ bool WavData(CallContext& ctx, const std::string& path, std::vector<std::uint8_t
              std::int32_t* rate) {
   WavFileRecord record;
   if (!WavHeader(ctx, path, &record)) return false;
-  data->assign(GetWavDataLength(record), 0);
+  // Sized, not cleared: the read fills every byte, zeros past a short file's end.
+  data->resize(GetWavDataLength(record));
   if (!ReadFileRange(ctx, kWavImageType, path, nullptr, record.dataStart, record.dataEnd, *data).ok()) return false;
   *channels = record.channels;
   *rate = static_cast<std::int32_t>(record.sampleRate);

@@ -264,6 +264,30 @@ inline constexpr std::int32_t kSp12WordsLeak = static_cast<std::int32_t>(DeltaLe
 // their sum in whole numbers is then the same double as the double sums.
 constexpr double kWholeSumMost = static_cast<double>(std::size_t{1} << 23);
 
+// Buffers that what follows fills whole before anything reads them (a range
+// read, which zeros what a short file lacks; the points laid out of it):
+// grown without clearing what they gain first.
+template <typename T>
+struct FilledWhole : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = FilledWhole<U>;
+  };
+  FilledWhole() = default;
+  template <typename U>
+  FilledWhole(const FilledWhole<U>&) noexcept {}
+  template <typename U>
+  void construct(U* p) noexcept {
+    ::new (static_cast<void*>(p)) U;
+  }
+  template <typename U, typename... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+};
+// A sample's frames laid out by channel (LaidPoints).
+using LaidFrames = std::vector<std::int16_t, FilledWhole<std::int16_t>>;
+
 // One measure under way: its points read, each channel's `stride` after the
 // one before and a copy of its last point behind it (the interpolation's
 // next point there), and one channel's resampling and decoder at a time,
@@ -272,7 +296,7 @@ constexpr double kWholeSumMost = static_cast<double>(std::size_t{1} << 23);
 // moves some of them.
 struct RateLossLane {
   WavRateLossItem* item = nullptr;
-  std::shared_ptr<const std::vector<std::int16_t>> shared;
+  std::shared_ptr<const LaidFrames> shared;
   std::vector<std::int16_t> points;
   const std::int16_t* base = nullptr;
   std::size_t stride = 0;
@@ -644,28 +668,28 @@ struct RateLossRead {
   bool valid = false;
   std::string path;
   std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
-  std::vector<std::uint8_t> data; // the frames' bytes
+  std::vector<std::uint8_t, FilledWhole<std::uint8_t>> data; // the frames' bytes
   // The first `laidFrames` frames' points by channel, each channel's last point
   // copied behind it; and the buffers they were laid in, kept for the next
   // samples once no lane reads them (fresh ones would cost their pages again).
-  std::shared_ptr<std::vector<std::int16_t>> laid;
+  std::shared_ptr<LaidFrames> laid;
   std::size_t laidFrames = 0;
-  std::vector<std::shared_ptr<std::vector<std::int16_t>>> kept;
+  std::vector<std::shared_ptr<LaidFrames>> kept;
 };
 
 // The read's first n frames by channel, for the lanes of its items: laid
 // out once for all of them.
-std::shared_ptr<const std::vector<std::int16_t>> LaidPoints(RateLossRead& read, std::size_t n) {
+std::shared_ptr<const LaidFrames> LaidPoints(RateLossRead& read, std::size_t n) {
   if (read.laid && read.laidFrames == n) return read.laid;
   read.laid.reset();
-  for (const std::shared_ptr<std::vector<std::int16_t>>& buffer : read.kept)
+  for (const std::shared_ptr<LaidFrames>& buffer : read.kept)
     if (buffer.use_count() == 1) {
       read.laid = buffer;
       break;
     }
-  if (!read.laid) read.laid = read.kept.emplace_back(std::make_shared<std::vector<std::int16_t>>());
+  if (!read.laid) read.laid = read.kept.emplace_back(std::make_shared<LaidFrames>());
   const std::uint32_t channels = read.channels;
-  std::vector<std::int16_t>& all = *read.laid;
+  LaidFrames& all = *read.laid;
   all.resize((n + 1) * channels);
   // Decoded straight from the bytes read, in one pass.
   ByteReader in(read.data);
@@ -873,7 +897,7 @@ inline constexpr double kOwnWindowNoise = 0.5;
 struct HeldLoopPass {
   const std::int16_t* frames = nullptr;
   std::size_t stride = 0, n = 0, from = 0, to = 0;
-  std::shared_ptr<const std::vector<std::int16_t>> kept{};
+  std::shared_ptr<const LaidFrames> kept{};
   std::size_t endFrame = 0;
 };
 

@@ -63,6 +63,39 @@ TEST_F(LoudestPowerTest, IsThePowerOfTheLoudestWindowOrTheLoop) {
   }
 }
 
+// Points kept from call to call read file after file: each read holds the
+// new file's data alone, whatever the one before left (a longer file, a
+// louder one, one of two channels), as a fresh read does.
+TEST_F(LoudestPowerTest, PointsReadAgainHoldTheNewFileAlone) {
+  struct File {
+    const char* name;
+    int channels, frames;
+    std::int16_t value;
+  };
+  const std::vector<File> files = {{"LONG.WAV", 1, 400, 3000}, {"SHORT.WAV", 1, 100, -50},
+                                   {"PAIR.WAV", 2, 150, 700},  {"ONE.WAV", 1, 1, 9}};
+  for (const File& f : files) {
+    std::vector<std::int16_t> points(static_cast<std::size_t>(f.frames * f.channels), 0);
+    Fill(points, f.channels, 0, f.frames - 1, f.value, static_cast<std::int16_t>(-f.value));
+    PutPcm(f.name, f.channels, 1000, points);
+  }
+  WavPoints kept;
+  for (const std::size_t i : {0, 1, 2, 3, 0, 3, 1}) {
+    const File& f = files[i];
+    ASSERT_TRUE(ReadWavPoints(ctx, Path(f.name), &kept)) << f.name;
+    WavPoints fresh;
+    ASSERT_TRUE(ReadWavPoints(ctx, Path(f.name), &fresh)) << f.name;
+    EXPECT_EQ(kept.data, fresh.data) << f.name;
+    ASSERT_EQ(kept.data.size(), static_cast<std::size_t>(f.frames * f.channels * 2)) << f.name;
+    EXPECT_EQ(kept.channels, f.channels) << f.name;
+    for (std::size_t b = 0; b < kept.data.size(); b += 2) {
+      const bool right = f.channels == 2 && (b / 2) % 2 == 1;
+      const auto value = static_cast<std::int16_t>(kept.data[b] | (kept.data[b + 1] << 8));
+      ASSERT_EQ(value, right ? -f.value : f.value) << f.name << " byte " << b;
+    }
+  }
+}
+
 // One file's points measured over several spans at several paces, in turn:
 // each figure is the one a fresh read of the file gives, so that a span's
 // kept sums never stand for another span's (the same length from another

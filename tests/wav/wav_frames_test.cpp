@@ -391,12 +391,17 @@ TEST_F(WavFramesTest, RateLossesSideBySideAsAlone) {
   for (int i = 0; i < 9000; ++i) points.push_back(static_cast<std::int16_t>(std::lround(20000 * std::sin(0.9 * i + 0.001 * i * i))));
   for (int i = 0; i < 3001; ++i)
     for (const double hz : {300.0, 9000.0}) stereo.push_back(static_cast<std::int16_t>(std::lround(26000 * std::sin(2 * M_PI * hz * i / 44100))));
+  // A short quiet file read after the long loud ones: nothing of their points may stand in for its own.
+  std::vector<std::int16_t> quiet;
+  for (int i = 0; i < 300; ++i) quiet.push_back(static_cast<std::int16_t>(std::lround(60 * std::sin(0.7 * i))));
   PutPcm("M.WAV", 1, 44100, points);
   PutPcm("S.WAV", 2, 44100, stereo);
+  PutPcm("Q.WAV", 1, 44100, quiet);
   std::vector<WavRateLossItem> items;
   for (const auto& [name, first, count, from] : std::vector<std::tuple<const char*, int, int, int>>{
            {"M.WAV", 0, 0, 44100}, {"S.WAV", 0, 0, 44100}, {"GONE.WAV", 0, 0, 44100}, {"M.WAV", 100, 7, 44100},
-           {"M.WAV", 5000, 0, 22050}, {"S.WAV", 10, 500, 27778}, {"M.WAV", 1, 1, 44100}})
+           {"M.WAV", 5000, 0, 22050}, {"S.WAV", 10, 500, 27778}, {"M.WAV", 1, 1, 44100}, {"Q.WAV", 0, 0, 44100},
+           {"M.WAV", 0, 0, 44100}, {"Q.WAV", 20, 200, 44100}})
     items.push_back({.path = Path(name), .first = first, .count = count, .fromRate = from, .decibels = -1,
                      .codedDecibels = -1, .result = InitResultRecord()});
   for (const bool coded : {true, false}) {
