@@ -249,6 +249,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // step to velocity 100 together, each under the mark alone.
       {12787, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
       {13259, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // A kit strike of 4 ms played once, held 0.24 cents sharp: it ends
+      // sooner within its 50 ms, 1.5002 dB quieter where its points lose
+      // 1.4996.
+      {17298, {kSamplerEmulatorII}},
   };
   return seeds;
 }
