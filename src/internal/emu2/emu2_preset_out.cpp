@@ -186,14 +186,8 @@ EiiGroupVoices GroupVoices(const InternalBank& bank, const std::vector<BankVoice
   return found;
 }
 
-// How far a voice plays from its pitch on the Emulator II, in cents (sharp
-// above 0): its points before its loop by the fine tuning it asks beyond
-// the tuning's reach (less what the nearest tuning step takes back) where
-// they hold a few periods, its loop by that and by the loop cut to whole points at the bank's rate; the
-// further of the two. The parts add: a loop cut sharp takes back some of a
-// tuning held flat, and each alone may stay within a key's tolerance where
-// together they pass it. A sample whose voices play loops of several
-// lengths takes the rate of one of them.
+} // namespace
+
 double EiiVoiceCentsOff(CallContext& ctx, const InternalBank& bank, const InternalVoice& v, const ItemsByNumber* places) {
   const std::int32_t tuning = VoiceTuning(v);
   // A chorus companion's detune is no tuning of its sample. What its
@@ -213,6 +207,8 @@ double EiiVoiceCentsOff(CallContext& ctx, const InternalBank& bank, const Intern
     return looped;
   return held;
 }
+
+namespace {
 
 // Whether the bank holds voices of the number and none of them can be
 // written (status 500 or above): a voicegroup keeps the number of a layer

@@ -48,4 +48,15 @@ ResultRecord ComputeEiiPresetParameterSize(CallContext& ctx, int mode, const Clu
                                            std::int32_t presetNumber, const InternalBank& bank, std::int32_t* size,
                                            const ItemsByNumber* places = nullptr);
 
+// How far a voice plays from its pitch on the Emulator II, in cents (sharp
+// above 0): its points before its loop by the fine tuning it asks beyond
+// the tuning's reach (less what the nearest tuning step takes back) where
+// they hold a few periods, its loop by that and by the loop cut to whole points at the bank's rate; the
+// further of the two. The parts add: a loop cut sharp takes back some of a
+// tuning held flat, and each alone may stay within a key's tolerance where
+// together they pass it. A sample whose voices play loops of several
+// lengths takes the rate of one of them.
+// `places`, where given, finds the bank's samples by number.
+double EiiVoiceCentsOff(CallContext& ctx, const InternalBank& bank, const InternalVoice& v, const ItemsByNumber* places = nullptr);
+
 } // namespace qorv

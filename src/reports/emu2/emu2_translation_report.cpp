@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "catalogue/sample_rates.h"
 #include "catalogue/sampler_types.h"
 #include "catalogue/text_utils.h"
+#include "internal/emu2/emu2_preset_out.h"
 #include "internal/emu2/emu2_value_tables.h"
 #include "internal/emu2/emu2_voice_out.h"
 #include "internal/bank_fields.h"
@@ -135,6 +137,19 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
       const auto [decibels, played] = EiiAttenuationHeld(v);
       held.besides.emplace(v.number, played - decibels);
     }
+  // A sound played once that ends within the 50 ms it is heard over plays
+  // all its power in them: held sharp it ends sooner, as much quieter there
+  // (a 4 ms strike 0.24 cents sharp lost 1.5002 dB, its points 1.4996).
+  std::map<std::int32_t, const SampleInfo*> samples;
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) samples.insert_or_assign(s.number, &s);
+  for (const InternalVoice& v : bank.voices) {
+    if (v.status != kItemValid) continue;
+    const auto found = samples.find(VoiceSample(v));
+    const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : found == samples.end() ? nullptr : found->second;
+    if (s == nullptr || s->loopOn == 1 || s->sampleRate <= 0 || s->length >= s->sampleRate / 20.0) continue;
+    if (const double cents = EiiVoiceCentsOff(ctx, bank, v); cents != 0) held.besides[v.number] += cents / 1200 * 10 * std::log10(2.0);
+  }
   return SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), std::move(held), levels);
 }
 

@@ -258,6 +258,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // and 44 cents sharp, and tell no pitch.
       {13754, {kSamplerEmulatorII}},
       {15190, {kSamplerEmulatorII}},
+      // A kit strike of 4 ms played once, held 0.24 cents sharp: it ends
+      // sooner within its 50 ms, 1.5002 dB quieter where its points lose
+      // 1.4996.
+      {17298, {kSamplerEmulatorII}},
   };
   return seeds;
 }
