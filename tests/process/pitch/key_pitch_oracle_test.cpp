@@ -1943,21 +1943,23 @@ TEST(KeyPitchOracle, PointsRisingOnceTellTheirPitchByTheirPace) {
 // The points an Emulator II plays of a zone's points made again at `step`
 // of them a point from `start` on (straight lines between them, to the
 // zone's last, or `most` of them), held as 8-bit delta codes (each the
-// nearest from the decoder's value), and a few codes back toward silence
-// after them.
+// nearest from the decoder's value; of leak 128 as the Emax-I's), and a few
+// codes back toward silence after them.
 std::vector<std::int16_t> CodedCopy(const std::vector<std::int16_t>& zone, double start, double step,
-                                    std::size_t most = std::numeric_limits<std::size_t>::max()) {
+                                    std::size_t most = std::numeric_limits<std::size_t>::max(), int leak = 51) {
   std::vector<std::int16_t> points;
   std::int32_t value = 0;
   const double last = static_cast<double>(zone.size()) - 1;
   for (double at = start; at <= last && points.size() < most; at += step) {
     const auto below = static_cast<std::size_t>(std::min(last - 1, std::floor(at)));
     const auto want = static_cast<std::int32_t>(std::lround(zone[below] + (at - static_cast<double>(below)) * (zone[below + 1] - zone[below])));
-    value = DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, want - value).code);
+    value = leak == 128 ? DecodeDeltaByte128(0, value, EncodeDeltaByte128(0, value, want - value).code)
+                        : DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, want - value).code);
     points.push_back(static_cast<std::int16_t>(value));
   }
   for (int i = 0; i < 4; ++i) {
-    value = DecodeDeltaByte51(0, value, DeltaCodeTowardSilence51(value));
+    value = leak == 128 ? DecodeDeltaByte128(0, value, DeltaCodeTowardSilence128(value))
+                        : DecodeDeltaByte51(0, value, DeltaCodeTowardSilence51(value));
     points.push_back(static_cast<std::int16_t>(value));
   }
   return points;
@@ -1971,11 +1973,12 @@ struct CodedCase {
   po::SourceZone zone;
 };
 CodedCase CodedLayerOf(const std::vector<std::int16_t>& zone, double perPeriod, double pace, double start, double cents, double factor,
-                       std::size_t most = std::numeric_limits<std::size_t>::max()) {
-  const std::vector<std::int16_t> points = CodedCopy(zone, start, pace * std::exp2(cents / 1200), most);
-  const std::size_t heard = po::BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
+                       std::size_t most = std::numeric_limits<std::size_t>::max(), int leak = 51) {
+  const std::vector<std::int16_t> points = CodedCopy(zone, start, pace * std::exp2(cents / 1200), most, leak);
+  const std::size_t heard = po::BeforeFallToSilence(
+      points, [&](std::int32_t v, std::uint8_t c) { return leak == 128 ? DecodeDeltaByte128(0, v, c) : DecodeDeltaByte51(0, v, c); });
   CodedCase c{po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, nullptr, heard, true), factor), {}};
-  c.layer.deltaLeak = 51;
+  c.layer.deltaLeak = leak;
   c.zone.oncePoints = std::make_shared<const std::vector<std::int16_t>>(zone);
   c.zone.pointsPace = 27778 * factor * pace, c.zone.hz = c.zone.pointsPace / perPeriod;
   c.zone.periods = static_cast<double>(zone.size()) / perPeriod, c.zone.first = 0, c.zone.last = static_cast<std::int64_t>(zone.size());
@@ -2019,8 +2022,8 @@ TEST(KeyPitchOracle, CodedPointsOfACopyAtALowerRateBeginAnywhereWithinAPoint) {
 // zone's own pace is among the nearest, they tell no pitch (the bank's read
 // 71 and 44 cents sharp by their crossings); where it is not (copies 30 or
 // 35 cents faster or slower, of 6 or 7 points), the layer is judged, and
-// reads off. A layer of 12 points is judged whatever its codes: in tune,
-// or off.
+// reads off. So for the Emax-I's codes, of a zone of 4.4 points a period.
+// A layer of 12 points is judged whatever its codes: in tune, or off.
 const std::vector<std::int16_t>& SlowSineZone() {
   static const std::vector<std::int16_t> zone{
       10989,  11836,  11959,  11350, 10046, 8127,  5711,  2946,  0,      -2946,  -5711,  -8127,  -10046, -11350, -11959, -11836,
@@ -2041,9 +2044,10 @@ TEST(KeyPitchOracle, AFewCodedPointsOfTheirZonesOwnPaceTellNoPitch) {
     double start, cents;
     std::size_t points;
     bool tellsNothing;
+    int leak = 51;
   };
   const double slow = 200500.5662 / (27778 * 1.044274), quick = 53878.1783 / (27778 * 1.122462);
-  const std::vector<std::int16_t> longer = SineZone(60, 12, 0.3);
+  const std::vector<std::int16_t> longer = SineZone(60, 12, 0.3), steep = SineZone(30, 4.4, 0.1);
   const Case cases[] = {
       {"SixHeld", SlowSineZone(), 25.333, slow, 1.044274, {8837, -5390, -6320, 7857, 3169, -10947}, 0, 0, 6, true},
       {"SevenHeld", QuickSineZone(), 6.3333, quick, 1.122462, {7845, -6362, -6203, 7972, 2834, -10827, 303}, 0, 0, 7, true},
@@ -2053,12 +2057,14 @@ TEST(KeyPitchOracle, AFewCodedPointsOfTheirZonesOwnPaceTellNoPitch) {
       {"SixFaster", SlowSineZone(), 25.333, slow, 1.044274, {}, slow * 8 / 13, 35, 6, false},
       {"SixSlowerQuick", QuickSineZone(), 6.3333, quick, 1.122462, {}, quick * 11 / 13, -30, 6, false},
       {"SevenFasterQuick", QuickSineZone(), 6.3333, quick, 1.122462, {}, quick * 12 / 13, 30, 7, false},
+      {"SevenInTuneEmaxCodes", steep, 4.4, 1.6, 1, {}, 1.6 * 8 / 13, 0, 7, true, 128},
+      {"SixSlowerEmaxCodes", steep, 4.4, 1.6, 1, {}, 1.6 * 8 / 13, -30, 6, false, 128},
       {"TwelveInTune", longer, 12, 3.3, 1.2, {}, 0, 0, 12, false},
       {"TwelveSlower", longer, 12, 3.3, 1.2, {}, 3.3 * 2 / 13, -30, 12, false},
       {"TwelveFaster", longer, 12, 3.3, 1.2, {}, 0, 35, 12, false},
   };
   for (const Case& c : cases) {
-    CodedCase coded = CodedLayerOf(c.zone, c.perPeriod, c.pace, c.start, c.cents, c.factor, c.points);
+    CodedCase coded = CodedLayerOf(c.zone, c.perPeriod, c.pace, c.start, c.cents, c.factor, c.points, c.leak);
     if (!c.held.empty()) {
       // Its sound, then the 3 codes the bank held back toward silence.
       std::vector<std::int16_t> points = c.held;
