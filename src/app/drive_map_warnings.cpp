@@ -8,7 +8,7 @@
 namespace qorv {
 namespace {
 
-constexpr int kPageWidth = 79;
+constexpr int kWarningWidth = 79;
 
 // A text on the page: two blanks before its first line, four before the
 // lines it is wrapped into.
@@ -16,9 +16,9 @@ void AddWrapped(std::vector<std::string>& lines, const std::string& text) {
   CallContext ctx;
   int count = 1;
   std::string piece = text;
-  GetWordWrappedLine(ctx, 1, kPageWidth - 4, text, piece, &count);
+  GetWordWrappedLine(ctx, 1, kWarningWidth - 4, text, piece, &count);
   for (int n = 1; n <= count; ++n) {
-    if (n > 1) GetWordWrappedLine(ctx, n, kPageWidth - 4, text, piece);
+    if (n > 1) GetWordWrappedLine(ctx, n, kWarningWidth - 4, text, piece);
     lines.push_back((n == 1 ? "  " : "   ") + piece);
   }
 }

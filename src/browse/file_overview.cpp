@@ -108,7 +108,7 @@ struct Items {
   DisplayNameList names;
 };
 
-struct Call {
+struct OverviewCall {
   CallContext& ctx;
   EventObject* screen;
   int* depth;
@@ -122,13 +122,13 @@ struct Call {
   std::vector<std::string> reportExtensions;
 };
 
-ResultRecord NotFound(const Call& c, int reason) {
+ResultRecord NotFound(const OverviewCall& c, int reason) {
   return MakeResult(126, 'E', Format("No %s files found. Reason code is %d.", c.label.c_str(), reason));
 }
 
 // The warning about one item that cannot be used; false when the user
 // leaves it with ESC.
-bool WarnAboutItem(Call& c, const ImageDetails& item) {
+bool WarnAboutItem(OverviewCall& c, const ImageDetails& item) {
   CallContext& ctx = c.ctx;
   const LocationRecord& l = item.location;
   const std::int32_t status = l.status;
@@ -210,7 +210,7 @@ bool WarnAboutItem(Call& c, const ImageDetails& item) {
 }
 
 // Columns 0..2 of the disk types (4, 6, 20, 56).
-ResultRecord DiskColumns(Call& c, const ImageDetails& item, int keptStatus, int pc, int fc, ScreenLine& line) {
+ResultRecord DiskColumns(OverviewCall& c, const ImageDetails& item, int keptStatus, int pc, int fc, ScreenLine& line) {
   CallContext& ctx = c.ctx;
   const LocationRecord& l = item.location;
   const bool partition = IsNumberedPartition(l.addressScheme);
@@ -274,7 +274,7 @@ ResultRecord DiskColumns(Call& c, const ImageDetails& item, int keptStatus, int 
 }
 
 // Columns of a partitioned hard-disk image (49) over its partitions.
-ResultRecord PartitionedImageColumns(Call& c, const ImageDetailsList& parts, const PartitionTypeInfo* typeInfo,
+ResultRecord PartitionedImageColumns(OverviewCall& c, const ImageDetailsList& parts, const PartitionTypeInfo* typeInfo,
                                      ScreenLine& line) {
   CallContext& ctx = c.ctx;
   const std::string device =
@@ -332,7 +332,7 @@ std::string FitBankNameToColumn(CallContext& ctx, const std::string& name, int w
 }
 
 // The detail columns of an item.
-ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetailsList& parts,
+ResultRecord DetailColumns(OverviewCall& c, const ImageDetails& item, const ImageDetailsList& parts,
                            const PartitionTypeInfo* typeInfo, int keptStatus, int pc, int fc, ScreenLine& line) {
   CallContext& ctx = c.ctx;
   const ImageType t = c.q.imageType;
@@ -393,7 +393,7 @@ ResultRecord DetailColumns(Call& c, const ImageDetails& item, const ImageDetails
   return InitResultRecord();
 }
 
-ResultRecord Resort(Call& c, int columns) {
+ResultRecord Resort(OverviewCall& c, int columns) {
   CallContext& ctx = c.ctx;
   EventObject& screen = *c.screen;
   const std::size_t fixed = static_cast<std::size_t>(std::max(c.q.fixedLines, 0));
@@ -449,7 +449,7 @@ namespace {
 // names and order, and one line each.
 class OverviewListBuild {
 public:
-  OverviewListBuild(Call& c, FileOverviewRequest& q, int columns)
+  OverviewListBuild(OverviewCall& c, FileOverviewRequest& q, int columns)
       : c_(c), ctx_(c.ctx), q_(q), t_(q.imageType), columns_(columns) {}
 
   ResultRecord Run() {
@@ -732,7 +732,7 @@ private:
     line->columns[static_cast<std::size_t>(columns_ - 1)] = FormatSizeText(ctx_, 0, 1, l.sizeHigh, l.sizeLow, 0);
   }
 
-  Call& c_;
+  OverviewCall& c_;
   CallContext& ctx_;
   FileOverviewRequest& q_;
   const ImageType t_;
@@ -754,7 +754,7 @@ private:
 
 // The names of the image type in the texts; a failure of the catalogue ends
 // the build.
-ResultRecord DescribeRequest(Call& c) {
+ResultRecord DescribeRequest(OverviewCall& c) {
   CallContext& ctx = c.ctx;
   const FileOverviewRequest& q = c.q;
   const ImageType t = q.imageType;
@@ -776,7 +776,7 @@ ResultRecord DescribeRequest(Call& c) {
 
 // The columns: the details (one more for Akai types), and the date, time
 // and size of files.
-int ColumnCount(const Call& c, const FileOverviewRequest& q) {
+int ColumnCount(const OverviewCall& c, const FileOverviewRequest& q) {
   if (q.resortOnly == 1) return c.screen->columnCount;
   int columns = q.readDetails == 1 ? 3 : 0;
   if (q.readDetails == 1 && IsAkaiType(q.imageType)) ++columns;
@@ -784,7 +784,7 @@ int ColumnCount(const Call& c, const FileOverviewRequest& q) {
   return columns;
 }
 
-ResultRecord ResortListedItems(Call& c, const FileOverviewRequest& q, int columns) {
+ResultRecord ResortListedItems(OverviewCall& c, const FileOverviewRequest& q, int columns) {
   if (c.screen->lineCount <= q.fixedLines) return InitResultRecord();
   if (q.progressOn == 1)
     BeginProgressStep(c.ctx, q.progressLevel, q.progressStep + 1, q.progressTotal, q.progressTotal);
@@ -799,7 +799,7 @@ ResultRecord BuildFileOverviewList(CallContext& ctx, EventObject* screen, int* d
                                    const FileOverviewRequest& request) {
   if (screen == nullptr) return MakeResult(kBankParametersNotInMemory);
   FileOverviewRequest q = request;
-  Call c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
+  OverviewCall c{ctx, screen, depth, q, "", "", "", "", 0, 0, {}};
   const ImageType t = q.imageType;
   q.partitionImageType = !IsPartitionedImageFile(t)                   ? kImageTypeNotChosen
                          : q.partitionImageType == kImageTypeNotChosen ? ImageMediumTraitsOf(t).defaultPartitionMember

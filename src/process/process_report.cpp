@@ -97,7 +97,7 @@ ResultRecord ShortSamplerName(CallContext& ctx, SamplerType samplerType, int fam
                             nullptr, out, nullptr);
 }
 
-ResultRecord LongSamplerName(CallContext& ctx, SamplerType samplerType, std::string* out) {
+ResultRecord LongCapitalsSamplerName(CallContext& ctx, SamplerType samplerType, std::string* out) {
   return GetSamplerTypeName(ctx, samplerType, {.wording = kLongCapitalsWording}, nullptr, out, nullptr);
 }
 
@@ -662,7 +662,7 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
     if (main->partDesignation == 0 || main->partDesignation == 1) part = main->partDesignation;
     r_ = FormatReportItemLines(ctx_, {extraction_, 0, flow.hasConversion, main}, lists_, nullptr, nullptr);
     if (!r_.ok()) return;
-    r_ = LongSamplerName(ctx_, generatesWavSets_ ? kSamplerWav : main->samplerType, &sourceName);
+    r_ = LongCapitalsSamplerName(ctx_, generatesWavSets_ ? kSamplerWav : main->samplerType, &sourceName);
     if (!r_.ok()) return;
     if (main->locationCount >= 1) {
       for (const ProcessStep& s : flow.steps) {
@@ -706,7 +706,7 @@ void ProcessReportWriter::WriteSubreport(const ProcessFlow& flow, int k, int tot
       if (!r_.ok()) return;
     }
     if (!flow.steps.empty()) {
-      r_ = LongSamplerName(ctx_, flow.steps.front().samplerType, &targetName);
+      r_ = LongCapitalsSamplerName(ctx_, flow.steps.front().samplerType, &targetName);
       if (!r_.ok()) return;
     }
   } else {

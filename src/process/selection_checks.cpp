@@ -15,7 +15,7 @@
 namespace qorv {
 
 namespace {
-constexpr int kFloppyDiskKind = 3;
+constexpr int kFloppyTargetKind = 3;
 }
 
 ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& selection, int* same, ImageType* imageType,
@@ -41,7 +41,7 @@ ResultRecord GetCommonSelectionImageType(CallContext& ctx, const EventObject& se
       ResultRecord r = GetImageTypeObjectKind(ctx, type, kind);
       if (!r.ok()) return r;
     }
-    agree = kind == kFloppyDiskKind && (selected == 0 || type == common);
+    agree = kind == kFloppyTargetKind && (selected == 0 || type == common);
     common = type;
     ++selected;
   }

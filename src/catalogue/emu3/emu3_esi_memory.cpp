@@ -10,7 +10,7 @@ namespace qorv {
 
 namespace {
 
-constexpr int kMegabyte = 1048576;
+constexpr int kBytesAMegabyte = 1048576;
 
 struct MemoryConfiguration {
   int megabytes;
@@ -58,23 +58,23 @@ ResultRecord GetEsiMemoryConfiguration(CallContext&, SamplerType samplerType, in
           2525, Format("Internal error. Input data for determining sampler memory size is "
                        "invalid. Reasoncode is 2/%d/%d/%d. QORV can not continue",
                        0, samplerType.value(), config.subtype));
-    config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+    config.memoryBytes = kConfigurations[k].megabytes * kBytesAMegabyte;
     CopyFlags(kConfigurations[k], config.flags.data());
     return InitResultRecord();
   }
 
   const int memory = config.memoryBytes;
-  if (memory > 128 * kMegabyte || memory < 2 * kMegabyte)
+  if (memory > 128 * kBytesAMegabyte || memory < 2 * kBytesAMegabyte)
     return MemorySizeInvalid(
         2525, Format("Internal error. Input data for determining sampler memory size is invalid. "
                      "Reasoncode is 3/%d/%d/%d/%d. QORV can not continue",
                      direction, rounding, samplerType.value(), memory));
   int pos = 0;
   while (pos + 1 < kEsiConfigurationCount &&
-         kConfigurations[kAscendingOrder[pos + 1]].megabytes * kMegabyte <= memory)
+         kConfigurations[kAscendingOrder[pos + 1]].megabytes * kBytesAMegabyte <= memory)
     ++pos;
   int k = kAscendingOrder[pos];
-  const bool exact = kConfigurations[k].megabytes * kMegabyte == memory;
+  const bool exact = kConfigurations[k].megabytes * kBytesAMegabyte == memory;
   if (!exact && rounding == 1) k = kAscendingOrder[pos + 1]; // below 128 MB, so a next exists
   if (!exact && rounding == 2)
     return MemorySizeInvalid(
@@ -115,7 +115,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, SamplerType samplerType
     found = config.rank;
   } else {
     for (int i = 0; i < count && found < 0; ++i)
-      if (kConfigurations[sorted[i]].megabytes * kMegabyte == config.memoryBytes) found = i;
+      if (kConfigurations[sorted[i]].megabytes * kBytesAMegabyte == config.memoryBytes) found = i;
     if (found < 0)
       return MemorySizeInvalid(
           2526, Format("Internal error. Input data for determining sampler memory size is "
@@ -123,7 +123,7 @@ ResultRecord GetMemoryConfigurationByOrder(CallContext&, SamplerType samplerType
                        direction, samplerType.value(), config.memoryBytes));
   }
   const int k = sorted[found];
-  if (direction == 0) config.memoryBytes = kConfigurations[k].megabytes * kMegabyte;
+  if (direction == 0) config.memoryBytes = kConfigurations[k].megabytes * kBytesAMegabyte;
   if (direction == 1) config.rank = found;
   CopyFlags(kConfigurations[k], config.flags.data());
   config.subtype = EsiSubtypeOf(samplerType, k);
