@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/call_context.h"
+#include "base/unset_where_grown.h"
 #include "records/internal_bank.h"
 #include "reports/translation_report_frame.h"
 
@@ -26,27 +27,9 @@ namespace qorv {
 // channels' mean; false where they cannot be read.
 bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo& heard, double* power);
 
-// An allocator whose vectors grow without zeroing what is written before it
-// is read: the running sums of a sample's frames, millions of them.
-template <typename T>
-struct UnzeroedAllocator : std::allocator<T> {
-  UnzeroedAllocator() noexcept = default;
-  template <typename U>
-  UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
-  template <typename U>
-  struct rebind {
-    using other = UnzeroedAllocator<U>;
-  };
-  template <typename U>
-  void construct(U* at) noexcept {
-    ::new (static_cast<void*>(at)) U;
-  }
-  template <typename U, typename... Args>
-  void construct(U* at, Args&&... args) {
-    ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-  }
-};
-using RunningSums = std::vector<std::int64_t, UnzeroedAllocator<std::int64_t>>;
+// The running sums of a sample's frames, millions of them, written before
+// they are read.
+using RunningSums = std::vector<std::int64_t, UnsetWhereGrown<std::int64_t>>;
 
 // sums[0] 0 and sums[i + 1] the power of frames 0..i of `frames` 16-bit
 // frames of one or two channels (twice the mean of two), exact: sums holds

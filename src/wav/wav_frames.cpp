@@ -16,6 +16,7 @@
 #include "bank/sample_codecs.h"
 #include "base/byte_access.h"
 #include "base/format.h"
+#include "base/unset_where_grown.h"
 #include "files/host_files.h"
 #include "platform/files.h"
 #include "wav/rate_fitting.h"
@@ -264,29 +265,10 @@ inline constexpr std::int32_t kSp12WordsLeak = static_cast<std::int32_t>(DeltaLe
 // their sum in whole numbers is then the same double as the double sums.
 constexpr double kWholeSumMost = static_cast<double>(std::size_t{1} << 23);
 
-// Buffers that what follows fills whole before anything reads them (a range
-// read, which zeros what a short file lacks; the points laid out of it):
-// grown without clearing what they gain first.
-template <typename T>
-struct FilledWhole : std::allocator<T> {
-  template <typename U>
-  struct rebind {
-    using other = FilledWhole<U>;
-  };
-  FilledWhole() = default;
-  template <typename U>
-  FilledWhole(const FilledWhole<U>&) noexcept {}
-  template <typename U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <typename U, typename... A>
-  void construct(U* p, A&&... a) {
-    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
-  }
-};
-// A sample's frames laid out by channel (LaidPoints).
-using LaidFrames = std::vector<std::int16_t, FilledWhole<std::int16_t>>;
+// A sample's frames laid out by channel (LaidPoints). These and the bytes
+// read are filled whole before anything reads them (a range read zeros
+// what a short file lacks).
+using LaidFrames = std::vector<std::int16_t, UnsetWhereGrown<std::int16_t>>;
 
 // One measure under way: its points read, each channel's `stride` after the
 // one before and a copy of its last point behind it (the interpolation's
@@ -668,7 +650,7 @@ struct RateLossRead {
   bool valid = false;
   std::string path;
   std::uint32_t channels = 0, frames = 0, dataStart = 0, from = 0, to = 0;
-  std::vector<std::uint8_t, FilledWhole<std::uint8_t>> data; // the frames' bytes
+  std::vector<std::uint8_t, UnsetWhereGrown<std::uint8_t>> data; // the frames' bytes
   // The first `laidFrames` frames' points by channel, each channel's last point
   // copied behind it; and the buffers they were laid in, kept for the next
   // samples once no lane reads them (fresh ones would cost their pages again).

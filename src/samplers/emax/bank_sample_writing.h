@@ -13,6 +13,7 @@
 #include "records/bank_record.h"
 #include "base/call_context.h"
 #include "base/result_record.h"
+#include "base/unset_where_grown.h"
 #include "catalogue/type_kinds.h"
 #include "records/location.h"
 #include "wav/wav_records.h"
@@ -33,28 +34,8 @@ ResultRecord WriteSequenceData(CallContext& ctx, BankHeader header, LocationReco
 // for a bank file of the image type (the refusals are the type's).
 ResultRecord WriteBankSampleData(CallContext& ctx, const BankRecord& bank, ImageType imageType,
                                  const WavRecordList& wavs, const std::string& sePath, const SampleDataSink& sink);
-// Bytes that a vector leaves unset where it grows without a value
-// (resize(n)), for bytes written whole right after: a bank file's sound is
-// made where it lies, and zeroing it first was a pass of its own over every
-// bank's memory.
-template <class T>
-struct UnsetWhereGrown : std::allocator<T> {
-  template <class U>
-  struct rebind {
-    using other = UnsetWhereGrown<U>;
-  };
-  UnsetWhereGrown() = default;
-  template <class U>
-  UnsetWhereGrown(const UnsetWhereGrown<U>&) noexcept {}
-  template <class U>
-  void construct(U* p) noexcept {
-    ::new (static_cast<void*>(p)) U;
-  }
-  template <class U, class... Args>
-  void construct(U* p, Args&&... args) {
-    ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
-  }
-};
+// A bank file's bytes: its sound is made where it lies, so zeroing them
+// first was a pass of its own over every bank's memory.
 using BankFileBytes = std::vector<std::uint8_t, UnsetWhereGrown<std::uint8_t>>;
 
 // The sample memory laid out in `bytes` from `offset` on: the same writes
