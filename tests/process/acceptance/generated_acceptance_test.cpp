@@ -249,6 +249,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // step to velocity 100 together, each under the mark alone.
       {12787, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
       {13259, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Stereo pairs kept as samples of both channels, each left side the
+      // right's sound quieter and later: heard at the channels' mean power.
+      {1000300, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
   };
   return seeds;
 }
