@@ -252,6 +252,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // Stereo pairs kept as samples of both channels, each left side the
       // right's sound quieter and later: heard at the channels' mean power.
       {1000300, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Stereo voices of mono kit voices read back as two sides, each in an
+      // exclusive class of its own.
+      {1000300, {kSamplerEmaxII}},
   };
   return seeds;
 }

@@ -82,7 +82,8 @@ inline double Curve(int type, double x) {
 // The SoundFont operators read here.
 inline constexpr int kOpCoarse = 51, kOpFine = 52, kOpScale = 56, kOpRoot = 58, kOpKeys = 43, kOpInstrument = 41,
                      kOpSample = 53, kOpModes = 54, kOpVelocities = 44, kOpAttenuation = 48, kOpDelay = 33, kOpAttack = 34,
-                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40, kOpPan = 17;
+                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40, kOpPan = 17,
+                     kOpExclusiveClass = 57;
 
 // A modulator record: its source, destination, amount, amount source and
 // transform.
@@ -981,12 +982,15 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
   // with its partner: a zone of its instrument plays the other side at the
   // same settings but the pan (so on the same keys and velocities). A side
   // played apart (from another instrument, at another pitch or level)
-  // sounds as a voice of its own.
+  // sounds as a voice of its own. Nor do their exclusive classes part them:
+  // a class cuts the voices of other notes, never those one key starts
+  // together (a mono voice read back as two sides, each in a class).
   const auto playsPartner = [&](std::size_t instrument, int iz, const std::map<int, int>& g, const std::map<int, int>& global,
                                 int partner) {
     const auto settings = [](std::map<int, int> gens) {
       gens.erase(kOpPan);
       gens.erase(kOpSample);
+      gens.erase(kOpExclusiveClass);
       return gens;
     };
     const auto ownMods = [&](int zone) {
