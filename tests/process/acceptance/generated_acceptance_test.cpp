@@ -262,6 +262,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // sooner within its 50 ms, 1.5002 dB quieter where its points lose
       // 1.4996.
       {17298, {kSamplerEmulatorII}},
+      // Stereo pairs kept as samples of both channels, each left side the
+      // right's sound quieter and later: heard at the channels' mean power.
+      {1000300, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
+      // Stereo voices of mono kit voices read back as two sides, each in an
+      // exclusive class of its own.
+      {1000300, {kSamplerEmaxII}},
   };
   return seeds;
 }

@@ -134,6 +134,8 @@ inline std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Targ
 // The sound of a key: how long its longest layer sounds while held, and its
 // level at each of the judged velocities (the sides of a stereo pair as one
 // voice of their mean power; two zones of one side are two voices of it).
+// A pair's sides share their settings, so a side silent where the other
+// sounds is a side of no power: a channel lost, not a pair of one side.
 struct KeySound {
   double seconds = 0;
   std::array<double, 2> level{po::kSilent, po::kSilent};
@@ -153,15 +155,14 @@ inline KeySound Combine(const std::vector<Voice>& voices) {
     double power = 0;
     int own = -1;
     for (const Voice& x : voices) {
-      if (x.level[v] == po::kSilent) continue;
-      const double p = std::pow(10.0, x.level[v] / 10);
+      const double p = x.level[v] == po::kSilent ? 0 : std::pow(10.0, x.level[v] / 10);
       if (x.pair < 0) power += p;
       else pairs[x.pair][x.side >= 0 ? x.side : --own] += p;
     }
     for (const auto& [id, sides] : pairs) {
       double sum = 0;
       for (const auto& [side, p] : sides) sum += p;
-      power += sum / static_cast<double>(sides.size());
+      if (sum > 0) power += sum / static_cast<double>(sides.size());
     }
     out.level[v] = power > 0 ? 10 * std::log10(power) : po::kSilent;
   }

@@ -19,8 +19,8 @@ namespace {
 // A linked pair of sines and presets of key 60: 0 its left side alone, 1
 // the left side twice (the second a fifth up), 2 both sides, 3 each side
 // from an instrument of its own, 4 both sides in one instrument, the right
-// a fifth up.
-constexpr int kSidesPresets = 5;
+// a fifth up, 5 both sides in one instrument, each in an exclusive class.
+constexpr int kSidesPresets = 6;
 po::Bytes SidesFont(CallContext& ctx) {
   sf2test::BankBuilder b;
   const int left = b.Sample("S L", 4000, 100, 3900, 3, 1); // 3 left, 2 right
@@ -41,10 +41,14 @@ po::Bytes SidesFont(CallContext& ctx) {
   b.Instrument("APART");
   b.InstrumentZone(lone);
   b.InstrumentZone({{kSf2OpPan, 500}, {kSf2OpCoarseTune, 7}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, right}});
-  // Preset 3 plays instrument 0 and instrument 3; preset 4 instrument 4.
-  const std::vector<std::vector<int>> played{{0}, {1}, {2}, {0, 3}, {4}};
+  b.Instrument("CLASSES");
+  b.InstrumentZone({{kSf2OpPan, -500}, {kSf2OpExclusiveClass, 1}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, left}});
+  b.InstrumentZone({{kSf2OpPan, 500}, {kSf2OpExclusiveClass, 2}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, right}});
+  // Preset 3 plays instrument 0 and instrument 3; preset 4 instrument 4,
+  // preset 5 instrument 5.
+  const std::vector<std::vector<int>> played{{0}, {1}, {2}, {0, 3}, {4}, {5}};
   for (int p = 0; p < kSidesPresets; ++p) {
-    b.Preset(p == 0 ? "LEFT" : p == 1 ? "TWICE" : p == 2 ? "BOTH" : p == 3 ? "SPLIT" : "APART", p);
+    b.Preset(p == 0 ? "LEFT" : p == 1 ? "TWICE" : p == 2 ? "BOTH" : p == 3 ? "SPLIT" : p == 4 ? "APART" : "CLASSES", p);
     for (const int i : played[static_cast<std::size_t>(p)]) b.PresetZone({{kSf2OpInstrument, i}});
   }
   return SineImage(ctx, b, 50);
@@ -72,6 +76,22 @@ TEST(StereoSideLevel, TwoZonesOfOneSideSoundAsTwoVoices) {
       << "one side " << judged[0] << " dB, twice " << judged[1] << " dB";
   // The pair's two sides: their mean.
   EXPECT_NEAR(judged[2], judged[0], 0.01);
+#endif
+}
+
+// Sides in exclusive classes of their own still start together on their
+// key and play as the one pair.
+TEST(StereoSideLevel, SidesInClassesOfTheirOwnPlayAsThePair) {
+#ifndef QORV_HAVE_FLUIDSYNTH
+  FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
+#else
+  CallContext ctx;
+  const po::Bytes file = SidesFont(ctx);
+  ASSERT_FALSE(file.empty());
+  const std::vector<double> judged = Judged(file);
+  ASSERT_EQ(judged.size(), static_cast<std::size_t>(kSidesPresets));
+  EXPECT_NEAR(FluidLevel(file, 5), FluidLevel(file, 2), 0.1) << "FluidSynth plays both sides";
+  EXPECT_NEAR(judged[5], judged[2], 0.01);
 #endif
 }
 

@@ -82,7 +82,8 @@ inline double Curve(int type, double x) {
 // The SoundFont operators read here.
 inline constexpr int kOpCoarse = 51, kOpFine = 52, kOpScale = 56, kOpRoot = 58, kOpKeys = 43, kOpInstrument = 41,
                      kOpSample = 53, kOpModes = 54, kOpVelocities = 44, kOpAttenuation = 48, kOpDelay = 33, kOpAttack = 34,
-                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40, kOpPan = 17;
+                     kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40, kOpPan = 17,
+                     kOpExclusiveClass = 57;
 
 // A modulator record: its source, destination, amount, amount source and
 // transform.
@@ -981,12 +982,15 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
   // with its partner: a zone of its instrument plays the other side at the
   // same settings but the pan (so on the same keys and velocities). A side
   // played apart (from another instrument, at another pitch or level)
-  // sounds as a voice of its own.
+  // sounds as a voice of its own. Nor do their exclusive classes part them:
+  // a class cuts the voices of other notes, never those one key starts
+  // together (a mono voice read back as two sides, each in a class).
   const auto playsPartner = [&](std::size_t instrument, int iz, const std::map<int, int>& g, const std::map<int, int>& global,
                                 int partner) {
     const auto settings = [](std::map<int, int> gens) {
       gens.erase(kOpPan);
       gens.erase(kOpSample);
+      gens.erase(kOpExclusiveClass);
       return gens;
     };
     const auto ownMods = [&](int zone) {
@@ -1698,10 +1702,12 @@ inline std::vector<PlayedPreset> EmaxPresets(const Bytes& file, Measures measure
 // Every preset of an Emulator III, IIIX or ESI bank file: the preset table
 // of the model; per preset its key map, voicegroups (primary and secondary
 // voice) and 48-byte voices with their original key, fine tuning (1/64
-// semitone), non-transpose and loop-off bits; the sample parameter blocks with the left
-// channel's start, end (its last point), loop (its first point and the one
+// semitone), non-transpose and loop-off bits; the sample parameter blocks with each
+// present channel's start, end (its last point), loop (its first point and the one
 // after it, two bytes further with the loop-end flag), loop flag and rate and its 16-bit
-// points between the silent guard words.
+// points between the silent guard words. A sample of both channels plays
+// them as one stereo voice: two layers of one pair, heard at their mean
+// power as the source's pair is.
 // With `reach`, an Emulator III key plays no faster or slower than the
 // sampler's playback rates allow.
 inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measures = kBoth, bool reach = false) {
@@ -1714,12 +1720,17 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
   const std::size_t table = three ? 0x6C : 0x17CA, entries = three ? 100 : 256;
   const std::size_t samples = three ? 0x204 : 0x1BD2;
   const std::size_t area = 76 + Le(file, 0x30, 4);
-  // By sample and whether the voice lets it loop.
-  std::map<std::pair<std::uint32_t, bool>, Layer> soundOf;
-  const auto sample = [&](std::uint32_t number, bool loopOn) {
-    if (soundOf.contains({number, loopOn})) return soundOf[{number, loopOn}];
+  // By sample, channel (0 left, 1 right) and whether the voice lets it loop.
+  std::map<std::tuple<std::uint32_t, int, bool>, Layer> soundOf;
+  const auto channels = [&](std::uint32_t number) {
     const std::size_t block = area + Le(file, samples + 4 * (number - 1), 4) - 0x400000;
-    const std::uint32_t start = Le(file, block + 20, 4), end = Le(file, block + 28, 4);
+    return block + 58 < file.size() ? (file[block + 58] >> 5) & 3 : 0;
+  };
+  const auto sample = [&](std::uint32_t number, int channel, bool loopOn) {
+    if (soundOf.contains({number, channel, loopOn})) return soundOf[{number, channel, loopOn}];
+    const std::size_t block = area + Le(file, samples + 4 * (number - 1), 4) - 0x400000;
+    const std::size_t side = 4 * static_cast<std::size_t>(channel);
+    const std::uint32_t start = Le(file, block + 20 + side, 4), end = Le(file, block + 28 + side, 4);
     // The channel's sound lies between its silent guard words, two before
     // and two after (the last its end word).
     std::vector<std::int16_t> stored, points;
@@ -1728,13 +1739,13 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
       if (at >= start + 4 && at + 4 <= end) points.push_back(stored.back());
     }
     const int flags = file[block + 58];
-    const std::int64_t from = std::max<std::int64_t>(0, (static_cast<std::int64_t>(Le(file, block + 36, 4)) - start) / 2 - 2);
-    const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2 - 2;
+    const std::int64_t from = std::max<std::int64_t>(0, (static_cast<std::int64_t>(Le(file, block + 36 + side, 4)) - start) / 2 - 2);
+    const std::int64_t to = (static_cast<std::int64_t>(Le(file, block + 44 + side, 4)) + ((flags & 16) != 0 ? 2 : 0) - start) / 2 - 2;
     // A loop of one point plays as none, as the SoundFont player plays it.
     // The sine's crossings are counted over all the sound's points, but
     // for the rise onto the guard words after it: the bank holds nothing
     // else between them.
-    return soundOf[{number, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, &stored,
+    return soundOf[{number, channel, loopOn}] = SoundOf(points, Le(file, block + 52, 4) & 0xFFFF, loopOn && (flags & 1) != 0 ? from : -1, to, measures, &stored,
                                                stored.size() >= 2 ? stored.size() - 2 : 0, true);
   };
   for (std::size_t i = 0; i < entries; ++i) {
@@ -1768,8 +1779,11 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
           const double rate = Le(file, block + 52, 4) & 0xFFFF;
           if (rate > 0) factor = std::clamp(factor, 4885.0 / rate, 121940.0 / rate);
         }
-        // Bit 5 of the voice's last byte turns its sample's loop off.
-        Layer l = Moved(sample(n, (file[voice + 47] & 0x20) == 0), factor);
+        // Bit 5 of the voice's last byte turns its sample's loop off. A
+        // sample of the right channel alone plays that channel.
+        const bool loopOn = (file[voice + 47] & 0x20) == 0;
+        const int present = channels(n);
+        Layer l = Moved(sample(n, present == 2 ? 1 : 0, loopOn), factor);
         // The envelope's codes as the family's times (attack and decay
         // through the map of the sampler's times), its level and velocity
         // to level in percent.
@@ -1806,6 +1820,16 @@ inline std::vector<PlayedPreset> EiiiPresets(const Bytes& file, Measures measure
           l.velocityLow = upper ? level : 0, l.velocityHigh = upper ? 127 : level - 1;
         } else if ((layout & 7) == 6 && esi) {
           l.velocityLow = file[preset + 45 + 2 * (slot - 2)], l.velocityHigh = file[preset + 46 + 2 * (slot - 2)];
+        }
+        if (present == 3) {
+          // Both channels: the right one at the voice's settings, the two
+          // one pair (of this slot's voice: a key's two voices are two).
+          Layer right = Moved(sample(n, 1, loopOn), factor);
+          right.envelopeSeconds = l.envelopeSeconds, right.attenuationDb = l.attenuationDb;
+          right.velocityPercent = l.velocityPercent, right.velocityCurve = l.velocityCurve;
+          right.velocityLow = l.velocityLow, right.velocityHigh = l.velocityHigh;
+          l.pairedWith = right.pairedWith = static_cast<int>(200000 + 1000 * slot + number);
+          p.keys[k].push_back(right);
         }
         p.keys[k].push_back(l);
       }
