@@ -253,6 +253,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // sooner within its 50 ms, 1.5002 dB quieter where its points lose
       // 1.4996.
       {17298, {kSamplerEmulatorII}},
+      // A 59-point kit loop played 36 semitones down, its points coded
+      // 1.499 dB quieter over its area's lowest key's 50 ms and 1.56 over a
+      // key two semitones up: a loop of few points loses most over a span
+      // its passes cut at another phase.
+      {17838, {kSamplerEmulatorI}},
   };
   return seeds;
 }
