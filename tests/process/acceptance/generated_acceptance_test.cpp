@@ -258,6 +258,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // key two semitones up: a loop of few points loses most over a span
       // its passes cut at another phase.
       {17838, {kSamplerEmulatorI}},
+      // A quiet 2,715-point kit strike raised in its 12-bit words and played
+      // 2 semitones up: its words play it louder over that key's 50 ms than
+      // over 50 ms at its own rate.
+      {16052, {kSamplerSp12}},
   };
   return seeds;
 }
