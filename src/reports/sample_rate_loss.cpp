@@ -204,7 +204,7 @@ double MeasuredAbove(const HeldPointsOf& held, bool wholeWanted) {
   double namedAbove = kRateLossNamed;
   for (const auto& [voice, decibels] : held.besides) namedAbove = std::min(namedAbove, kRateLossNamed - decibels);
   // Figures near the mark are told exactly where they are measured again.
-  if (!held.nearSpansOf.empty()) namedAbove -= kRateLossNear;
+  if (!held.nearSpansOf.empty() || !held.nearSpansOfVoice.empty()) namedAbove -= kRateLossNear;
   namedAbove = std::max(namedAbove, 0.01);
   // A gain is told only by the whole measure.
   if (held.louderNamed) return 0;

@@ -428,6 +428,13 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
         if (const auto v = voiceOf.find({bv.auxNumber1, bv.auxNumber2}); v != voiceOf.end()) {
           auto [own, firstOwn] = held.attackOfVoice.emplace(v->second, span);
           if (!firstOwn) own->second = std::min(own->second, span);
+          // Near the mark, every key's span of the area: a short loop's
+          // passes, cut at another phase, lose more over some keys' 50 ms
+          // than over the lowest's.
+          std::vector<double>& every = held.nearSpansOfVoice[v->second];
+          for (int key = area.values[kEmuIAreaLowKey]; key <= area.values[kEmuIAreaHighKey]; ++key)
+            every.push_back(std::max(
+                1.0, 0.05 * kEmuISampleRate * std::pow(2.0, (key - area.values[kEmuIAreaOriginalKey]) / 12.0) / pointsEach));
           // Its points as its writer makes them: the frames taken at the
           // area's rate, resampled to the Emulator I's.
           const std::int32_t at = taken > 1 ? kEmuISampleRate : rate, from = taken > 1 ? taken : 0;
@@ -446,6 +453,10 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
           if (!firstStep) step->second = std::min(step->second, louder);
         }
       }
+  for (auto& [number, every] : held.nearSpansOfVoice) {
+    std::sort(every.begin(), every.end());
+    every.erase(std::unique(every.begin(), every.end()), every.end());
+  }
   // A sample no bank's area shows: at the Emulator I's rate, whole.
   for (const auto& [number, sample] : sources) rateOf.emplace(number, kEmuISampleRate);
   return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));

@@ -273,6 +273,9 @@ HeldPointsOf Sp12HeldPoints(CallContext& ctx, const InternalBank& bank, std::sha
   // sound's words are made of them.
   for (const InternalSample& s : bank.samples)
     if (s.status == kItemValid && !s.wavPath.empty()) held.sampleEndOf[s.wavPath] = s.start + s.length;
+  // Near the mark, every key's 50 ms of the file a voice plays: a sound
+  // played above its own pitch is heard over more of its points there.
+  KeySpans(bank, SpansBy::kPlayedFile, &held.nearSpansOfVoice);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) {
       const Sp12Volume step = Sp12VolumeOf(ctx, v);

@@ -268,6 +268,15 @@ const std::vector<CiSeed>& CiSeeds() {
       // Stereo voices of mono kit voices read back as two sides, each in an
       // exclusive class of its own.
       {1000300, {kSamplerEmaxII}},
+      // A 59-point kit loop played 36 semitones down, its points coded
+      // 1.499 dB quieter over its area's lowest key's 50 ms and 1.56 over a
+      // key two semitones up: a loop of few points loses most over a span
+      // its passes cut at another phase.
+      {17838, {kSamplerEmulatorI}},
+      // A quiet 2,715-point kit strike raised in its 12-bit words and played
+      // 2 semitones up: its words play it louder over that key's 50 ms than
+      // over 50 ms at its own rate.
+      {16052, {kSamplerSp12}},
   };
   return seeds;
 }
