@@ -657,19 +657,32 @@ struct RateLossRead {
   std::shared_ptr<LaidFrames> laid;
   std::size_t laidFrames = 0;
   std::vector<std::shared_ptr<LaidFrames>> kept;
+  // How often points were laid in `laid`: what was laid of them before
+  // stands for them while the count stays.
+  std::uint64_t layings = 0;
+  // A held loop [passesFrom, passesEnd) of the points laid now, laid pass
+  // after pass (LayLoopPasses): the items of one sample mostly hold one
+  // loop, over windows of a few lengths, and share it.
+  std::shared_ptr<LaidFrames> passes;
+  std::uint64_t passesLaying = 0;
+  std::size_t passesFrom = 0, passesEnd = 0;
 };
+
+// A kept buffer no lane reads any more, else a new one.
+std::shared_ptr<LaidFrames> FreeLaidBuffer(RateLossRead& read) {
+  for (const std::shared_ptr<LaidFrames>& buffer : read.kept)
+    if (buffer.use_count() == 1) return buffer;
+  return read.kept.emplace_back(std::make_shared<LaidFrames>());
+}
 
 // The read's first n frames by channel, for the lanes of its items: laid
 // out once for all of them.
 std::shared_ptr<const LaidFrames> LaidPoints(RateLossRead& read, std::size_t n) {
   if (read.laid && read.laidFrames == n) return read.laid;
   read.laid.reset();
-  for (const std::shared_ptr<LaidFrames>& buffer : read.kept)
-    if (buffer.use_count() == 1) {
-      read.laid = buffer;
-      break;
-    }
-  if (!read.laid) read.laid = read.kept.emplace_back(std::make_shared<LaidFrames>());
+  read.passes.reset();
+  read.laid = FreeLaidBuffer(read);
+  ++read.layings;
   const std::uint32_t channels = read.channels;
   LaidFrames& all = *read.laid;
   all.resize((n + 1) * channels);
@@ -1046,7 +1059,7 @@ std::pair<double, double> HeardItemPositions(CallContext& ctx, const WavRateLoss
 // then the passes laid so far copied behind them, twice as many each time
 // (a key held far up hears a 3-frame loop a million times).
 void LayLoopPasses(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t from,
-                   std::size_t end, std::vector<std::int16_t>& points) {
+                   std::size_t end, std::span<std::int16_t> points) {
   const std::size_t row = points.size() / channels;
   for (std::uint32_t c = 0; c < channels; ++c) {
     const auto in = all.begin() + static_cast<std::ptrdiff_t>(c * (n + 1));
@@ -1065,20 +1078,33 @@ void LayLoopPasses(std::span<const std::int16_t> all, std::size_t n, std::uint32
   }
 }
 
-// A held loop's lane laid out pass after pass, in its own points: the
-// frames read (each channel's n + 1) up to the loop's end, then its frames
-// [from, end) again for a window less one, so that each window that starts
-// before its end lies among them.
-void LayOutLoopPasses(RateLossLane* lane, std::vector<std::int16_t>& points, std::size_t n, std::size_t from, std::size_t end,
-                      std::size_t window) {
-  const std::span<const std::int16_t> all(*lane->shared);
+// A held loop's lane laid out pass after pass: the frames read (each
+// channel's n + 1) up to the loop's end, then its frames [from, end) again
+// for a window less one, so that each window that starts before its end
+// lies among them. The passes are laid once for the items of the read that
+// hold the same loop: a mono lane's passes laid for a longer window start
+// with those of a shorter one (each point past the loop's end is its frame
+// of the pass it lies in), and the lane reads no further than its own
+// window's.
+void LayOutReadLoopPasses(RateLossRead& read, RateLossLane* lane, std::size_t n, std::size_t from, std::size_t end,
+                          std::size_t window) {
   const std::uint32_t channels = lane->channels;
-  const std::size_t m = end + window - 1;
-  points.resize((m + 1) * channels);
-  LayLoopPasses(all, n, channels, from, end, points);
-  lane->shared.reset();
-  lane->points = std::move(points);
-  lane->base = lane->points.data();
+  const std::size_t m = end + window - 1, size = (m + 1) * channels;
+  const bool same = read.passes && read.passesLaying == read.layings && read.passesFrom == from && read.passesEnd == end &&
+                    (channels == 1 ? read.passes->size() >= size : read.passes->size() == size);
+  if (!same) {
+    read.passes.reset();
+    std::shared_ptr<LaidFrames> laid = FreeLaidBuffer(read);
+    // A mono lane's passes laid for windows up to four times as long (or
+    // a loop's end more, at most twice the points): the next item's window
+    // may be longer.
+    laid->resize(channels == 1 ? size + std::min(3 * window, end) : size);
+    LayLoopPasses(std::span<const std::int16_t>(*lane->shared), n, channels, from, end, *laid);
+    read.passes = std::move(laid);
+    read.passesLaying = read.layings, read.passesFrom = from, read.passesEnd = end;
+  }
+  lane->shared = read.passes;
+  lane->base = read.passes->data();
   lane->stride = m + 1;
   lane->n = m;
   lane->loopFrom = from, lane->loopEnd = end;
@@ -1220,7 +1246,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     const auto from = static_cast<std::size_t>(item.loopOnFrom);
     const auto [at, to] = HeldLoopPoints(ctx, item, heardFrom, from, end, n, toRate);
     pass = {.frames = lane->shared->data(), .stride = n + 1, .n = n, .from = at, .to = to, .kept = lane->shared, .endFrame = end};
-    LayOutLoopPasses(lane, points, n, from, end, static_cast<std::size_t>(item.loudestWindow));
+    LayOutReadLoopPasses(read, lane, n, from, end, static_cast<std::size_t>(item.loudestWindow));
+    lane->points = std::move(points);
     n = lane->n;
     wrapped = true;
     frameOf = [end, from](std::size_t i) { return i < end ? i : from + (i - end) % (end - from); };

@@ -425,6 +425,65 @@ TEST_F(WavFramesTest, RateLossesSideBySideAsAlone) {
   }
 }
 
+// The items of a few files measured together, in an order that goes from
+// file to file and back, each keep the figures they have alone: held loops
+// of one file over windows of several lengths (shorter and longer than a
+// pass, and of part of a frame more), loops of other lengths and frames
+// heard of the same file, mono and stereo. The files grow louder, so that
+// the loudest window lies across a loop's end.
+TEST_F(WavFramesTest, LoopWindowsOfOneFileAmongOthersAsAlone) {
+  const auto tone = [](int channels, int frames, double pace) {
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < frames; ++i)
+      for (int c = 0; c < channels; ++c)
+        points.push_back(static_cast<std::int16_t>(std::lround(24000.0 * i / frames * std::sin(pace * (c + 1) * i + 0.0004 * i * i))));
+    return points;
+  };
+  PutPcm("A.WAV", 1, 44100, tone(1, 6000, 0.7));
+  PutPcm("B.WAV", 1, 22050, tone(1, 4000, 1.3));
+  PutPcm("S.WAV", 2, 44100, tone(2, 5000, 0.9));
+  struct Case {
+    const char* name;
+    int first, count, from, heardFrom, heardCount, loopOn, window;
+    double part;
+  };
+  // Next to each other: one loop over a longer window, then over a far
+  // longer one; another loop start to the same end; the same start to
+  // another end.
+  const std::vector<Case> cases = {
+      {"A.WAV", 0, 0, 44100, 0, 5000, 3000, 700, 0},      {"A.WAV", 0, 0, 44100, 0, 5000, 3000, 2600, 0},
+      {"A.WAV", 0, 0, 44100, 0, 5000, 2000, 900, 0},      {"A.WAV", 0, 0, 44100, 0, 4500, 2000, 800, 0},
+      {"B.WAV", 0, 0, 22050, 0, 3500, 1000, 400, 0},      {"B.WAV", 0, 0, 22050, 0, 3500, 1000, 3100, 0},
+      {"A.WAV", 0, 0, 44100, 0, 5000, 3000, 1500, 0.4},   {"S.WAV", 0, 0, 44100, 0, 4000, 2500, 900, 0},
+      {"S.WAV", 0, 0, 44100, 0, 4000, 2500, 1400, 0.7},   {"S.WAV", 0, 0, 44100, 0, 4000, 1500, 1400, 0},
+      {"A.WAV", 0, 0, 44100, 0, 5000, 3000, 4100, 0},     {"A.WAV", 0, 0, 44100, 0, 5000, 3000, 700, 0},
+      {"A.WAV", 0, 0, 44100, 500, 4500, 2000, 1200, 0},   {"A.WAV", 200, 5000, 44100, 0, 4000, 2800, 800, 0},
+      {"B.WAV", 0, 0, 22050, 0, 3500, 1000, 400, 0.5},    {"A.WAV", 0, 0, 44100, 0, 0, -1, 0, 0},
+      {"A.WAV", 0, 0, 44100, 0, 5000, 3000, 2600, 0},     {"S.WAV", 0, 0, 44100, 0, 4000, 2500, 3000, 0}};
+  std::vector<WavRateLossItem> items;
+  for (const Case& c : cases) {
+    WavRateLossItem item{.path = Path(c.name), .first = c.first, .count = c.count, .fromRate = c.from, .decibels = -1,
+                         .codedDecibels = -1, .result = InitResultRecord(), .heardFrom = c.heardFrom,
+                         .heardCount = c.heardCount, .loudestWindow = c.window, .loopOnFrom = c.loopOn};
+    if (c.part > 0) item.loudestPart = c.part;
+    items.push_back(item);
+  }
+  for (const bool coded : {false, true}) {
+    SCOPED_TRACE(coded);
+    std::vector<WavRateLossItem> together = items;
+    GetWavRateLosses(ctx, together, 27778, coded);
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      WavRateLossItem alone = items[i];
+      GetWavRateLosses(ctx, std::span(&alone, 1), 27778, coded);
+      ASSERT_TRUE(alone.result.ok()) << i << " " << alone.result.text;
+      ASSERT_TRUE(together[i].result.ok()) << i;
+      EXPECT_GT(alone.decibels, 0) << i;
+      EXPECT_EQ(together[i].decibels, alone.decibels) << i;
+      EXPECT_EQ(together[i].codedDecibels, alone.codedDecibels) << i;
+    }
+  }
+}
+
 // Asked only whether its figures pass a level, a measure tells what the
 // whole one tells: a figure that passes is the whole one's, one that does
 // not lies between the whole one's and the level; with either code table.
