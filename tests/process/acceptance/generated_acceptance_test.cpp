@@ -277,6 +277,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // 2 semitones up: its words play it louder over that key's 50 ms than
       // over 50 ms at its own rate.
       {16052, {kSamplerSp12}},
+      // A 40-point loop taken 44 semitones up, held on the Emulator I as one
+      // point looped with a silent one before it: 3.3 dB quieter.
+      {19074, {kSamplerEmulatorI}},
   };
   return seeds;
 }
