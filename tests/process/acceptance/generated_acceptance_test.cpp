@@ -280,6 +280,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // A 40-point loop taken 44 semitones up, held on the Emulator I as one
       // point looped with a silent one before it: 3.3 dB quieter.
       {19074, {kSamplerEmulatorI}},
+      // A stereo voice on two velocity layers, its pair mixed to mono above
+      // the Emulator II's switch: between the switches its keys follow the
+      // velocity from the mix's level at the top as the source does from the
+      // sides'.
+      {1000328, {kSamplerEmulatorII}},
   };
   return seeds;
 }
