@@ -285,6 +285,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // velocity from the mix's level at the top as the source does from the
       // sides'.
       {1000328, {kSamplerEmulatorII}},
+      // A stereo voice whose sides' loops end before they start (held in
+      // order), one side's held points silent: the pair plays at half power.
+      {1000190, {kSamplerEmulatorII}},
   };
   return seeds;
 }
