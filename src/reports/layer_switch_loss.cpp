@@ -31,6 +31,11 @@ constexpr double kLayerLevelNear = 0.5;
 // one is sought about the loudest windows of the half-octave paces beside it.
 constexpr std::int32_t kKeyPaceFrames = 1 << 16;
 
+// The power a source's stereo pair is heard at, from the sum of its sides'
+// powers: their mean, the reference the rate-loss measure tells a mix's
+// losses against (SidesPower), so that the two agree.
+double PairPowerOfSides(double sum, std::size_t sides) { return sides > 0 ? sum / static_cast<double>(sides) : sum; }
+
 VelocitySet Between(std::int32_t low, std::int32_t high) {
   const std::int32_t from = std::max(low, 1), to = std::min(high, 127);
   if (from > to) return {};
@@ -109,16 +114,18 @@ struct LayerLevels {
     const bool once = v.parameters[kVoiceLoopEnabled] == 0;
     double power = s == nullptr ? kUnknownPower : SamplePower(*s, once, factor, exact);
     if (s != nullptr && sides && !s->mixedFrom.empty()) {
-      // Each side over the mix's frames (a stereo file's channels together).
+      // Each side over the mix's frames: a file of each, or a stereo file,
+      // whose power is its two channels' mean.
+      const bool stereoFile = s->mixedFrom.size() == 1;
       double sum = 0;
       for (const std::string& path : s->mixedFrom) {
         SampleInfo side = *s;
         side.wavPath = path;
         side.mixedFrom.clear();
         const double p = SamplePower(side, once, factor, exact);
-        sum = p < 0 || sum < 0 ? kUnknownPower : sum + p;
+        sum = p < 0 || sum < 0 ? kUnknownPower : sum + (stereoFile ? 2 * p : p);
       }
-      if (sum >= 0) power = sum / static_cast<double>(s->mixedFrom.size());
+      if (sum >= 0) power = PairPowerOfSides(sum, stereoFile ? 2 : s->mixedFrom.size());
     }
     return (power < 0 ? 1 : power) * std::pow(10.0, -db / 10);
   }
