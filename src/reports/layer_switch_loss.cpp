@@ -31,6 +31,11 @@ constexpr double kLayerLevelNear = 0.5;
 // one is sought about the loudest windows of the half-octave paces beside it.
 constexpr std::int32_t kKeyPaceFrames = 1 << 16;
 
+// The power a source's stereo pair is heard at, from the sum of its sides'
+// powers: their mean, the reference the rate-loss measure tells a mix's
+// losses against (SidesPower), so that the two agree.
+double PairPowerOfSides(double sum, std::size_t sides) { return sides > 0 ? sum / static_cast<double>(sides) : sum; }
+
 VelocitySet Between(std::int32_t low, std::int32_t high) {
   const std::int32_t from = std::max(low, 1), to = std::min(high, 127);
   if (from > to) return {};
@@ -83,39 +88,57 @@ enum class NearFigures { kSteps, kSwitched };
 
 struct LayerLevels {
   LayerLevels(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played, VoiceVelocityCurves curves,
-              VoiceLevelLosses losses)
-      : ctx(ctx), bank(bank), played(std::move(played)), curves(std::move(curves)), losses(std::move(losses)) {}
+              VoiceLevelLosses losses, bool lossesOfSides)
+      : ctx(ctx), bank(bank), played(std::move(played)), curves(std::move(curves)), losses(std::move(losses)),
+        lossesOfSides(lossesOfSides) {}
 
   // A voice's level at the top velocity, as a power, on a key that plays
   // its points `factor` times as fast as their rate (a short sound played
   // high is heard as less of the 50 ms measured); its attenuation alone
   // where its points cannot be read. The sample is measured at paces half
   // an octave apart, the key's level found between the two beside it;
-  // `exact`: at the key's own pace, over its own 50 ms.
-  double PowerOf(const InternalVoice& v, double factor, bool exact = false) {
+  // `exact`: at the key's own pace, over its own 50 ms. With `sides`, a
+  // mono mix of a stereo pair is heard as the mean power of its sides, as
+  // the source plays the pair: a mix of sides apart in phase plays some dB
+  // below them.
+  double PowerOf(const InternalVoice& v, double factor, bool exact = false, bool sides = false) {
     const double db = CentibelsStandFor(v.attenuationCentibels, v.parameters[25]) ? v.attenuationCentibels / 10.0
                                                                                   : v.parameters[25];
     const auto at = samples.find(VoiceSample(v));
     const SampleInfo* s = HasOwnSample(v) && !v.ownSample.wavPath.empty() ? &v.ownSample
                           : at != samples.end()                            ? at->second
                                                                            : nullptr;
-    double power = 1;
     // A voice may turn its sample's loop off (the Emulator III's are the
     // samples'): it plays the points once.
     constexpr std::size_t kVoiceLoopEnabled = 55;
     const bool once = v.parameters[kVoiceLoopEnabled] == 0;
-    if (s != nullptr && exact) {
-      const double p = PowerAtPace(*s, once, factor);
-      if (p >= 0) power = p;
-    } else if (s != nullptr) {
-      const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
-      const double below = std::floor(step), part = step - below;
-      const double low = PowerAtStep(*s, once, static_cast<int>(below));
-      const double high = part > 0 ? PowerAtStep(*s, once, static_cast<int>(below) + 1) : low;
-      if (low > 0 && high > 0) power = std::pow(10.0, (1 - part) * std::log10(low) + part * std::log10(high));
-      else if (low >= 0 && high >= 0) power = part < 0.5 ? low : high;
+    double power = s == nullptr ? kUnknownPower : SamplePower(*s, once, factor, exact);
+    if (s != nullptr && sides && !s->mixedFrom.empty()) {
+      // Each side over the mix's frames: a file of each, or a stereo file,
+      // whose power is its two channels' mean.
+      const bool stereoFile = s->mixedFrom.size() == 1;
+      double sum = 0;
+      for (const std::string& path : s->mixedFrom) {
+        SampleInfo side = *s;
+        side.wavPath = path;
+        side.mixedFrom.clear();
+        const double p = SamplePower(side, once, factor, exact);
+        sum = p < 0 || sum < 0 ? kUnknownPower : sum + (stereoFile ? 2 * p : p);
+      }
+      if (sum >= 0) power = PairPowerOfSides(sum, stereoFile ? 2 : s->mixedFrom.size());
     }
-    return power * std::pow(10.0, -db / 10);
+    return (power < 0 ? 1 : power) * std::pow(10.0, -db / 10);
+  }
+  // The sample's power of PowerOf; kUnknownPower where it cannot be read.
+  double SamplePower(const SampleInfo& s, bool once, double factor, bool exact) {
+    if (exact) return PowerAtPace(s, once, factor);
+    const double step = std::clamp(2 * std::log2(std::max(factor, 1e-9)), -16.0, 16.0);
+    const double below = std::floor(step), part = step - below;
+    const double low = PowerAtStep(s, once, static_cast<int>(below));
+    const double high = part > 0 ? PowerAtStep(s, once, static_cast<int>(below) + 1) : low;
+    if (low > 0 && high > 0) return std::pow(10.0, (1 - part) * std::log10(low) + part * std::log10(high));
+    if (low >= 0 && high >= 0) return part < 0.5 ? low : high;
+    return kUnknownPower;
   }
   // The sample's power at a pace of 2^(step/2) its rate, its loop off where
   // `once`; kUnknownPower where its points cannot be read. `where` (may be
@@ -335,16 +358,22 @@ struct LayerLevels {
     // is the same on both: only the curves differ.
     const bool powersCancel = same && (fromPri & fromSec).none();
     if (key == -1 && !powersCancel) MeasureKeys(g, p, pri, sec);
-    const bool near = Weigh(l, p, powersCancel ? 1 : PowerOf(pri, FactorAt(pri, g.priSlot, key)),
-                            powersCancel ? 1 : PowerOf(sec, FactorAt(sec, g.secSlot, key)), out, figures);
+    // The source plays a mix's pair at its sides' power; the target its
+    // points, as its losses are told against (the sides', or the mix's).
+    const auto powers = [&](bool exact) -> Powers {
+      if (powersCancel) return {1, 1, 1, 1};
+      const double priFactor = FactorAt(pri, g.priSlot, key), secFactor = FactorAt(sec, g.secSlot, key);
+      return {PowerOf(pri, priFactor, exact, true), PowerOf(sec, secFactor, exact, true),
+              PowerOf(pri, priFactor, exact, lossesOfSides), PowerOf(sec, secFactor, exact, lossesOfSides)};
+    };
+    const bool near = Weigh(l, p, powers(false), out, figures);
     // Between two half octaves a key's level is an estimate: near the mark
     // the key's layers are heard again at its own pace (a loop's 23 frames
     // read 0.08 dB quieter than its own 50 ms, so that a key 1.51 dB off
     // read 1.43 dB).
     if (near && key >= 0 && !powersCancel) {
       out = AreaOff{};
-      (void)Weigh(l, p, PowerOf(pri, FactorAt(pri, g.priSlot, key), true), PowerOf(sec, FactorAt(sec, g.secSlot, key), true),
-                  out, figures);
+      (void)Weigh(l, p, powers(true), out, figures);
     }
     return out;
   }
@@ -358,13 +387,16 @@ struct LayerLevels {
     return at->second;
   }
 
+  // The area's voices' powers, as the source plays them and as the target.
+  struct Powers {
+    double priFrom = 1, secFrom = 1, priTo = 1, secTo = 1;
+  };
   // What the area's layers play off at the voices' powers into `out`;
   // whether any of `figures` lies within kLayerLevelNear of the mark. The target
   // plays each voice at its power less what it loses at the top velocity
   // (its points as held, its settings' steps): a key is off at a velocity
   // by that loss and the layers' step together.
-  bool Weigh(const Layers& l, const InternalPreset& p, double priPower, double secPower, AreaOff& out,
-             NearFigures figures) {
+  bool Weigh(const Layers& l, const InternalPreset& p, const Powers& powers, AreaOff& out, NearFigures figures) {
     const InternalVoice& pri = *l.pri;
     const InternalVoice& sec = *l.sec;
     const VelocitySet &fromPri = l.fromPri, &fromSec = l.fromSec, &toPri = l.toPri, &toSec = l.toSec;
@@ -375,8 +407,8 @@ struct LayerLevels {
     const auto level = [&](const VelocitySet& a1, const VelocitySet& b1, std::size_t v, double priShare = 1,
                            double secShare = 1) {
       const bool target = &a1 == &toPri;
-      return (a1.test(v) ? priPower * priShare * (target ? toPriGain : fromPriGain)[v] : 0) +
-             (b1.test(v) ? secPower * secShare * (target ? toSecGain : fromSecGain)[v] : 0);
+      return (a1.test(v) ? (target ? powers.priTo : powers.priFrom) * priShare * (target ? toPriGain : fromPriGain)[v] : 0) +
+             (b1.test(v) ? (target ? powers.secTo : powers.secFrom) * secShare * (target ? toSecGain : fromSecGain)[v] : 0);
     };
     // How far the area plays from the source at a velocity, in dB.
     const auto apart = [](double to, double from) { return 10 * std::log10(to / from); };
@@ -429,6 +461,7 @@ struct LayerLevels {
   KeyAreaVelocities played;
   VoiceVelocityCurves curves;
   VoiceLevelLosses losses;
+  bool lossesOfSides = false;
   std::map<const InternalVoice*, VoiceLevelLoss> lost;
   bool made = false;
   std::map<std::tuple<const InternalVoice*, const InternalPreset*, bool>, const std::array<double, 128>*> gains;
@@ -455,9 +488,10 @@ struct LayerLevels {
 } // namespace
 
 KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
-                                  VoiceVelocityCurves curves, VoiceLevelLosses losses, VoiceLevelReason named) {
+                                  VoiceVelocityCurves curves, VoiceLevelLosses losses, VoiceLevelReason named,
+                                  bool lossesOfSides) {
   const bool weighs = static_cast<bool>(curves);
-  auto levels = std::make_shared<LayerLevels>(ctx, bank, std::move(played), std::move(curves), std::move(losses));
+  auto levels = std::make_shared<LayerLevels>(ctx, bank, std::move(played), std::move(curves), std::move(losses), lossesOfSides);
   KeyAreaReasons out;
   out.level = [levels](const InternalVoicegroup& g, const InternalPreset& p) {
     return levels->Of(g, p).top ? std::string("velocity layers") : std::string();

@@ -53,9 +53,14 @@ using VoiceVelocityCurves =
 // kLevelNamedDb or more from the source's level at a velocity where the two
 // sides play other layers, where neither that loss nor the layers' step
 // does alone, unless `named` names a voice of their area already.
+//
+// The source plays a voice of a mono mix of a stereo pair at the mean power
+// of the pair's sides; the target plays the mix, at that power less its
+// losses where `lossesOfSides` (they are told against the sides, as the
+// rate-loss measure tells a mix's), else at the mix's own less them.
 KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
                                   VoiceVelocityCurves curves = nullptr, VoiceLevelLosses losses = nullptr,
-                                  VoiceLevelReason named = nullptr);
+                                  VoiceLevelReason named = nullptr, bool lossesOfSides = false);
 
 // The curves of a family that holds each voice's velocity to level and the
 // preset's curve as the source's.

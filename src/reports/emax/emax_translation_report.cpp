@@ -155,7 +155,8 @@ KeyAreaReasons EmaxLayerVelocityReasons(CallContext& ctx, const InternalBank& ba
                     : VelocityLevelDbs(ctx, percent, curve);
   };
   KeyAreaReasons reasons =
-      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), curves, std::move(losses), std::move(named));
+      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), curves, std::move(losses), std::move(named),
+                         /*lossesOfSides=*/true);
   // Elsewhere the voices' own reasons name the keys, as they always have.
   reasons.velocity = [velocity = reasons.velocity, weighs = reasons.weighsVoices](
                          const InternalVoicegroup& g, const InternalPreset& p, int key) {

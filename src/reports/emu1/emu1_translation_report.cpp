@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "bank/parameter_encodings.h"
+#include "bank/sample_codecs.h"
 #include "base/format.h"
 #include "catalogue/grouped_ids.h"
 #include "catalogue/sample_rates.h"
@@ -358,6 +359,139 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
   };
 }
 
+// The points an area's sample plays on the Emulator I as its writer lays
+// them: the silent ones before and after its file's (which hold its level
+// already), with `coded` each of the file's as its own mu-law code's value,
+// at the Emulator I's rate, looped as its header loops them; false where
+// the file is not the sample's.
+bool EmuIHeldAreaPoints(CallContext& ctx, const BankSample& sample, bool coded, WavPoints* out, SampleInfo* heard) {
+  WavPoints file;
+  const std::int32_t frames = sample.end - sample.start - sample.leadPoints - sample.tailPoints;
+  if (frames <= 0 || sample.leadPoints < 0 || sample.tailPoints < 0 || !ReadWavPoints(ctx, sample.sourceText, &file) ||
+      file.channels != 1 || file.data.size() != 2 * static_cast<std::size_t>(frames))
+    return false;
+  const auto points = static_cast<std::size_t>(sample.end - sample.start);
+  const auto held = [&](std::int32_t v) {
+    return coded ? DecodeMuLawByte(ctx.debugLevel, 0, EncodeMuLawByte(ctx.debugLevel, v, 0).code) : v;
+  };
+  // The silent points are zero bytes, whatever value that code stands for.
+  const std::int32_t silent = coded ? DecodeMuLawByte(ctx.debugLevel, 0, 0) : 0;
+  out->data.assign(2 * points, 0);
+  out->channels = 1;
+  out->rate = kEmuISampleRate;
+  out->sumsCount = 0;
+  for (std::size_t i = 0; i < points; ++i) {
+    const auto f = static_cast<std::ptrdiff_t>(i) - sample.leadPoints;
+    const std::int32_t v = f >= 0 && f < frames ? held(static_cast<std::int16_t>(file.data[2 * f] | file.data[2 * f + 1] << 8)) : silent;
+    const auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(std::clamp(v, -32768, 32767)));
+    out->data[2 * i] = static_cast<std::uint8_t>(u & 0xFF), out->data[2 * i + 1] = static_cast<std::uint8_t>(u >> 8);
+  }
+  *heard = SampleInfo{};
+  heard->start = 0;
+  heard->length = static_cast<std::int32_t>(points);
+  heard->sampleRate = kEmuISampleRate;
+  heard->loopOn = sample.sustainLoop == 1 ? 1 : 0;
+  heard->loopStart = sample.loopStart;
+  heard->loopLength = sample.loopLength;
+  return true;
+}
+
+// `named`'s reasons, and "sample rate" (or "8-bit points") for the keys of
+// the sounds' areas it leaves unnamed whose points, as the writer laid
+// them, play 1.5 dB or more off the source's loudest 50 ms at the key's
+// pace, the amplification with them: a measure made afresh of the sample's
+// frames misses what the writer made of a loop of a few points (a 40-point
+// loop taken 44 semitones up held as one point looped with a silent one
+// before it, 3.3 dB quieter). Both are heard at the pace the area plays the
+// key (its pitch moved is the pitch reason's). A mix of a stereo pair and a
+// sample resampled before are left to the voice's measure.
+PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
+                                            PresetKeyLevelReasons named) {
+  auto items = std::make_shared<decltype(EmuISourceItems(bank))>(EmuISourceItems(bank));
+  return [&ctx, &bank, &targets, items, named = std::move(named)](const InternalPreset& p) {
+    std::map<int, std::vector<std::string>> out = named(p);
+    std::map<std::string, WavPoints> files; // each read once for the preset's areas
+    const auto& voiceOf = items->second;
+    for (const BankRecord& target : targets)
+      for (const BankPreset& sound : target.presets) {
+        std::int32_t alternate = -1, index = -1;
+        SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+        if (alternate != p.sourceNumber || index < 0) continue;
+        int lowest = 0, highest = 0;
+        GetEmuITuningLimits(sound.params[kEmuISoundAreaCount], &lowest, &highest);
+        const int offset = index == 1 ? kEmuIUpperShift : 0;
+        for (const BankVoiceGroup& area : sound.voiceGroups) {
+          // The keys left to measure: those the source plays that no reason names.
+          const auto [low, high] = EmuIAreaKeys(ctx, sound, area);
+          std::vector<int> keys;
+          for (int k = low; k <= high; ++k)
+            if (const int key = k + offset; key >= 0 && key < kPresetKeyCount && p.keyMap[static_cast<std::size_t>(key)] != -1 &&
+                                            !out.contains(key))
+              keys.push_back(k);
+          const BankVoice* played = keys.empty() ? nullptr : EmuIAreaVoice(sound, area);
+          const BankSample* sample = played == nullptr ? nullptr : EmuIVoiceBankSample(target, *played);
+          const auto v = played == nullptr ? voiceOf.end() : voiceOf.find({played->auxNumber1, played->auxNumber2});
+          if (sample == nullptr || sample->status != kStatusValid || v == voiceOf.end()) continue;
+          const SampleInfo* s = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
+          for (const InternalSample& each : bank.samples)
+            if (s == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) s = &each;
+          const std::int32_t taken = played->params[kEmuIVoiceTakenRate];
+          if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0 || taken <= 1 || !s->mixedFrom.empty() ||
+              !s->resampledFrom.empty())
+            continue;
+          WavPoints plain, coded;
+          SampleInfo heard;
+          if (!EmuIHeldAreaPoints(ctx, *sample, false, &plain, &heard) || !EmuIHeldAreaPoints(ctx, *sample, true, &coded, &heard))
+            continue;
+          auto file = files.find(s->wavPath);
+          if (file == files.end()) {
+            file = files.emplace(s->wavPath, WavPoints{}).first;
+            if (!ReadWavPoints(ctx, s->wavPath, &file->second)) file->second.channels = 0;
+          }
+          const int tuning = std::clamp(played->params[kEmuIVoiceTuning], lowest, highest);
+          const double taking = 1200 * std::log2(static_cast<double>(taken) / s->sampleRate);
+          const double factor = EmuIVoicePointsFactor(ctx, *played);
+          const double besides = -20 * std::log10(1.0 + played->params[kEmuIVoiceGain] / 1000.0);
+          // A key's figures, as its points and as its codes lose them (dB;
+          // negative: louder); false where the source plays no such key
+          // with the voice.
+          const auto figures = [&](int k, double* lost, double* codes) {
+            double cents = 0, before = 0, after = 0, held = 0;
+            const double pace = std::exp2((tuning + 100.0 * (k - area.values[kEmuIAreaOriginalKey])) / 1200);
+            if (!EmuISourceKeyCents(p, *v->second, k + offset, &cents) ||
+                !WavKeyPowerAt(file->second, *s, std::exp2(taking / 1200) * pace, &before) ||
+                !WavKeyPowerAt(plain, heard, pace, &after) || !WavKeyPowerAt(coded, heard, pace, &held) || before <= 0 ||
+                after <= 0 || held <= 0)
+              return false;
+            // Both at the level the points were taken to.
+            *lost = 10 * std::log10(before * factor * factor / after) + besides;
+            *codes = 10 * std::log10(before * factor * factor / held) + besides;
+            return true;
+          };
+          // The lowest and highest keys left; near the mark, every one
+          // between them (a key's 50 ms of a short loop's passes may hold a
+          // part pass more or less).
+          std::map<int, std::pair<double, double>> measured;
+          bool near = false;
+          for (const int k : {keys.front(), keys.back()})
+            if (double lost = 0, codes = 0; !measured.contains(k) && figures(k, &lost, &codes)) {
+              measured[k] = {lost, codes};
+              near = near || std::max(std::abs(lost), std::abs(codes)) > kRateLossNamed - kRateLossNear;
+            }
+          for (std::size_t i = 1; near && i + 1 < keys.size(); ++i)
+            if (double lost = 0, codes = 0; figures(keys[i], &lost, &codes)) measured[keys[i]] = {lost, codes};
+          for (const auto& [k, each] : measured) {
+            const auto [lost, codes] = each;
+            if (std::abs(codes) < kRateLossNamed && std::abs(lost) < kRateLossNamed) continue;
+            const bool rate = std::abs(lost) >= kRateLossNamed && (std::abs(codes) < kRateLossNamed || (lost > 0) == (codes > 0));
+            out[k + offset] = {rate ? "sample rate" : "8-bit points"};
+          }
+        }
+      }
+    return out;
+  };
+}
+
 // The reasons of both by key, each once, in their order.
 PresetKeyLevelReasons EmuIBothKeyReasons(PresetKeyLevelReasons first, PresetKeyLevelReasons second) {
   return [first = std::move(first), second = std::move(second)](const InternalPreset& p) {
@@ -658,8 +792,9 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       [&ctx](const InternalVoice& v, const InternalPreset& p) { return FixedLevelVelocityOff(ctx, v, p); },
       KeyAreaReasons{.level = nullptr,
                      .velocity = nullptr,
-                     .keyLevel = EmuIBothKeyReasons(EmuIPlayedKeyReasons(ctx, bank, targets, held),
-                                                    EmuIPitchLevelReasons(ctx, bank, targets)),
+                     .keyLevel = EmuIHeldPointsReasons(ctx, bank, targets,
+                                                       EmuIBothKeyReasons(EmuIPlayedKeyReasons(ctx, bank, targets, held),
+                                                                          EmuIPitchLevelReasons(ctx, bank, targets))),
                      .weighsVoices = nullptr});
 }
 

@@ -272,7 +272,8 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
       levelReason, nullptr,
-      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses, levelReason));
+      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses, levelReason,
+                         /*lossesOfSides=*/true));
 }
 
 } // namespace qorv

@@ -277,6 +277,17 @@ const std::vector<CiSeed>& CiSeeds() {
       // 2 semitones up: its words play it louder over that key's 50 ms than
       // over 50 ms at its own rate.
       {16052, {kSamplerSp12}},
+      // A 40-point loop taken 44 semitones up, held on the Emulator I as one
+      // point looped with a silent one before it: 3.3 dB quieter.
+      {19074, {kSamplerEmulatorI}},
+      // A stereo voice on two velocity layers, its pair mixed to mono above
+      // the Emulator II's switch: between the switches its keys follow the
+      // velocity from the mix's level at the top as the source does from the
+      // sides'.
+      {1000328, {kSamplerEmulatorII}},
+      // A stereo voice whose sides' loops end before they start (held in
+      // order), one side's held points silent: the pair plays at half power.
+      {1000190, {kSamplerEmulatorII}},
   };
   return seeds;
 }

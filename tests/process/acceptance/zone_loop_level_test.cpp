@@ -72,6 +72,41 @@ TEST_P(ZoneLoopLevel, JudgedAsFluidSynthPlaysIt) {
 #endif
 }
 
+// A loop of a few points whose offsets end it before it starts (a stereo
+// side's of a generated bank, 3 points) plays as the same loop in order, in
+// FluidSynth and to the judge: the player takes its ends in order.
+TEST(ReversedLoopLevel, PlaysAsTheLoopInOrder) {
+#ifndef QORV_HAVE_FLUIDSYNTH
+  FAIL() << "FluidSynth (libfluidsynth-dev) is not installed: the SoundFont oracle cannot run";
+#else
+  CallContext ctx;
+  for (const int points : {3, 7}) {
+    sf2test::BankBuilder b;
+    const int s = b.Sample("LOOPED", kLoopedPoints, kLoopStart, kLoopEnd);
+    // Both loop [kLoopStart - points, kLoopStart): one from its start to its
+    // end, the other from its end back to its start.
+    const std::vector<std::vector<sf2test::Gen>> loops{
+        {{kSf2OpStartLoopOffset, -points}, {kSf2OpEndLoopOffset, -(kLoopEnd - kLoopStart)}},
+        {{kSf2OpStartLoopOffset, 0}, {kSf2OpEndLoopOffset, -(kLoopEnd - kLoopStart) - points}}};
+    for (std::size_t i = 0; i < loops.size(); ++i) {
+      b.Instrument(i == 0 ? "IN ORDER" : "REVERSED");
+      std::vector<sf2test::Gen> gens = loops[i];
+      gens.insert(gens.end(), {{kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+      b.InstrumentZone(gens);
+    }
+    for (int i = 0; i < 2; ++i) {
+      b.Preset(i == 0 ? "IN ORDER" : "REVERSED", i);
+      b.PresetZone({{kSf2OpInstrument, i}});
+    }
+    const po::Bytes file = SineImage(ctx, b, kLoopedPeriod);
+    ASSERT_FALSE(file.empty());
+    EXPECT_NEAR(FluidLevel(file, 1), FluidLevel(file, 0), 0.05) << points << " points: FluidSynth plays the loop in order";
+    EXPECT_NEAR(JudgedLevel(file, 1), JudgedLevel(file, 0), 0.05) << points << " points";
+    EXPECT_GT(JudgedLevel(file, 1), -40) << points << " points: held, not silent";
+  }
+#endif
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Zones, ZoneLoopLevel,
     ::testing::Values(
@@ -81,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         LoopCase{"LoopStartBeforeTheSample", {{kSf2OpStartLoopOffset, -150}}, 1},
         LoopCase{"StartPastTheLoopsStart", {{kSf2OpStartOffset, 300}}, 1},
         LoopCase{"StartPastTheLoopsEnd", {{kSf2OpStartOffset, 995}, {kSf2OpEndOffset, 0}}, 1},
+        // A loop whose offsets end it before it starts: held, taken in order.
+        LoopCase{"LoopEndingBeforeItStarts", {{kSf2OpStartLoopOffset, 600}, {kSf2OpEndLoopOffset, -600}}, 1},
         // Not looped: the zone's own points alone, a third of 50 ms.
         LoopCase{"EndCutNotLooped", {{kSf2OpEndOffset, -400}}, 0},
         LoopCase{"LoopPastTheEndNotLooped", {{kSf2OpEndLoopOffset, 40}}, 0}),
