@@ -27,6 +27,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "app/app_test_support.h"
@@ -715,17 +716,24 @@ inline std::vector<Note> TargetNotes(const std::vector<po::Layer>& layers) {
 inline std::array<std::vector<Note>, 128> ReadBackNotes(const po::Sf2Records& f, std::size_t preset, const po::Bytes& file) {
   std::array<std::vector<Note>, 128> keys;
   const auto zones = po::SourceKeys(f, preset, po::kSound, &file);
+  // The points of a zone, read once for all the keys it plays (each key
+  // read them again: a fiftieth of the acceptance cases' time).
+  std::map<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t, double>, po::Layer> soundOf;
   for (std::size_t k = 0; k < zones.size(); ++k)
     for (const po::SourceZone& z : zones[k]) {
       if (z.tiny) continue; // the player sounds nothing of it
-      std::vector<std::int16_t> points;
-      for (std::int64_t i = std::max<std::int64_t>(z.first, 0); i < z.last; ++i) {
-        const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
-        if (at + 1 >= f.pointsEnd) break;
-        points.push_back(static_cast<std::int16_t>(po::Le(file, at, 2)));
-      }
       const double rate = f.samples[static_cast<std::size_t>(z.sample)].rate;
-      const po::Layer heard = po::Moved(po::SoundOf(points, rate, z.loopFrom, z.loopTo, static_cast<po::Measures>(0)), std::pow(2.0, z.cents / 1200.0));
+      const auto [it, fresh] = soundOf.try_emplace({z.first, z.last, z.loopFrom, z.loopTo, rate});
+      if (fresh) {
+        std::vector<std::int16_t> points;
+        for (std::int64_t i = std::max<std::int64_t>(z.first, 0); i < z.last; ++i) {
+          const std::size_t at = f.pointsAt + 2 * static_cast<std::size_t>(i);
+          if (at + 1 >= f.pointsEnd) break;
+          points.push_back(static_cast<std::int16_t>(po::Le(file, at, 2)));
+        }
+        it->second = po::SoundOf(points, rate, z.loopFrom, z.loopTo, static_cast<po::Measures>(0));
+      }
+      const po::Layer heard = po::Moved(it->second, std::pow(2.0, z.cents / 1200.0));
       keys[k].push_back({heard, z.seconds, z.level, z.pairedWith, z.sample});
     }
   return keys;

@@ -1322,15 +1322,23 @@ inline std::pair<std::size_t, std::size_t> SinePoints(const std::vector<std::int
 // nearest zero, without passing it, that a code reaches from the point
 // before (a code of 0 holds the value, less its leak, so a writer ends a
 // sound that ends loud so). `decode` gives the value a code reaches.
+// (The value nearest zero is sought once for each run of equal points: a
+// sound's silent tail asked all 256 codes again at every silent word, a
+// seventh of the acceptance cases' time.)
 template <typename Decode>
 std::size_t BeforeFallToSilence(const std::vector<std::int16_t>& points, Decode decode) {
   std::size_t end = points.size();
+  std::optional<std::int32_t> sought;
+  std::int32_t nearest = 0;
   while (end > 1) {
     const std::int32_t from = points[end - 2];
-    std::int32_t nearest = from;
-    for (int code = 0; code < 256; ++code) {
-      const std::int32_t v = decode(from, static_cast<std::uint8_t>(code));
-      if ((from >= 0 ? v >= 0 : v <= 0) && std::abs(v) < std::abs(nearest)) nearest = v;
+    if (sought != from) {
+      sought = from;
+      nearest = from;
+      for (int code = 0; code < 256; ++code) {
+        const std::int32_t v = decode(from, static_cast<std::uint8_t>(code));
+        if ((from >= 0 ? v >= 0 : v <= 0) && std::abs(v) < std::abs(nearest)) nearest = v;
+      }
     }
     if (points[end - 1] != nearest) break;
     --end;
