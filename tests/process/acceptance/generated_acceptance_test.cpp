@@ -277,6 +277,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // 2 semitones up: its words play it louder over that key's 50 ms than
       // over 50 ms at its own rate.
       {16052, {kSamplerSp12}},
+      // An SP-12 sound tuned 20 cents off in whole cents, read 19.9989
+      // cents sharp by its crossings, which leave 0.007 of that unknown: it
+      // may play at the mark, and its bank's tuning note stands.
+      {19290, {kSamplerSp12}},
       // A voice's range cut 6 codes into its sample's copy: 10 points of
       // 8-bit codes of a steep sine, which follow the value the codes before
       // them left, play the zone's points at their own pace (read 24 cents

@@ -2511,18 +2511,21 @@ inline bool LoopMayCopy(const Layer& l, const std::vector<SourceZone>& want, std
 // loop against the zone's (or the zone's points where it does not loop, or
 // where its loop holds no whole periods) and its points against the zone's
 // where both hold more than a few periods before their loops, the further
-// of the two; a pitch read from the points less what their codes leave
-// unknown of it, or the pace at which it plays a zone's few points played
-// once (PacedCents). A layer whose loop is a copy of some zones' loops is
-// judged against those (ZonesOfItsLoop). `asRead`: the points' pitch as
-// read, what their codes leave unknown not taken off.
-inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key, bool asRead = false) {
+// of the two; a pitch read from the points, with what their codes and
+// steps leave unknown of it as `unknown` says, or the pace at which it plays
+// a zone's few points played once (PacedCents). A layer whose loop is a copy
+// of some zones' loops is judged against those (ZonesOfItsLoop).
+// The unknown is taken off (no fault lies within it), left (the pitch as
+// read), or added (as far off as the layer may play).
+enum class Unknown { kTakenOff, kAsRead, kAdded };
+inline double CentsOffBy(const Layer& l, const std::vector<SourceZone>& key, Unknown unknown) {
   const std::vector<SourceZone> want = ZonesOfItsLoop(l, key);
   double best = 1e9;
-  // What the points' codes and steps leave unknown is no fault.
   const auto fromPoints = [&](double hz) {
     const double c = 1200 * std::log2(l.hz / hz);
-    return asRead ? c : std::copysign(std::max(0.0, std::abs(c) - CentsUnknownAt(l, hz)), c);
+    if (unknown == Unknown::kAsRead) return c;
+    const double by = unknown == Unknown::kAdded ? CentsUnknownAt(l, hz) : -CentsUnknownAt(l, hz);
+    return std::copysign(std::max(0.0, std::abs(c) + by), c);
   };
   for (const SourceZone& z : want) {
     double c = 0;
@@ -2543,6 +2546,10 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key, bool 
     if (std::abs(c) < std::abs(best)) best = c;
   }
   return best;
+}
+// The same, the unknown taken off; `asRead`: left.
+inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key, bool asRead = false) {
+  return CentsOffBy(l, key, asRead ? Unknown::kAsRead : Unknown::kTakenOff);
 }
 
 // The pitch a sine sounds at in points at a rate: above half the rate it
@@ -2892,6 +2899,17 @@ inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZ
   return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
     return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z}, asRead)) <= cents; });
   });
+}
+
+// Whether a layer of a key may play `cents` or more off the nearest zone:
+// a pitch read from its points, with what their codes and steps leave
+// unknown of it added, reaches the mark. A note that names keys from the
+// mark on is warranted by such a key: its reading tells no key in tune (an
+// SP-12 sound tuned 20 cents off in whole cents read 19.9989 by the
+// crossings of 1,172 points, which leave 0.007 unknown).
+inline bool KeyMayPlayAtTheMark(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  return !want.empty() &&
+         std::any_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOffBy(l, want, Unknown::kAdded)) >= cents; });
 }
 
 } // namespace

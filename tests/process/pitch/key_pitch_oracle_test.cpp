@@ -2084,6 +2084,36 @@ TEST(KeyPitchOracle, AFewCodedPointsOfTheirZonesOwnPaceTellNoPitch) {
   }
 }
 
+// An SP-12 sound of a zone tuned 20 cents down (a sine of 15 points a
+// period at 24,000 Hz, 1,847 points, made again at 26,040 Hz by straight
+// lines, held as 12-bit words after the 6 silent words before a sound),
+// played 500 cents up on a key where the zone plays 480: its crossings over
+// 1,172 points read it 19.9989 cents sharp, 0.007 within what they leave
+// unknown of the mark. It may play at the mark, so a note that names its
+// key from there on is warranted, though as read it lies within it; tuned
+// 19 cents down it lies within the mark beyond what its crossings leave
+// unknown.
+TEST(KeyPitchOracle, AKeyReadWithinWhatItLeavesUnknownOfTheMarkMayPlayAtIt) {
+  std::vector<double> sample;
+  for (int i = 0; i < 1847; ++i) sample.push_back(static_cast<double>(std::lround(12000 * std::sin(2 * 3.14159265358979 * i / 15.0))));
+  std::vector<std::int16_t> words(6, 0);
+  for (double at = 0; at <= 1846; at += 24000.0 / 26040) {
+    const auto below = static_cast<std::size_t>(std::min(1845.0, std::floor(at)));
+    const double v = sample[below] + (at - static_cast<double>(below)) * (sample[below + 1] - sample[below]);
+    words.push_back(static_cast<std::int16_t>(16 * std::lround(v / 16)));
+  }
+  const po::Layer l = po::Moved(po::SoundOf(words, 26040, -1, -1, po::kPitch), std::exp2(500 / 1200.0));
+  for (const double zoneCents : {480.0, 481.0}) {
+    po::SourceZone z;
+    z.hz = 1600 * std::exp2(zoneCents / 1200), z.periods = 1847 / 15.0;
+    const double read = po::CentsOff(l, {z}, true);
+    EXPECT_NEAR(read, 500 - zoneCents, 0.002) << zoneCents;
+    EXPECT_LT(read, 500 - zoneCents) << zoneCents;
+    EXPECT_FALSE(po::KeyPlaysOff({l}, {z}, 20, true)) << zoneCents;
+    EXPECT_EQ(po::KeyMayPlayAtTheMark({l}, {z}, 20), zoneCents == 480) << zoneCents;
+  }
+}
+
 // A zone of the last 209 points of a sample of 308, a sine of 51.33 points
 // a period played once, made again 18.45 of them a point from the sample's
 // start and held as the 8-bit delta codes of the whole copy, each from the
