@@ -2092,7 +2092,7 @@ TEST(KeyPitchOracle, AFewCodedPointsOfTheirZonesOwnPaceTellNoPitch) {
 // unknown of the mark. It may play at the mark, so a note that names its
 // key from there on is warranted, though as read it lies within it; tuned
 // 19 cents down it lies within the mark beyond what its crossings leave
-// unknown.
+// unknown, and 25 cents down it plays off.
 TEST(KeyPitchOracle, AKeyReadWithinWhatItLeavesUnknownOfTheMarkMayPlayAtIt) {
   std::vector<double> sample;
   for (int i = 0; i < 1847; ++i) sample.push_back(static_cast<double>(std::lround(12000 * std::sin(2 * 3.14159265358979 * i / 15.0))));
@@ -2112,6 +2112,11 @@ TEST(KeyPitchOracle, AKeyReadWithinWhatItLeavesUnknownOfTheMarkMayPlayAtIt) {
     EXPECT_FALSE(po::KeyPlaysOff({l}, {z}, 20, true)) << zoneCents;
     EXPECT_EQ(po::KeyMayPlayAtTheMark({l}, {z}, 20), zoneCents == 480) << zoneCents;
   }
+  // Tuned 25 cents down it is off, beyond what its crossings leave unknown.
+  po::SourceZone off;
+  off.hz = 1600 * std::exp2(475 / 1200.0), off.periods = 1847 / 15.0;
+  EXPECT_GT(po::CentsOff(l, {off}), 24.9);
+  EXPECT_TRUE(po::KeyPlaysOff({l}, {off}, 20));
 }
 
 // A zone of the last 209 points of a sample of 308, a sine of 51.33 points
