@@ -374,6 +374,35 @@ bool PlaysOwnPoints(const BankVoice& sound) {
          sound.sourceLowKey >= 0;
 }
 
+// A sound played once that ends within the 50 ms it is heard over, at the
+// source's pitch and at the SP-12's, plays all its power in them: held
+// sharp it ends sooner, as much quieter there, held flat as much louder (a
+// 9 ms strike whose words play it 1.49 dB louder, held 19 cents flat,
+// played 1.53 louder). A sound held off by the pitch mark or more is named
+// for its pitch, which names its level too. Each voice once, into the
+// settings' step of HeldPointsOf::besides.
+void AddSp12HeldPitchShares(const InternalBank& bank, const BankPointerList& targets, HeldPointsOf* held) {
+  const std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
+  std::unordered_set<std::int32_t> done;
+  for (const BankRecord& target : targets) {
+    if (target.presets.empty()) continue;
+    const auto preset = presets.find(target.presets.front().auxNumber);
+    if (preset == presets.end()) continue;
+    for (const BankVoice& sound : target.voices) {
+      if (!PlaysOwnPoints(sound)) continue;
+      const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
+      if (from.voice == nullptr || from.sample == nullptr) continue;
+      const SampleInfo& s = *from.sample;
+      if (s.loopOn == 1 || s.sampleRate <= 0 || s.length <= 0) continue;
+      const Sp12SoundCents cents = Sp12CentsOf(*preset->second, *from.voice, sound);
+      const double off = cents.played - cents.source; // sharp above 0
+      if (off == 0 || std::abs(off) >= kSp12PitchOffCents) continue;
+      if (s.length / (s.sampleRate * std::exp2(std::min(cents.source, cents.played) / 1200)) > 0.05) continue;
+      if (done.insert(from.voice->number).second) held->besides[from.voice->number] += off / 1200 * 10 * std::log10(2.0);
+    }
+  }
+}
+
 // How many dB the SP-12's points of a sample lose against the sample's
 // over the loudest window of `window` frames of it a key hears (0 where
 // they cannot be measured): its resampling to the SP-12's rate.
@@ -492,7 +521,9 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddLeftOutLayerNote(ctx, frame, bank);
   // Every voice asked once first: those whose words are silent are then known.
   auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
-  const VoiceLevelReason pointsLoss = SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), Sp12HeldPoints(ctx, bank, silent));
+  HeldPointsOf held = Sp12HeldPoints(ctx, bank, silent);
+  AddSp12HeldPitchShares(bank, targets, &held);
+  const VoiceLevelReason pointsLoss = SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), std::move(held));
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) (void)pointsLoss(v);
   AddSp12ShortNoteNote(ctx, frame, bank, targets, *silent);

@@ -288,6 +288,15 @@ const std::vector<CiSeed>& CiSeeds() {
       // A stereo voice whose sides' loops end before they start (held in
       // order), one side's held points silent: the pair plays at half power.
       {1000190, {kSamplerEmulatorII}},
+      // An SP-12 sound tuned 20 cents off in whole cents, read 19.9989
+      // cents sharp by its crossings, which leave 0.007 of that unknown: it
+      // may play at the mark, and its bank's tuning note stands.
+      {19290, {kSamplerSp12}},
+      // A voice's range cut 6 codes into its sample's copy: 10 points of
+      // 8-bit codes of a steep sine, which follow the value the codes before
+      // them left, play the zone's points at their own pace (read 24 cents
+      // sharp as codes from silence).
+      {20173, {kSamplerEmulatorII}},
   };
   return seeds;
 }

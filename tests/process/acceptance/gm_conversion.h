@@ -589,9 +589,11 @@ protected:
           // it may copy, points that read off (before a loop too): what
           // their codes leave unknown shows no key in tune; and a zone's
           // sample played off its pitch, whichever other zone's it meets.
+          // The note names keys from 20 cents on: a key whose reading lies
+          // within what it leaves unknown of that may play there.
           off = !want.empty() && !got.empty() &&
-                (po::KeyPlaysOff(got, want, 20, true) || po::LoopsOffAnUntoldLoop(got, want, 20) ||
-                 po::LoopPassOffEveryZone(got, want, 20) || po::LoopCopiesAZoneItPlaysOff(got, want, 20) ||
+                (po::KeyPlaysOff(got, want, 20, true) || po::KeyMayPlayAtTheMark(got, want, 20) ||
+                 po::LoopsOffAnUntoldLoop(got, want, 20) || po::LoopPassOffEveryZone(got, want, 20) || po::LoopCopiesAZoneItPlaysOff(got, want, 20) ||
                  po::PointsBeforeTheLoopReadOff(got, want, 20) || po::PlaysAZonesSampleOff(got, want, 20));
         }
       if (!off) tunedBanksNoted_.push_back(bank);

@@ -1407,6 +1407,10 @@ struct Layer {
   // The leak of the 8-bit delta codes its points are decoded from (51 or
   // 128; 0 for points held as they are).
   int deltaLeak = 0;
+  // Its points are a range cut from inside its sample's codes, decoded from
+  // the sample's first: its first point's code followed the value the codes
+  // before it left, not silence.
+  bool codesBefore = false;
   // Every point silent, or within kNearSilence of it (a sine the rate folds
   // to nothing leaves a few codes' steps, some 45 dB below the copy's
   // sines): it sounds no pitch.
@@ -1895,6 +1899,7 @@ inline std::vector<PlayedPreset> EiiPresets(const Bytes& image, Measures measure
       const std::size_t heard = BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t c) { return DecodeDeltaByte51(0, v, c); });
       soundOf[key] = SoundOf(points, 27778, loopFrom, loopTo, measures, nullptr, heard, !looped);
       soundOf[key].deltaLeak = 51;
+      soundOf[key].codesBefore = start > sampleStart;
       // A pitch read from its crossings (no steady fit of a few periods):
       // where a quarter of its codes step their largest, the decoder falls
       // behind the sine it was given throughout (a sine of 12,000 at 2.5
@@ -2184,11 +2189,16 @@ inline Paced PaceOf(const std::vector<std::int16_t>& layer, const std::vector<st
 // value the decoder holds (its first from silence), played at `cents` off
 // `pace` from `start` of the zone's points: infinity where they leave more
 // than `bound`, or where fewer than 4 of the layer's points, or than all
-// but 3 of them, lie within the zone.
+// but 3 of them, lie within the zone. A layer whose codes follow codes
+// before it (Layer::codesBefore) holds the value they left as its first
+// point: its codes are counted from there (a writer codes the whole copy,
+// and a range cut 6 codes into it, of 10 points of a steep sine, began
+// 4,660 where codes from silence reach 10,022).
 class CodedResidual {
 public:
-  CodedResidual(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak)
-      : layer_(layer), zone_(zone), pace_(pace), leak_(leak) {
+  CodedResidual(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak,
+                bool codesBefore = false)
+      : layer_(layer), zone_(zone), pace_(pace), leak_(leak), codesBefore_(codesBefore) {
     // The codes by the step each adds (before the leak), to find the nearest.
     for (int c = 0; c < 256; ++c) steps_.emplace_back(Decode(0, static_cast<std::uint8_t>(c)), static_cast<std::uint8_t>(c));
     std::sort(steps_.begin(), steps_.end());
@@ -2204,12 +2214,17 @@ public:
     for (std::size_t j = 0; j < layer_.size(); ++j) {
       const double at = start + step * static_cast<double>(j);
       if (at > last) break;
+      if (j == 0 && codesBefore_) {
+        value = layer_[0];
+        continue;
+      }
       value = Nearest(value, at < 0 ? 0.0 : ZoneLineAt(zone_, at));
       const double apart = value - layer_[j];
       count += 1, sum += apart * apart;
       if (sum > most) return kNone;
     }
-    return count < 4 || count + 3 < static_cast<double>(layer_.size()) ? kNone : sum / count;
+    const double counted = static_cast<double>(layer_.size()) - (codesBefore_ ? 1 : 0);
+    return count < 4 || count + 3 < counted ? kNone : sum / count;
   }
 
 private:
@@ -2231,6 +2246,7 @@ private:
   const std::vector<std::int16_t>& zone_;
   double pace_;
   int leak_;
+  bool codesBefore_;
   std::vector<std::pair<std::int32_t, std::uint8_t>> steps_;
 };
 
@@ -2250,8 +2266,8 @@ private:
 // pace from within a point of the zone's start gives them within `within`
 // of their power a point, one from within one of its own.
 inline Paced CodedPaceOf(const std::vector<std::int16_t>& layer, const std::vector<std::int16_t>& zone, double pace, int leak,
-                         double within) {
-  const CodedResidual residual(layer, zone, pace, leak);
+                         double within, bool codesBefore = false) {
+  const CodedResidual residual(layer, zone, pace, leak, codesBefore);
   Paced best = BestPace(residual, 2, 1, 599);
   // The starts searched: within a zone's point of its start, or, where no
   // such start fits, within one of the copy's own points.
@@ -2300,12 +2316,12 @@ inline bool CodesFitTheirOwnPace(const Layer& l, const SourceZone& z) {
       z.pointsPace <= 0 || rate <= 0 || z.hz <= 0)
     return false;
   const double pace = z.pointsPace / rate;
-  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, int>;
+  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, int, bool>;
   thread_local std::map<Key, bool> known;
-  Key key{l.onceSound, *z.oncePoints, pace, l.deltaLeak};
+  Key key{l.onceSound, *z.oncePoints, pace, l.deltaLeak, l.codesBefore};
   if (const auto it = known.find(key); it != known.end()) return it->second;
   if (known.size() > 20000) known.clear();
-  const CodedResidual residual(l.onceSound, *z.oncePoints, pace, l.deltaLeak);
+  const CodedResidual residual(l.onceSound, *z.oncePoints, pace, l.deltaLeak, l.codesBefore);
   const double reach = std::max(1.0, pace), grid = 1.0 / 64;
   const auto least = [&](double cents, double bound) {
     double best = std::numeric_limits<double>::infinity(), start = 0;
@@ -2346,9 +2362,9 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
       rate <= 0 || z.hz <= 0)
     return std::nullopt;
   const double pace = z.pointsPace / rate;
-  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, double, int>;
+  using Key = std::tuple<std::vector<std::int16_t>, std::vector<std::int16_t>, double, double, int, bool>;
   thread_local std::map<Key, std::optional<double>> known;
-  Key key{l.onceSound, *z.oncePoints, pace, z.hz / rate, l.deltaLeak};
+  Key key{l.onceSound, *z.oncePoints, pace, z.hz / rate, l.deltaLeak, l.codesBefore};
   if (const auto it = known.find(key); it != known.end()) return it->second;
   if (known.size() > 20000) known.clear();
   std::optional<double> cents;
@@ -2367,7 +2383,7 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
     return true;
   };
   const double mean = power / static_cast<double>(n);
-  const Paced coded = l.deltaLeak != 0 && n >= kCodedPacePoints ? CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak, mean / 1000) : Paced{};
+  const Paced coded = l.deltaLeak != 0 && n >= kCodedPacePoints ? CodedPaceOf(points, *z.oncePoints, pace, l.deltaLeak, mean / 1000, l.codesBefore) : Paced{};
   if (paced.residual >= 0 && paced.residual <= mean / 100 &&
       paced.residual < SineResidual(points, 0, n, rate, FittedSineHz(points, 0, n, rate, z.hz)) / static_cast<double>(n) && steady()) {
     // What the lines leave of the points moves each in time by about that
@@ -2503,18 +2519,21 @@ inline bool LoopMayCopy(const Layer& l, const std::vector<SourceZone>& want, std
 // loop against the zone's (or the zone's points where it does not loop, or
 // where its loop holds no whole periods) and its points against the zone's
 // where both hold more than a few periods before their loops, the further
-// of the two; a pitch read from the points less what their codes leave
-// unknown of it, or the pace at which it plays a zone's few points played
-// once (PacedCents). A layer whose loop is a copy of some zones' loops is
-// judged against those (ZonesOfItsLoop). `asRead`: the points' pitch as
-// read, what their codes leave unknown not taken off.
-inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key, bool asRead = false) {
+// of the two; a pitch read from the points, with what their codes and
+// steps leave unknown of it as `unknown` says, or the pace at which it plays
+// a zone's few points played once (PacedCents). A layer whose loop is a copy
+// of some zones' loops is judged against those (ZonesOfItsLoop).
+// The unknown is taken off (no fault lies within it), left (the pitch as
+// read), or added (as far off as the layer may play).
+enum class Unknown { kTakenOff, kAsRead, kAdded };
+inline double CentsOffBy(const Layer& l, const std::vector<SourceZone>& key, Unknown unknown) {
   const std::vector<SourceZone> want = ZonesOfItsLoop(l, key);
   double best = 1e9;
-  // What the points' codes and steps leave unknown is no fault.
   const auto fromPoints = [&](double hz) {
     const double c = 1200 * std::log2(l.hz / hz);
-    return asRead ? c : std::copysign(std::max(0.0, std::abs(c) - CentsUnknownAt(l, hz)), c);
+    if (unknown == Unknown::kAsRead) return c;
+    const double by = unknown == Unknown::kAdded ? CentsUnknownAt(l, hz) : -CentsUnknownAt(l, hz);
+    return std::copysign(std::max(0.0, std::abs(c) + by), c);
   };
   for (const SourceZone& z : want) {
     double c = 0;
@@ -2535,6 +2554,10 @@ inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key, bool 
     if (std::abs(c) < std::abs(best)) best = c;
   }
   return best;
+}
+// The same, the unknown taken off; `asRead`: left.
+inline double CentsOff(const Layer& l, const std::vector<SourceZone>& key, bool asRead = false) {
+  return CentsOffBy(l, key, asRead ? Unknown::kAsRead : Unknown::kTakenOff);
 }
 
 // The pitch a sine sounds at in points at a rate: above half the rate it
@@ -2884,6 +2907,17 @@ inline bool KeyPlaysOff(const std::vector<Layer>& got, const std::vector<SourceZ
   return got.size() >= want.size() && std::any_of(want.begin(), want.end(), [&](const SourceZone& z) {
     return std::none_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOff(l, {z}, asRead)) <= cents; });
   });
+}
+
+// Whether a layer of a key may play `cents` or more off the nearest zone:
+// a pitch read from its points, with what their codes and steps leave
+// unknown of it added, reaches the mark. A note that names keys from the
+// mark on is warranted by such a key: its reading tells no key in tune (an
+// SP-12 sound tuned 20 cents off in whole cents read 19.9989 by the
+// crossings of 1,172 points, which leave 0.007 unknown).
+inline bool KeyMayPlayAtTheMark(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
+  return !want.empty() &&
+         std::any_of(got.begin(), got.end(), [&](const Layer& l) { return std::abs(CentsOffBy(l, want, Unknown::kAdded)) >= cents; });
 }
 
 } // namespace

@@ -2084,6 +2084,93 @@ TEST(KeyPitchOracle, AFewCodedPointsOfTheirZonesOwnPaceTellNoPitch) {
   }
 }
 
+// An SP-12 sound of a zone tuned 20 cents down (a sine of 15 points a
+// period at 24,000 Hz, 1,847 points, made again at 26,040 Hz by straight
+// lines, held as 12-bit words after the 6 silent words before a sound),
+// played 500 cents up on a key where the zone plays 480: its crossings over
+// 1,172 points read it 19.9989 cents sharp, 0.007 within what they leave
+// unknown of the mark. It may play at the mark, so a note that names its
+// key from there on is warranted, though as read it lies within it; tuned
+// 19 cents down it lies within the mark beyond what its crossings leave
+// unknown, and 25 cents down it plays off.
+TEST(KeyPitchOracle, AKeyReadWithinWhatItLeavesUnknownOfTheMarkMayPlayAtIt) {
+  std::vector<double> sample;
+  for (int i = 0; i < 1847; ++i) sample.push_back(static_cast<double>(std::lround(12000 * std::sin(2 * 3.14159265358979 * i / 15.0))));
+  std::vector<std::int16_t> words(6, 0);
+  for (double at = 0; at <= 1846; at += 24000.0 / 26040) {
+    const auto below = static_cast<std::size_t>(std::min(1845.0, std::floor(at)));
+    const double v = sample[below] + (at - static_cast<double>(below)) * (sample[below + 1] - sample[below]);
+    words.push_back(static_cast<std::int16_t>(16 * std::lround(v / 16)));
+  }
+  const po::Layer l = po::Moved(po::SoundOf(words, 26040, -1, -1, po::kPitch), std::exp2(500 / 1200.0));
+  for (const double zoneCents : {480.0, 481.0}) {
+    po::SourceZone z;
+    z.hz = 1600 * std::exp2(zoneCents / 1200), z.periods = 1847 / 15.0;
+    const double read = po::CentsOff(l, {z}, true);
+    EXPECT_NEAR(read, 500 - zoneCents, 0.002) << zoneCents;
+    EXPECT_LT(read, 500 - zoneCents) << zoneCents;
+    EXPECT_FALSE(po::KeyPlaysOff({l}, {z}, 20, true)) << zoneCents;
+    EXPECT_EQ(po::KeyMayPlayAtTheMark({l}, {z}, 20), zoneCents == 480) << zoneCents;
+  }
+  // Tuned 25 cents down it is off, beyond what its crossings leave unknown.
+  po::SourceZone off;
+  off.hz = 1600 * std::exp2(475 / 1200.0), off.periods = 1847 / 15.0;
+  EXPECT_GT(po::CentsOff(l, {off}), 24.9);
+  EXPECT_TRUE(po::KeyPlaysOff({l}, {off}, 20));
+}
+
+// A zone of the last 209 points of a sample of 308, a sine of 51.33 points
+// a period played once, made again 18.45 of them a point from the sample's
+// start and held as the 8-bit delta codes of the whole copy, each from the
+// one before: the zone's range begins at the copy's seventh point, 11.7 of
+// its points in, whose code follows from the value the six before it left,
+// not from silence. Its 10 points of the steep sine (2.78 a period, which
+// the codes lag) play in tune (those an Emulator II bank held read 24
+// cents sharp beyond what their crossings leave unknown); copies 30 cents
+// faster or slower play off.
+TEST(KeyPitchOracle, CodedPointsCutFromInsideTheirSampleFollowTheCodesBeforeThem) {
+  constexpr double kPerPeriod = 154.0 / 3, kPace = 18.45316, kFactor = 1.05824;
+  constexpr std::size_t kBefore = 99;
+  std::vector<std::int16_t> sample;
+  for (int i = 0; i < 308; ++i) sample.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(2 * M_PI * i / kPerPeriod))));
+  po::SourceZone z;
+  z.oncePoints = std::make_shared<const std::vector<std::int16_t>>(sample.begin() + kBefore, sample.end());
+  z.pointsPace = 27778 * kFactor * kPace, z.hz = z.pointsPace / kPerPeriod, z.periods = 209 / kPerPeriod, z.first = 0, z.last = 209;
+  struct Case {
+    const char* name;
+    std::vector<std::int16_t> held; // the points as the bank held them (none: a copy made here)
+    double cents;
+  };
+  const Case cases[] = {
+      {"TenHeld", {4660, -1310, -8283, 5933, -6893, -3400, 10720, -3544, 2404, 7563}, 0},
+      {"InTune", {}, 0},
+      {"Faster", {}, 30},
+      {"Slower", {}, -30},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::int16_t> points = c.held;
+    if (points.empty()) {
+      // The copy's points from the first at or past the zone's start.
+      const double step = kPace * std::exp2(c.cents / 1200);
+      const std::vector<std::int16_t> copy = CodedCopy(sample, 0, step, static_cast<std::size_t>(308 / step));
+      points.assign(copy.begin() + static_cast<std::ptrdiff_t>(std::ceil(kBefore / step)), copy.end());
+    } else {
+      for (int i = 0; i < 3; ++i)
+        points.push_back(static_cast<std::int16_t>(DecodeDeltaByte51(0, points.back(), DeltaCodeTowardSilence51(points.back()))));
+    }
+    const std::size_t heard = po::BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t k) { return DecodeDeltaByte51(0, v, k); });
+    po::Layer l = po::Moved(po::SoundOf(points, 27778, -1, -1, po::kPitch, nullptr, heard, true), kFactor);
+    // (As the reader holds them: a range cut from inside its sample's
+    // codes, its slack for codes that step their largest, as these do.)
+    l.deltaLeak = 51, l.crossingSlack = 0.125, l.codesBefore = true;
+    ASSERT_GE(l.onceSound.size(), po::kCodedPacePoints) << c.name;
+    ASSERT_LT(l.onceSound.size(), 12u) << c.name;
+    const double off = po::CentsOff(l, {z});
+    EXPECT_EQ(std::abs(off) > 20, c.cents != 0) << c.name << ": " << off;
+    if (c.cents == 0) EXPECT_LT(std::abs(off), 2) << c.name;
+  }
+}
+
 // A sine of 10.09 points a period whose last point falls to zero, where an
 // 8-bit code's step lands at -77, and the next at 2 (the gap between the
 // codes' steps): that "rise" 6.2 points after the last rise of the sine is
