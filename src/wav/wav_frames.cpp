@@ -695,6 +695,12 @@ double RateLossStep(std::int32_t fromRate, std::int32_t toRate) { return static_
 // frames at.
 std::int32_t MadeFromRate(const WavRateLossItem& item) { return item.takenRate > 0 ? item.takenRate : item.fromRate; }
 
+// Whether the points made are measured against those heard: at another
+// rate, or, of a mix of a stereo pair, at its own (its sides are heard).
+bool MeasuresMade(const WavRateLossItem& item, std::int32_t toRate) {
+  return toRate != MadeFromRate(item) || !item.sides.empty();
+}
+
 // The frames an item hears of the n it reads, [first, end): heardCount from
 // heardFrom (0: to the end); a loudest window lies among them.
 std::pair<std::size_t, std::size_t> HeardFrames(const WavRateLossItem& item, std::size_t n) {
@@ -1101,7 +1107,7 @@ void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
       PassSquareSums(HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1, warm), j0, j1);
   const double mean = lane.before / static_cast<double>(heard * lane.channels);
   const auto points = static_cast<double>((j1 - j0) * lane.channels);
-  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
+  if (MeasuresMade(item, toRate)) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
 }
 
@@ -1160,7 +1166,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
                    RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
   const std::int32_t madeFrom = MadeFromRate(item);
-  if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded)) return false;
+  // A mix kept at its rate is measured against its sides.
+  if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded && item.sides.empty())) return false;
   if (!OpenRateLossRead(ctx, item, read)) return false;
   const std::uint32_t channels = read.channels;
   const std::uint32_t frames = read.frames;
@@ -1270,7 +1277,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     // than the rounding of the figure's own arithmetic.
     const double mean = lane->before / static_cast<double>(heard * channels);
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
-    lane->afterEnough = toRate != madeFrom ? enough : -RateLossLane::kNever;
+    lane->afterEnough = MeasuresMade(item, toRate) ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough * item.gain * item.gain : -RateLossLane::kNever;
     // Codes that may play them louder by the figure: measured to the end.
     if (coded && CodesMayPlayLouder(mean * item.gain * item.gain, SmallestDeltaStep(leak), item.namedAbove))
@@ -1299,7 +1306,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   const std::int32_t madeFrom = MadeFromRate(item);
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
-    if (toRate != madeFrom) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
+    if (MeasuresMade(item, toRate)) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
     // (Points the codes may play louder are never decided: the codes' bound
     // is no figure of that.)
     if (coded) item.codedDecibels = std::max(0.0, 10 * std::log10(before * lane.gain * lane.gain * lane.madeMost / lane.held));
@@ -1311,7 +1318,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
       HeardShort(item, lane.heard) && lane.made > 0
           ? (static_cast<double>(lane.heard) / madeFrom) / (static_cast<double>(lane.made / lane.channels) / toRate)
           : 1.0;
-  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
+  if (MeasuresMade(item, toRate)) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before * lane.gain * lane.gain / held * lasting);
 }
 

@@ -3,7 +3,10 @@
 // target that plays a pair as one mono voice plays the mean of its sides,
 // as much as 3 dB below their mean power (and further where they nearly
 // cancel).
-// Each key plays at its source's level or the report names it.
+// Each key plays at its source's level or the report names it. So do the
+// pairs where a quiet mono layer of their keys takes the second voice of
+// the key's voicegroup: a target that holds pairs as two voices mixes them
+// there.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -33,8 +36,11 @@ constexpr UnlikeSides kSides[] = {
     {1, 0, true},      // alike: the mean is each side
 };
 
-po::Bytes UnlikeSidesFont(CallContext& ctx) {
+// `layered`: each key area plays a quiet mono sine (20 dB down) besides
+// its pair.
+po::Bytes UnlikeSidesFont(CallContext& ctx, bool layered = false) {
   sf2test::BankBuilder b;
+  const int layer = layered ? b.Sample("LAYER", 4000, 1000, 3960) : -1;
   b.Instrument("PAIRS");
   int key = 38;
   for (std::size_t i = 0; i < std::size(kSides); ++i) {
@@ -46,11 +52,15 @@ po::Bytes UnlikeSidesFont(CallContext& ctx) {
     const int modes = u.looped ? 1 : 0;
     b.InstrumentZone({{kSf2OpKeyRange, key, key + 1}, {kSf2OpPan, -500}, {kSf2OpSampleModes, modes}, {kSf2OpSampleId, left}});
     b.InstrumentZone({{kSf2OpKeyRange, key, key + 1}, {kSf2OpPan, 500}, {kSf2OpSampleModes, modes}, {kSf2OpSampleId, right}});
+    if (layered)
+      b.InstrumentZone({{kSf2OpKeyRange, key, key + 1}, {kSf2OpInitialAttenuation, 200}, {kSf2OpSampleModes, 1},
+                        {kSf2OpSampleId, layer}});
     key += 8;
   }
   b.Preset("PAIRS", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
   const auto points = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    if (s.name == "LAYER") return std::lround(16000 * std::sin(2 * M_PI * static_cast<double>(i) / 40));
     const std::size_t pair = static_cast<std::size_t>(s.name[1] - '0');
     const bool right = s.name.back() == 'R';
     const double level = right ? kSides[pair].level : 1, phase = right ? kSides[pair].phase : 0;
@@ -79,6 +89,16 @@ std::vector<std::size_t> MixingTargets() {
       out.push_back(t);
   return out;
 }
+
+class LayeredStereoMixLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LayeredStereoMixLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
+  const Target& t = Targets()[GetParam()];
+  ExpectEveryKeyNamed(UnlikeSidesFont(app.ctx, true), t, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, LayeredStereoMixLevel, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 INSTANTIATE_TEST_SUITE_P(Targets, StereoMixLevel, ::testing::ValuesIn(MixingTargets()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
