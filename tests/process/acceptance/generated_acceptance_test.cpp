@@ -268,6 +268,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // Stereo voices of mono kit voices read back as two sides, each in an
       // exclusive class of its own.
       {1000300, {kSamplerEmaxII}},
+      // Stereo pairs mixed to mono where other layers take both voices of
+      // their keys, each left side the right's sound quieter and later: the
+      // mix plays below the sides' mean power (17.6 dB in 1000326), named.
+      {1000301, {kSamplerEmaxII}},
+      {1000326, {kSamplerEmaxII}},
       // A 59-point kit loop played 36 semitones down, its points coded
       // 1.499 dB quieter over its area's lowest key's 50 ms and 1.56 over a
       // key two semitones up: a loop of few points loses most over a span
