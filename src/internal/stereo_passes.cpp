@@ -129,8 +129,8 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
       part.leftInUse = kind == 2 ? 0 : 1;
       part.rightInUse = kind == 2 ? 1 : 0;
       part.name = SplitName(kNamePrefix[kind], s.name);
-      // The mono mix plays the mean of the sides: its level is measured
-      // against theirs.
+      // The mono mix plays the mean of the sides, under the pair: its level
+      // is measured against theirs.
       if (kind == 0) part.mixedFrom = {s.wavPath};
       WavFileRecord record = *source;
       record.id = nextWav++;

@@ -799,13 +799,13 @@ double LaneSquares(const RateLossLane& lane, std::size_t h0, std::size_t h1) {
 }
 
 // The power of a mix's sides (the item's `sides`) over the frames heard, in
-// the units of a lane's `before` of `channels`: the mean of the sides' sums
-// of squares, point i of the lane being frame frameOf(i) of the `count` read
+// the units of a lane's `before`: the sum of the sides' sums of squares (a
+// player pans the sides apart, each heard whole; the mix is one voice of
+// their mean points, 3 dB under alike sides), point i of the lane being frame frameOf(i) of the `count` read
 // from `first`. False where a side cannot be read or holds other frames
 // than the mix's `frames`.
 bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t frames, std::uint32_t first, std::uint32_t count,
-                const std::function<std::size_t(std::size_t)>& frameOf, std::size_t h0, std::size_t h1, std::uint32_t channels,
-                double* power) {
+                const std::function<std::size_t(std::size_t)>& frameOf, std::size_t h0, std::size_t h1, double* power) {
   double sum = 0;
   std::uint32_t sides = 0;
   for (const std::string& path : item.sides) {
@@ -829,7 +829,7 @@ bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t fra
     sides += c;
   }
   if (sides == 0) return false;
-  *power = sum / sides * channels;
+  *power = sum;
   return true;
 }
 
@@ -1257,7 +1257,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->before = LaneSquares(*lane, h0, h1);
   if (!item.sides.empty()) {
     double sides = 0;
-    if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, channels, &sides)) lane->before = sides;
+    if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, &sides)) lane->before = sides;
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;

@@ -1196,12 +1196,13 @@ TEST_F(WavFramesTest, ALoopPlayedOnIsHeardAsTheFramesItsPassesMake) {
   }
 }
 
-// A mix of a stereo pair's unlike sides plays below their mean power: the
-// measure of the mix against its sides (a file of each, or one stereo
-// file) holds that loss, over the whole, a loudest window or one across a
+// A mix of a stereo pair plays below the pair, whose sides are heard
+// together (their powers summed, as a player pans them apart): the measure
+// of the mix against its sides (a file of each, or one stereo file) holds
+// that loss, over the whole, a loudest window or one across a
 // loop's end, coded or not, at another rate or at its own (a target that
 // holds the mix as it is); without them, only what the rate loses.
-TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesMeanPower) {
+TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesSummedPower) {
   constexpr int kFrames = 8000;
   std::vector<std::int16_t> left, right, both, mix;
   for (int i = 0; i < kFrames; ++i) {
@@ -1214,8 +1215,8 @@ TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesMeanPower) {
   PutPcm("R.WAV", 1, 44100, right);
   PutPcm("S.WAV", 2, 44100, both);
   PutPcm("M.WAV", 1, 44100, mix);
-  // The sides' mean power over the mix's: (1 + 1e-4) / 2 against 1.01^2 / 4.
-  const double lost = 10 * std::log10((1 + 1e-4) / 2 / (1.01 * 1.01 / 4));
+  // The sides' summed power over the mix's: 1 + 1e-4 against 1.01^2 / 4.
+  const double lost = 10 * std::log10((1 + 1e-4) / (1.01 * 1.01 / 4));
   const std::vector<std::vector<std::string>> sides{{Path("L.WAV"), Path("R.WAV")}, {Path("S.WAV")}, {}};
   for (const auto& of : sides)
     for (const int heard : {0, 1})
