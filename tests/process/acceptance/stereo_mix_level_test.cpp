@@ -6,7 +6,8 @@
 // Each key plays at its source's level or the report names it. So do the
 // pairs where a quiet mono layer of their keys takes the second voice of
 // the key's voicegroup: a target that holds pairs as two voices mixes them
-// there.
+// there, and so do they where the user asks that stereo samples be mixed
+// to mono.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "prefs/preference_tables.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -96,6 +98,30 @@ TEST_P(LayeredStereoMixLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
   const Target& t = Targets()[GetParam()];
   ExpectEveryKeyNamed(UnlikeSidesFont(app.ctx, true), t, 1);
 }
+
+// The targets that ask how their stereo samples are kept, their sounds
+// each mixed to mono there.
+class AskedStereoMixLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(AskedStereoMixLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
+  const Target& t = Targets()[GetParam()];
+  std::int32_t& handling = PrefTables().StereoSampleHandling[static_cast<std::size_t>(t.type.value())];
+  const std::int32_t before = handling;
+  handling = 0;
+  ExpectEveryKeyNamed(UnlikeSidesFont(app.ctx), t, 1);
+  handling = before;
+}
+
+std::vector<std::size_t> AskingTargets() {
+  std::vector<std::size_t> out;
+  for (std::size_t t = 0; t < Targets().size(); ++t)
+    if (Targets()[t].type != kSamplerEmulatorII && Targets()[t].type != kSamplerSp12 && Targets()[t].type != kSamplerEmulatorI)
+      out.push_back(t);
+  return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, AskedStereoMixLevel, ::testing::ValuesIn(AskingTargets()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 INSTANTIATE_TEST_SUITE_P(Targets, LayeredStereoMixLevel, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
