@@ -365,8 +365,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       const RateLossFigures& f = figuresOf(at, key);
       any = true, silent = silent && f.silent;
       near = near || NearRateLossMark(f, besides(v), deltaCoded, held->louderNamed);
-      if (why.empty())
-        why = MixAtOwnRateWhy(RateLossWhy(f, besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak)), key, at);
+      if (why.empty()) why = MixAtOwnRateWhy(RateLossWhy(f, besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak)), key, at);
       if (!why.empty() && !held->heardSilent) break;
     }
     // Near the mark, over every key's span: a key between two measured
