@@ -268,6 +268,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // Stereo voices of mono kit voices read back as two sides, each in an
       // exclusive class of its own.
       {1000300, {kSamplerEmaxII}},
+      // Stereo pairs kept as the two voices of Emax-I key areas panned hard
+      // apart, each side its own power in a channel of its own.
+      {1000310, {kSamplerEmaxI}},
       // A 59-point kit loop played 36 semitones down, its points coded
       // 1.499 dB quieter over its area's lowest key's 50 ms and 1.56 over a
       // key two semitones up: a loop of few points loses most over a span
