@@ -1,8 +1,8 @@
 // Stereo pairs of unlike sides (one loud, one near silent, or the two
 // apart in phase), converted through the screens to every target: a
-// target that plays a pair as one mono voice plays the mean of its sides,
-// as much as 3 dB below their mean power (and further where they nearly
-// cancel).
+// target that plays a pair as one mono voice plays the mean of its sides'
+// points, 3 dB under the pair of alike sides (whose powers add) and
+// further under unlike ones (16 dB more where they nearly cancel).
 // Each key plays at its source's level or the report names it. So do the
 // pairs where a quiet mono layer of their keys takes the second voice of
 // the key's voicegroup: a target that holds pairs as two voices mixes them
@@ -81,8 +81,8 @@ TEST_P(StereoMixLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
 }
 
 // The targets that play such a pair as one voice, or as the pair: the
-// Emax-I and the Emulator III family play one side, or both as voices of
-// their own, for which the judge hears 3 dB more than the pair's mean.
+// Emax-I and the Emulator III family play both sides as voices of their
+// own, the pair itself.
 std::vector<std::size_t> MixingTargets() {
   std::vector<std::size_t> out;
   for (std::size_t t = 0; t < Targets().size(); ++t)
