@@ -129,6 +129,9 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
       part.leftInUse = kind == 2 ? 0 : 1;
       part.rightInUse = kind == 2 ? 1 : 0;
       part.name = SplitName(kNamePrefix[kind], s.name);
+      // The mono mix plays the mean of the sides, under the pair: its level
+      // is measured against theirs.
+      if (kind == 0) part.mixedFrom = {s.wavPath};
       WavFileRecord record = *source;
       record.id = nextWav++;
       record.channels = 1;
@@ -165,6 +168,7 @@ ResultRecord NameSplitStereoSamples(CallContext& ctx, InternalBank& bank, Stereo
           part.ownSample.rightInUse = kind == 2 ? 1 : 0;
           part.ownSample.wavPath = kindPath[kind];
           part.ownSample.secondPath = s.wavPath;
+          part.ownSample.mixedFrom = kind == 0 ? std::vector<std::string>{s.wavPath} : std::vector<std::string>{};
         }
         (kind == 0 ? vs.monoVoice : kind == 1 ? vs.leftVoice : vs.rightVoice) = part.number;
         newVoices.push_back(part);

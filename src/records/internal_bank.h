@@ -71,7 +71,7 @@ struct SampleInfo {
   std::int32_t resampledFromRate = 0;
   // The WAV files a mono mix of a stereo pair was made of (a stereo file, or
   // a mono file of each side; empty where it is no mix): what the mix plays
-  // is measured against the mean power of their sides.
+  // is measured against the summed power of their sides.
   std::vector<std::string> mixedFrom;
   // A copy a conversion made of a sample's points to play them octaves
   // away: how many octaves above the sample it plays them (fewer points),

@@ -67,11 +67,22 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, doub
   // Frames resampled already are taken at as much more than their own rate.
   if (before && taken > 0 && s.sampleRate > 0)
     taken = static_cast<std::int32_t>(std::lround(static_cast<double>(from) * taken / s.sampleRate));
-  if (path.empty() || rate <= 0 || from <= 0 || ((taken > 0 ? taken : from) == rate && !deltaCoded)) return false;
+  // A mix of a stereo pair kept at its rate is still measured: against its
+  // sides it may play quieter.
+  if (path.empty() || rate <= 0 || from <= 0 || ((taken > 0 ? taken : from) == rate && !deltaCoded && s.mixedFrom.empty()))
+    return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   *key = {path,   s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0,
           attack, deltaCoded ? gain : 1.0, s.mixedFrom, spans, taken == from ? 0 : std::max(taken, 0)};
   return true;
+}
+
+// What a figure of "sample rate" is of a mix of a stereo pair the target
+// holds at the rate it was made at: the mix's own loss against its sides.
+std::string MixAtOwnRateWhy(std::string why, const RateLossKey& key, std::int32_t rate) {
+  const std::int32_t taken = std::get<10>(key) > 0 ? std::get<10>(key) : std::get<3>(key);
+  if (why == "sample rate" && !std::get<8>(key).empty() && taken == rate) return "stereo mix";
+  return why;
 }
 
 } // namespace
@@ -354,7 +365,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       const RateLossFigures& f = figuresOf(at, key);
       any = true, silent = silent && f.silent;
       near = near || NearRateLossMark(f, besides(v), deltaCoded, held->louderNamed);
-      if (why.empty()) why = RateLossWhy(f, besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak));
+      if (why.empty()) why = MixAtOwnRateWhy(RateLossWhy(f, besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak)), key, at);
       if (!why.empty() && !held->heardSilent) break;
     }
     // Near the mark, over every key's span: a key between two measured
@@ -365,7 +376,8 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         for (const auto& [at, taken] : ratesOf(v, *s)) {
           RateLossKey key;
           if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key)) continue;
-          why = RateLossWhy(figuresOf(at, key), besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak));
+          why = MixAtOwnRateWhy(RateLossWhy(figuresOf(at, key), besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak)),
+                                key, at);
           if (!why.empty()) break;
         }
     if (held->heardSilent && any && silent) held->heardSilent->insert(v.number);

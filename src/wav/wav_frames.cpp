@@ -708,6 +708,12 @@ double RateLossStep(std::int32_t fromRate, std::int32_t toRate) { return static_
 // frames at.
 std::int32_t MadeFromRate(const WavRateLossItem& item) { return item.takenRate > 0 ? item.takenRate : item.fromRate; }
 
+// Whether the points made are measured against those heard: at another
+// rate, or, of a mix of a stereo pair, at its own (its sides are heard).
+bool MeasuresMade(const WavRateLossItem& item, std::int32_t toRate) {
+  return toRate != MadeFromRate(item) || !item.sides.empty();
+}
+
 // The frames an item hears of the n it reads, [first, end): heardCount from
 // heardFrom (0: to the end); a loudest window lies among them.
 std::pair<std::size_t, std::size_t> HeardFrames(const WavRateLossItem& item, std::size_t n) {
@@ -806,13 +812,13 @@ double LaneSquares(const RateLossLane& lane, std::size_t h0, std::size_t h1) {
 }
 
 // The power of a mix's sides (the item's `sides`) over the frames heard, in
-// the units of a lane's `before` of `channels`: the mean of the sides' sums
-// of squares, point i of the lane being frame frameOf(i) of the `count` read
+// the units of a lane's `before`: the sum of the sides' sums of squares (a
+// player pans the sides apart, each heard whole; the mix is one voice of
+// their mean points, 3 dB under alike sides), point i of the lane being frame frameOf(i) of the `count` read
 // from `first`. False where a side cannot be read or holds other frames
 // than the mix's `frames`.
 bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t frames, std::uint32_t first, std::uint32_t count,
-                const std::function<std::size_t(std::size_t)>& frameOf, std::size_t h0, std::size_t h1, std::uint32_t channels,
-                double* power) {
+                const std::function<std::size_t(std::size_t)>& frameOf, std::size_t h0, std::size_t h1, double* power) {
   double sum = 0;
   std::uint32_t sides = 0;
   for (const std::string& path : item.sides) {
@@ -836,7 +842,7 @@ bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t fra
     sides += c;
   }
   if (sides == 0) return false;
-  *power = sum / sides * channels;
+  *power = sum;
   return true;
 }
 
@@ -1127,7 +1133,7 @@ void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossL
       PassSquareSums(HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1, warm), j0, j1);
   const double mean = lane.before / static_cast<double>(heard * lane.channels);
   const auto points = static_cast<double>((j1 - j0) * lane.channels);
-  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
+  if (MeasuresMade(item, toRate)) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
 }
 
@@ -1186,7 +1192,8 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
                    RateLossLane* lane, RateLossRead& read) {
   item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
   const std::int32_t madeFrom = MadeFromRate(item);
-  if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded)) return false;
+  // A mix kept at its rate is measured against its sides.
+  if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded && item.sides.empty())) return false;
   if (!OpenRateLossRead(ctx, item, read)) return false;
   const std::uint32_t channels = read.channels;
   const std::uint32_t frames = read.frames;
@@ -1277,7 +1284,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->before = LaneSquares(*lane, h0, h1);
   if (!item.sides.empty()) {
     double sides = 0;
-    if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, channels, &sides)) lane->before = sides;
+    if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, &sides)) lane->before = sides;
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
@@ -1297,7 +1304,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     // than the rounding of the figure's own arithmetic.
     const double mean = lane->before / static_cast<double>(heard * channels);
     const double enough = mean * lane->madeMost * std::pow(10.0, -(item.namedAbove - 1e-6) / 10);
-    lane->afterEnough = toRate != madeFrom ? enough : -RateLossLane::kNever;
+    lane->afterEnough = MeasuresMade(item, toRate) ? enough : -RateLossLane::kNever;
     lane->heldEnough = coded ? enough * item.gain * item.gain : -RateLossLane::kNever;
     // Codes that may play them louder by the figure: measured to the end.
     if (coded && CodesMayPlayLouder(mean * item.gain * item.gain, SmallestDeltaStep(leak), item.namedAbove))
@@ -1326,7 +1333,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
   const std::int32_t madeFrom = MadeFromRate(item);
   if (lane.decided) {
     // Neither can pass namedAbove: the bounds they lie under.
-    if (toRate != madeFrom) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
+    if (MeasuresMade(item, toRate)) item.decibels = 10 * std::log10(before * lane.madeMost / lane.after);
     // (Points the codes may play louder are never decided: the codes' bound
     // is no figure of that.)
     if (coded) item.codedDecibels = std::max(0.0, 10 * std::log10(before * lane.gain * lane.gain * lane.madeMost / lane.held));
@@ -1338,7 +1345,7 @@ void FinishRateLoss(RateLossLane& lane, std::int32_t toRate, bool coded, bool wh
       HeardShort(item, lane.heard) && lane.made > 0
           ? (static_cast<double>(lane.heard) / madeFrom) / (static_cast<double>(lane.made / lane.channels) / toRate)
           : 1.0;
-  if (toRate != madeFrom) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
+  if (MeasuresMade(item, toRate)) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(before / after * lasting);
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(before * lane.gain * lane.gain / held * lasting);
 }
 

@@ -123,8 +123,9 @@ struct WavRateLossItem {
   double gain = 1;
   // Where `path` is a mono mix of a stereo pair: the files it was made of
   // (a stereo file, or a file of each side, of its frames). The figures are
-  // then of the points made against the mean power of the sides over the
-  // frames heard, not the mix's: a mix of unlike sides plays quieter.
+  // then of the points made against the summed power of the sides over
+  // the frames heard (a player pans them apart), not the mix's: a mix plays
+  // 3 dB under alike sides, more under unlike ones.
   std::vector<std::string> sides{};
   // At 0 or above, for a loop heard alone (heardFrom its start, to the
   // frames' end): the frame the target's range of the file begins at. Where

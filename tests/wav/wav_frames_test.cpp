@@ -1255,11 +1255,13 @@ TEST_F(WavFramesTest, ALoopPlayedOnIsHeardAsTheFramesItsPassesMake) {
   }
 }
 
-// A mix of a stereo pair's unlike sides plays below their mean power: the
-// measure of the mix against its sides (a file of each, or one stereo
-// file) holds that loss, over the whole, a loudest window or one across a
-// loop's end; without them, only what the rate loses.
-TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesMeanPower) {
+// A mix of a stereo pair plays below the pair, whose sides are heard
+// together (their powers summed, as a player pans them apart): the measure
+// of the mix against its sides (a file of each, or one stereo file) holds
+// that loss, over the whole, a loudest window or one across a
+// loop's end, coded or not, at another rate or at its own (a target that
+// holds the mix as it is); without them, only what the rate loses.
+TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesSummedPower) {
   constexpr int kFrames = 8000;
   std::vector<std::int16_t> left, right, both, mix;
   for (int i = 0; i < kFrames; ++i) {
@@ -1272,20 +1274,22 @@ TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesMeanPower) {
   PutPcm("R.WAV", 1, 44100, right);
   PutPcm("S.WAV", 2, 44100, both);
   PutPcm("M.WAV", 1, 44100, mix);
-  // The sides' mean power over the mix's: (1 + 1e-4) / 2 against 1.01^2 / 4.
-  const double lost = 10 * std::log10((1 + 1e-4) / 2 / (1.01 * 1.01 / 4));
+  // The sides' summed power over the mix's: 1 + 1e-4 against 1.01^2 / 4.
+  const double lost = 10 * std::log10((1 + 1e-4) / (1.01 * 1.01 / 4));
   const std::vector<std::vector<std::string>> sides{{Path("L.WAV"), Path("R.WAV")}, {Path("S.WAV")}, {}};
   for (const auto& of : sides)
-    for (const int heard : {0, 1}) {
-      SCOPED_TRACE(of.size() * 10 + static_cast<std::size_t>(heard));
-      WavRateLossItem item{.path = Path("M.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1,
-                           .codedDecibels = -1, .result = InitResultRecord(), .sides = of};
-      if (heard == 1) item.heardCount = kFrames, item.loudestWindow = 2205, item.loopOnFrom = 2000;
-      GetWavRateLosses(ctx, std::span(&item, 1), 27778, true, DeltaLeak::kMuLaw);
-      ASSERT_TRUE(item.result.ok());
-      EXPECT_NEAR(item.decibels, of.empty() ? 0 : lost, 0.1);
-      EXPECT_NEAR(item.codedDecibels, of.empty() ? 0 : lost, 0.3);
-    }
+    for (const int heard : {0, 1})
+      for (const int rate : {27778, 44100})
+        for (const bool coded : {true, false}) {
+          SCOPED_TRACE(::testing::Message() << of.size() << " sides, heard " << heard << ", " << rate << " Hz, coded " << coded);
+          WavRateLossItem item{.path = Path("M.WAV"), .first = 0, .count = kFrames, .fromRate = 44100, .decibels = -1,
+                               .codedDecibels = -1, .result = InitResultRecord(), .sides = of};
+          if (heard == 1) item.heardCount = kFrames, item.loudestWindow = 2205, item.loopOnFrom = 2000;
+          GetWavRateLosses(ctx, std::span(&item, 1), rate, coded, DeltaLeak::kMuLaw);
+          ASSERT_TRUE(item.result.ok());
+          EXPECT_NEAR(item.decibels, of.empty() ? 0 : lost, 0.1);
+          if (coded) EXPECT_NEAR(item.codedDecibels, of.empty() ? 0 : lost, 0.3);
+        }
 }
 
 // The Emulator II's 8-bit delta codes, made as its writer makes them, of

@@ -134,6 +134,24 @@ KeyAreaVelocities EiiiKeyAreaVelocities(CallContext& ctx, bool esi) {
   };
 }
 
+// "stereo mix" for a voice of a stereo pair the family holds mixed to mono
+// (the user's choice, or a preset that fits its memory only so), whose mix,
+// with its attenuation's step, plays kRateLossNamed or more under the pair:
+// the family keeps each sample's rate, at which only a mix is measured.
+VoiceLevelReason EiiiStereoMixReason(CallContext& ctx, const InternalBank& bank) {
+  std::map<std::int32_t, std::int32_t> rateOf; // by sample number
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid && !s.mixedFrom.empty()) rateOf.emplace(s.number, s.sampleRate);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid && HasOwnSample(v) && !v.ownSample.mixedFrom.empty())
+      rateOf.emplace(v.ownSample.number, v.ownSample.sampleRate);
+  if (rateOf.empty()) return nullptr;
+  HeldPointsOf held;
+  held.bySample = true;
+  held.besides = EiiiAttenuationSteps(ctx, bank);
+  return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
+}
+
 } // namespace
 
 ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -177,7 +195,8 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   const VoiceLevelReason levelReason =
-      BothLevelReasons(EiiiAttenuationReason(ctx), ResampledCopyReason(ctx, bank, copies, EiiiAttenuationSteps(ctx, bank)));
+      BothLevelReasons(BothLevelReasons(EiiiAttenuationReason(ctx), EiiiStereoMixReason(ctx, bank)),
+                       ResampledCopyReason(ctx, bank, copies, EiiiAttenuationSteps(ctx, bank)));
   return WriteFramedTranslationReport(
       ctx, lines, bank, request, views, EiiiStereoVerdict(request.stereoHandling, request.stereoVerdict),
       {.plainSampleNumbers = 0,

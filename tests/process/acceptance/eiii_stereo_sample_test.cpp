@@ -1,7 +1,7 @@
 // An Emulator III, IIIX or ESI sample of both channels plays them as one
-// stereo voice: the acceptance's reader of the bank's bytes hears both, at
-// their mean power as it hears a SoundFont's pair, so that a channel lost
-// or played at another level is heard, and QORV's read-back of such a bank
+// stereo voice: the acceptance's reader of the bank's bytes hears both,
+// each its power in a channel of its own as a SoundFont's pair is heard,
+// so that a channel lost or played at another level is heard, and QORV's read-back of such a bank
 // plays each key as its bytes give it.
 #include <gtest/gtest.h>
 
@@ -60,12 +60,12 @@ protected:
   }
 };
 
-TEST_P(EiiiStereoSample, BothChannelsPlayAsOneVoiceOfTheirMeanPower) {
+TEST_P(EiiiStereoSample, BothChannelsPlayEachItsPower) {
   std::size_t layers = 0;
   const double db = KeyDb(Bank(16000, 8000), &layers);
   EXPECT_EQ(layers, 2u);
-  const double mean = 10 * std::log10((std::pow(10.0, SineDb(16000) / 10) + std::pow(10.0, SineDb(8000) / 10)) / 2);
-  EXPECT_NEAR(db, mean, 0.3) << "the left channel alone is " << SineDb(16000) << " dB";
+  const double both = 10 * std::log10(std::pow(10.0, SineDb(16000) / 10) + std::pow(10.0, SineDb(8000) / 10));
+  EXPECT_NEAR(db, both, 0.3) << "the left channel alone is " << SineDb(16000) << " dB";
 }
 
 // A true fault of that shape: a bank whose right channel is silent plays
@@ -74,7 +74,7 @@ TEST_P(EiiiStereoSample, ASilentChannelIsHeard) {
   std::size_t layers = 0;
   const double alike = KeyDb(Bank(16000, 16000), &layers);
   const double lost = KeyDb(Bank(16000, 0), &layers);
-  EXPECT_NEAR(alike, SineDb(16000), 0.3);
+  EXPECT_NEAR(alike, SineDb(16000) + 3.01, 0.3);
   EXPECT_NEAR(alike - lost, 3.01, 0.3);
   EXPECT_GT(alike - lost, kLevelMarkDb);
 }

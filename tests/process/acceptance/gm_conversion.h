@@ -133,10 +133,12 @@ inline std::map<int, std::array<std::vector<po::Layer>, 88>> PlayedBy(const Targ
 }
 
 // The sound of a key: how long its longest layer sounds while held, and its
-// level at each of the judged velocities (the sides of a stereo pair as one
-// voice of their mean power; two zones of one side are two voices of it).
-// A pair's sides share their settings, so a side silent where the other
-// sounds is a side of no power: a channel lost, not a pair of one side.
+// level at each of the judged velocities: the power of all its voices, both
+// sides of a stereo pair among them, as a SoundFont player sounds them (two
+// sides panned apart put each its own power in a channel of its own, linked
+// or not; a voice's power is its own wherever it is panned). A pair's sides
+// share their settings, so a side silent where the other sounds is a
+// channel lost.
 struct KeySound {
   double seconds = 0;
   std::array<double, 2> level{po::kSilent, po::kSilent};
@@ -151,20 +153,9 @@ struct Voice {
 inline KeySound Combine(const std::vector<Voice>& voices) {
   KeySound out;
   for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
-    // By pair, the power of each of its sides.
-    std::map<int, std::map<int, double>> pairs;
     double power = 0;
-    int own = -1;
-    for (const Voice& x : voices) {
-      const double p = x.level[v] == po::kSilent ? 0 : std::pow(10.0, x.level[v] / 10);
-      if (x.pair < 0) power += p;
-      else pairs[x.pair][x.side >= 0 ? x.side : --own] += p;
-    }
-    for (const auto& [id, sides] : pairs) {
-      double sum = 0;
-      for (const auto& [side, p] : sides) sum += p;
-      if (sum > 0) power += sum / static_cast<double>(sides.size());
-    }
+    for (const Voice& x : voices)
+      if (x.level[v] != po::kSilent) power += std::pow(10.0, x.level[v] / 10);
     out.level[v] = power > 0 ? 10 * std::log10(power) : po::kSilent;
   }
   for (const Voice& x : voices)
