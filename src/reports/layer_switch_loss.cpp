@@ -31,11 +31,6 @@ constexpr double kLayerLevelNear = 0.5;
 // one is sought about the loudest windows of the half-octave paces beside it.
 constexpr std::int32_t kKeyPaceFrames = 1 << 16;
 
-// The power a source's stereo pair is heard at, from the sum of its sides'
-// powers: their mean, the reference the rate-loss measure tells a mix's
-// losses against (SidesPower), so that the two agree.
-double PairPowerOfSides(double sum, std::size_t sides) { return sides > 0 ? sum / static_cast<double>(sides) : sum; }
-
 VelocitySet Between(std::int32_t low, std::int32_t high) {
   const std::int32_t from = std::max(low, 1), to = std::min(high, 127);
   if (from > to) return {};
@@ -98,7 +93,7 @@ struct LayerLevels {
   // where its points cannot be read. The sample is measured at paces half
   // an octave apart, the key's level found between the two beside it;
   // `exact`: at the key's own pace, over its own 50 ms. With `sides`, a
-  // mono mix of a stereo pair is heard as the mean power of its sides, as
+  // mono mix of a stereo pair is heard as its sides' powers added, as
   // the source plays the pair: a mix of sides apart in phase plays some dB
   // below them.
   double PowerOf(const InternalVoice& v, double factor, bool exact = false, bool sides = false) {
@@ -114,18 +109,19 @@ struct LayerLevels {
     const bool once = v.parameters[kVoiceLoopEnabled] == 0;
     double power = s == nullptr ? kUnknownPower : SamplePower(*s, once, factor, exact);
     if (s != nullptr && sides && !s->mixedFrom.empty()) {
-      // Each side over the mix's frames: a file of each, or a stereo file,
-      // whose power is its two channels' mean.
-      const bool stereoFile = s->mixedFrom.size() == 1;
+      // Each side over the mix's frames: a file of each, or a stereo file
+      // of both.
       double sum = 0;
       for (const std::string& path : s->mixedFrom) {
         SampleInfo side = *s;
         side.wavPath = path;
         side.mixedFrom.clear();
         const double p = SamplePower(side, once, factor, exact);
-        sum = p < 0 || sum < 0 ? kUnknownPower : sum + (stereoFile ? 2 * p : p);
+        sum = p < 0 || sum < 0 ? kUnknownPower : sum + p;
       }
-      if (sum >= 0) power = PairPowerOfSides(sum, stereoFile ? 2 : s->mixedFrom.size());
+      // A pair plays at its sides' powers added, the reference the rate-loss
+      // measure tells a mix's losses against (SidesPower), so the two agree.
+      if (sum >= 0) power = sum;
     }
     return (power < 0 ? 1 : power) * std::pow(10.0, -db / 10);
   }
@@ -164,7 +160,7 @@ struct LayerLevels {
     double p = 0;
     const bool read = file.read && WavLoudestPowerAt(file.points, s.loopOn == 1 && once ? heardOnce : s,
                                                      std::exp2(step / 2.0), &p, false, &at->second.where);
-    at->second.power = read ? p : kUnknownPower;
+    at->second.power = read ? p * std::max(file.points.channels, 1) : kUnknownPower;
     if (where != nullptr) *where = at->second.where;
     return at->second.power;
   }
@@ -202,7 +198,7 @@ struct LayerLevels {
       read = measured && WavKeyPowerNear(ctx, heard.wavPath, heard, factor, std::span(near.data(), between ? 2 : 1), &p,
                                          &keyWindows[0]);
     }
-    at->second = read ? p : kUnknownPower;
+    at->second = read ? p * ChannelsOf(heard.wavPath) : kUnknownPower;
     return at->second;
   }
 
@@ -211,6 +207,7 @@ struct LayerLevels {
     bool read = false;
     WavPoints points;
   };
+  std::map<std::string, int> channelsOf;
   // The file of `path` among the two kept, read in place of the one used
   // less lately where it is neither.
   KeptFile& FileOf(const std::string& path) {
@@ -219,9 +216,17 @@ struct LayerLevels {
       if (files[0].path != path) {
         files[0].path = path;
         files[0].read = ReadWavPoints(ctx, path, &files[0].points);
+        channelsOf[path] = std::max(files[0].points.channels, 1);
       }
     }
     return files[0];
+  }
+
+  // A file's channels, each heard on its own side: a stereo file plays at
+  // its channels' powers added, as a pair's sides do.
+  int ChannelsOf(const std::string& path) {
+    const auto at = channelsOf.find(path);
+    return at != channelsOf.end() ? at->second : std::max(FileOf(path).points.channels, 1);
   }
 
   // How many times as fast as its rate the voice of a slot plays its points
