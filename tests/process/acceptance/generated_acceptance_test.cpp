@@ -295,6 +295,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // velocity from the mix's level at the top as the source does from the
       // sides'.
       {1000328, {kSamplerEmulatorII}},
+      // The same voice kept as a stereo sample on the Emulator III family:
+      // between the switches it plays its channels added where the source
+      // plays its mono layer, 3 dB louder, named for its velocity.
+      {1000328, {kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi}},
       // A stereo voice whose sides' loops end before they start (held in
       // order), one side's held points silent: the pair plays at half power.
       {1000190, {kSamplerEmulatorII}},
