@@ -1013,16 +1013,18 @@ std::size_t RescaledFrames(CallContext& ctx, std::size_t frames, std::int32_t fr
 
 // The points [from, to) a target holds a loop of frames [loopFrom, loopEnd)
 // at, of a sample of frames [heardFrom, n) at the item's rate: its start
-// and length rescaled; where the sample's rescaled ends leave it a point
-// past the sample's last, the writer holds it back inside, its length kept
-// (RescaleSampleInfo).
+// and length rescaled; where they leave it past the sample's length cut
+// alone, the writer holds the sample's points to the loop's end as far as
+// the sample's rescaled end reaches, and holds the loop back inside only
+// past that, its length kept (RescaleSampleInfo).
 std::pair<std::size_t, std::size_t> HeldLoopPoints(CallContext& ctx, const WavRateLossItem& item, std::size_t heardFrom,
                                                    std::size_t loopFrom, std::size_t loopEnd, std::size_t n,
                                                    std::int32_t toRate) {
   const std::size_t at = RescaledFrames(ctx, loopFrom, MadeFromRate(item), toRate);
   const std::size_t length = RescaledFrames(ctx, loopEnd - loopFrom, MadeFromRate(item), toRate);
   const std::size_t first = RescaledFrames(ctx, heardFrom, MadeFromRate(item), toRate);
-  const std::size_t last = first + RescaledFrames(ctx, n - heardFrom, MadeFromRate(item), toRate);
+  const std::size_t cut = first + RescaledFrames(ctx, n - heardFrom, MadeFromRate(item), toRate);
+  const std::size_t last = std::max(cut, std::min(at + length, RescaledFrames(ctx, n, MadeFromRate(item), toRate)));
   if (at + length > last && length <= last - first) return {last - length, last};
   return {at, at + length};
 }

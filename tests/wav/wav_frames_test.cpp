@@ -1304,12 +1304,13 @@ TEST_F(WavFramesTest, AQuietSoundsCodesAreHeardOverTheirOwnLoudestWindow) {
 }
 
 // A voice's range of a file whose loop runs to its end, at a rate whose
-// rescaled ends leave the loop a point past the range's last: the writer
-// holds the loop back inside, its length kept, and a key's passes play those
-// points, not the one past them. Here that point alone holds the loud end
-// of the loop's frames: counted, the loss read 2 dB where the points held
-// lose 7.
-TEST_F(WavFramesTest, ALoopHeldBackInsideItsRangeIsHeardAsTheWriterHoldsIt) {
+// rescaled ends leave the loop a point past the range's length cut alone:
+// the writer holds the range's points to the loop's end, which the range's
+// own rescaled end reaches, and a key's passes play those points. Here that
+// point alone holds the loud end of the loop's frames: the loop held back
+// inside a point lost 7 dB, and the measure that heard it so read 7 where
+// the points held lose 2.
+TEST_F(WavFramesTest, ALoopPastItsRangesCutLengthIsHeardAsTheWriterHoldsIt) {
   constexpr int kFrames = 1250, kCut = 38, kLoopFrom = 48, kWindow = 5000;
   constexpr std::int32_t kFrom = 769840, kTo = 27778;
   std::vector<std::int16_t> frames;
@@ -1324,6 +1325,7 @@ TEST_F(WavFramesTest, ALoopHeldBackInsideItsRangeIsHeardAsTheWriterHoldsIt) {
   SampleInfo held;
   RescaleSampleInfo(ctx, kTo, range, &held);
   ASSERT_EQ(held.loopStart + held.loopLength, held.length) << "the loop is held inside";
+  ASSERT_EQ(held.start + held.length, RescaleBySampleRate(ctx, kFrames, kFrom, kTo)) << "to the range's end";
   const double step = static_cast<double>(kFrom) / kTo;
   const auto made = [&](int j) {
     const double p = j * step;
@@ -1340,7 +1342,7 @@ TEST_F(WavFramesTest, ALoopHeldBackInsideItsRangeIsHeardAsTheWriterHoldsIt) {
   while (played.size() < 4 * static_cast<std::size_t>(kWindow / step))
     for (int j = held.start + held.loopStart; j < held.start + held.length; ++j) played.push_back(made(j));
   const double lost = 10 * std::log10(LoudestMean(heard, kWindow) / LoudestMean(played, static_cast<std::size_t>(std::lround(kWindow / step))));
-  ASSERT_GT(lost, 5);
+  ASSERT_LT(lost, 3) << "the loud end held";
   WavRateLossItem item{.path = Path("R.WAV"), .first = 0, .count = kFrames, .fromRate = kFrom, .decibels = -1,
                        .codedDecibels = -1, .result = InitResultRecord(), .heardFrom = kCut, .heardCount = kFrames - kCut,
                        .loudestWindow = kWindow, .loopOnFrom = kCut + kLoopFrom};
@@ -1348,7 +1350,7 @@ TEST_F(WavFramesTest, ALoopHeldBackInsideItsRangeIsHeardAsTheWriterHoldsIt) {
   std::vector<std::int16_t> loopFrames(frames.begin() + kCut + kLoopFrom, frames.end()), loopPoints;
   for (int j = held.start + held.loopStart; j < held.start + held.length; ++j) loopPoints.push_back(made(j));
   const double loopLost = 10 * std::log10(LoudestMean(loopFrames, loopFrames.size()) / LoudestMean(loopPoints, loopPoints.size()));
-  ASSERT_GT(loopLost, 5);
+  ASSERT_LT(loopLost, 3);
   WavRateLossItem loop = item;
   loop.heardFrom = kCut + kLoopFrom, loop.heardCount = kFrames - kCut - kLoopFrom, loop.loudestWindow = 0, loop.loopOnFrom = -1;
   loop.rangeFrom = kCut;

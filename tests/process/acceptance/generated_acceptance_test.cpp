@@ -277,6 +277,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // 2 semitones up: its words play it louder over that key's 50 ms than
       // over 50 ms at its own rate.
       {16052, {kSamplerSp12}},
+      // A zone from 78 points in, looped over its sample's last 17 points (a
+      // saw's), played from a copy two octaves up: its length cut alone fell
+      // a point short of the loop's end, and the loop moved back onto the
+      // saw's top played 2.2 dB louder.
+      {20086, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
