@@ -283,6 +283,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // saw's top played 2.2 dB louder.
       {20086, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // A quiet kit strike of 883 points at 48 kHz played once within its
+      // 50 ms, made again at the Emax II's 44,100 Hz: its points, cut toward
+      // zero, lose 1.5102 dB, the values made 1.4973.
+      {20361, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
