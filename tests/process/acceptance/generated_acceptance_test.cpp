@@ -288,6 +288,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // zero, lose 1.5102 dB, the values made 1.4973.
       {20361, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator I area's sample played once 2908 cents sharp (its bank
+      // under the tuning note), its 204 periods its zone's, 13.5 cents from
+      // another zone's pitch.
+      {20515, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
