@@ -39,10 +39,13 @@ bool LoopInside(std::int64_t loopStart, std::int64_t loopLength, std::int64_t le
   return loopStart >= 0 && loopLength >= 0 && loopStart + loopLength <= length;
 }
 
-// A loop moved back onto the points, as long as it was, where it passes them.
-void HoldLoopInside(std::int32_t length, std::int32_t* loopStart, std::int32_t loopLength) {
-  if (LoopInside(*loopStart, loopLength, length) || loopLength > length) return;
-  *loopStart = length - loopLength;
+// A loop that passes the points, as long as it was: the points are held to
+// its end where their range's own end reaches it, else it is moved back
+// onto them.
+void HoldLoopInside(std::int32_t reach, std::int32_t* length, std::int32_t* loopStart, std::int32_t loopLength) {
+  if (LoopInside(*loopStart, loopLength, *length) || loopLength > *length) return;
+  if (*loopStart >= 0 && *loopStart + loopLength <= reach) *length = *loopStart + loopLength;
+  else *loopStart = *length - loopLength;
 }
 
 } // namespace
@@ -53,6 +56,7 @@ void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, Sam
     const std::int32_t oldRate = s.sampleRate;
     const auto R = [&](std::int32_t x) { return RescaleBySampleRate(ctx, x, oldRate, newRate); };
     const std::int32_t start = R(s.start);
+    const std::int32_t reach = R(s.start + s.length) - start;
     const std::int32_t loopEnd = R(s.loopStart + s.start);
     const std::int32_t releaseEnd = R(s.releaseLoopStart + s.start);
     const bool loopInside = LoopInside(s.loopStart, s.loopLength, s.length);
@@ -64,10 +68,13 @@ void RescaleSampleInfo(CallContext& ctx, std::int32_t newRate, SampleInfo s, Sam
     s.releaseLoopLength = RescaleLoopLength(ctx, s.releaseLoopLength, oldRate, newRate);
     s.start = start;
     // Each end cut to whole points apart may take a loop that ended within
-    // the points a point past them, where a writer shortens it (a loop of
-    // 62 played 61, 28 cents sharp): it keeps its length and ends there.
-    if (loopInside) HoldLoopInside(s.length, &s.loopStart, s.loopLength);
-    if (releaseInside) HoldLoopInside(s.length, &s.releaseLoopStart, s.releaseLoopLength);
+    // the points a point past the length cut alone, where a writer shortens
+    // it (a loop of 62 played 61, 28 cents sharp): it keeps its place and
+    // length, the points reaching its end as their range's end does. Moved
+    // back, it played the point before it (a 4-point loop of a saw's last
+    // points took its top, 2.2 dB louder).
+    if (loopInside) HoldLoopInside(reach, &s.length, &s.loopStart, s.loopLength);
+    if (releaseInside) HoldLoopInside(reach, &s.length, &s.releaseLoopStart, s.releaseLoopLength);
   }
   s.sampleRate = newRate;
   if (out != nullptr) *out = std::move(s);

@@ -903,8 +903,8 @@ struct HeldLoopPass {
 };
 
 // The squares, each channel's summed, of the points a target makes at
-// `step` of a pass's frames and of the values their codes hold (none where
-// not coded, the points made as they are held, cut toward zero), as the
+// `step` of a pass's frames, as it holds them (cut toward zero), and of the
+// values their codes hold (where not coded, the points made), as the
 // points made numbered [j0, j1) need them: a point from the loop's end on
 // is the loop's again, as the target plays the points it holds pass after
 // pass, so that only the points before its end are kept, [lo, lo +
@@ -946,7 +946,7 @@ PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, do
         held = static_cast<double>(previous) * previous;
       }
       if (j < out.lo) continue;
-      const double made = y * y;
+      const double made = static_cast<double>(MadePoint(y)) * MadePoint(y);
       out.made[j - out.lo] += made, out.held[j - out.lo] += held;
     }
   }
@@ -1032,16 +1032,18 @@ std::size_t RescaledFrames(CallContext& ctx, std::size_t frames, std::int32_t fr
 
 // The points [from, to) a target holds a loop of frames [loopFrom, loopEnd)
 // at, of a sample of frames [heardFrom, n) at the item's rate: its start
-// and length rescaled; where the sample's rescaled ends leave it a point
-// past the sample's last, the writer holds it back inside, its length kept
-// (RescaleSampleInfo).
+// and length rescaled; where they leave it past the sample's length cut
+// alone, the writer holds the sample's points to the loop's end as far as
+// the sample's rescaled end reaches, and holds the loop back inside only
+// past that, its length kept (RescaleSampleInfo).
 std::pair<std::size_t, std::size_t> HeldLoopPoints(CallContext& ctx, const WavRateLossItem& item, std::size_t heardFrom,
                                                    std::size_t loopFrom, std::size_t loopEnd, std::size_t n,
                                                    std::int32_t toRate) {
   const std::size_t at = RescaledFrames(ctx, loopFrom, MadeFromRate(item), toRate);
   const std::size_t length = RescaledFrames(ctx, loopEnd - loopFrom, MadeFromRate(item), toRate);
   const std::size_t first = RescaledFrames(ctx, heardFrom, MadeFromRate(item), toRate);
-  const std::size_t last = first + RescaledFrames(ctx, n - heardFrom, MadeFromRate(item), toRate);
+  const std::size_t cut = first + RescaledFrames(ctx, n - heardFrom, MadeFromRate(item), toRate);
+  const std::size_t last = std::max(cut, std::min(at + length, RescaledFrames(ctx, n, MadeFromRate(item), toRate)));
   if (at + length > last && length <= last - first) return {last - length, last};
   return {at, at + length};
 }
@@ -1380,7 +1382,10 @@ std::size_t ResampleLanes(SteppedLanes<N>& s, std::size_t most, std::int32_t* wa
       const double f = s.p[k] - static_cast<double>(i);
       // in[k][i + 1] is the copy of the last point where i is the last.
       const double y = static_cast<double>(s.in[k][i]) * (1 - f) + static_cast<double>(s.in[k][i + 1]) * f;
-      s.after[k] += y * y;
+      // Summed as held: cut toward zero (a quiet strike's values lost
+      // 1.4973 dB, its points 1.5102).
+      const auto cut = static_cast<double>(MadePoint(y));
+      s.after[k] += cut * cut;
       if constexpr (Made) wanted[r * kPadded + k] = MadePoint(y);
       s.p[k] += s.step[k];
     }
@@ -1419,7 +1424,8 @@ __attribute__((target("avx2"))) std::size_t ResampleLanesByFour(SteppedLanes<N>&
       const __m256d a = _mm256_cvtepi32_pd(_mm_srai_epi32(_mm_slli_epi32(pair, 16), 16));
       const __m256d b = _mm256_cvtepi32_pd(_mm_srai_epi32(pair, 16));
       const __m256d y = _mm256_add_pd(_mm256_mul_pd(a, _mm256_sub_pd(one, f)), _mm256_mul_pd(b, f));
-      after[v] = _mm256_add_pd(after[v], _mm256_mul_pd(y, y));
+      const __m256d cut = _mm256_round_pd(y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+      after[v] = _mm256_add_pd(after[v], _mm256_mul_pd(cut, cut));
       // MadePoint's cut toward zero.
       if constexpr (Made)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(wanted + r * kPadded + 4 * v), _mm256_cvttpd_epi32(y));
@@ -1453,7 +1459,8 @@ ResampleLanesByEight(SteppedLanes<N>& s, std::size_t most, std::int32_t* wanted)
     const __m512d a = _mm512_maskz_cvtepi32_pd(kAll8, _mm256_srai_epi32(_mm256_slli_epi32(pair, 16), 16));
     const __m512d b = _mm512_maskz_cvtepi32_pd(kAll8, _mm256_srai_epi32(pair, 16));
     const __m512d y = _mm512_add_pd(_mm512_mul_pd(a, _mm512_sub_pd(one, f)), _mm512_mul_pd(b, f));
-    after = _mm512_add_pd(after, _mm512_mul_pd(y, y));
+    const __m512d cut = _mm512_maskz_roundscale_pd(kAll8, y, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    after = _mm512_add_pd(after, _mm512_mul_pd(cut, cut));
     // MadePoint's cut toward zero.
     if constexpr (Made) _mm256_storeu_si256(reinterpret_cast<__m256i*>(wanted + r * 8), _mm512_maskz_cvttpd_epi32(kAll8, y));
     p = _mm512_add_pd(p, step);

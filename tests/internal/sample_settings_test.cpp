@@ -73,17 +73,21 @@ TEST_F(SampleSettingsTest, RescaleMovesLoopsAsAbsolutePositions) {
 // rate, as long as it was: each of its ends cut to whole points apart took
 // a loop of 248 points from 186 points in a point past the end there, and
 // the Emulator III family's writer played it a point short (28 cents
-// sharp). One that ran past the end is carried as it was.
+// sharp). The points reach the loop's end where their whole range does:
+// moved back a point instead, a 4-point loop of a saw's last points took
+// the point before them, the saw's top, and played 2.2 dB louder. One that
+// ran past the end is carried as it was.
 TEST_F(SampleSettingsTest, RescaleKeepsALoopInsideThePointsItEndedIn) {
   struct Case {
     std::int32_t start, length, loopStart, loopLength; // at 64,000 Hz
     std::int32_t wantLength, wantLoopStart, wantLoopLength; // at 16,000 Hz
   } cases[] = {
-      {186, 1998, 1750, 248, 499, 437, 62}, // ended at the end: moved back a point
+      {186, 1998, 1750, 248, 500, 438, 62}, // ended at the end: the points reach it
       {186, 2000, 1750, 248, 500, 438, 62}, // ends before it: kept where it lies
       {0, 1998, 1750, 248, 499, 437, 62},   // no start: nothing moves
       {186, 1998, 1800, 248, 499, 450, 62}, // ran past the end: as it was
-      {186, 7, 5, 2, 1, 0, 1},              // a point of a loop the rate leaves
+      {186, 7, 5, 2, 2, 1, 1},              // a point of a loop the rate leaves, within the range's points
+      {186, 8, 7, 1, 2, 1, 1},              // one past the range's last point: moved back onto it
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.start << " " << c.length << " " << c.loopStart << " " << c.loopLength);

@@ -311,6 +311,22 @@ const std::vector<CiSeed>& CiSeeds() {
       // them left, play the zone's points at their own pace (read 24 cents
       // sharp as codes from silence).
       {20173, {kSamplerEmulatorII}},
+      // A zone from 78 points in, looped over its sample's last 17 points (a
+      // saw's), played from a copy two octaves up: its length cut alone fell
+      // a point short of the loop's end, and the loop moved back onto the
+      // saw's top played 2.2 dB louder.
+      {20086, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
+      // A quiet kit strike of 883 points at 48 kHz played once within its
+      // 50 ms, made again at the Emax II's 44,100 Hz: its points, cut toward
+      // zero, lose 1.5102 dB, the values made 1.4973.
+      {20361, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator I area's sample played once 2908 cents sharp (its bank
+      // under the tuning note), its 204 periods its zone's, 13.5 cents from
+      // another zone's pitch.
+      {20515, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

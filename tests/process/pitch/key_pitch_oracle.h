@@ -2832,36 +2832,40 @@ inline bool LoopCopiesAZoneItPlaysOff(const std::vector<Layer>& got, const std::
   });
 }
 
-// The zone of a key whose sample a looped layer plays, at whatever pitch:
-// its loop holds as many whole periods as that zone's loop, and its points
-// as many periods as that zone plays (within kSamePeriodsShare), as many
-// as no other zone of the key plays (the copy's samples each a sine of a
-// period of its own); nullptr where they tell none. Points of a few
-// periods before a loop, the layer's or the zone's, tell none: a count of
-// a few periods is met by chance.
+// The zone of a key whose sample a layer plays, at whatever pitch: its
+// points hold as many periods as that zone plays (within
+// kSamePeriodsShare), as many as no other zone of the key plays (the
+// copy's samples each a sine of a period of its own), and a looped layer's
+// loop as many whole periods as that zone's loop; a layer played once, of
+// a zone played once; nullptr where they tell none. Points of a few
+// periods, played once or before a loop, the layer's or the zone's, tell
+// none: a count of a few periods is met by chance.
 inline constexpr double kSamePeriodsShare = 0.02;
 inline const SourceZone* ZoneWhoseSampleItPlays(const Layer& l, const std::vector<SourceZone>& want) {
   const double played = l.rate * l.factor;
-  if (!l.looped || l.shortBody || l.loopHz <= 0 || l.loopPoints < 2 || l.hz <= 0 || l.points <= 0 || !(played > 0))
-    return nullptr;
-  const double loop = l.loopHz * static_cast<double>(l.loopPoints) / played;
+  if (l.shortBody || l.hz <= 0 || l.points <= 0 || !(played > 0)) return nullptr;
+  if (l.looped && (l.loopHz <= 0 || l.loopPoints < 2)) return nullptr;
   const double periods = l.hz * static_cast<double>(l.points) / played;
+  if (!l.looped && periods < kFewPeriods) return nullptr;
   const SourceZone* own = nullptr;
   for (const SourceZone& z : want) {
     if (!(z.periods > 0 && std::abs(periods / z.periods - 1) < kSamePeriodsShare)) continue;
     if (own != nullptr) return nullptr; // two zones as many: which it plays is not told
     own = &z;
   }
-  return own != nullptr && !own->shortBody && LoopsWholePeriods(*own) && std::abs(own->loopHz * own->loopSeconds - loop) < 0.5
-             ? own
-             : nullptr;
+  if (own == nullptr || own->shortBody) return nullptr;
+  if (!l.looped) return own->loopFrom < 0 ? own : nullptr;
+  const double loop = l.loopHz * static_cast<double>(l.loopPoints) / played;
+  return LoopsWholePeriods(*own) && std::abs(own->loopHz * own->loopSeconds - loop) < 0.5 ? own : nullptr;
 }
 
 // Whether a layer plays a zone's sample (ZoneWhoseSampleItPlays) off its
 // pitch by more than `cents`, its points' pitch as read, though it may meet
 // another zone's by chance: an Emulator I area's sample played 3283 cents
 // sharp, its 18-period loop and 235 periods those of its zone, read 18
-// cents from another zone whose loop holds no whole periods.
+// cents from another zone whose loop holds no whole periods; another's
+// played once 2908 cents sharp, its 204 periods its zone's, read 13.5 cents
+// from another zone's.
 inline bool PlaysAZonesSampleOff(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
   return std::any_of(got.begin(), got.end(), [&](const Layer& l) {
     const SourceZone* own = ZoneWhoseSampleItPlays(l, want);

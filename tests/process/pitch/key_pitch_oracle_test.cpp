@@ -1193,6 +1193,46 @@ TEST(KeyPitchOracle, AZonesSamplePlayedOffIsOffWhateverZoneItMeets) {
   }
 }
 
+// A key area's sample played once, 2908 cents sharp: its points' 204
+// periods are those of its zone, played once too, though it plays 13.5
+// cents from another zone of the key (45 periods). Played at its zone's
+// pitch it is in tune; beside a zone of as many periods, or as points of a
+// few periods, it is not told; nor where its zone loops and it does not.
+TEST(KeyPitchOracle, AZonesSamplePlayedOnceOffIsOffWhateverZoneItMeets) {
+  po::SourceZone own;
+  own.hz = 14.98, own.periods = 204.5;
+  po::SourceZone other;
+  other.hz = 80.87, other.periods = 45.0;
+  po::SourceZone twin = other;
+  twin.periods = 204.2;
+  po::SourceZone few = own;
+  few.periods = 6.18;
+  po::SourceZone looping = own;
+  looping.loopFrom = 14938, looping.loopTo = 18407, looping.loopHz = own.hz, looping.loopSeconds = 0.5;
+  struct Case {
+    const char* name;
+    double factor;       // of the layer's rate, 27778
+    std::int64_t points; // the layer's
+    std::vector<po::SourceZone> zones;
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"ItsZonesSampleOff", 0.4675, 33074, {own, other}, true},
+      {"AtItsZonesPitch", 0.4675 * std::exp2(-2908.0 / 1200), 33074, {own, other}, false},
+      {"TheOtherZonesPeriods", 0.4675, 7281, {own, other}, false},
+      {"BesideAZoneOfAsManyPeriods", 0.4675, 33074, {own, twin}, false},
+      {"AFewPeriods", 0.4675, 1000, {few, other}, false},
+      {"ItsZoneLoops", 0.4675, 33074, {looping, other}, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.rate = 27778, l.factor = c.factor, l.points = c.points;
+    // 204.4 periods over the 33,074 points.
+    l.hz = 204.4 * 27778 * c.factor / 33074;
+    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, c.zones, 20), c.off) << c.name;
+  }
+}
+
 // A held loop plays on, so the loudest 50 ms may lie across its end and its
 // start again: a loop of a ramp longer than 50 ms played from its first
 // point is as loud as the same loop played from its middle (its wrap then
