@@ -374,6 +374,20 @@ bool PlaysOwnPoints(const BankVoice& sound) {
          sound.sourceLowKey >= 0;
 }
 
+// Each sound of the SP-12 banks that plays its own points, with the number
+// and preset of the source preset its bank was made of, and the bank.
+template <class Visit>
+void ForEachSp12OwnSound(const InternalBank& bank, const BankPointerList& targets, Visit&& visit) {
+  const std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
+  for (const BankRecord& target : targets) {
+    if (target.presets.empty()) continue;
+    const auto preset = presets.find(target.presets.front().auxNumber);
+    if (preset == presets.end()) continue;
+    for (const BankVoice& sound : target.voices)
+      if (PlaysOwnPoints(sound)) visit(preset->first, *preset->second, target, sound);
+  }
+}
+
 // A sound played once that ends within the 50 ms it is heard over, at the
 // source's pitch and at the SP-12's, plays all its power in them: held
 // sharp it ends sooner, as much quieter there, held flat as much louder (a
@@ -382,25 +396,18 @@ bool PlaysOwnPoints(const BankVoice& sound) {
 // for its pitch, which names its level too. Each voice once, into the
 // settings' step of HeldPointsOf::besides.
 void AddSp12HeldPitchShares(const InternalBank& bank, const BankPointerList& targets, HeldPointsOf* held) {
-  const std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
   std::unordered_set<std::int32_t> done;
-  for (const BankRecord& target : targets) {
-    if (target.presets.empty()) continue;
-    const auto preset = presets.find(target.presets.front().auxNumber);
-    if (preset == presets.end()) continue;
-    for (const BankVoice& sound : target.voices) {
-      if (!PlaysOwnPoints(sound)) continue;
-      const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
-      if (from.voice == nullptr || from.sample == nullptr) continue;
-      const SampleInfo& s = *from.sample;
-      if (s.loopOn == 1 || s.sampleRate <= 0 || s.length <= 0) continue;
-      const Sp12SoundCents cents = Sp12CentsOf(*preset->second, *from.voice, sound);
-      const double off = cents.played - cents.source; // sharp above 0
-      if (off == 0 || std::abs(off) >= kSp12PitchOffCents) continue;
-      if (s.length / (s.sampleRate * std::exp2(std::min(cents.source, cents.played) / 1200)) > 0.05) continue;
-      if (done.insert(from.voice->number).second) held->besides[from.voice->number] += off / 1200 * 10 * std::log10(2.0);
-    }
-  }
+  ForEachSp12OwnSound(bank, targets, [&](std::int32_t, const InternalPreset& preset, const BankRecord&, const BankVoice& sound) {
+    const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
+    if (from.voice == nullptr || from.sample == nullptr) return;
+    const SampleInfo& s = *from.sample;
+    if (s.loopOn == 1 || s.sampleRate <= 0 || s.length <= 0) return;
+    const Sp12SoundCents cents = Sp12CentsOf(preset, *from.voice, sound);
+    const double off = cents.played - cents.source; // sharp above 0
+    if (off == 0 || std::abs(off) >= kSp12PitchOffCents) return;
+    if (s.length / (s.sampleRate * std::exp2(std::min(cents.source, cents.played) / 1200)) > 0.05) return;
+    if (done.insert(from.voice->number).second) held->besides[from.voice->number] += off / 1200 * 10 * std::log10(2.0);
+  });
 }
 
 // How many dB the SP-12's points of a sample lose against the sample's
@@ -431,39 +438,31 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
   std::map<std::string, WavPoints> files;
   std::map<std::tuple<std::string, std::int32_t, std::int32_t, double>, double> losses;
-  const std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
-  for (const BankRecord& target : targets) {
-    if (target.presets.empty()) continue;
-    const auto preset = presets.find(target.presets.front().auxNumber);
-    if (preset == presets.end()) continue;
-    for (const BankVoice& sound : target.voices) {
-      if (!PlaysOwnPoints(sound)) continue;
-      const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
-      if (from.sample == nullptr || from.sample->wavPath.empty()) continue;
-      const Sp12SoundCents cents = Sp12CentsOf(*preset->second, *from.voice, sound);
-      if (std::abs(cents.source - cents.played) < 1) continue;
-      auto file = files.find(from.sample->wavPath);
-      if (file == files.end()) {
-        file = files.emplace(from.sample->wavPath, WavPoints{}).first;
-        if (!ReadWavPoints(ctx, from.sample->wavPath, &file->second)) file->second.channels = 0;
-      }
-      double heard = 0, held = 0;
-      if (!WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard) ||
-          !WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held) || heard <= 0 ||
-          held <= 0)
-        continue;
-      const Sp12Volume step = Sp12VolumeOf(ctx, *from.voice);
-      // The keys of a sound of many pads hear the same window: measured once.
-      const double window = from.sample->sampleRate / 20.0 * std::pow(2.0, cents.played / 1200);
-      const auto lossKey = std::tuple{from.sample->wavPath, from.sample->start, from.sample->length, window};
-      auto loss = losses.find(lossKey);
-      if (loss == losses.end()) loss = losses.emplace(lossKey, Sp12WindowRateLoss(ctx, *from.sample, window)).first;
-      const double louder = 10 * std::log10(held / heard) - loss->second;
-      if (std::abs(louder) < 0.1 || std::abs(louder + step.asked - step.played) < kLevelNamedDb) continue;
-      auto& keys = (*byPreset)[preset->first];
-      for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) keys[k] = {"pitch"};
+  ForEachSp12OwnSound(bank, targets, [&](std::int32_t number, const InternalPreset& preset, const BankRecord&, const BankVoice& sound) {
+    const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
+    if (from.sample == nullptr || from.sample->wavPath.empty()) return;
+    const Sp12SoundCents cents = Sp12CentsOf(preset, *from.voice, sound);
+    if (std::abs(cents.source - cents.played) < 1) return;
+    auto file = files.find(from.sample->wavPath);
+    if (file == files.end()) {
+      file = files.emplace(from.sample->wavPath, WavPoints{}).first;
+      if (!ReadWavPoints(ctx, from.sample->wavPath, &file->second)) file->second.channels = 0;
     }
-  }
+    double heard = 0, held = 0;
+    if (!WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard) ||
+        !WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held) || heard <= 0 || held <= 0)
+      return;
+    const Sp12Volume step = Sp12VolumeOf(ctx, *from.voice);
+    // The keys of a sound of many pads hear the same window: measured once.
+    const double window = from.sample->sampleRate / 20.0 * std::pow(2.0, cents.played / 1200);
+    const auto lossKey = std::tuple{from.sample->wavPath, from.sample->start, from.sample->length, window};
+    auto loss = losses.find(lossKey);
+    if (loss == losses.end()) loss = losses.emplace(lossKey, Sp12WindowRateLoss(ctx, *from.sample, window)).first;
+    const double louder = 10 * std::log10(held / heard) - loss->second;
+    if (std::abs(louder) < 0.1 || std::abs(louder + step.asked - step.played) < kLevelNamedDb) return;
+    auto& keys = (*byPreset)[number];
+    for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) keys[k] = {"pitch"};
+  });
   return [byPreset](const InternalPreset& p) {
     const auto found = byPreset->find(p.sourceNumber);
     return found == byPreset->end() ? std::map<int, std::vector<std::string>>{} : found->second;
@@ -478,19 +477,13 @@ void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBa
   GetSp12DecayTimeTable(ctx, &times);
   std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> keys; // by preset and reason
   std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
-  for (const BankRecord& target : targets) {
-    if (target.presets.empty()) continue;
-    const auto preset = presets.find(target.presets.front().auxNumber);
-    if (preset == presets.end()) continue;
+  ForEachSp12OwnSound(bank, targets, [&](std::int32_t number, const InternalPreset& preset, const BankRecord& target, const BankVoice& sound) {
     const std::int32_t bankDecay = target.presets.front().params[kSp12SlotPresetDecay];
-    for (const BankVoice& sound : target.voices) {
-      if (!PlaysOwnPoints(sound)) continue;
-      const std::string why = Sp12ShortNoteReason(ctx, bank, *preset->second, sound, bankDecay, times, silent);
-      if (why.empty()) continue;
-      auto& into = keys[{preset->first, why}];
-      for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) into.push_back(k);
-    }
-  }
+    const std::string why = Sp12ShortNoteReason(ctx, bank, preset, sound, bankDecay, times, silent);
+    if (why.empty()) return;
+    auto& into = keys[{number, why}];
+    for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) into.push_back(k);
+  });
   if (keys.empty()) return;
   AddReportLine(frame, kReportLevelHeading, Format("  These keys play shorter notes than in the source, where the %s", frame.targetName.c_str()));
   AddReportLine(frame, kReportLevelHeading, "  plays a note for its decay time at most:");
