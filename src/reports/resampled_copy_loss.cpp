@@ -306,6 +306,12 @@ bool WavLoudestPower(CallContext& ctx, const std::string& path, const SampleInfo
   return LoudestPowerOf(heard, data, channels, rate, 1, power);
 }
 
+WavPoints& KeptWavPoints(CallContext& ctx, std::map<std::string, WavPoints>& files, const std::string& path) {
+  const auto [at, added] = files.try_emplace(path);
+  if (added && !ReadWavPoints(ctx, path, &at->second)) at->second.channels = 0;
+  return at->second;
+}
+
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points) {
   // The sums of the file read before are let go, not kept beside these points.
   points->sumsCount = 0;

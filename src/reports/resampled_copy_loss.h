@@ -52,6 +52,9 @@ struct WavPoints {
   std::size_t sumsFirst = 0, sumsCount = 0;
 };
 bool ReadWavPoints(CallContext& ctx, const std::string& path, WavPoints* points);
+// The points of `path` among `files`, read the first time they are asked
+// for; no channels where they cannot be read.
+WavPoints& KeptWavPoints(CallContext& ctx, std::map<std::string, WavPoints>& files, const std::string& path);
 // WavLoudestPower's measure as a key that plays the points `factor` times
 // as fast as their rate hears it: its 50 ms hold that many times as many of
 // them (a short sound played high is heard as less of its 50 ms).

@@ -325,11 +325,7 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
           if (s == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) s = &each;
         const std::int32_t taken = played->params[kEmuIVoiceTakenRate];
         if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0 || taken <= 1) continue;
-        auto file = files.find(s->wavPath);
-        if (file == files.end()) {
-          file = files.emplace(s->wavPath, WavPoints{}).first;
-          if (!ReadWavPoints(ctx, s->wavPath, &file->second)) file->second.channels = 0;
-        }
+        WavPoints& points = KeptWavPoints(ctx, files, s->wavPath);
         // The Emulator I plays its points, taken at `taken`, a semitone a
         // key from the area's original key at its tuning.
         const double taking = 1200 * std::log2(static_cast<double>(taken) / s->sampleRate) +
@@ -340,8 +336,8 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
           double source = 0, heard = 0, held = 0;
           const double target = taking + 100.0 * (k - area.values[kEmuIAreaOriginalKey]);
           if (!EmuISourceKeyCents(*preset->second, *v->second, k + offset, &source) || std::abs(source - target) < 1) continue;
-          if (!WavKeyPowerAt(file->second, *s, std::exp2(source / 1200), &heard) ||
-              !WavKeyPowerAt(file->second, *s, std::exp2(target / 1200), &held) || heard <= 0 || held <= 0)
+          if (!WavKeyPowerAt(points, *s, std::exp2(source / 1200), &heard) ||
+              !WavKeyPowerAt(points, *s, std::exp2(target / 1200), &held) || heard <= 0 || held <= 0)
             continue;
           // With what its codes lose over the frames that window holds.
           const double louder = 10 * std::log10(held / heard);
@@ -443,11 +439,7 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
           SampleInfo heard;
           if (!EmuIHeldAreaPoints(ctx, *sample, false, &plain, &heard) || !EmuIHeldAreaPoints(ctx, *sample, true, &coded, &heard))
             continue;
-          auto file = files.find(s->wavPath);
-          if (file == files.end()) {
-            file = files.emplace(s->wavPath, WavPoints{}).first;
-            if (!ReadWavPoints(ctx, s->wavPath, &file->second)) file->second.channels = 0;
-          }
+          WavPoints& points = KeptWavPoints(ctx, files, s->wavPath);
           const int tuning = std::clamp(played->params[kEmuIVoiceTuning], lowest, highest);
           const double taking = 1200 * std::log2(static_cast<double>(taken) / s->sampleRate);
           const double factor = EmuIVoicePointsFactor(ctx, *played);
@@ -459,7 +451,7 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
             double cents = 0, before = 0, after = 0, held = 0;
             const double pace = std::exp2((tuning + 100.0 * (k - area.values[kEmuIAreaOriginalKey])) / 1200);
             if (!EmuISourceKeyCents(p, *v->second, k + offset, &cents) ||
-                !WavKeyPowerAt(file->second, *s, std::exp2(taking / 1200) * pace, &before) ||
+                !WavKeyPowerAt(points, *s, std::exp2(taking / 1200) * pace, &before) ||
                 !WavKeyPowerAt(plain, heard, pace, &after) || !WavKeyPowerAt(coded, heard, pace, &held) || before <= 0 ||
                 after <= 0 || held <= 0)
               return false;

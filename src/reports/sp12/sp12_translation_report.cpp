@@ -443,14 +443,10 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
     if (from.sample == nullptr || from.sample->wavPath.empty()) return;
     const Sp12SoundCents cents = Sp12CentsOf(preset, *from.voice, sound);
     if (std::abs(cents.source - cents.played) < 1) return;
-    auto file = files.find(from.sample->wavPath);
-    if (file == files.end()) {
-      file = files.emplace(from.sample->wavPath, WavPoints{}).first;
-      if (!ReadWavPoints(ctx, from.sample->wavPath, &file->second)) file->second.channels = 0;
-    }
+    WavPoints& points = KeptWavPoints(ctx, files, from.sample->wavPath);
     double heard = 0, held = 0;
-    if (!WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.source / 1200), &heard) ||
-        !WavKeyPowerAt(file->second, *from.sample, std::pow(2.0, cents.played / 1200), &held) || heard <= 0 || held <= 0)
+    if (!WavKeyPowerAt(points, *from.sample, std::pow(2.0, cents.source / 1200), &heard) ||
+        !WavKeyPowerAt(points, *from.sample, std::pow(2.0, cents.played / 1200), &held) || heard <= 0 || held <= 0)
       return;
     const Sp12Volume step = Sp12VolumeOf(ctx, *from.voice);
     // The keys of a sound of many pads hear the same window: measured once.
