@@ -9,6 +9,8 @@
 #include <limits>
 #include <memory>
 #include <span>
+#include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1897,6 +1899,15 @@ void RunWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::i
                       DeltaLeak leak, const HeldCodesOf* written) {
   std::vector<std::size_t> order(items.size()), large, recoded;
   for (std::size_t i = 0; i < items.size(); ++i) order[i] = i;
+  // The items of one file go together, so that its range is read and laid
+  // out once for them (the widest range first), those of one loop with the
+  // longest window first, whose passes the shorter ones share.
+  const auto key = [&](std::size_t i) {
+    const WavRateLossItem& t = items[i];
+    const std::int64_t to = t.count > 0 ? std::int64_t{t.first} + t.count : std::numeric_limits<std::int64_t>::max();
+    return std::make_tuple(std::string_view(t.path), t.first, -to, t.loopOnFrom, t.heardFrom, t.heardCount, -std::int64_t{t.loudestWindow});
+  };
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
   RunRateLossLanes(ctx, items, order, toRate, coded, leak, coded, &large, written, &recoded);
   if (!recoded.empty()) RunRateLossLanes(ctx, items, recoded, toRate, coded, leak, coded, &large);
   if (!large.empty()) RunRateLossLanes(ctx, items, large, toRate, coded, leak, false, nullptr);
