@@ -551,17 +551,36 @@ std::size_t LoudestMonoWindow(const std::int16_t* x, std::size_t n, std::size_t 
 // no louder than the block's points and those a window reaches past it.
 inline constexpr std::size_t kLoudestBlock = 256;
 
+// The squares of the blocks before each block of n points at x, kept for
+// the next window sought in the same points: the items of one sample seek
+// windows of several lengths in ranges of it that differ by a window's
+// points. `stamp` tells the points laid there apart (0: points of no other
+// search).
+struct BlockSquares {
+  const std::int16_t* x = nullptr;
+  std::size_t n = 0;
+  std::uint64_t stamp = 0;
+  std::vector<std::int64_t> before;
+};
+
 // The same window, found among the blocks whose windows may be as loud as
 // one window known: each window of another block is quieter, so its
 // points are not stepped through (a note's attack is far louder than most
 // of its decay). Runs of such blocks a window apart or closer are searched
 // as one, in order, so that the first of the loudest stays first.
-std::size_t LoudestMonoWindowOfBlocks(const std::int16_t* x, std::size_t n, std::size_t window) {
+std::size_t LoudestMonoWindowOfBlocks(const std::int16_t* x, std::size_t n, std::size_t window, BlockSquares& kept,
+                                      std::uint64_t stamp) {
   constexpr std::size_t B = kLoudestBlock;
   const std::size_t last = n - window; // the last window's first point
   const std::size_t blocks = (n + B - 1) / B;
-  std::vector<std::int64_t> before(blocks + 1, 0); // the squares of the blocks before each
-  for (std::size_t k = 0; k < blocks; ++k) before[k + 1] = before[k] + SquaresOf(x + k * B, std::min(B, n - k * B));
+  std::vector<std::int64_t>& before = kept.before; // the squares of the blocks before each
+  // The whole blocks summed for the same points before (a longer or shorter
+  // range of them) are summed alike here.
+  const std::size_t summed = stamp != 0 && kept.stamp == stamp && kept.x == x ? std::min(kept.n, n) / B : 0;
+  before.resize(blocks + 1);
+  before[0] = 0;
+  for (std::size_t k = summed; k < blocks; ++k) before[k + 1] = before[k] + SquaresOf(x + k * B, std::min(B, n - k * B));
+  kept.x = x, kept.n = n, kept.stamp = stamp;
   // The most the windows from block k on can hold: the squares of all the blocks they reach.
   const std::size_t starting = last / B + 1; // the blocks in which windows start
   const auto most = [&](std::size_t k) {
@@ -571,11 +590,13 @@ std::size_t LoudestMonoWindowOfBlocks(const std::int16_t* x, std::size_t n, std:
   std::size_t widest = 0;
   for (std::size_t k = 1; k < starting; ++k)
     if (most(k) > most(widest)) widest = k;
-  const std::int64_t known = SquaresOf(x + widest * B, window);
+  // A window's sum known: at first that of the widest block's first, then
+  // the loudest found so far (no window of a block that holds less is it).
+  std::int64_t known = SquaresOf(x + widest * B, window);
   const std::size_t apart = window / B + 1; // blocks between two runs searched as one
   std::int64_t best = -1;
   std::size_t bestAt = 0;
-  for (std::size_t k = 0; k < starting;) {
+  for (std::size_t k = 0; k < starting; known = std::max(known, best)) {
     if (most(k) < known) {
       ++k;
       continue;
@@ -598,12 +619,16 @@ std::size_t LoudestMonoWindowOfBlocks(const std::int16_t* x, std::size_t n, std:
 // The first frame of the loudest `window` frames of the lane's points (each
 // channel's n + 1 apart) from frame `from` to before `to` (window below
 // to - from): the first of the loudest, where several are as loud.
+// `kept` keeps the blocks' squares of points stamped `stamp` for the next search.
 std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n, std::uint32_t channels, std::size_t window,
-                               std::size_t from, std::size_t to) {
+                               std::size_t from, std::size_t to, BlockSquares* kept = nullptr, std::uint64_t stamp = 0) {
   if (channels == 1) {
     const std::int16_t* x = all.data() + from;
     const std::size_t count = to - from;
-    if (count - window >= 16 * kLoudestBlock) return from + LoudestMonoWindowOfBlocks(x, count, window);
+    if (count - window >= 16 * kLoudestBlock) {
+      BlockSquares own;
+      return from + LoudestMonoWindowOfBlocks(x, count, window, kept != nullptr ? *kept : own, kept != nullptr ? stamp : 0);
+    }
     return from + LoudestMonoWindow(x, count, window);
   }
   const auto power = [&](std::size_t i) {
@@ -624,11 +649,9 @@ std::size_t LoudestWindowStart(std::span<const std::int16_t> all, std::size_t n,
   return at;
 }
 
-} // namespace
-
 std::size_t LoudestWindowStartOverPasses(std::span<const std::int16_t> laid, std::size_t n, std::uint32_t channels,
                                          std::size_t window, std::size_t from, std::size_t to, std::size_t loopFrom,
-                                         std::size_t loopEnd) {
+                                         std::size_t loopEnd, BlockSquares* kept, std::uint64_t stamp) {
   // From the loop's start on, any `pass` points are one pass: each start's
   // window holds the same whole passes more than the window shorter by
   // them that still reaches the loop's start from the first start: its sum
@@ -640,7 +663,15 @@ std::size_t LoudestWindowStartOverPasses(std::span<const std::int16_t> laid, std
       window -= cut, to -= cut;
     }
   }
-  return LoudestWindowStart(laid, n, channels, window, from, to);
+  return LoudestWindowStart(laid, n, channels, window, from, to, kept, stamp);
+}
+
+} // namespace
+
+std::size_t LoudestWindowStartOverPasses(std::span<const std::int16_t> laid, std::size_t n, std::uint32_t channels,
+                                         std::size_t window, std::size_t from, std::size_t to, std::size_t loopFrom,
+                                         std::size_t loopEnd) {
+  return LoudestWindowStartOverPasses(laid, n, channels, window, from, to, loopFrom, loopEnd, nullptr, 0);
 }
 
 namespace {
@@ -668,6 +699,10 @@ struct RateLossRead {
   std::shared_ptr<LaidFrames> passes;
   std::uint64_t passesLaying = 0;
   std::size_t passesFrom = 0, passesEnd = 0;
+  // Each laying of `laid` or `passes` stamped anew, and the squares of the
+  // blocks of the points last searched for a loudest window.
+  std::uint64_t stamps = 0, laidStamp = 0, passesStamp = 0;
+  BlockSquares blocks;
 };
 
 // A kept buffer no lane reads any more, else a new one.
@@ -685,6 +720,7 @@ std::shared_ptr<const LaidFrames> LaidPoints(RateLossRead& read, std::size_t n) 
   read.passes.reset();
   read.laid = FreeLaidBuffer(read);
   ++read.layings;
+  read.laidStamp = ++read.stamps;
   const std::uint32_t channels = read.channels;
   LaidFrames& all = *read.laid;
   all.resize((n + 1) * channels);
@@ -989,10 +1025,12 @@ std::size_t FirstMadeAt(double frame, double step) {
 }
 
 // LoudestWindowStart of the lane's frames [from, to); over its loop's
-// passes, in as many steps as the starts and a pass take.
-std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window, std::size_t from, std::size_t to) {
+// passes, in as many steps as the starts and a pass take. Points of the
+// read's (`stamp` their laying's, else 0) keep their blocks' squares in `kept`.
+std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window, std::size_t from, std::size_t to,
+                                   BlockSquares* kept, std::uint64_t stamp) {
   return LoudestWindowStartOverPasses(std::span<const std::int16_t>(lane.base, lane.stride * lane.channels), lane.stride - 1,
-                                      lane.channels, window, from, to, lane.loopFrom, lane.loopEnd);
+                                      lane.channels, window, from, to, lane.loopFrom, lane.loopEnd, kept, stamp);
 }
 
 // WavRateLossItem::madeGain and codedGain of the lane's points (each
@@ -1112,6 +1150,7 @@ void LayOutReadLoopPasses(RateLossRead& read, RateLossLane* lane, std::size_t n,
     LayLoopPasses(std::span<const std::int16_t>(*lane->shared), n, channels, from, end, *laid);
     read.passes = std::move(laid);
     read.passesLaying = read.layings, read.passesFrom = from, read.passesEnd = end;
+    read.passesStamp = ++read.stamps;
   }
   lane->shared = read.passes;
   lane->base = read.passes->data();
@@ -1239,7 +1278,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
     // next, in the lane's own points.
     const std::span<const std::int16_t> all(*lane->shared);
     const auto w = static_cast<std::size_t>(item.loudest);
-    const std::size_t at = LoudestWindowStart(all, n, channels, w, 0, n);
+    const std::size_t at = LoudestWindowStart(all, n, channels, w, 0, n, &read.blocks, read.laidStamp);
     // Each channel's w + 1 points in its place in a row of them.
     points.resize((w + 1) * channels);
     for (std::uint32_t c = 0; c < channels; ++c)
@@ -1273,7 +1312,12 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   // The loudest window of the frames heard, found once for the item's own
   // gains and for the frames it measures.
   const bool windowed = item.loudestWindow > 0 && static_cast<std::size_t>(item.loudestWindow) < h1 - h0;
-  const std::size_t loudestAt = windowed ? LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1) : h0;
+  // The stamp of the read's points the lane reads, if it reads them.
+  const std::uint64_t stamp = read.laid && lane->base == read.laid->data()       ? read.laidStamp
+                              : read.passes && lane->base == read.passes->data() ? read.passesStamp
+                                                                                  : 0;
+  const std::size_t loudestAt =
+      windowed ? LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1, &read.blocks, stamp) : h0;
   if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt);
   if (windowed) {
     h0 = loudestAt;

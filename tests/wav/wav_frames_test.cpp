@@ -814,6 +814,55 @@ TEST_F(WavFramesTest, RateLossFiguresPinned) {
   }
 }
 
+// The items of two files, measured side by side, each as it measures alone:
+// the loudest windows of several lengths sought in ranges of a file's points
+// that differ by a window's points (whole, cut, heard from further on, a
+// held loop's passes), a quiet decay before a burst and after it.
+TEST_F(WavFramesTest, ItemsOfOneFileMeasureTogetherAsEachAlone) {
+  // The second file's loudest burst lies where the first is quiet, its other where the first's lies.
+  for (const int file : {1, 2}) {
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < 60000; ++i) {
+      const double burst = i >= 41000 && i < 41600 ? (file == 1 ? 24000 : 16000)
+                           : file == 2 && i >= 12000 && i < 12600 ? 24000
+                                                                  : 3000 * std::exp(-i / 9000.0);
+      points.push_back(static_cast<std::int16_t>(std::lround(burst * std::sin(0.07 * i) + ((i * 7919 + 13) % 201) - 100)));
+    }
+    PutPcm(Format("G%d.WAV", file), 1, 44100, points);
+  }
+  struct Case {
+    int first, count, heardFrom, heardCount, loudestWindow, loopOnFrom;
+  };
+  std::vector<Case> cases;
+  for (const int first : {0, 2500, 700})
+    for (const int window : {126, 127, 750, 1001, 1002}) {
+      cases.push_back({first, 0, 0, 60000, window, -1});
+      cases.push_back({first, 50000 + window, 0, 50000 + window, window, -1});
+      cases.push_back({first, 0, 9000, 40000, window, -1});
+      cases.push_back({first, 50000, 0, 50000, window, 43000});
+      cases.push_back({first, 30000, 0, 30000, window, 20000});
+    }
+  for (const bool coded : {false, true}) {
+    SCOPED_TRACE(coded);
+    std::vector<WavRateLossItem> together;
+    for (const char* name : {"G1.WAV", "G2.WAV"})
+      for (const Case& c : cases)
+        together.push_back({.path = Path(name), .first = c.first, .count = c.count, .fromRate = 44100, .decibels = -1,
+                            .codedDecibels = -1, .result = InitResultRecord(), .heardFrom = c.heardFrom,
+                            .heardCount = c.heardCount, .loudestWindow = c.loudestWindow, .loopOnFrom = c.loopOnFrom});
+    std::vector<WavRateLossItem> alone = together;
+    GetWavRateLosses(ctx, together, 27778, coded);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      GetWavRateLosses(ctx, std::span(&alone[i], 1), 27778, coded);
+      ASSERT_TRUE(together[i].result.ok()) << i;
+      ASSERT_TRUE(alone[i].result.ok()) << i;
+      EXPECT_NE(alone[i].decibels, 0) << i; // measured
+      EXPECT_EQ(together[i].decibels, alone[i].decibels) << i;
+      EXPECT_EQ(together[i].codedDecibels, alone[i].codedDecibels) << i;
+    }
+  }
+}
+
 TEST_F(WavFramesTest, TheLoudestWindowIsTheFirstOfTheLoudestWhereverItLies) {
   // Two bursts of a high tone as loud as each other, late in a long
   // silence: the attack's window is the first burst, whose figures differ
