@@ -77,24 +77,40 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, doub
   return true;
 }
 
-// What a figure of "sample rate" is of a mix of a stereo pair the target
-// holds at the rate it was made at: the mix's own loss against its sides.
-std::string MixAtOwnRateWhy(std::string why, const RateLossKey& key, std::int32_t rate) {
-  const std::int32_t taken = std::get<10>(key) > 0 ? std::get<10>(key) : std::get<3>(key);
-  if (why == "sample rate" && !std::get<8>(key).empty() && taken == rate) return "stereo mix";
-  return why;
-}
-
 } // namespace
 
 namespace {
 
 // A key's figures: the most any of its measures loses, as its points are
-// and coded, and the most any of them gains (0 or below).
+// and coded, and the most any of them gains (0 or below). Of a mix of a
+// stereo pair, besides: the most the mix's own points lose against its
+// sides, and the most the target's points lose against the mix.
 struct RateLossFigures {
   double loss = 0, coded = 0, gain = 0, codedGain = 0;
+  double mix = 0, rate = 0;
   bool silent = false; // the whole's points, as held, are silent
+  bool mixSilent = false; // the whole's points, as made of a mix, are silent
 };
+
+// What a figure of "sample rate" is of a mix of a stereo pair: "stereo
+// mix" where the target holds the mix at the rate it was made at; else the
+// mix's own loss against its sides, the rate's against the mix, each named
+// where it alone (with what the settings lose besides) makes the figure,
+// both where neither does. A louder figure is the rate's alone: a mix plays
+// no louder than its sides.
+std::vector<std::string> MixWhy(std::string why, const RateLossFigures& f, double besides, const RateLossKey& key,
+                                std::int32_t rate) {
+  if (why.empty()) return {};
+  if (why != "sample rate" || std::get<8>(key).empty()) return {why};
+  const std::int32_t taken = std::get<10>(key) > 0 ? std::get<10>(key) : std::get<3>(key);
+  if (taken == rate) return {"stereo mix"};
+  const double step = std::max(0.0, besides);
+  if (f.loss + step < kRateLossNamed) return {why};
+  const bool mixed = f.mix + step >= kRateLossNamed, rated = f.rate + step >= kRateLossNamed;
+  if (mixed && !rated) return {"stereo mix"};
+  if (rated && !mixed) return {why};
+  return {"stereo mix", why};
+}
 using RateLossMeasures = std::map<std::pair<std::int32_t, RateLossKey>, RateLossFigures>;
 
 // The measures of `keys` at `rate`, side by side, into `losses`: each only
@@ -167,9 +183,15 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     f.coded = std::max(f.coded, ok ? items[i].codedDecibels : 0.0);
     f.gain = std::min(f.gain, ok ? std::min(items[i].decibels, items[i].madeGain) : 0.0);
     f.codedGain = std::min(f.codedGain, ok ? std::min(items[i].codedDecibels, items[i].codedGain) : 0.0);
+    if (ok && !items[i].sides.empty()) {
+      f.mix = std::max(f.mix, items[i].mixDecibels);
+      f.rate = std::max(f.rate, items[i].decibels - items[i].mixDecibels);
+    }
     // A silent whole measures as a loss of 96 dB.
-    if (i < isWhole.size() && isWhole[i] && ok)
+    if (i < isWhole.size() && isWhole[i] && ok) {
       f.silent = items[i].decibels >= 96.0 || (held.deltaCoded && items[i].codedDecibels >= 96.0);
+      f.mixSilent = !items[i].sides.empty() && (items[i].mixDecibels >= 96.0 || items[i].decibels >= 96.0);
+    }
   }
 }
 
@@ -196,6 +218,12 @@ std::string RateLossWhy(const RateLossFigures& f, double besides, bool deltaCode
   if (f.gain + std::min(0.0, besides) <= -kRateLossNamed) return "sample rate";
   if (deltaCoded && f.codedGain + besides <= -kRateLossNamed) return codes;
   return {};
+}
+
+// RateLossWhy of a voice's figures at a rate, a mix's worded by MixWhy.
+std::vector<std::string> FiguresWhy(const RateLossFigures& f, double besides, const HeldPointsOf& held, const RateLossKey& key,
+                                    std::int32_t rate) {
+  return MixWhy(RateLossWhy(f, besides, held.deltaCoded, held.louderNamed, CodesWhy(held.leak)), f, besides, key, rate);
 }
 
 // Whether a voice's figures, with what its settings lose besides, lie
@@ -349,8 +377,8 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
     if (s == nullptr) return {};
     // The voice is named where any rate its sample is held at loses (or,
     // where gains are named, gains) that much.
-    std::string why;
-    bool silent = true, any = false, near = false;
+    std::vector<std::string> why;
+    bool silent = true, mixSilent = true, any = false, near = false;
     const auto figuresOf = [&](std::int32_t at, const RateLossKey& key) -> const RateLossFigures& {
       auto found = losses->find({at, key});
       if (found == losses->end()) {
@@ -363,10 +391,10 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       RateLossKey key;
       if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), spansOf(v, *s), taken, &key)) continue;
       const RateLossFigures& f = figuresOf(at, key);
-      any = true, silent = silent && f.silent;
+      any = true, silent = silent && f.silent, mixSilent = mixSilent && f.mixSilent;
       near = near || NearRateLossMark(f, besides(v), deltaCoded, held->louderNamed);
-      if (why.empty()) why = MixAtOwnRateWhy(RateLossWhy(f, besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak)), key, at);
-      if (!why.empty() && !held->heardSilent) break;
+      if (why.empty()) why = FiguresWhy(f, besides(v), *held, key, at);
+      if (!why.empty() && !held->heardSilent && !held->mixedSilent) break;
     }
     // Near the mark, over every key's span: a key between two measured
     // spans may lose more than either (a short loop's passes cut at another
@@ -376,19 +404,19 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
         for (const auto& [at, taken] : ratesOf(v, *s)) {
           RateLossKey key;
           if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key)) continue;
-          why = MixAtOwnRateWhy(RateLossWhy(figuresOf(at, key), besides(v), deltaCoded, held->louderNamed, CodesWhy(held->leak)),
-                                key, at);
+          why = FiguresWhy(figuresOf(at, key), besides(v), *held, key, at);
           if (!why.empty()) break;
         }
     if (held->heardSilent && any && silent) held->heardSilent->insert(v.number);
-    return why.empty() ? std::vector<std::string>{} : std::vector<std::string>{why};
+    if (held->mixedSilent && any && mixSilent) held->mixedSilent->insert(v.number);
+    return why;
   };
 }
 
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = nullptr, .nearSpansOf = {}, .written = nullptr, .spansOfVoice = {}, .nearSpansOfVoice = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = nullptr, .mixedSilent = nullptr, .nearSpansOf = {}, .written = nullptr, .spansOfVoice = {}, .nearSpansOfVoice = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -107,6 +107,10 @@ struct HeldPointsOf {
   // whose points, as the target holds them, are silent whole at every rate
   // they are held at. Such a voice plays nothing: its notes end at once.
   std::shared_ptr<std::unordered_set<std::int32_t>> heardSilent{};
+  // The same, of the voices that play a mono mix of a stereo pair whose
+  // points, as made, are silent whole at every rate: its sides cancel
+  // (antiphase), and its notes end at once for the mix.
+  std::shared_ptr<std::unordered_set<std::int32_t>> mixedSilent{};
   // By the sample (as attackOf): every key's span, over which a voice whose
   // figures lie within kRateLossNear of naming it is measured again.
   std::map<std::int32_t, std::vector<double>> nearSpansOf{};
@@ -121,6 +125,8 @@ struct HeldPointsOf {
 
 // The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.
 inline constexpr const char* kPointsHeldSilentWhy = "holds the points of a sample as silence:";
+// The same of the voices of HeldPointsOf::mixedSilent.
+inline constexpr const char* kMixHeldSilentWhy = "mixes a stereo pair whose sides cancel to silence:";
 
 // The same, each voice at the rate its sample plays at on the target, by
 // the sample's source number; a voice whose sample is not listed is not named.

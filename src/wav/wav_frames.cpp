@@ -1233,7 +1233,7 @@ bool OpenRateLossRead(CallContext& ctx, WavRateLossItem& item, RateLossRead& rea
 
 bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate, bool coded, DeltaLeak leak,
                    RateLossLane* lane, RateLossRead& read) {
-  item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.result = InitResultRecord();
+  item.decibels = 0, item.codedDecibels = 0, item.madeGain = 0, item.codedGain = 0, item.mixDecibels = 0, item.result = InitResultRecord();
   const std::int32_t madeFrom = MadeFromRate(item);
   // A mix kept at its rate is measured against its sides.
   if (item.fromRate <= 0 || toRate <= 0 || (toRate == madeFrom && !coded && item.sides.empty())) return false;
@@ -1332,7 +1332,10 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
   lane->before = LaneSquares(*lane, h0, h1);
   if (!item.sides.empty()) {
     double sides = 0;
-    if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, &sides)) lane->before = sides;
+    if (SidesPower(ctx, item, frames, from, to - from, frameOf, h0, h1, &sides)) {
+      if (sides > 0) item.mixDecibels = lane->before <= 0 ? 96.0 : 10 * std::log10(sides / lane->before);
+      lane->before = sides;
+    }
   }
   // Silent frames lose nothing: their figures stay 0.
   if (lane->before <= 0) return false;
@@ -1972,6 +1975,7 @@ void WeighPartFrame(WavRateLossItem& below, const WavRateLossItem& above, double
   below.codedDecibels = between(below.codedDecibels, above.codedDecibels);
   below.madeGain = between(below.madeGain, above.madeGain);
   below.codedGain = between(below.codedGain, above.codedGain);
+  below.mixDecibels = between(below.mixDecibels, above.mixDecibels);
 }
 
 } // namespace

@@ -127,6 +127,11 @@ struct WavRateLossItem {
   // the frames heard (a player pans them apart), not the mix's: a mix plays
   // 3 dB under alike sides, more under unlike ones.
   std::vector<std::string> sides{};
+  // With sides: how much quieter the mix's own points play than its sides
+  // over the frames heard, before the target makes its points of them (96
+  // where the mix is silent, its sides in antiphase): the share of
+  // `decibels` that the mix, not the rate, loses.
+  double mixDecibels = 0;
   // At 0 or above, for a loop heard alone (heardFrom its start, to the
   // frames' end): the frame the target's range of the file begins at. Where
   // the range's rescaled ends leave the loop a point past its last, the

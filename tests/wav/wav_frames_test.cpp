@@ -1394,7 +1394,32 @@ TEST_F(WavFramesTest, AMixIsMeasuredAgainstItsSidesSummedPower) {
           ASSERT_TRUE(item.result.ok());
           EXPECT_NEAR(item.decibels, of.empty() ? 0 : lost, 0.1);
           if (coded) EXPECT_NEAR(item.codedDecibels, of.empty() ? 0 : lost, 0.3);
+          // The mix's own share of the figure, before the rate takes any.
+          EXPECT_NEAR(item.mixDecibels, of.empty() ? 0 : lost, 0.01);
         }
+}
+
+// Sides in exact antiphase mix to silence: the mix's own share is that of
+// a silent whole (96 dB), at another rate or its own, and so is its figure.
+TEST_F(WavFramesTest, AMixOfSidesInAntiphaseMeasuresAsSilent) {
+  constexpr int kFrames = 4000;
+  std::vector<std::int16_t> left, right;
+  for (int i = 0; i < kFrames; ++i) {
+    left.push_back(static_cast<std::int16_t>(i % 2 == 0 ? -32768 : 32767));
+    right.push_back(static_cast<std::int16_t>(i % 2 == 0 ? 32767 : -32768));
+  }
+  PutPcm("L.WAV", 1, 48000, left);
+  PutPcm("R.WAV", 1, 48000, right);
+  PutPcm("M.WAV", 1, 48000, std::vector<std::int16_t>(kFrames, 0));
+  for (const int rate : {44100, 48000}) {
+    SCOPED_TRACE(rate);
+    WavRateLossItem item{.path = Path("M.WAV"), .first = 0, .count = kFrames, .fromRate = 48000, .decibels = -1,
+                         .codedDecibels = -1, .result = InitResultRecord(), .sides = {Path("L.WAV"), Path("R.WAV")}};
+    GetWavRateLosses(ctx, std::span(&item, 1), rate, false, DeltaLeak::kMuLaw);
+    ASSERT_TRUE(item.result.ok());
+    EXPECT_EQ(item.mixDecibels, 96.0);
+    EXPECT_EQ(item.decibels, 96.0);
+  }
 }
 
 // The Emulator II's 8-bit delta codes, made as its writer makes them, of

@@ -259,10 +259,12 @@ std::unordered_set<std::int32_t> EmaxVoicesPlayingNothing(CallContext& ctx, cons
 
 // The notes of the presets whose held notes end earlier on the Emax, with
 // the keys of their key areas that do, as the level note names its keys:
-// for their envelopes, for samples they play as nothing, and for copies
-// resampled to silence.
+// for their envelopes, for samples they play as nothing, for copies
+// resampled to silence, and for the voices of `mixed`, whose mix of a
+// stereo pair is silent.
 std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                            int targetType, const std::string& target, const SharedCopyLevels& copies) {
+                                            int targetType, const std::string& target, const SharedCopyLevels& copies,
+                                            const std::unordered_set<std::int32_t>& mixed) {
   std::unordered_set<std::int32_t> shorter;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && EndsEarlierOnEmax(ctx, v)) shorter.insert(v.number);
@@ -273,6 +275,8 @@ std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank
   lines.insert(lines.end(), nothing.begin(), nothing.end());
   const std::vector<std::string> silent = ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank, copies), target, kSilentCopyWhy);
   lines.insert(lines.end(), silent.begin(), silent.end());
+  const std::vector<std::string> cancelled = ShortNoteLines(ctx, bank, mixed, target, kMixHeldSilentWhy);
+  lines.insert(lines.end(), cancelled.begin(), cancelled.end());
   return lines;
 }
 
@@ -293,12 +297,16 @@ std::map<std::int32_t, double> EmaxAttenuationSteps(const InternalBank& bank) {
 // codes of the leak of 128: "8-bit points" for a voice whose codes, with
 // that step, lose that much where its lowest key is loudest. A voice on a
 // resampled copy of its sample counts what the copy lost as a step.
-// `levels` takes how much quieter each voice plays for all of them.
+// `levels` takes how much quieter each voice plays for all of them; `mixed`
+// gathers the voices whose mix of a stereo pair is silent
+// (HeldPointsOf::mixedSilent).
 VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                    int targetType, const SharedCopyLevels& copies, VoiceLevelLosses* levels) {
+                                    int targetType, const SharedCopyLevels& copies, VoiceLevelLosses* levels,
+                                    std::shared_ptr<std::unordered_set<std::int32_t>> mixed) {
   std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
   HeldPointsOf held;
   held.bySample = true;
+  held.mixedSilent = std::move(mixed);
   // Over the loudest 50 ms of each key, its lowest first: a strike's
   // peaks, which the codes' steps cut, are what a low key plays as its
   // level, and a short loop's points lose more over some keys' spans than
@@ -349,19 +357,23 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
     views.push_back(std::move(view));
   }
   const SharedCopyLevels copies = NewSharedCopyLevels();
+  VoiceLevelLosses losses;
+  // Every voice asked once first: those whose mix is silent are then known.
+  auto mixed = std::make_shared<std::unordered_set<std::int32_t>>();
+  const VoiceLevelReason rateLoss = EmaxRateLossReason(ctx, bank, targets, request.targetType, copies, &losses, mixed);
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) (void)rateLoss(v);
   if (!views.empty()) {
     std::string name;
     ResultRecord r = GetSamplerTypeName(ctx, SamplerType{request.targetType},
                                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                                         nullptr, &name, nullptr);
     if (!r.ok()) return r;
-    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, targets, request.targetType, name, copies);
+    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, targets, request.targetType, name, copies, *mixed);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
-  VoiceLevelLosses losses;
   const VoiceLevelReason levelReason =
-      BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); },
-                                        EmaxRateLossReason(ctx, bank, targets, request.targetType, copies, &losses)),
+      BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); }, rateLoss),
                        ResampledCopyReason(ctx, bank, copies, EmaxAttenuationSteps(bank)));
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),

@@ -508,9 +508,11 @@ PresetKeyLevelReasons EmuIBothKeyReasons(PresetKeyLevelReasons first, PresetKeyL
 // it a few hundred points its highs lay past). The codes hold each voice's points at its level (its
 // attenuation and gain, which the samples take before they are coded): a
 // quiet voice's points lie among the codes' lowest steps.
-// `silent` gathers the voices whose points, as held, are silent whole.
+// `silent` gathers the voices whose points, as held, are silent whole,
+// `mixed` those whose mix of a stereo pair is (HeldPointsOf::mixedSilent).
 VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                      std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
+                                      std::shared_ptr<std::unordered_set<std::int32_t>> silent,
+                                      std::shared_ptr<std::unordered_set<std::int32_t>> mixed) {
   std::map<std::int32_t, const SampleInfo*> sources; // by source number
   for (const InternalSample& s : bank.samples)
     if (s.status == kItemValid) sources.emplace(s.sourceNumber, &s);
@@ -520,7 +522,7 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
   std::map<std::int32_t, std::int32_t> rateOf;
-  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = std::move(silent), .nearSpansOf = {}};
+  HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = std::move(silent), .mixedSilent = std::move(mixed), .nearSpansOf = {}};
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets)
       for (const BankVoiceGroup& area : sound.voiceGroups) {
@@ -747,7 +749,8 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
   const std::unordered_set<std::int32_t> nothing = EmuIOneShotsPlayedAsNothing(bank, targets);
   // Every voice asked once first: the silent ones are then known.
   auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
-  const VoiceLevelReason pointsLoss = EmuIPointsLossReason(ctx, bank, targets, silent);
+  auto mixed = std::make_shared<std::unordered_set<std::int32_t>>();
+  const VoiceLevelReason pointsLoss = EmuIPointsLossReason(ctx, bank, targets, silent, mixed);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) pointsLoss(v);
   if (!views.empty()) {
@@ -759,11 +762,15 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     const std::vector<std::string> shorter = ShortNoteLines(ctx, bank, nothing, name,
                                                             "plays a sample of fewer than 2 points as nothing:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
-    std::unordered_set<std::int32_t> heardSilent;
+    std::unordered_set<std::int32_t> heardSilent, mixedSilent;
     for (const std::int32_t v : *silent)
-      if (!nothing.contains(v)) heardSilent.insert(v);
+      if (!nothing.contains(v) && !mixed->contains(v)) heardSilent.insert(v);
+    for (const std::int32_t v : *mixed)
+      if (!nothing.contains(v)) mixedSilent.insert(v);
     const std::vector<std::string> unheard = ShortNoteLines(ctx, bank, heardSilent, name, kPointsHeldSilentWhy);
     views.front().leadNotes.insert(views.front().leadNotes.end(), unheard.begin(), unheard.end());
+    const std::vector<std::string> cancelled = ShortNoteLines(ctx, bank, mixedSilent, name, kMixHeldSilentWhy);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), cancelled.begin(), cancelled.end());
     const std::vector<std::string> faster = EmuIShorterKeyLines(ctx, bank, targets, name);
     views.front().leadNotes.insert(views.front().leadNotes.end(), faster.begin(), faster.end());
   }

@@ -114,13 +114,16 @@ std::vector<std::string> EiiAttenuationReason(const InternalVoice& v) {
 // sound's points lie among the codes' lowest steps, which play it louder.
 // Each sample is heard over its own keys' span: an octave copy shares its
 // original's source, yet plays other keys.
-// `silent` gathers the voices whose points, as held, are silent whole.
+// `silent` gathers the voices whose points, as held, are silent whole,
+// `mixed` those whose mix of a stereo pair is (HeldPointsOf::mixedSilent).
 VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
                                      std::shared_ptr<std::unordered_set<std::int32_t>> silent,
-                                     const HeldCodesOf* written, VoiceLevelLosses* levels) {
+                                     std::shared_ptr<std::unordered_set<std::int32_t>> mixed, const HeldCodesOf* written,
+                                     VoiceLevelLosses* levels) {
   HeldPointsOf held;
   held.written = written;
   held.heardSilent = std::move(silent);
+  held.mixedSilent = std::move(mixed);
   held.deltaCoded = true, held.leak = DeltaLeak::k51, held.louderNamed = true;
   // Its lowest key's span, and near the mark every key's, of the file it plays.
   for (const auto& [number, spans] : KeySpans(bank, SpansBy::kPlayedFile, &held.nearSpansOfVoice))
@@ -241,8 +244,9 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
   };
   // Every voice asked once first: the silent ones are then known.
   auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
+  auto mixed = std::make_shared<std::unordered_set<std::int32_t>>();
   VoiceLevelLosses losses;
-  const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent, extras.writtenCodes, &losses);
+  const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent, mixed, extras.writtenCodes, &losses);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) pointsLoss(v);
   if (!views.empty()) {
@@ -254,11 +258,15 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
     const std::vector<std::string> shorter =
         ShortNoteLines(ctx, bank, *playedOnce, name, "plays a loop of fewer than 2 points once:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
-    std::unordered_set<std::int32_t> heardSilent;
+    std::unordered_set<std::int32_t> heardSilent, mixedSilent;
     for (const std::int32_t v : *silent)
-      if (!playedOnce->contains(v)) heardSilent.insert(v);
+      if (!playedOnce->contains(v) && !mixed->contains(v)) heardSilent.insert(v);
+    for (const std::int32_t v : *mixed)
+      if (!playedOnce->contains(v)) mixedSilent.insert(v);
     const std::vector<std::string> unheard = ShortNoteLines(ctx, bank, heardSilent, name, kPointsHeldSilentWhy);
     views.front().leadNotes.insert(views.front().leadNotes.end(), unheard.begin(), unheard.end());
+    const std::vector<std::string> cancelled = ShortNoteLines(ctx, bank, mixedSilent, name, kMixHeldSilentWhy);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), cancelled.begin(), cancelled.end());
     const std::vector<std::string> envelopes =
         ShortNoteLines(ctx, bank, EiiEnvelopesEndingEarlier(ctx, bank), name, "holds no delay, hold or longer times:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), envelopes.begin(), envelopes.end());

@@ -138,7 +138,9 @@ KeyAreaVelocities EiiiKeyAreaVelocities(CallContext& ctx, bool esi) {
 // (the user's choice, or a preset that fits its memory only so), whose mix,
 // with its attenuation's step, plays kRateLossNamed or more under the pair:
 // the family keeps each sample's rate, at which only a mix is measured.
-VoiceLevelReason EiiiStereoMixReason(CallContext& ctx, const InternalBank& bank) {
+// `mixed` gathers the voices whose mix is silent (HeldPointsOf::mixedSilent).
+VoiceLevelReason EiiiStereoMixReason(CallContext& ctx, const InternalBank& bank,
+                                     std::shared_ptr<std::unordered_set<std::int32_t>> mixed) {
   std::map<std::int32_t, std::int32_t> rateOf; // by sample number
   for (const InternalSample& s : bank.samples)
     if (s.status == kItemValid && !s.mixedFrom.empty()) rateOf.emplace(s.number, s.sampleRate);
@@ -149,6 +151,7 @@ VoiceLevelReason EiiiStereoMixReason(CallContext& ctx, const InternalBank& bank)
   HeldPointsOf held;
   held.bySample = true;
   held.besides = EiiiAttenuationSteps(ctx, bank);
+  held.mixedSilent = std::move(mixed);
   return SampleRateLossReason(ctx, bank, std::move(rateOf), std::move(held));
 }
 
@@ -184,6 +187,12 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
     views.push_back(std::move(view));
   }
   const SharedCopyLevels copies = NewSharedCopyLevels();
+  // Every voice asked once first: those whose mix is silent are then known.
+  auto mixed = std::make_shared<std::unordered_set<std::int32_t>>();
+  const VoiceLevelReason stereoMix = EiiiStereoMixReason(ctx, bank, mixed);
+  if (stereoMix)
+    for (const InternalVoice& v : bank.voices)
+      if (v.status == kItemValid) (void)stereoMix(v);
   if (!views.empty()) {
     std::string name;
     const ResultRecord r = GetSamplerTypeName(ctx, SamplerType{request.targetType},
@@ -193,9 +202,11 @@ ResultRecord WriteEiiiTranslationReport(CallContext& ctx, EventObject& lines, co
     const std::vector<std::string> shorter =
         ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank, copies), name, kSilentCopyWhy);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
+    const std::vector<std::string> cancelled = ShortNoteLines(ctx, bank, *mixed, name, kMixHeldSilentWhy);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), cancelled.begin(), cancelled.end());
   }
   const VoiceLevelReason levelReason =
-      BothLevelReasons(BothLevelReasons(EiiiAttenuationReason(ctx), EiiiStereoMixReason(ctx, bank)),
+      BothLevelReasons(BothLevelReasons(EiiiAttenuationReason(ctx), stereoMix),
                        ResampledCopyReason(ctx, bank, copies, EiiiAttenuationSteps(ctx, bank)));
   return WriteFramedTranslationReport(
       ctx, lines, bank, request, views, EiiiStereoVerdict(request.stereoHandling, request.stereoVerdict),

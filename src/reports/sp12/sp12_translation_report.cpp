@@ -262,11 +262,14 @@ VoiceLevelReason Sp12LevelReason(CallContext& ctx, const InternalBank& bank) {
 // volume named for itself ("volume") is not weighed again: the points of
 // its voice are named only for what they change. A sound cut from its
 // sample plays a range of the points made of the whole. `silent` gathers
-// the voices whose words are silent whole.
-HeldPointsOf Sp12HeldPoints(CallContext& ctx, const InternalBank& bank, std::shared_ptr<std::unordered_set<std::int32_t>> silent) {
+// the voices whose words are silent whole, `mixed` those whose mix of a
+// stereo pair is (HeldPointsOf::mixedSilent).
+HeldPointsOf Sp12HeldPoints(CallContext& ctx, const InternalBank& bank, std::shared_ptr<std::unordered_set<std::int32_t>> silent,
+                            std::shared_ptr<std::unordered_set<std::int32_t>> mixed) {
   HeldPointsOf held;
   held.deltaCoded = true, held.leak = DeltaLeak::kSp12Words;
   held.heardSilent = std::move(silent);
+  held.mixedSilent = std::move(mixed);
   held.rangesOfWholeFile = true;
   held.ownRangeWords = true;
   // A range that ends its sample keeps the sample's last words, as the
@@ -334,13 +337,16 @@ Sp12SoundCents Sp12CentsOf(const InternalPreset& preset, const InternalVoice& v,
 // envelope sounds and, one-shot, while its points play at the key, as the
 // SP-12's do at its pitch ("pitch" where that alone ends it sooner).
 // A sound whose points its 12-bit words all hold as silence plays no note
-// ("12-bit points"): its voice is among `silent` (Sp12HeldPoints).
+// ("12-bit points"): its voice is among `silent` (Sp12HeldPoints); nor does
+// one of a mix of a stereo pair whose sides cancel ("stereo mix", among
+// `mixed`).
 std::string Sp12ShortNoteReason(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
                                 const BankVoice& sound, std::int32_t bankDecay, const std::array<std::int32_t, 32>& times,
-                                const std::unordered_set<std::int32_t>& silent) {
+                                const std::unordered_set<std::int32_t>& silent, const std::unordered_set<std::int32_t>& mixed) {
   const Sp12SoundSource from = FindSp12SoundSource(bank, sound);
   if (from.sample == nullptr) return "";
   const SampleInfo* sample = from.sample;
+  if (mixed.contains(from.voice->number)) return "stereo mix";
   if (silent.contains(from.voice->number)) return "12-bit points";
   const auto& q = from.voice->parameters;
   double source = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);
@@ -468,14 +474,14 @@ PresetKeyLevelReasons Sp12PitchLevelReasons(CallContext& ctx, const InternalBank
 // The note of the presets whose keys play shorter notes on the SP-12, with
 // the keys of their sounds that do and why.
 void AddSp12ShortNoteNote(CallContext& ctx, ReportFrame& frame, const InternalBank& bank, const BankPointerList& targets,
-                          const std::unordered_set<std::int32_t>& silent) {
+                          const std::unordered_set<std::int32_t>& silent, const std::unordered_set<std::int32_t>& mixed) {
   std::array<std::int32_t, 32> times{};
   GetSp12DecayTimeTable(ctx, &times);
   std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> keys; // by preset and reason
   std::map<std::int32_t, const InternalPreset*> presets = Sp12SourcePresets(bank);
   ForEachSp12OwnSound(bank, targets, [&](std::int32_t number, const InternalPreset& preset, const BankRecord& target, const BankVoice& sound) {
     const std::int32_t bankDecay = target.presets.front().params[kSp12SlotPresetDecay];
-    const std::string why = Sp12ShortNoteReason(ctx, bank, preset, sound, bankDecay, times, silent);
+    const std::string why = Sp12ShortNoteReason(ctx, bank, preset, sound, bankDecay, times, silent, mixed);
     if (why.empty()) return;
     auto& into = keys[{number, why}];
     for (int k = sound.sourceLowKey; k <= std::max(sound.sourceLowKey, sound.sourceHighKey); ++k) into.push_back(k);
@@ -510,12 +516,13 @@ ResultRecord ShowSp12TranslationReport(CallContext& ctx, EventObject& lines, con
   AddLeftOutLayerNote(ctx, frame, bank);
   // Every voice asked once first: those whose words are silent are then known.
   auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
-  HeldPointsOf held = Sp12HeldPoints(ctx, bank, silent);
+  auto mixed = std::make_shared<std::unordered_set<std::int32_t>>();
+  HeldPointsOf held = Sp12HeldPoints(ctx, bank, silent, mixed);
   AddSp12HeldPitchShares(bank, targets, &held);
   const VoiceLevelReason pointsLoss = SampleRateLossReason(ctx, bank, GetSp12RateOfCode(ctx, 0), std::move(held));
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) (void)pointsLoss(v);
-  AddSp12ShortNoteNote(ctx, frame, bank, targets, *silent);
+  AddSp12ShortNoteNote(ctx, frame, bank, targets, *silent, *mixed);
   // An SP-12 sound holds no velocity to level.
   AddLevelNote(ctx, frame, bank,
                BothLevelReasons(BothLevelReasons(FixedLevelTopVelocityReason(ctx), Sp12LevelReason(ctx, bank)), pointsLoss),

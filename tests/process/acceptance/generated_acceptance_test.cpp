@@ -327,6 +327,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // another zone's pitch.
       {20515, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // Stereo pairs whose sides cancel exactly (1000460 P002: full-scale
+      // points alternating in antiphase), mixed to mono: the mix is silent,
+      // and its keys play no note at all (named shorter, for the mix).
+      {1000460, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      {1000714, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
