@@ -1369,10 +1369,10 @@ struct Layer {
   double hz = 0, loopHz = 0;
   bool shortBody = false; // a few periods before its loop: hz is the loop's
   // Points played once that rise through zero fewer than twice, the words
-  // after them too: their sine is fitted from their crossings either way,
-  // and over a period and a half 8-bit codes' steps fit one tens of cents
-  // off as well as the one they play, so they tell no pitch where they
-  // hold too few periods.
+  // after them too, or fewer than a fit takes that rise so on their own:
+  // their sine is fitted from their crossings either way, and over a period
+  // and a half 8-bit codes' steps fit one tens of cents off as well as the
+  // one they play, so they tell no pitch where they hold too few periods.
   bool fewRises = false;
   // Where a sound of few periods keeps its crossings (8-bit delta codes),
   // how far in cents the sine fitted through its points, where steady,
@@ -1505,7 +1505,11 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     const bool fewPeriods = near > 0 && static_cast<double>(to - from) * near / rate < kFewPeriods;
     if (!looped && to > from && (to - from < kFewPoints || ((l.hz <= 0 || fewPeriods) && to - from <= kPacedZonePoints)))
       l.onceSound.assign(points.begin() + static_cast<std::ptrdiff_t>(from), points.begin() + static_cast<std::ptrdiff_t>(to));
-    l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
+    // So do fewer points of its own than a fit takes (4), where they rise
+    // once: the half periods that start the search are all their reading (3
+    // points at 2.52 a period, the codes of a range cut inside its sample,
+    // read 30 cents flat so; a code falling to silence after them rose).
+    l.fewRises = l.hz <= 0 && !looped && (SineHz(points, rate) <= 0 || to < from + 4);
     const bool few = near > 0 && (to - from < kFewPoints || fewPeriods);
     // A silent word before a sound whose first point lies further from zero
     // than twice the steepest step of its sine is the sampler's, kept before
