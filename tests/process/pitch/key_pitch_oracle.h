@@ -2839,12 +2839,17 @@ inline bool LoopCopiesAZoneItPlaysOff(const std::vector<Layer>& got, const std::
 // The zone of a key whose sample a layer plays, at whatever pitch: its
 // points hold as many periods as that zone plays (within
 // kSamePeriodsShare), as many as no other zone of the key plays (the
-// copy's samples each a sine of a period of its own), and a looped layer's
-// loop as many whole periods as that zone's loop; a layer played once, of
-// a zone played once; nullptr where they tell none. Points of a few
-// periods, played once or before a loop, the layer's or the zone's, tell
-// none: a count of a few periods is met by chance.
+// copy's samples each a sine of a period of its own), or, of two or more
+// zones so near, the periods of the one nearest, the others lying
+// kToldPeriodsApart times further (zones of one sample from other starts);
+// and a looped layer's loop as many whole periods as that zone's loop, or
+// where its loop holds none, a pass as long as that zone's at the layer's
+// pitch (within the share); a layer played once, of a zone played once;
+// nullptr where they tell none. Points of a few periods, played once or
+// before a loop, the layer's or the zone's, tell none: a count of a few
+// periods is met by chance.
 inline constexpr double kSamePeriodsShare = 0.02;
+inline constexpr double kToldPeriodsApart = 10;
 inline const SourceZone* ZoneWhoseSampleItPlays(const Layer& l, const std::vector<SourceZone>& want) {
   const double played = l.rate * l.factor;
   if (l.shortBody || l.hz <= 0 || l.points <= 0 || !(played > 0)) return nullptr;
@@ -2852,15 +2857,22 @@ inline const SourceZone* ZoneWhoseSampleItPlays(const Layer& l, const std::vecto
   const double periods = l.hz * static_cast<double>(l.points) / played;
   if (!l.looped && periods < kFewPeriods) return nullptr;
   const SourceZone* own = nullptr;
+  double nearest = 0, next = std::numeric_limits<double>::infinity();
   for (const SourceZone& z : want) {
     if (!(z.periods > 0 && std::abs(periods / z.periods - 1) < kSamePeriodsShare)) continue;
-    if (own != nullptr) return nullptr; // two zones as many: which it plays is not told
-    own = &z;
+    const double apart = std::abs(periods - z.periods);
+    if (own == nullptr || apart < nearest) next = own == nullptr ? next : nearest, nearest = apart, own = &z;
+    else next = std::min(next, apart);
   }
-  if (own == nullptr || own->shortBody) return nullptr;
+  // Two zones as near: which it plays is not told.
+  if (own == nullptr || own->shortBody || nearest * kToldPeriodsApart >= next) return nullptr;
   if (!l.looped) return own->loopFrom < 0 ? own : nullptr;
   const double loop = l.loopHz * static_cast<double>(l.loopPoints) / played;
-  return LoopsWholePeriods(*own) && std::abs(own->loopHz * own->loopSeconds - loop) < 0.5 ? own : nullptr;
+  if (LoopsWholePeriods(*own)) return std::abs(own->loopHz * own->loopSeconds - loop) < 0.5 ? own : nullptr;
+  const double pass = static_cast<double>(l.loopPoints) / played * l.hz / own->hz;
+  return own->loopUnknown && own->hz > 0 && own->loopSeconds > 0 && std::abs(pass / own->loopSeconds - 1) < kSamePeriodsShare
+             ? own
+             : nullptr;
 }
 
 // Whether a layer plays a zone's sample (ZoneWhoseSampleItPlays) off its

@@ -1233,6 +1233,44 @@ TEST(KeyPitchOracle, AZonesSamplePlayedOnceOffIsOffWhateverZoneItMeets) {
   }
 }
 
+// A key of two zones of one sample, one an octave above the other: the
+// upper plays it whole, looping 2 periods; the lower from 51 points in, its
+// loop moved off whole periods. A layer of the lower's 164.98 periods (the
+// upper's 165.36 lie 75 times further) plays the lower's sample, its loop's
+// pass that zone's at its pitch: an octave up it plays that zone off,
+// though at the upper one's pitch (its loop 19 cents off that one's).
+// Played at its zone's pitch it is in tune; with periods as near both
+// zones' it is not told, nor where its pass is another.
+TEST(KeyPitchOracle, AZonesSampleIsToldByItsPeriodsWhereAnotherZoneHoldsNearlyAsMany) {
+  po::SourceZone upper;
+  upper.hz = upper.loopHz = 10.2083, upper.loopSeconds = 0.19592, upper.periods = 165.363;
+  po::SourceZone lower;
+  lower.hz = 5.1042, lower.loopUnknown = true, lower.loopSeconds = 0.38748, lower.periods = 164.985;
+  po::SourceZone other;
+  other.hz = other.loopHz = 463.869, other.loopSeconds = 0.04096, other.periods = 100.505;
+  struct Case {
+    const char* name;
+    double factor;       // of the layer's rate, 27778
+    std::int64_t points; // the layer's
+    std::int64_t loop;   // its loop's points
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"AnOctaveUp", 0.5, 224494, 2691, true},
+      {"AtItsZonesPitch", 0.25, 224494, 2691, false},
+      {"AsNearBothZonesPeriods", 0.5, 224751, 2691, false},
+      {"PassingOtherwise", 0.5, 224494, 2600, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.rate = 27778, l.factor = c.factor, l.looped = true, l.loopPoints = c.loop, l.points = c.points;
+    // 164.98 periods over the 224,494 points, 2 of them a pass.
+    l.hz = 164.98 * 27778 * c.factor / 224494;
+    l.loopHz = 2 * 27778 * c.factor / static_cast<double>(c.loop);
+    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, {other, upper, lower}, 20), c.off) << c.name;
+  }
+}
+
 // A held loop plays on, so the loudest 50 ms may lie across its end and its
 // start again: a loop of a ramp longer than 50 ms played from its first
 // point is as loud as the same loop played from its middle (its wrap then
