@@ -2839,9 +2839,11 @@ inline bool LoopCopiesAZoneItPlaysOff(const std::vector<Layer>& got, const std::
 // The zone of a key whose sample a layer plays, at whatever pitch: its
 // points hold as many periods as that zone plays (within
 // kSamePeriodsShare), as many as no other zone of the key plays (the
-// copy's samples each a sine of a period of its own), or, of two or more
-// zones so near, the periods of the one nearest, the others lying
-// kToldPeriodsApart times further (zones of one sample from other starts);
+// copy's samples each a sine of a period of its own), or, of zones of one
+// sample so near that end alike and start apart, the periods of the one
+// nearest, the others lying kToldPeriodsApart times further (the points of
+// a range start where its zone does; where zones end apart, a layer's
+// points after its loop, which it holds unheard, may meet either count);
 // and a looped layer's loop as many whole periods as that zone's loop, or
 // where its loop holds none, a pass as long as that zone's at the layer's
 // pitch (within the share); a layer played once, of a zone played once;
@@ -2856,16 +2858,19 @@ inline const SourceZone* ZoneWhoseSampleItPlays(const Layer& l, const std::vecto
   if (l.looped && (l.loopHz <= 0 || l.loopPoints < 2)) return nullptr;
   const double periods = l.hz * static_cast<double>(l.points) / played;
   if (!l.looped && periods < kFewPeriods) return nullptr;
-  const SourceZone* own = nullptr;
-  double nearest = 0, next = std::numeric_limits<double>::infinity();
-  for (const SourceZone& z : want) {
-    if (!(z.periods > 0 && std::abs(periods / z.periods - 1) < kSamePeriodsShare)) continue;
-    const double apart = std::abs(periods - z.periods);
-    if (own == nullptr || apart < nearest) next = own == nullptr ? next : nearest, nearest = apart, own = &z;
-    else next = std::min(next, apart);
-  }
-  // Two zones as near: which it plays is not told.
-  if (own == nullptr || own->shortBody || nearest * kToldPeriodsApart >= next) return nullptr;
+  std::vector<const SourceZone*> near;
+  for (const SourceZone& z : want)
+    if (z.periods > 0 && std::abs(periods / z.periods - 1) < kSamePeriodsShare) near.push_back(&z);
+  const auto apart = [&](const SourceZone* z) { return std::abs(periods - z->periods); };
+  std::sort(near.begin(), near.end(), [&](const SourceZone* a, const SourceZone* b) { return apart(a) < apart(b); });
+  if (near.empty()) return nullptr;
+  const SourceZone* own = near[0];
+  // Two zones as near, or of other samples or ends: which it plays is not told.
+  for (std::size_t i = 1; i < near.size(); ++i)
+    if (near[i]->sample != own->sample || near[i]->last != own->last || near[i]->first == own->first ||
+        apart(own) * kToldPeriodsApart >= apart(near[i]))
+      return nullptr;
+  if (own->shortBody) return nullptr;
   if (!l.looped) return own->loopFrom < 0 ? own : nullptr;
   const double loop = l.loopHz * static_cast<double>(l.loopPoints) / played;
   if (LoopsWholePeriods(*own)) return std::abs(own->loopHz * own->loopSeconds - loop) < 0.5 ? own : nullptr;

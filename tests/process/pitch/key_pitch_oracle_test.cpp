@@ -1240,26 +1240,34 @@ TEST(KeyPitchOracle, AZonesSamplePlayedOnceOffIsOffWhateverZoneItMeets) {
 // pass that zone's at its pitch: an octave up it plays that zone off,
 // though at the upper one's pitch (its loop 19 cents off that one's).
 // Played at its zone's pitch it is in tune; with periods as near both
-// zones' it is not told, nor where its pass is another.
+// zones' it is not told, nor where its pass is another, nor where the
+// zones end apart or are of two samples.
 TEST(KeyPitchOracle, AZonesSampleIsToldByItsPeriodsWhereAnotherZoneHoldsNearlyAsMany) {
   po::SourceZone upper;
   upper.hz = upper.loopHz = 10.2083, upper.loopSeconds = 0.19592, upper.periods = 165.363;
+  upper.sample = 18, upper.first = 310111, upper.last = 332435;
   po::SourceZone lower;
   lower.hz = 5.1042, lower.loopUnknown = true, lower.loopSeconds = 0.38748, lower.periods = 164.985;
+  lower.sample = 18, lower.first = 310162, lower.last = 332435;
   po::SourceZone other;
-  other.hz = other.loopHz = 463.869, other.loopSeconds = 0.04096, other.periods = 100.505;
+  other.hz = other.loopHz = 463.869, other.loopSeconds = 0.04096, other.periods = 100.505, other.sample = 2;
   struct Case {
     const char* name;
     double factor;       // of the layer's rate, 27778
     std::int64_t points; // the layer's
     std::int64_t loop;   // its loop's points
+    std::function<void(po::SourceZone&)> change; // of the upper zone
     bool off;
   };
+  const auto none = [](po::SourceZone&) {};
   const std::vector<Case> cases{
-      {"AnOctaveUp", 0.5, 224494, 2691, true},
-      {"AtItsZonesPitch", 0.25, 224494, 2691, false},
-      {"AsNearBothZonesPeriods", 0.5, 224751, 2691, false},
-      {"PassingOtherwise", 0.5, 224494, 2600, false},
+      {"AnOctaveUp", 0.5, 224494, 2691, none, true},
+      {"AtItsZonesPitch", 0.25, 224494, 2691, none, false},
+      {"AsNearBothZonesPeriods", 0.5, 224751, 2691, none, false},
+      {"PassingOtherwise", 0.5, 224494, 2600, none, false},
+      // (Where the upper zone ends 176 points earlier, its loop before that.)
+      {"TheZonesEndApart", 0.5, 224494, 2691, [](po::SourceZone& z) { z.last -= 176; }, false},
+      {"TheUpperOfAnotherSample", 0.5, 224494, 2691, [](po::SourceZone& z) { z.sample = 19; }, false},
   };
   for (const Case& c : cases) {
     po::Layer l;
@@ -1267,7 +1275,9 @@ TEST(KeyPitchOracle, AZonesSampleIsToldByItsPeriodsWhereAnotherZoneHoldsNearlyAs
     // 164.98 periods over the 224,494 points, 2 of them a pass.
     l.hz = 164.98 * 27778 * c.factor / 224494;
     l.loopHz = 2 * 27778 * c.factor / static_cast<double>(c.loop);
-    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, {other, upper, lower}, 20), c.off) << c.name;
+    po::SourceZone z = upper;
+    c.change(z);
+    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, {other, z, lower}, 20), c.off) << c.name;
   }
 }
 
