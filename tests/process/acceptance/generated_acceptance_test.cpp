@@ -334,6 +334,16 @@ const std::vector<CiSeed>& CiSeeds() {
                  kSamplerEmulatorI, kSamplerSp12}},
       {1000714, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator II kit voice of 3 points at 2.52 a period, a range cut
+      // inside its sample's codes: too few for a fit, they tell no pitch
+      // (their half periods read 30 cents flat).
+      {20912, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator II key area split off an octave from its root plays its
+      // zone's sample an octave up, at the pitch of another zone of that
+      // sample: its bank's tuning note stands for it.
+      {21233, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

@@ -1369,10 +1369,10 @@ struct Layer {
   double hz = 0, loopHz = 0;
   bool shortBody = false; // a few periods before its loop: hz is the loop's
   // Points played once that rise through zero fewer than twice, the words
-  // after them too: their sine is fitted from their crossings either way,
-  // and over a period and a half 8-bit codes' steps fit one tens of cents
-  // off as well as the one they play, so they tell no pitch where they
-  // hold too few periods.
+  // after them too, or fewer than a fit takes that rise so on their own:
+  // their sine is fitted from their crossings either way, and over a period
+  // and a half 8-bit codes' steps fit one tens of cents off as well as the
+  // one they play, so they tell no pitch where they hold too few periods.
   bool fewRises = false;
   // Where a sound of few periods keeps its crossings (8-bit delta codes),
   // how far in cents the sine fitted through its points, where steady,
@@ -1505,7 +1505,11 @@ inline Layer SoundOf(const std::vector<std::int16_t>& points, double rate, std::
     const bool fewPeriods = near > 0 && static_cast<double>(to - from) * near / rate < kFewPeriods;
     if (!looped && to > from && (to - from < kFewPoints || ((l.hz <= 0 || fewPeriods) && to - from <= kPacedZonePoints)))
       l.onceSound.assign(points.begin() + static_cast<std::ptrdiff_t>(from), points.begin() + static_cast<std::ptrdiff_t>(to));
-    l.fewRises = l.hz <= 0 && !looped && SineHz(points, rate) <= 0;
+    // So do fewer points of its own than a fit takes (4), where they rise
+    // once: the half periods that start the search are all their reading (3
+    // points at 2.52 a period, the codes of a range cut inside its sample,
+    // read 30 cents flat so; a code falling to silence after them rose).
+    l.fewRises = l.hz <= 0 && !looped && (SineHz(points, rate) <= 0 || to < from + 4);
     const bool few = near > 0 && (to - from < kFewPoints || fewPeriods);
     // A silent word before a sound whose first point lies further from zero
     // than twice the steepest step of its sine is the sampler's, kept before
@@ -2835,28 +2839,45 @@ inline bool LoopCopiesAZoneItPlaysOff(const std::vector<Layer>& got, const std::
 // The zone of a key whose sample a layer plays, at whatever pitch: its
 // points hold as many periods as that zone plays (within
 // kSamePeriodsShare), as many as no other zone of the key plays (the
-// copy's samples each a sine of a period of its own), and a looped layer's
-// loop as many whole periods as that zone's loop; a layer played once, of
-// a zone played once; nullptr where they tell none. Points of a few
-// periods, played once or before a loop, the layer's or the zone's, tell
-// none: a count of a few periods is met by chance.
+// copy's samples each a sine of a period of its own), or, of zones of one
+// sample so near that end alike and start apart, the periods of the one
+// nearest, the others lying kToldPeriodsApart times further (the points of
+// a range start where its zone does; where zones end apart, a layer's
+// points after its loop, which it holds unheard, may meet either count);
+// and a looped layer's loop as many whole periods as that zone's loop, or
+// where its loop holds none, a pass as long as that zone's at the layer's
+// pitch (within the share); a layer played once, of a zone played once;
+// nullptr where they tell none. Points of a few periods, played once or
+// before a loop, the layer's or the zone's, tell none: a count of a few
+// periods is met by chance.
 inline constexpr double kSamePeriodsShare = 0.02;
+inline constexpr double kToldPeriodsApart = 10;
 inline const SourceZone* ZoneWhoseSampleItPlays(const Layer& l, const std::vector<SourceZone>& want) {
   const double played = l.rate * l.factor;
   if (l.shortBody || l.hz <= 0 || l.points <= 0 || !(played > 0)) return nullptr;
   if (l.looped && (l.loopHz <= 0 || l.loopPoints < 2)) return nullptr;
   const double periods = l.hz * static_cast<double>(l.points) / played;
   if (!l.looped && periods < kFewPeriods) return nullptr;
-  const SourceZone* own = nullptr;
-  for (const SourceZone& z : want) {
-    if (!(z.periods > 0 && std::abs(periods / z.periods - 1) < kSamePeriodsShare)) continue;
-    if (own != nullptr) return nullptr; // two zones as many: which it plays is not told
-    own = &z;
-  }
-  if (own == nullptr || own->shortBody) return nullptr;
+  std::vector<const SourceZone*> near;
+  for (const SourceZone& z : want)
+    if (z.periods > 0 && std::abs(periods / z.periods - 1) < kSamePeriodsShare) near.push_back(&z);
+  const auto apart = [&](const SourceZone* z) { return std::abs(periods - z->periods); };
+  std::sort(near.begin(), near.end(), [&](const SourceZone* a, const SourceZone* b) { return apart(a) < apart(b); });
+  if (near.empty()) return nullptr;
+  const SourceZone* own = near[0];
+  // Two zones as near, or of other samples or ends: which it plays is not told.
+  for (std::size_t i = 1; i < near.size(); ++i)
+    if (near[i]->sample != own->sample || near[i]->last != own->last || near[i]->first == own->first ||
+        apart(own) * kToldPeriodsApart >= apart(near[i]))
+      return nullptr;
+  if (own->shortBody) return nullptr;
   if (!l.looped) return own->loopFrom < 0 ? own : nullptr;
   const double loop = l.loopHz * static_cast<double>(l.loopPoints) / played;
-  return LoopsWholePeriods(*own) && std::abs(own->loopHz * own->loopSeconds - loop) < 0.5 ? own : nullptr;
+  if (LoopsWholePeriods(*own)) return std::abs(own->loopHz * own->loopSeconds - loop) < 0.5 ? own : nullptr;
+  const double pass = static_cast<double>(l.loopPoints) / played * l.hz / own->hz;
+  return own->loopUnknown && own->hz > 0 && own->loopSeconds > 0 && std::abs(pass / own->loopSeconds - 1) < kSamePeriodsShare
+             ? own
+             : nullptr;
 }
 
 // Whether a layer plays a zone's sample (ZoneWhoseSampleItPlays) off its

@@ -1233,6 +1233,54 @@ TEST(KeyPitchOracle, AZonesSamplePlayedOnceOffIsOffWhateverZoneItMeets) {
   }
 }
 
+// A key of two zones of one sample, one an octave above the other: the
+// upper plays it whole, looping 2 periods; the lower from 51 points in, its
+// loop moved off whole periods. A layer of the lower's 164.98 periods (the
+// upper's 165.36 lie 75 times further) plays the lower's sample, its loop's
+// pass that zone's at its pitch: an octave up it plays that zone off,
+// though at the upper one's pitch (its loop 19 cents off that one's).
+// Played at its zone's pitch it is in tune; with periods as near both
+// zones' it is not told, nor where its pass is another, nor where the
+// zones end apart or are of two samples.
+TEST(KeyPitchOracle, AZonesSampleIsToldByItsPeriodsWhereAnotherZoneHoldsNearlyAsMany) {
+  po::SourceZone upper;
+  upper.hz = upper.loopHz = 10.2083, upper.loopSeconds = 0.19592, upper.periods = 165.363;
+  upper.sample = 18, upper.first = 310111, upper.last = 332435;
+  po::SourceZone lower;
+  lower.hz = 5.1042, lower.loopUnknown = true, lower.loopSeconds = 0.38748, lower.periods = 164.985;
+  lower.sample = 18, lower.first = 310162, lower.last = 332435;
+  po::SourceZone other;
+  other.hz = other.loopHz = 463.869, other.loopSeconds = 0.04096, other.periods = 100.505, other.sample = 2;
+  struct Case {
+    const char* name;
+    double factor;       // of the layer's rate, 27778
+    std::int64_t points; // the layer's
+    std::int64_t loop;   // its loop's points
+    std::function<void(po::SourceZone&)> change; // of the upper zone
+    bool off;
+  };
+  const auto none = [](po::SourceZone&) {};
+  const std::vector<Case> cases{
+      {"AnOctaveUp", 0.5, 224494, 2691, none, true},
+      {"AtItsZonesPitch", 0.25, 224494, 2691, none, false},
+      {"AsNearBothZonesPeriods", 0.5, 224751, 2691, none, false},
+      {"PassingOtherwise", 0.5, 224494, 2600, none, false},
+      // (Where the upper zone ends 176 points earlier, its loop before that.)
+      {"TheZonesEndApart", 0.5, 224494, 2691, [](po::SourceZone& z) { z.last -= 176; }, false},
+      {"TheUpperOfAnotherSample", 0.5, 224494, 2691, [](po::SourceZone& z) { z.sample = 19; }, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.rate = 27778, l.factor = c.factor, l.looped = true, l.loopPoints = c.loop, l.points = c.points;
+    // 164.98 periods over the 224,494 points, 2 of them a pass.
+    l.hz = 164.98 * 27778 * c.factor / 224494;
+    l.loopHz = 2 * 27778 * c.factor / static_cast<double>(c.loop);
+    po::SourceZone z = upper;
+    c.change(z);
+    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, {other, z, lower}, 20), c.off) << c.name;
+  }
+}
+
 // A held loop plays on, so the loudest 50 ms may lie across its end and its
 // start again: a loop of a ramp longer than 50 ms played from its first
 // point is as loud as the same loop played from its middle (its wrap then
@@ -2235,6 +2283,61 @@ TEST(KeyPitchOracle, ACodesLandingNearZeroAtASoundsEndIsNoRise) {
   double span = 0;
   EXPECT_DOUBLE_EQ(po::SineHz(rising, kRate, rising.size(), true, &span), kRate / 10);
   EXPECT_DOUBLE_EQ(span, 210);
+}
+
+// A kit zone of 5 points, 1.25 periods of a sine at 4 points a period
+// played at 63,530 points a second (15,883 Hz), and an Emulator II voice of
+// it: a range cut 9 codes into its sample's copy, 3 points at 2.52 a period
+// before the codes that bring it back to silence, played 633 cents up.
+// Its points rise once and hold too few for a fit: the half periods that
+// would start one read 30 cents flat, and tell no pitch however the key is
+// tuned. A layer of a few points more is judged: 6 periods of the sine,
+// their codes in 15 or 16 points, in tune or 30 cents off.
+TEST(KeyPitchOracle, ALayerOfTooFewPointsForAFitTellsNoPitch) {
+  constexpr double kPace = 63530.32, kRate = 27778;
+  po::SourceZone few;
+  few.hz = kPace / 4, few.periods = 1.25, few.pointsPace = kPace, few.first = 8, few.last = 13;
+  few.oncePoints = std::make_shared<const std::vector<std::int16_t>>(std::vector<std::int16_t>{0, 12000, 0, -12000, 0});
+  // The layer of points as the Emulator II's reader takes them, played `cents` up.
+  const auto layer = [&](const std::vector<std::int16_t>& points, double cents, bool codesBefore) {
+    const std::size_t heard =
+        po::BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t code) { return DecodeDeltaByte51(0, v, code); });
+    po::Layer l = po::SoundOf(points, kRate, -1, -1, po::kPitch, nullptr, heard, true);
+    l.deltaLeak = 51, l.codesBefore = codesBefore;
+    return po::Moved(l, std::exp2(cents / 1200));
+  };
+  const auto judgedOff = [](const po::Layer& l, const std::vector<po::SourceZone>& zones) {
+    return !po::LayerTellsNoPitch({l}, zones, 0, 20) && std::abs(po::CentsOff(l, zones)) > 20;
+  };
+  // (A bank's codes of it, decoded after the codes before its range.)
+  const std::vector<std::int16_t> bank{-723, 5618, -8546, -148, -4, 0};
+  for (const double cents : {633.0, 603.0, 663.0}) {
+    const po::Layer l = layer(bank, cents, true);
+    EXPECT_TRUE(po::LayerTellsNoPitch({l}, {few}, 0, 20)) << cents << ": " << po::CentsOff(l, {few});
+  }
+  // 6 periods of the sine, made again at `cents` off the key's pace in the
+  // codes from silence, then back to silence.
+  po::SourceZone longer = few;
+  std::vector<std::int16_t> sine;
+  for (int i = 0; i < 24; ++i) sine.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(M_PI / 2 * i))));
+  longer.periods = 6, longer.first = 0, longer.last = 24;
+  longer.oncePoints = std::make_shared<const std::vector<std::int16_t>>(sine);
+  const auto coded = [&](double cents) {
+    const double step = kPace * std::exp2(cents / 1200) / (kRate * std::exp2(633 / 1200.0));
+    std::vector<std::int16_t> out;
+    std::int32_t value = 0;
+    for (double at = 0; at < 24; at += step) {
+      const auto wanted = static_cast<std::int32_t>(std::lround(12000 * std::sin(M_PI / 2 * at)));
+      value = DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, wanted - value).code);
+      out.push_back(static_cast<std::int16_t>(value));
+    }
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::int16_t>(value = DecodeDeltaByte51(0, value, DeltaCodeTowardSilence51(value))));
+    return out;
+  };
+  for (const auto& [cents, off] : {std::pair{0.0, false}, {30.0, true}, {-30.0, true}}) {
+    const std::vector<std::int16_t> points = coded(cents);
+    EXPECT_EQ(judgedOff(layer(points, 633, false), {longer}), off) << cents << ": " << po::CentsOff(layer(points, 633, false), {longer});
+  }
 }
 
 } // namespace
