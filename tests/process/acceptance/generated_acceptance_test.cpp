@@ -19,6 +19,7 @@
 
 #include "base/format.h"
 #include "process/acceptance/gm_conversion.h"
+#include "process/acceptance/source_side.h"
 #include "samplers/sf2/sf2_bank_generator.h"
 #include "support/shard_groups.h"
 
@@ -368,8 +369,23 @@ protected:
   // of which the presets a second stream of the seed picks (every one of
   // a name the pick takes). `rom` tells whether it holds a ROM sample: the
   // conversion refuses such a bank whole, by name (as the property test
-  // checks), and leaves no key to judge.
-  po::Bytes Font(bool* rom) {
+  // checks), and leaves no key to judge. Made once for the seed's cases
+  // that run one after another (its targets and judgements).
+  const po::Bytes& Font(bool* rom) {
+    static std::uint64_t seed = 0;
+    static bool made = false, hasRom = false;
+    static po::Bytes kept;
+    if (!made || seed != GetParam().seed) {
+      made = false;
+      kept = MadeFont(&hasRom);
+      seed = GetParam().seed, made = true;
+    }
+    *rom = hasRom;
+    return kept;
+  }
+
+private:
+  po::Bytes MadeFont(bool* rom) {
     const sf2test::GeneratedSf2 whole = sf2test::GenerateGmLikeSf2(app.ctx, GetParam().seed);
     const po::Bytes bytes(whole.bytes.begin(), whole.bytes.end());
     const po::Sf2Records records = po::ReadSf2Records(bytes, po::kPitch);
@@ -394,7 +410,7 @@ TEST_P(GeneratedAcceptance, EveryKeyOffIsNamed) {
   // The length and level and the read-back judge one conversion.
   shareConversion_ = c.judged != Judged::kPitch;
   bool rom = false;
-  po::Bytes font = Font(&rom);
+  const po::Bytes& font = Font(&rom);
   ASSERT_FALSE(font.empty()) << "seed " << c.seed << " made no bank";
   if (rom) return;
   // QORV_SF2_KEEP=folder keeps each seed's bank there.
@@ -411,22 +427,22 @@ TEST_P(GeneratedAcceptance, EveryKeyOffIsNamed) {
     return;
   }
   const bool sines = c.judged == Judged::kPitch;
-  po::Sf2Records records = po::ReadSf2Records(font, sines ? po::kPitch : po::kSound);
-  ASSERT_TRUE(records.ok);
+  // The source as the seed's cases of the other targets read it.
+  SourceSide* side = &SourceSide::Of(font, sines ? po::kPitch : po::kSound);
+  ASSERT_TRUE(side->Records().ok);
   if (sines) {
-    std::vector<std::string> all;
-    for (std::size_t p = 0; p + 1 < records.presets.size(); ++p) all.push_back(po::PresetName(records, p));
-    font = po::SineCopy(records, all);
-    records = po::ReadSf2Records(font, po::kPitch);
-    ASSERT_TRUE(records.ok);
+    side = &SourceSide::Of(side->SineCopy(), po::kPitch);
+    ASSERT_TRUE(side->Records().ok);
     // And its sine copy, which the pitch is judged by.
     if (const char* keep = std::getenv("QORV_SF2_KEEP"))
       std::ofstream(Format("%s/gmacc%llu_sine.sf2", keep, static_cast<unsigned long long>(c.seed)), std::ios::binary)
-          .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+          .write(reinterpret_cast<const char*>(side->Font().data()), static_cast<std::streamsize>(side->Font().size()));
   }
+  sharedSource_ = side;
+  const po::Sf2Records& records = side->Records();
   std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, sines, &judged, &report);
+  const std::vector<Violation> violations = Judge(side->Font(), records, t, sines, &judged, &report);
   EXPECT_EQ(judged.size() + 1, records.presets.size());
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
                                                      << Describe(records, violations, false) << report;
@@ -454,12 +470,15 @@ std::vector<GeneratedCase> GeneratedCases() {
   return cases;
 }
 
-// Which is why a seed's length and level and read-back to a target run in one shard.
+// Which is why a seed's cases run in one shard: its length and level and
+// read-back to a target judge one conversion, and all of them its bank and
+// the source's side (SourceSide).
 [[maybe_unused]] const bool kGrouped = testing::AddShardGroupRule([](const std::string& suite, const std::string& name) {
-  if (suite != "GmLikeBanks/GeneratedAcceptance") return std::string();
-  for (const std::string judged : {"Sound", "ReadBack"})
-    if (name.ends_with(judged)) return suite + "." + name.substr(0, name.size() - judged.size());
-  return std::string();
+  const std::size_t seed = name.find("/Seed");
+  if (suite != "GmLikeBanks/GeneratedAcceptance" || seed == std::string::npos) return std::string();
+  std::size_t end = seed + 5;
+  while (end < name.size() && name[end] >= '0' && name[end] <= '9') ++end;
+  return suite + "." + name.substr(0, end);
 });
 
 INSTANTIATE_TEST_SUITE_P(GmLikeBanks, GeneratedAcceptance, ::testing::ValuesIn(GeneratedCases()),

@@ -27,6 +27,7 @@
 #include "platform/raw_device.h"
 #include "base/format.h"
 #include "process/acceptance/gm_conversion.h"
+#include "process/acceptance/source_side.h"
 #include "support/shard_groups.h"
 
 namespace qorv {
@@ -93,19 +94,29 @@ TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
   ASSERT_FALSE(bytes.empty()) << c.bank << " is missing";
   // The read-back of the whole TimGM6mb judges the same conversion.
   shareConversion_ = !c.sines && c.bank == kTimGm;
-  po::Sf2Records records = po::ReadSf2Records(bytes, c.sines ? po::kPitch : po::kSound);
-  ASSERT_TRUE(records.ok);
-  po::Bytes font = std::move(bytes); // not copied: FluidR3_GM is 140 MB
+  // FluidR3_GM's length and level to each target read the source as the
+  // one before them did.
+  SourceSide* side = !c.sines && c.bank == kFluidGm ? &SourceSide::Of(std::move(bytes), po::kSound) : nullptr;
+  sharedSource_ = side;
+  po::Sf2Records own;
+  po::Bytes font;
+  if (side == nullptr) {
+    own = po::ReadSf2Records(bytes, c.sines ? po::kPitch : po::kSound);
+    ASSERT_TRUE(own.ok);
+    font = std::move(bytes); // not copied: FluidR3_GM is 140 MB
+  }
   if (c.sines) {
     std::vector<std::string> all;
-    for (std::size_t p = 0; p + 1 < records.presets.size(); ++p) all.push_back(po::PresetName(records, p));
-    font = po::SineCopy(records, all);
-    records = po::ReadSf2Records(font, po::kPitch);
-    ASSERT_TRUE(records.ok);
+    for (std::size_t p = 0; p + 1 < own.presets.size(); ++p) all.push_back(po::PresetName(own, p));
+    font = po::SineCopy(own, all);
+    own = po::ReadSf2Records(font, po::kPitch);
+    ASSERT_TRUE(own.ok);
   }
+  const po::Sf2Records& records = side != nullptr ? side->Records() : own;
+  ASSERT_TRUE(records.ok);
   std::set<int> judged;
   std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, c.sines, &judged, &report);
+  const std::vector<Violation> violations = Judge(side != nullptr ? side->Font() : font, records, t, c.sines, &judged, &report);
   std::map<Fault, std::pair<int, int>> counts;
   std::set<int> faulty, unnamedPresets;
   for (const Violation& v : violations) {
@@ -161,11 +172,13 @@ std::vector<Case> Cases() {
   return cases;
 }
 
-// Which is why TimGM6mb's length and level and read-back to a target run in one shard.
+// Which is why TimGM6mb's length and level and read-back to a target run in
+// one shard, and FluidR3_GM's length and level to every target in one.
 [[maybe_unused]] const bool kGroupedWithReadBack = testing::AddShardGroupRule([](const std::string& suite, const std::string& name) {
   const std::string conversion = name.substr(name.find('/') + 1);
-  if (suite != "GeneralMidiBanks/GmAcceptance" || !conversion.starts_with("TimGM6mb") || !conversion.ends_with("Sound"))
-    return std::string();
+  if (suite != "GeneralMidiBanks/GmAcceptance" || !conversion.ends_with("Sound")) return std::string();
+  if (conversion.starts_with("FluidR3")) return std::string("GeneralMidiBanks/FluidR3Sound");
+  if (!conversion.starts_with("TimGM6mb")) return std::string();
   return "GeneralMidiBanks/" + conversion.substr(0, conversion.size() - 5);
 });
 

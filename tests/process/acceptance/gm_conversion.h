@@ -38,6 +38,7 @@
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "process/acceptance/report_names.h"
+#include "process/acceptance/source_side.h"
 #include "process/pitch/key_pitch_oracle.h"
 #include "samplers/emu1/emu1_samples.h"
 #include "settings/preferences.h"
@@ -177,10 +178,13 @@ inline KeySound TargetSound(const std::vector<po::Layer>& layers) {
 // How far a key may play from the source's level, in dB.
 inline constexpr double kLevelMarkDb = 1.5;
 // A key's sound on both sides over the 50 ms it plays of each voice's
-// points (the source's read again from the font).
-inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, const po::Sf2Records& f, const po::Bytes& font) {
+// points (the source's read again from the font, or taken from its side
+// where the case shares one).
+inline KeySound SourceWindowSound(const std::vector<po::SourceZone>& zones, const po::Sf2Records& f, const po::Bytes& font,
+                                  SourceSide* side = nullptr) {
   std::vector<Voice> voices;
-  for (const po::SourceZone& z : zones) voices.push_back({z.seconds, po::ZoneWindowLevels(f, font, z), z.pairedWith, z.sample});
+  for (const po::SourceZone& z : zones)
+    voices.push_back({z.seconds, side != nullptr ? side->WindowLevels(z) : po::ZoneWindowLevels(f, font, z), z.pairedWith, z.sample});
   return Combine(voices);
 }
 inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers) {
@@ -197,9 +201,9 @@ inline KeySound TargetWindowSound(const std::vector<po::Layer>& layers) {
 // truly off read in level (a target 3.5 dB louder than a 190-point loop
 // of a 4-point burst read 2.8 dB loud, 0.7 dB apart).
 inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZone>& want, const std::vector<po::Layer>& got,
-                                                  const po::Sf2Records& f, const po::Bytes& font) {
+                                                  const po::Sf2Records& f, const po::Bytes& font, SourceSide* side = nullptr) {
   std::pair<KeySound, KeySound> out{SourceSound(want), TargetSound(got)};
-  out.first.level = SourceWindowSound(want, f, font).level;
+  out.first.level = SourceWindowSound(want, f, font, side).level;
   out.second.level = TargetWindowSound(got).level;
   return out;
 }
@@ -426,6 +430,13 @@ protected:
   std::vector<Violation> Judge(const po::Bytes& font, const po::Sf2Records& source, const Target& t, bool sines,
                                std::set<int>* judged, std::string* reportText) {
     std::vector<Violation> out;
+    // The source's side shared with the cases of its other targets, where
+    // the case hands in the side's own font and records.
+    const po::Measures measures = sines ? po::kPitch : po::kSound;
+    SourceSide* side = sharedSource_ != nullptr && &sharedSource_->Font() == &font && &sharedSource_->Records() == &source &&
+                               sharedSource_->Measures() == measures
+                           ? sharedSource_
+                           : nullptr;
     const Converted made = Convert(font, t);
     *reportText = made.reportText;
     if (const char* keep = std::getenv("QORV_ACCEPTANCE_KEEP"))
@@ -468,7 +479,7 @@ protected:
         if (!names.untranslated.contains(s)) ADD_FAILURE() << t.name << ": source preset " << s << " is nowhere";
         continue;
       }
-      const auto& zones = zonesOf[s] = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font);
+      const auto& zones = zonesOf[s] = side != nullptr ? side->Keys(p, false) : po::SourceKeys(source, p, measures, &font);
       std::array<std::vector<po::SourceZone>, 128> handed;
       bool handedRead = false;
       const auto& keys = played[s];
@@ -490,7 +501,7 @@ protected:
           return z.scale != 0 && z.scale != 100 && z.low != z.high;
         });
         if (scaled && !handedRead) {
-          handed = po::SourceKeys(source, p, sines ? po::kPitch : po::kSound, &font, true);
+          handed = side != nullptr ? side->Keys(p, true) : po::SourceKeys(source, p, measures, &font, true);
           handedRead = true;
         }
         const std::vector<po::SourceZone>& stepped = scaled ? handed[static_cast<std::size_t>(k)] : want;
@@ -526,7 +537,7 @@ protected:
           if (std::abs(worst) > 20) fault(Fault::kPitch, worst, 0);
           continue;
         }
-        const std::pair<KeySound, KeySound> judgedSounds = JudgedSounds(want, got, source, font);
+        const std::pair<KeySound, KeySound> judgedSounds = JudgedSounds(want, got, source, font, side);
         const KeySound& from = judgedSounds.first;
         const KeySound& to = judgedSounds.second;
         // QORV_ACCEPTANCE_PROBE=preset:key prints what the key plays in both.
@@ -556,7 +567,7 @@ protected:
               }))
             continue;
           asStepped = [&] {
-            const auto [level, heard] = JudgedSounds(stepped, got, source, font);
+            const auto [level, heard] = JudgedSounds(stepped, got, source, font, side);
             return level.level[v] != po::kSilent && heard.level[v] != po::kSilent &&
                    std::abs(heard.level[v] - level.level[v]) <= kLevelMarkDb;
           };
@@ -611,6 +622,9 @@ protected:
     return out;
   }
   std::vector<NamedInTune> namedInTune_;
+  // A case that judges a source some other case of its process may judge
+  // too points this at the source's side and hands Judge its font and records.
+  SourceSide* sharedSource_ = nullptr;
   std::vector<int> tunedBanksNoted_; // banks under the tuning note whose keys all play in tune
 };
 

@@ -1242,7 +1242,11 @@ inline double SineResidual(const std::vector<std::int16_t>& points, std::size_t 
   double g[3][4] = {}, power = 0;
   for (std::size_t i = from; i < to; ++i) {
     const double x = w * static_cast<double>(i - from), y = points[i];
-    const double f[3] = {std::sin(x), std::cos(x), 1};
+    // Both from one call: glibc's sincos gives the values sin and cos give,
+    // in two thirds of their time (what clang calls here apart).
+    double sine = 0, cosine = 0;
+    sincos(x, &sine, &cosine);
+    const double f[3] = {sine, cosine, 1};
     for (int r = 0; r < 3; ++r) {
       for (int c = 0; c < 3; ++c) g[r][c] += f[r] * f[c];
       g[r][3] += f[r] * y;
