@@ -327,6 +327,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // another zone's pitch.
       {20515, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // A loop to its sample's end, taken 55 semitones up for an Emulator I
+      // area: its copy held a point fewer after the loop's start than the
+      // loop's 50, and the loop cut to fit played 35 cents sharp.
+      {21523, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
