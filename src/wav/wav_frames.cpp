@@ -889,15 +889,20 @@ bool SidesPower(CallContext& ctx, const WavRateLossItem& item, std::uint32_t fra
 // `read` are kept from the item before, so that their pages are not
 // touched anew for each.
 // The smallest step a delta code of the leak moves its decoder by, or
-// between the SP-12's words (0: mu-law codes).
+// between the SP-12's words (0: mu-law codes). A decoder holds a level by
+// stepping about it both ways, so a table whose smallest steps up and down
+// differ holds it no closer than the coarser (the Emax-I's 7 up, 1 down: a
+// level of 9 steps played 1.7 dB louder).
 std::int32_t SmallestDeltaStep(DeltaLeak leak) {
   if (leak == DeltaLeak::kSp12Words) return 16;
   if (leak == DeltaLeak::kMuLaw) return 0;
   const CodecTable& table = leak == DeltaLeak::k128 ? DeltaStepTable128() : DeltaStepTable51();
-  std::int32_t smallest = 0;
-  for (const std::int32_t step : table)
-    if (step != 0 && (smallest == 0 || std::abs(step) < smallest)) smallest = std::abs(step);
-  return smallest;
+  std::int32_t up = 0, down = 0;
+  for (const std::int32_t step : table) {
+    if (step > 0 && (up == 0 || step < up)) up = step;
+    if (step < 0 && (down == 0 || -step < down)) down = -step;
+  }
+  return std::max(up, down);
 }
 
 // Whether delta codes whose smallest step is `step` may play points of

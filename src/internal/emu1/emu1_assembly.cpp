@@ -330,6 +330,10 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
   // (below): a sound of fewer gets silent points before it.
   const bool looped = s.loopOn == 1 && s.loopLength >= 2;
   if (looped) lead += std::max(0, 3 - (lead + frames));
+  // A loop whose rescaled end lies a point past the copy's last, its start
+  // already at the first point, would be cut to fit and play higher: a
+  // silent point before the sound lets it move back whole.
+  if (looped && r27.loopLength <= frames) lead += std::max(0, r27.loopLength + 1 - (lead + frames));
   tail += std::max(0, kShortestSlot - (lead + frames + tail));
   const std::int32_t points = lead + frames + tail;
 

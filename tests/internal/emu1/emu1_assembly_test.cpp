@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
+#include "base/format.h"
 #include "catalogue/image_types.h"
 #include "internal/bank_builder.h"
 #include "internal/emu1/emu1_fixture.h"
@@ -11,6 +13,7 @@
 #include "platform/testing/faults.h"
 #include "samplers/emu1/emu1_layout.h"
 #include "samplers/emu1/emu1_writer.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_file.h"
 
 namespace qorv {
@@ -283,6 +286,47 @@ TEST_F(Emu1Assembly, AShortLoopKeepsItsPitch) {
     const double bodyCents =
         1200 * std::log2(2000 * 27778.0 / 44100 / static_cast<double>(GetWavFrameCount(r.wavs[0])) * std::pow(2.0, tuning / 1200));
     EXPECT_NEAR(bodyCents, 0, 3);
+  }
+}
+
+// A loop to the sample's end, its points taken at a rate that makes it
+// whole at the Emulator I's: the copy may make a point fewer after the
+// loop's start than its rescaled start and length reach (1906 of 1935
+// frames from frame 65 of the file at 44.1 kHz, taken 55 semitones up, held
+// in 50 frames with the loop at 1 for 50 points), where a loop cut to fit
+// played 35 cents high.
+// Each keeps its whole points, after a first point and within the frames.
+TEST_F(Emu1Assembly, ALoopToTheEndKeepsItsWholePoints) {
+  struct Case {
+    std::int32_t start, frames, rate, loopStart, loopLength;
+    int semitones;
+    std::int32_t taken;
+  } cases[] = {
+      {65, 1935, 44100, 29, 1906, 55, 1058897},
+      {65, 1935, 44100, 29, 1906, 43, 529448},
+      {0, 1935, 44100, 29, 1906, 55, 1058897},
+      {65, 1935, 44100, 0, 1935, 55, 1058897},
+      {65, 2000, 24000, 406, 1594, 41, 257431},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Format("%d frames from %d at %d Hz, loop %d+%d, taken at %d Hz", c.frames, c.start, c.rate, c.loopStart,
+                        c.loopLength, c.taken));
+    std::vector<std::int16_t> points;
+    for (std::int32_t i = 0; i < c.start + c.frames; ++i) points.push_back(static_cast<std::int16_t>(std::lround(9000 * std::sin(0.3 * i))));
+    PutPcm("LOOP.WAV", 1, static_cast<std::uint32_t>(c.rate), points);
+    SampleInfo s;
+    s.number = 1, s.channels = 1, s.start = c.start, s.length = c.frames, s.sampleRate = c.rate, s.status = kItemValid;
+    s.loopOn = 1, s.loopStart = c.loopStart, s.loopLength = c.loopLength;
+    s.wavPath = Path("LOOP.WAV");
+    BankSample made;
+    WavFileRecord wav = NewWavRecord(ctx);
+    std::int32_t size = 0;
+    ASSERT_TRUE(ConvertSampleForEmuI(ctx, 0, 0, "LOOP", s, &made, &wav, &size, c.semitones, c.taken).ok());
+    const std::int32_t frames = made.end - made.start - made.leadPoints - made.tailPoints;
+    EXPECT_EQ(frames, static_cast<std::int32_t>(GetWavFrameCount(wav)));
+    EXPECT_EQ(made.loopLength, RescaleBySampleRate(ctx, c.loopLength, c.taken, kEmuISampleRate));
+    EXPECT_GE(made.loopStart, 1);
+    EXPECT_LE(made.loopStart + made.loopLength, made.leadPoints + frames);
   }
 }
 

@@ -345,6 +345,15 @@ const std::vector<CiSeed>& CiSeeds() {
       // sample: its bank's tuning note stands for it.
       {21233, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // A loop to its sample's end, taken 55 semitones up for an Emulator I
+      // area: its copy held a point fewer after the loop's start than the
+      // loop's 50, and the loop cut to fit played 35 cents sharp.
+      {21523, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
+      // Kit keys four octaves and more below a square wave 9 steps high,
+      // whose Emax-I codes (7 up, 1 down at least) play it 1.7 dB louder.
+      {21395, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

@@ -103,6 +103,41 @@ TEST_P(QuietPointsLevel, CodesLoudestAwayFromTheFramesPeakAreNamed) {
                                                      << Describe(records, violations, false) << report;
 }
 
+// A square wave 9 steps high at 16 kHz, held 188 points on each side,
+// played at its root and four octaves and more below it: the Emax-I's codes
+// step up by no less than 7 and down by 1, so that they hold no level still
+// between two of their values and play it 1.7 dB louder over a low key's
+// 50 ms (a few dozen points), where its measure took their smallest step
+// as 1 and did not weigh what they gain.
+po::Bytes HeldSquareFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  b.Instrument("SQUARE");
+  const int s = b.Sample("SQUARE", 7520, 0, 0);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 16000;
+  b.bank.samples[static_cast<std::size_t>(s)].rootKey = 100;
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 48}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 96, 100}, {kSf2OpSampleId, s}});
+  b.Preset("SQUARE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) { return (i / 188) % 2 == 0 ? 9L : -9L; });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
+TEST_P(QuietPointsLevel, AQuietLevelTheCodesCannotHoldIsNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = HeldSquareFont(app.ctx);
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                     << Describe(records, violations, false) << report;
+}
+
 INSTANTIATE_TEST_SUITE_P(Targets, QuietPointsLevel, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
