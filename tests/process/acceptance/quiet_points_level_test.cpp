@@ -45,19 +45,28 @@ po::Bytes QuietPointsFont(CallContext& ctx) {
   return image;
 }
 
-class QuietPointsLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class QuietPointsLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
+protected:
+  // Converts the font to this case's target and expects every key off named;
+  // the report comes back for what a case asks of its lines.
+  std::string ExpectEveryKeyNamed(const po::Bytes& font) {
+    const Target& t = Targets()[GetParam()];
+    const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
+    EXPECT_TRUE(records.ok);
+    if (!records.ok) return {};
+    std::set<int> judged;
+    std::string report;
+    const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
+    EXPECT_EQ(judged.size(), 1u);
+    EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
+                                                       << Describe(records, violations, false) << report;
+    return report;
+  }
+};
 
 TEST_P(QuietPointsLevel, EveryKeyPlaysAtItsLevelOrIsNamed) {
   const Target& t = Targets()[GetParam()];
-  const po::Bytes font = QuietPointsFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
-                                                     << Describe(records, violations, false) << report;
+  const std::string report = ExpectEveryKeyNamed(QuietPointsFont(app.ctx));
   // The note names the sine of 2 steps, which the delta codes play 2 dB
   // louder, and no key they hold within 1.5 dB.
   const bool coded = t.type == kSamplerEmaxI || t.type == kSamplerEmulatorII;
@@ -91,16 +100,7 @@ po::Bytes LouderLaterFont(CallContext& ctx) {
 }
 
 TEST_P(QuietPointsLevel, CodesLoudestAwayFromTheFramesPeakAreNamed) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = LouderLaterFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
-                                                     << Describe(records, violations, false) << report;
+  ExpectEveryKeyNamed(LouderLaterFont(app.ctx));
 }
 
 // A square wave 9 steps high at 16 kHz, held 188 points on each side,
@@ -126,16 +126,7 @@ po::Bytes HeldSquareFont(CallContext& ctx) {
 }
 
 TEST_P(QuietPointsLevel, AQuietLevelTheCodesCannotHoldIsNamed) {
-  const Target& t = Targets()[GetParam()];
-  const po::Bytes font = HeldSquareFont(app.ctx);
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, false, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << ": keys off and not named\n"
-                                                     << Describe(records, violations, false) << report;
+  ExpectEveryKeyNamed(HeldSquareFont(app.ctx));
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, QuietPointsLevel, ::testing::Range<std::size_t>(0, Targets().size()),
