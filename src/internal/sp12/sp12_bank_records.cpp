@@ -161,7 +161,16 @@ ResultRecord BuildSp12SampleRecord(CallContext& ctx, const InternalBank& bank, i
     const std::int32_t end = s.start + Length(s) - RegionStart(s);
     // A converted loop starts at the sound's own words, not among the five
     // before them (an SP-12 source's loop may lie there).
-    const std::int32_t earliest = sourceIsSp12 == 1 ? s.start - RegionStart(s) : own.first + lead;
+    std::int32_t earliest = sourceIsSp12 == 1 ? s.start - RegionStart(s) : own.first + lead;
+    // A range starting between two words has its first own word after the
+    // one its rescaled loop starts at, and may hold a word fewer than the
+    // loop: cut to fit, it would play higher. The sound takes that word in.
+    if (sourceIsSp12 != 1 && own.first > 0 && loopStart < earliest && loopLength > end - earliest) {
+      const std::int32_t taken = std::min({earliest - loopStart, loopLength - (end - earliest), own.first});
+      s.start -= taken;
+      Length(s) += taken;
+      earliest -= taken;
+    }
     loopStart = std::max(std::min(loopStart, end - kSp12ShortestLoop), std::min(earliest, end - kSp12ShortestLoop));
     loopStart = std::max(loopStart, s.start - RegionStart(s));
     loopLength = std::min(std::max(loopLength, kSp12ShortestLoop), end - loopStart);

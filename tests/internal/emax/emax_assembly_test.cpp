@@ -5,6 +5,7 @@
 
 #include "samplers/emax/bank_header.h"
 #include "samplers/emax/bank_parameters.h"
+#include "wav/rate_fitting.h"
 #include "internal/bank_builder.h"
 #include "catalogue/sampler_type_names.h"
 #include "catalogue/image_types.h"
@@ -36,6 +37,35 @@ protected:
     return banks;
   }
 };
+
+// A loop to its sample's end, the sample played from its first frame or a
+// later one, taken to the bank's rate: each end cut to whole points, the
+// loop keeps its rescaled length within the points played, before the
+// guard words after them.
+TEST_F(EmaxAssemblyTest, ALoopToTheEndKeepsItsWholePoints) {
+  const struct {
+    std::int32_t start, loopStart, rate;
+  } cases[] = {{0, 0, 44100}, {1, 0, 44100}, {1, 10, 44100}, {1, 0, 48000}, {1, 0, 22050}, {3, 0, 32000}};
+  for (const int emaxII : {0, 1})
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "from " << c.start << ", loop from " << c.loopStart << " at " << c.rate
+                                        << (emaxII == 1 ? " (Emax II)" : ""));
+      BankBuilder b(ctx);
+      InternalSample& s = b.Sample(0, 1, 100, c.rate);
+      s.start = c.start;
+      s.loopOn = 1;
+      s.loopStart = c.loopStart;
+      s.loopLength = 100 - c.loopStart;
+      ClusterSample cs;
+      cs.number = 0, cs.channels = 1, cs.rate = 27778, cs.member = 1;
+      BankSample e;
+      std::int64_t words = 0;
+      ASSERT_TRUE(TranslateSampleToEmax(ctx, cs, {}, b.bank, 1000, emaxII, &e, &words).ok());
+      EXPECT_EQ(e.loopLength, RescaleLoopLength(ctx, s.loopLength, c.rate, 27778));
+      EXPECT_GE(e.loopStart, e.start - 1000 + (c.start == 0 ? e.leadPoints : 0));
+      EXPECT_LE(e.loopStart + e.loopLength, e.end - 1000 - e.tailPoints);
+    }
+}
 
 TEST_F(EmaxAssemblyTest, SizesAddressesAndNamesOfAnEmaxIIBank) {
   BankBuilder b(ctx);

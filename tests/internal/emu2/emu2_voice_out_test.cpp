@@ -284,6 +284,47 @@ TEST(EiiVoiceOut, AVoiceCutPlaysThePointsMadeOfItsOwnPoints) {
   }
 }
 
+// A loop to its sample's end, from its first point or a cut's, at a rate
+// whose rescaled start and length may reach a point past the points made
+// (100 frames from frame 1 at 44.1 kHz come to 62 points after the first,
+// a loop of 62 from point 1 reaching 63): each keeps its rescaled length,
+// within the sound's range and 4 points before its end.
+TEST(EiiVoiceOut, ALoopToTheEndKeepsItsWholePoints) {
+  const struct {
+    std::int32_t mainLength, start, loopStart, rate;
+  } cases[] = {
+      {101, 0, 0, 44100},  // the whole sample looped
+      {101, 1, 0, 44100},  // a cut from the second frame, looped whole
+      {103, 1, 10, 44100}, // a loop after the cut's start
+      {101, 1, 0, 48000},
+      {103, 1, 0, 32000},
+      {101, 1, 0, 22050},
+      {101, 0, 0, 22050},
+  };
+  CallContext ctx;
+  for (const auto& c : cases) {
+    InternalBank bank = BankWithVoice(InternalVoice{});
+    SampleInfo& main = bank.samples[0];
+    main.sampleRate = c.rate, main.length = c.mainLength, main.loopOn = 1;
+    main.loopStart = main.releaseLoopStart = c.start + c.loopStart;
+    main.loopLength = main.releaseLoopLength = c.mainLength - main.loopStart;
+    ClusterSample cs;
+    cs.number = 0, cs.rate = 27778, cs.member = 1;
+    SampleInfo cut = main;
+    cut.start = c.start, cut.length = c.mainLength - c.start;
+    cut.loopStart = cut.releaseLoopStart = c.loopStart;
+    cut.loopLength = cut.releaseLoopLength = cut.length - c.loopStart;
+    BankSample s;
+    std::int64_t size = 0;
+    if (c.start == 0) ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, nullptr, 0, 3000, &s, &size).ok());
+    else ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, bank, &cut, 1, 3000, &s, &size).ok());
+    SCOPED_TRACE(::testing::Message() << c.start << "+" << cut.length << " loop from " << c.loopStart << " at " << c.rate);
+    EXPECT_EQ(s.loopLength, RescaleLoopLength(ctx, cut.loopLength, c.rate, 27778));
+    EXPECT_GE(s.loopStart, std::max(4, s.start - 3000));
+    EXPECT_LE(s.loopStart + s.loopLength, s.end - 3000 - 4);
+  }
+}
+
 // A cut of a few points of a long main sample keeps at least two thirds of
 // the points its length comes to at the bank's rate: 3 frames at 11,025 Hz
 // come to 7.56 points, of which 5 lie within them, and 3 at 48 kHz to 1.74,

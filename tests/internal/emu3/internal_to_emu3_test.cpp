@@ -25,6 +25,7 @@
 #include "samplers/emu3/emu3_sample_info.h"
 #include "samplers/emu3/emu3_value_converters.h"
 #include "settings/preferences.h"
+#include "wav/rate_fitting.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -432,6 +433,34 @@ TEST_F(InternalToEmu3Test, ALoopPastTheEndKeepsItsLength) {
       ASSERT_TRUE(TranslateSampleToEiii(ctx, cluster.samples[0], ClusterWavLookup{}, bank, 0, model, &e, &size).ok());
       EXPECT_EQ(e.loopStart[0] / 2 - 2, c.wantStart);
       EXPECT_EQ((e.loopEnd[0] - e.loopStart[0]) / 2, c.wantLength);
+    }
+}
+
+// A loop to the sample's end taken to another rate keeps its rescaled
+// length within the points the sample comes to there (each end cut to
+// whole points, a loop from a point could reach one past them).
+TEST_F(InternalToEmu3Test, ALoopToTheEndAtAnotherRateKeepsItsLength) {
+  struct Case {
+    std::int32_t loopStart, rate; // of the sample's 1000 points, looped to its end
+  };
+  for (const int model : {31, 43, 103})
+    for (const Case& c : {Case{0, 22050}, Case{1, 22050}, Case{3, 32000}, Case{7, 11025}, Case{999, 48000}, Case{1, 29999}}) {
+      SCOPED_TRACE(::testing::Message() << "model " << model << ", loop from " << c.loopStart << " at " << c.rate);
+      bank = *NewInternalBank(ctx);
+      cluster = BankCluster{};
+      Build();
+      bank.samples[0].loopStart = c.loopStart;
+      bank.samples[0].loopLength = 1000 - c.loopStart;
+      ClusterSample entry = cluster.samples[0];
+      entry.rate = c.rate;
+      EiiiSample e;
+      std::int32_t size = 0;
+      ASSERT_TRUE(TranslateSampleToEiii(ctx, entry, ClusterWavLookup{}, bank, 0, model, &e, &size).ok());
+      const std::int32_t points = (e.end[0] - e.start[0]) / 2 - 3;
+      EXPECT_EQ((e.loopEnd[0] - e.loopStart[0]) / 2,
+                RescaleLoopLength(ctx, 1000 - c.loopStart, bank.samples[0].sampleRate, c.rate));
+      EXPECT_GE(e.loopStart[0] / 2 - 2, 0);
+      EXPECT_LE(e.loopEnd[0] / 2 - 2, points);
     }
 }
 

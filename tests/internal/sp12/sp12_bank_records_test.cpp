@@ -11,6 +11,7 @@
 #include "internal/sp12/sp12_memory_fit.h"
 #include "samplers/sp12/sp12_records.h"
 #include "samplers/sp12/sp12_sounds.h"
+#include "wav/rate_fitting.h"
 
 namespace qorv {
 namespace {
@@ -269,6 +270,45 @@ TEST_F(Sp12BankRecordsTest, ASoundPlaysTheWordsMadeOfItsOwnPoints) {
       EXPECT_LE(last * step, c.start + c.length - 1 + 1e-9) << c.start << "+" << c.length << " at " << c.rate;
     // No more than a word of the range's is left out.
     EXPECT_GE(last - first + 1, static_cast<std::int32_t>(c.length / step) - 1) << c.start << "+" << c.length << " at " << c.rate;
+  }
+}
+
+// A loop to the sound's end, taken from a range that starts between two of
+// the SP-12's words: the sound's own words (from the first after its start)
+// may come to one fewer than its start and length reach at the rate (100
+// frames from frame 1 at 44.1 kHz: 58 words, a loop of 59), where a loop cut
+// to fit played a word short, 29 cents high. Each keeps its rescaled length,
+// within the sound's words.
+TEST_F(Sp12BankRecordsTest, ALoopToTheSoundsEndKeepsItsWholeWords) {
+  const struct {
+    std::int32_t start, length, loopStart, rate, fileLength;
+  } cases[] = {
+      {1, 100, 0, 44100, 4000},   // the whole range looped
+      {1, 102, 10, 44100, 4000},  // a loop after the range's start
+      {1, 100, 0, 48000, 4000},
+      {1, 102, 0, 32000, 4000},
+      {1, 100, 0, 22050, 4000},
+      {1, 100, 0, 44100, 101},    // the range ends with its file
+      {0, 100, 0, 44100, 100},    // a whole file: its words are the loop's
+  };
+  for (const auto& c : cases) {
+    BankBuilder b(ctx);
+    InternalSample& whole = b.Sample(0, 1, c.fileLength, c.rate);
+    SampleInfo region = whole;
+    region.start = c.start;
+    region.length = c.length;
+    region.loopOn = 1;
+    region.loopStart = c.loopStart;
+    region.loopLength = c.length - c.loopStart;
+    BankSample own;
+    ASSERT_TRUE(RecordOf(b.bank, region, "LOOP", &own));
+    const std::string at = std::to_string(c.start) + "+" + std::to_string(c.length) + " at " + std::to_string(c.rate);
+    const std::int32_t first = own.start - RegionStart(own) + 5;
+    const std::int32_t end = own.start - RegionStart(own) + Length(own);
+    ASSERT_EQ(LoopOn(own), 1) << at;
+    EXPECT_EQ(own.loopLength, RescaleLoopLength(ctx, region.loopLength, c.rate, 26040)) << at;
+    EXPECT_GE(own.loopStart, first) << at;
+    EXPECT_LE(own.loopStart + own.loopLength, end) << at;
   }
 }
 
