@@ -337,6 +337,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // sample: its bank's tuning note stands for it.
       {21233, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator I area's sample held 3183 cents sharp (its bank under the
+      // tuning note), 12 cents from another sample's zone, its zone's loop of
+      // 14.97 periods: its points' periods and loop's pass tell its zone.
+      {22100, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
