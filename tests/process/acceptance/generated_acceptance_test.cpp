@@ -354,6 +354,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // whose Emax-I codes (7 up, 1 down at least) play it 1.7 dB louder.
       {21395, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator I area's sample held 3183 cents sharp (its bank under the
+      // tuning note), 12 cents from another sample's zone, its zone's loop of
+      // 14.97 periods: its points' periods and loop's pass tell its zone.
+      {22100, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

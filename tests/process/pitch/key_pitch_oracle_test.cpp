@@ -1193,6 +1193,40 @@ TEST(KeyPitchOracle, AZonesSamplePlayedOffIsOffWhateverZoneItMeets) {
   }
 }
 
+// An Emulator I area's sample, its root 41 keys above the key, held to the
+// area's lowest tuning: it plays 3183 cents sharp, 12 cents from a zone of
+// another sample of the key, while its zone's loop holds 14.97 periods, no
+// whole count. Its points' 229.6 periods are its zone's alone, and its
+// loop's pass is that zone's at its pitch: it plays that zone's sample off.
+// At its zone's pitch it is in tune; a loop passing otherwise is not told.
+TEST(KeyPitchOracle, AZonesSampleWhoseLoopHoldsNoWholePeriodsPlayedOffIsOff) {
+  po::SourceZone own;
+  own.hz = 17.88, own.loopUnknown = true, own.loopSeconds = 0.8365, own.periods = 229.57;
+  po::SourceZone looped;
+  looped.hz = looped.loopHz = 109.86, looped.loopSeconds = 0.3095, looped.periods = 332.8;
+  po::SourceZone once;
+  once.hz = 111.66, once.periods = 332.8;
+  struct Case {
+    const char* name;
+    double factor;     // of the layer's rate, 27778
+    std::int64_t loop; // the layer's loop's points, of its 33,394
+    bool off;
+  };
+  const std::vector<Case> cases{
+      {"ItsZonesSampleOff", 0.5888, 2178, true},
+      {"AtItsZonesPitch", 0.5888 * std::exp2(-3183.0 / 1200), 2178, false},
+      {"PassingOtherwise", 0.5888, 1900, false},
+  };
+  for (const Case& c : cases) {
+    po::Layer l;
+    l.rate = 27778, l.factor = c.factor, l.looped = true, l.loopPoints = c.loop, l.points = 33394;
+    // 229.6 periods over the points, 14.97 a pass of the loop (read so).
+    l.hz = 229.6 * 27778 * c.factor / 33394;
+    l.loopHz = l.hz * 112.65 / 112.45;
+    EXPECT_EQ(po::PlaysAZonesSampleOff({l}, {own, looped, once}, 20), c.off) << c.name;
+  }
+}
+
 // A key area's sample played once, 2908 cents sharp: its points' 204
 // periods are those of its zone, played once too, though it plays 13.5
 // cents from another zone of the key (45 periods). Played at its zone's
