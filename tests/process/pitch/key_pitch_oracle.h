@@ -83,7 +83,7 @@ inline double Curve(int type, double x) {
 inline constexpr int kOpCoarse = 51, kOpFine = 52, kOpScale = 56, kOpRoot = 58, kOpKeys = 43, kOpInstrument = 41,
                      kOpSample = 53, kOpModes = 54, kOpVelocities = 44, kOpAttenuation = 48, kOpDelay = 33, kOpAttack = 34,
                      kOpHold = 35, kOpDecay = 36, kOpSustain = 37, kOpKeyToHold = 39, kOpKeyToDecay = 40, kOpPan = 17,
-                     kOpExclusiveClass = 57;
+                     kOpExclusiveClass = 57, kOpFixedKey = 46, kOpFixedVelocity = 47;
 
 // A modulator record: its source, destination, amount, amount source and
 // transform.
@@ -951,6 +951,10 @@ inline double LoopHz(const std::vector<std::int16_t>& loop, double rate) {
 // and fine tuning (the preset's added) and the sample's correction; a zone
 // that loops (sample modes 1 or 3) plays its loop, the sample's moved by the
 // zone's loop offsets, as LoopHz hears the sine there.
+// A zone of a fixed key plays every key of its range as that key (its
+// pitch and its envelope's key scaling), one of a fixed velocity every
+// velocity of its range at that one (its velocity modulators); both are
+// the instrument's alone.
 // With the file the records were read from, a zone whose offsets move its
 // sample's start, end or loop is heard from those points. Handed: a zone of
 // several keys whose scale tuning is neither 0 nor 100 plays as the targets
@@ -1117,7 +1121,9 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
       const int link = x.link;
       const bool paired = (x.type == 2 || x.type == 4) && link < static_cast<int>(f.samples.size()) &&
                           f.samples[static_cast<std::size_t>(link)].link == s && playsPartner(instrument, iz, g, global, link);
-      for (int k = low; k <= high; ++k) {
+      const int fixedKey = value(g, kOpFixedKey, -1), fixedVelocity = value(g, kOpFixedVelocity, -1);
+      for (int key = low; key <= high; ++key) {
+        const int k = fixedKey >= 0 && fixedKey <= 127 ? fixedKey : key;
         const int cents = scale * (k - root) + fixedCents;
         const double move = std::pow(2.0, cents / 1200.0);
         SourceZone zone{x.rate / period * move, loopHz * move, s, root, cents, shortBody, loopUnknown};
@@ -1128,7 +1134,8 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
         for (std::size_t v = 0; v < kVelocities.size(); ++v) {
           if (kVelocities[v] < velLow || kVelocities[v] > velHigh) continue;
           double total = attenuation;
-          for (const ModulatorRecord& m : mods) total += ModulatedAttenuation(m, kVelocities[v]);
+          const int velocity = fixedVelocity >= 1 && fixedVelocity <= 127 ? fixedVelocity : kVelocities[v];
+          for (const ModulatorRecord& m : mods) total += ModulatedAttenuation(m, velocity);
           zone.level[v] = loudness->At(move) - std::clamp(total, 0.0, 1440.0) / 10;
         }
         zone.played = heard;
@@ -1146,7 +1153,7 @@ inline std::array<std::vector<SourceZone>, 128> SourceKeys(const Sf2Records& f, 
           zone.seconds = 0;
           zone.level.fill(kSilent);
         }
-        keys[static_cast<std::size_t>(k)].push_back(zone);
+        keys[static_cast<std::size_t>(key)].push_back(zone);
       }
     }
   }

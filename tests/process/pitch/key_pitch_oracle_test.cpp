@@ -3,6 +3,7 @@
 // and the copy's sine judges a key's pitch wherever its points can show it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -2371,6 +2372,103 @@ TEST(KeyPitchOracle, ALayerOfTooFewPointsForAFitTellsNoPitch) {
   for (const auto& [cents, off] : {std::pair{0.0, false}, {30.0, true}, {-30.0, true}}) {
     const std::vector<std::int16_t> points = coded(cents);
     EXPECT_EQ(judgedOff(layer(points, 633, false), {longer}), off) << cents << ": " << po::CentsOff(layer(points, 633, false), {longer});
+  }
+}
+
+// What a key plays is its zone's own generators, those of its
+// instrument's global zone where the zone sets none, the preset zone's
+// added to them (its key and velocity ranges narrowing the zone's), and
+// the preset's global zone where the preset zone sets none; a fixed key
+// plays every key of the zone as that key, a fixed velocity every velocity
+// as that one. A bank of one loud looped sample (root key 60) in an
+// instrument of zones on keys 48-72, under one preset zone; key 60 (or the
+// case's) read against the same bank without the case's generators.
+TEST(KeyPitchOracle, AKeyPlaysItsZoneWithTheGlobalZonesAndThePresetsGenerators) {
+  using sf2test::Gen;
+  struct Case {
+    const char* name;
+    std::vector<Gen> instrumentGlobal;
+    std::vector<std::vector<Gen>> zones; // each on keys 48-72 unless it says
+    std::vector<Gen> presetGlobal, presetZone;
+    int key;
+    std::size_t sounding; // zones on the key
+    int cents;            // its first zone's, from the sample's root
+    double dbAt127, dbAt100; // against the plain bank's at the same velocity (NAN: silent)
+    int lowest, highest;     // the keys the first zone plays
+  };
+  const double v64 = po::ModulatedAttenuation(po::DefaultLevelModulators()[0], 64) / 10;
+  const double v100 = po::ModulatedAttenuation(po::DefaultLevelModulators()[0], 100) / 10;
+  const std::vector<Case> cases{
+      {"Plain", {}, {{}}, {}, {}, 60, 1, 0, 0, 0, 48, 72},
+      {"PlainKeyUp", {}, {{}}, {}, {}, 72, 1, 1200, 0, 0, 48, 72},
+      {"GlobalTunesItsZones", {{kSf2OpFineTune, 30}}, {{}}, {}, {}, 60, 1, 30, 0, 0, 48, 72},
+      {"ZoneWinsOverGlobal", {{kSf2OpFineTune, 30}}, {{{kSf2OpFineTune, -10}}}, {}, {}, 60, 1, -10, 0, 0, 48, 72},
+      {"GlobalAttenuates", {{kSf2OpInitialAttenuation, 60}}, {{}}, {}, {}, 60, 1, 0, -6, -6, 48, 72},
+      {"PresetTuningAdds", {}, {{{kSf2OpCoarseTune, 1}, {kSf2OpFineTune, 10}}}, {}, {{kSf2OpCoarseTune, 2}, {kSf2OpFineTune, 5}}, 60,
+       1, 315, 0, 0, 48, 72},
+      {"PresetAddsToGlobal", {{kSf2OpCoarseTune, 12}}, {{}}, {}, {{kSf2OpCoarseTune, 2}}, 60, 1, 1400, 0, 0, 48, 72},
+      {"PresetGlobalAdds", {{kSf2OpCoarseTune, 12}}, {{}}, {{kSf2OpCoarseTune, 5}}, {}, 60, 1, 1700, 0, 0, 48, 72},
+      {"PresetZoneWinsOverItsGlobal", {}, {{}}, {{kSf2OpFineTune, 20}}, {{kSf2OpFineTune, 5}}, 60, 1, 5, 0, 0, 48, 72},
+      {"PresetAttenuationAdds", {}, {{{kSf2OpInitialAttenuation, 100}}}, {}, {{kSf2OpInitialAttenuation, 50}}, 60, 1, 0, -15,
+       -15, 48, 72},
+      {"PresetKeysNarrow", {}, {{}}, {}, {{kSf2OpKeyRange, 60, 96}}, 60, 1, 0, 0, 0, 60, 72},
+      {"PresetGlobalKeysNarrow", {}, {{}}, {{kSf2OpKeyRange, 40, 66}}, {}, 60, 1, 0, 0, 0, 48, 66},
+      {"PresetVelocitiesNarrow", {}, {{}}, {}, {{kSf2OpVelRange, 0, 110}}, 60, 1, 0, NAN, 0, 48, 72},
+      {"TwoZonesTogether", {}, {{}, {{kSf2OpFineTune, 7}}}, {}, {}, 60, 2, 0, 0, 0, 48, 72},
+      {"ScaleTuning", {}, {{{kSf2OpScaleTuning, 50}}}, {}, {}, 72, 1, 600, 0, 0, 48, 72},
+      {"PresetScaleTuningAdds", {{kSf2OpScaleTuning, 0}}, {{}}, {}, {{kSf2OpScaleTuning, 30}}, 72, 1, 360, 0, 0, 48, 72},
+      {"FixedKey", {}, {{{kSf2OpKeynum, 67}}}, {}, {}, 50, 1, 700, 0, 0, 48, 72},
+      {"GlobalFixedKey", {{kSf2OpKeynum, 55}}, {{}}, {}, {}, 70, 1, -500, 0, 0, 48, 72},
+      {"FixedVelocity", {}, {{{kSf2OpVelocity, 64}}}, {}, {}, 60, 1, 0, -v64, v100 - v64, 48, 72},
+  };
+  const auto keys = [](const Case& c, po::Bytes& bytes) {
+    sf2test::BankBuilder b;
+    const int s = b.Sample("S", 4000, 1000, 4000);
+    b.Instrument("I");
+    if (!c.instrumentGlobal.empty()) b.InstrumentZone(c.instrumentGlobal);
+    for (std::vector<Gen> gens : c.zones) {
+      gens.insert(gens.begin(), Gen{kSf2OpKeyRange, 48, 72});
+      gens.push_back({kSf2OpSampleModes, 1});
+      gens.push_back({kSf2OpSampleId, s});
+      b.InstrumentZone(gens);
+    }
+    b.Preset("P", 0);
+    if (!c.presetGlobal.empty()) b.PresetZone(c.presetGlobal);
+    std::vector<Gen> zone = c.presetZone;
+    zone.push_back({kSf2OpInstrument, 0});
+    b.PresetZone(zone);
+    const auto sine = [](const Sf2Sample&, std::uint64_t first, std::span<std::uint8_t> out) {
+      for (std::size_t k = 0; k + 1 < out.size(); k += 2) {
+        const auto v = static_cast<std::uint16_t>(std::lround(20000 * std::sin((first + k) / 2 * 2 * 3.14159265358979 / 100)));
+        out[k] = static_cast<std::uint8_t>(v & 0xFF), out[k + 1] = static_cast<std::uint8_t>(v >> 8);
+      }
+      return InitResultRecord();
+    };
+    CallContext ctx;
+    EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), sine, bytes).ok()) << c.name;
+    const po::Sf2Records f = po::ReadSf2Records(bytes, po::kBoth);
+    EXPECT_TRUE(f.ok) << c.name;
+    return po::SourceKeys(f, 0, po::kBoth, &bytes);
+  };
+  po::Bytes plainBytes;
+  const auto plain = keys(cases[0], plainBytes);
+  for (const Case& c : cases) {
+    po::Bytes bytes;
+    const auto got = keys(c, bytes);
+    ASSERT_EQ(got[static_cast<std::size_t>(c.key)].size(), c.sounding) << c.name;
+    const po::SourceZone& z = got[static_cast<std::size_t>(c.key)][0];
+    const po::SourceZone& base = plain[static_cast<std::size_t>(c.key)].at(0);
+    EXPECT_EQ(z.cents, c.cents) << c.name;
+    for (std::size_t v = 0; v < 2; ++v) {
+      const double want = v == 0 ? c.dbAt127 : c.dbAt100;
+      if (std::isnan(want)) EXPECT_EQ(z.level[v], po::kSilent) << c.name << " velocity " << po::kVelocities[v];
+      else EXPECT_NEAR(z.level[v] - base.level[v], want, 0.05) << c.name << " velocity " << po::kVelocities[v];
+    }
+    int lowest = 128, highest = -1;
+    for (int k = 0; k < 128; ++k)
+      if (!got[static_cast<std::size_t>(k)].empty()) lowest = std::min(lowest, k), highest = std::max(highest, k);
+    EXPECT_EQ(lowest, c.lowest) << c.name;
+    EXPECT_EQ(highest, c.highest) << c.name;
   }
 }
 
