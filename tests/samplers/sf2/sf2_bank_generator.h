@@ -490,6 +490,76 @@ inline GeneratedSf2 GenerateSf2(CallContext& ctx, std::uint64_t seed) {
 // never do.
 inline constexpr std::uint64_t kStereoVoiceSeeds = 1000000;
 
+// The first seed of the General MIDI banks' shape whose instruments and
+// presets carry what users' banks nearly always do: global zones at both
+// levels, preset zones that tune, attenuate and pan their instruments and
+// narrow their keys and velocities, zones stacked on one key without a
+// velocity split, fixed keys and velocities, scale tunings other than 100
+// and envelopes that attack, decay and sustain. (Their stereo pairs play
+// as one voice too.) The numbers of a stream of their own: the banks of
+// the seeds below are the bytes they always were.
+inline constexpr std::uint64_t kWholeZoneSeeds = 2000000;
+
+namespace generator {
+
+// Generators of an instrument's global zone, the defaults of its zones:
+// ranges none, each other one at most once.
+inline std::vector<Gen> InstrumentGlobalGenerators(SeededNumbers& rng, bool kit) {
+  std::vector<Gen> gens;
+  const auto add = [&](int op, int amount) {
+    if (std::none_of(gens.begin(), gens.end(), [&](const Gen& g) { return g.op == op; })) gens.push_back({op, amount});
+  };
+  const int count = rng.Between(1, 5);
+  for (int i = 0; i < count; ++i) {
+    switch (rng.Below(11)) {
+    case 0: add(kSf2OpFineTune, rng.Between(-50, 50)); break;
+    case 1: add(kSf2OpCoarseTune, rng.Between(-12, 12)); break;
+    case 2: add(kSf2OpInitialAttenuation, rng.Between(0, 300)); break;
+    case 3: add(kSf2OpReleaseVolEnv, rng.Between(-8000, 3000)); break;
+    case 4: add(kSf2OpPan, rng.Between(-500, 500)); break;
+    case 5: add(kSf2OpSampleModes, kit ? rng.Pick(std::vector<int>{0, 0, 1}) : rng.Pick(std::vector<int>{1, 1, 0, 3})); break;
+    case 6: if (!kit) add(kSf2OpOverridingRootKey, rng.Between(30, 90)); break;
+    case 7: add(kSf2OpDecayVolEnv, rng.Between(-6000, 1000)), add(kSf2OpSustainVolEnv, rng.Between(0, 1440)); break;
+    case 8: add(kSf2OpAttackVolEnv, rng.Between(-12000, -2000)); break;
+    case 9: add(kSf2OpScaleTuning, kit ? rng.Pick(std::vector<int>{0, 0, 100}) : rng.Pick(std::vector<int>{100, 50, 0})); break;
+    default: add(kSf2OpHoldVolEnv, rng.Between(-12000, -3000)); break;
+    }
+  }
+  return gens;
+}
+
+// Generators a preset zone adds to its instrument's (the key and velocity
+// ranges narrow them), put among `gens` (ranges first, the instrument
+// last); a global zone's too. Tunings and scale tunings stay where their
+// sums with the instrument's do not reach their ends.
+inline void AddPresetGenerators(SeededNumbers& rng, std::vector<Gen>& gens) {
+  const auto has = [&](int op) { return std::any_of(gens.begin(), gens.end(), [&](const Gen& g) { return g.op == op; }); };
+  std::size_t ranges = has(kSf2OpKeyRange) ? 1 : 0;
+  if (!has(kSf2OpKeyRange) && rng.OneIn(4)) {
+    const int low = rng.Between(0, 72);
+    gens.insert(gens.begin(), Gen{kSf2OpKeyRange, low, rng.Between(std::min(127, low + 12), 127)});
+    ranges = 1;
+  }
+  if (rng.OneIn(8)) {
+    const bool top = rng.OneIn(2);
+    gens.insert(gens.begin() + static_cast<std::ptrdiff_t>(ranges),
+                top ? Gen{kSf2OpVelRange, rng.Between(1, 110), 127} : Gen{kSf2OpVelRange, 0, rng.Between(100, 126)});
+  }
+  const auto add = [&](int op, int amount) {
+    if (!has(op)) gens.insert(gens.end() - (gens.empty() || gens.back().op != kSf2OpInstrument ? 0 : 1), Gen{op, amount});
+  };
+  if (rng.OneIn(4)) add(kSf2OpCoarseTune, rng.Between(-12, 12));
+  if (rng.OneIn(3)) add(kSf2OpFineTune, rng.Between(-49, 49));
+  if (rng.OneIn(4)) add(kSf2OpInitialAttenuation, rng.Between(0, 200));
+  if (rng.OneIn(5)) add(kSf2OpPan, rng.Between(-300, 300));
+  if (rng.OneIn(6)) add(kSf2OpReleaseVolEnv, rng.Between(-2000, 2000));
+  if (rng.OneIn(10)) add(kSf2OpAttackVolEnv, rng.Between(0, 3000));
+  if (rng.OneIn(10)) add(kSf2OpSustainVolEnv, rng.Between(0, 400));
+  if (rng.OneIn(15)) add(kSf2OpScaleTuning, rng.Between(0, 50));
+}
+
+} // namespace generator
+
 // A bank of the shape of a General MIDI bank: a hundred to 250 presets
 // (the melodic ones of bank 0 and their variations, kits of bank 128),
 // instruments shared among them, many small samples and some long ones,
@@ -582,6 +652,8 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
   for (std::size_t i = 0; i < sounds.size(); ++i) b.bank.samples[i].end = static_cast<std::uint32_t>(sounds[i].size());
   if (drums.empty()) drums.push_back(0);
   if (tones.empty()) tones.push_back(0);
+  const bool wholeZones = seed >= kWholeZoneSeeds;
+  SeededNumbers whole(seed ^ 0x1B873593CC9E2D51ull);
   const auto zoneOf = [&](std::vector<Gen> gens, int sample, bool kit) {
     if (!kit && rng.OneIn(3)) gens.push_back({kSf2OpOverridingRootKey, rng.Between(30, 90)});
     if (rng.OneIn(4)) gens.push_back({kSf2OpFineTune, rng.Between(-50, 50)});
@@ -594,13 +666,30 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
     if (rng.OneIn(10)) gens.push_back({kSf2OpStartLoopOffset, rng.Between(-4, 4)});
     if (kit && rng.OneIn(4)) gens.push_back({kSf2OpExclusiveClass, rng.Between(1, 3)});
     if (rng.OneIn(6)) gens.push_back({kSf2OpPan, rng.Between(-500, 500)});
+    if (wholeZones) {
+      // A key of the zone's range for every key, a velocity for every
+      // velocity; kits of a scale tuning of none; envelopes that fall to a
+      // sustain, or rise slowly.
+      if (whole.OneIn(30)) gens.push_back({kSf2OpKeynum, whole.Between(gens[0].amount, gens[0].amount2)});
+      if (whole.OneIn(30)) gens.push_back({kSf2OpVelocity, whole.Between(1, 127)});
+      if (whole.OneIn(kit ? 4 : 12)) gens.push_back({kSf2OpScaleTuning, kit ? 0 : whole.Pick(std::vector<int>{0, 50, 200, 100})});
+      if (whole.OneIn(5)) {
+        gens.push_back({kSf2OpDecayVolEnv, whole.Between(-6000, 1000)});
+        gens.push_back({kSf2OpSustainVolEnv, whole.Between(0, 1440)});
+      }
+      if (whole.OneIn(8)) gens.push_back({kSf2OpAttackVolEnv, whole.Between(-12000, -1000)});
+    }
     gens.push_back({kSf2OpSampleModes, kit ? (rng.OneIn(6) ? 1 : 0) : (rng.OneIn(6) ? rng.Pick(std::vector<int>{0, 3}) : 1)});
     gens.push_back({kSf2OpSampleId, sample});
     return gens;
   };
   // A zone, and in the stereo voices' seeds the zone of its sample's other
-  // side beside it, at the same settings, the two panned apart.
+  // side beside it, at the same settings, the two panned apart. Under a
+  // global zone, a zone leaves some of what the global one sets to it.
+  std::vector<Gen> instrumentGlobal;
   const auto addZone = [&](std::vector<Gen> gens) {
+    for (const Gen& g : instrumentGlobal)
+      if (whole.OneIn(2)) std::erase_if(gens, [&](const Gen& x) { return x.op == g.op; });
     const int sample = gens.back().amount;
     const Sf2Sample& s = b.bank.samples[static_cast<std::size_t>(sample)];
     if (!stereoVoices || (s.sampleType != 2 && s.sampleType != 3)) {
@@ -625,11 +714,18 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
     const bool kit = rng.OneIn(6);
     b.Instrument(Format("%s%d", kit ? "Kit" : "Ins", i));
     (kit ? kits : melodic).push_back(i);
+    instrumentGlobal.clear();
+    if (wholeZones && whole.OneIn(2)) {
+      instrumentGlobal = InstrumentGlobalGenerators(whole, kit);
+      b.InstrumentZone(instrumentGlobal);
+    }
     if (kit) {
       const int first = rng.Between(24, 40), keys = rng.Between(6, 50);
       for (int k = first; k < first + keys && k < 128; ++k) {
         if (rng.OneIn(10)) continue;
         addZone(zoneOf({{kSf2OpKeyRange, k, k}}, rng.Pick(drums), true));
+        // Two strikes on one key.
+        if (wholeZones && whole.OneIn(10)) addZone(zoneOf({{kSf2OpKeyRange, k, k}}, whole.Pick(drums), true));
       }
       continue;
     }
@@ -645,6 +741,8 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
         addZone(zoneOf({{kSf2OpKeyRange, low, high}, {kSf2OpVelRange, split + 1, 127}}, rng.Pick(tones), false));
       } else {
         addZone(zoneOf({{kSf2OpKeyRange, low, high}}, sample, false));
+        // Two sounds together on the same keys, at every velocity.
+        if (wholeZones && whole.OneIn(5)) addZone(zoneOf({{kSf2OpKeyRange, low, high}}, whole.Pick(tones), false));
       }
       if (high == 127) break;
       low = high + 1;
@@ -669,12 +767,19 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
       if (rng.OneIn(2)) std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     }
     b.Preset(name, program, bankNumber);
+    if (wholeZones && whole.OneIn(3)) {
+      std::vector<Gen> global;
+      AddPresetGenerators(whole, global);
+      if (global.empty()) global.push_back({kSf2OpFineTune, whole.Between(-49, 49)});
+      b.PresetZone(global);
+    }
     const int layers = kit || !rng.OneIn(5) ? 1 : 2;
     for (int z = 0; z < layers; ++z) {
       std::vector<Gen> gens;
       if (layers == 2) gens.push_back({kSf2OpKeyRange, z == 0 ? 0 : rng.Between(0, 60), z == 0 ? rng.Between(60, 127) : 127});
       if (rng.OneIn(5)) gens.push_back({kSf2OpInitialAttenuation, rng.Between(0, 200)});
       gens.push_back({kSf2OpInstrument, kit ? rng.Pick(kits) : rng.Pick(melodic)});
+      if (wholeZones) AddPresetGenerators(whole, gens);
       b.PresetZone(gens);
     }
   }

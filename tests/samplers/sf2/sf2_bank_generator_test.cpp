@@ -1,12 +1,17 @@
 // The General MIDI shape's banks: those of the stereo voices' seeds play
-// their pairs as real banks do, and the banks of the seeds below are the
-// bytes they always were (the seeds the long runs and CI judge).
+// their pairs as real banks do, those of the whole zones' seeds carry
+// global zones, preset generators and stacked zones, and the banks of the
+// seeds below each are the bytes they always were (the seeds the long runs
+// and CI judge).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "base/format.h"
 #include "process/pitch/key_pitch_oracle.h"
 #include "samplers/sf2/sf2_bank_generator.h"
 
@@ -29,6 +34,70 @@ TEST(GmLikeGenerator, SeedsBelowTheStereoVoicesMakeTheirBanksAsBefore) {
   for (const Known& k : {Known{107, 11854787870775534470ull}, Known{1926, 5809033835390888727ull},
                         Known{14340, 2397865963508143137ull}, Known{999999, 6335282662537833807ull}})
     EXPECT_EQ(Fnv(sf2test::GenerateGmLikeSf2(ctx, k.seed).bytes), k.hash) << "seed " << k.seed;
+}
+
+TEST(GmLikeGenerator, SeedsBelowTheWholeZonesMakeTheirBanksAsBefore) {
+  CallContext ctx;
+  struct Known {
+    std::uint64_t seed, hash;
+  };
+  for (const Known& k : {Known{1000000, 14872620665906368733ull}, Known{1000300, 11241996355477197310ull},
+                        Known{1999999, 5756947194836055412ull}})
+    EXPECT_EQ(Fnv(sf2test::GenerateGmLikeSf2(ctx, k.seed).bytes), k.hash) << "seed " << k.seed;
+}
+
+// The banks of the whole zones' seeds hold, over a few seeds, each of what
+// users' banks carry beyond the zones of a sample each: global zones of
+// instruments and presets, preset zones that tune, attenuate, pan and
+// narrow, zones stacked on the same keys, fixed keys and velocities,
+// scale tunings other than 100, sustains.
+TEST(GmLikeGenerator, WholeZonesCarryGlobalZonesPresetGeneratorsAndStacks) {
+  CallContext ctx;
+  std::map<std::string, int> seen;
+  for (std::uint64_t seed = sf2test::kWholeZoneSeeds; seed < sf2test::kWholeZoneSeeds + 4; ++seed) {
+    const sf2test::GeneratedSf2 made = sf2test::GenerateGmLikeSf2(ctx, seed);
+    const po::Bytes bytes(made.bytes.begin(), made.bytes.end());
+    const po::Sf2Records f = po::ReadSf2Records(bytes, po::kPitch);
+    ASSERT_TRUE(f.ok) << "seed " << seed;
+    const auto ops = [](const std::vector<std::pair<int, int>>& bags, const std::vector<std::pair<int, int>>& gens, int z) {
+      std::map<int, int> out;
+      for (int g = bags[static_cast<std::size_t>(z)].first; g < bags[static_cast<std::size_t>(z) + 1].first; ++g)
+        out[gens[static_cast<std::size_t>(g)].first] = gens[static_cast<std::size_t>(g)].second;
+      return out;
+    };
+    for (std::size_t i = 0; i + 1 < f.instruments.size(); ++i) {
+      std::map<int, int> zonesOfRange; // key ranges of mono zones without a velocity range
+      for (int z = f.instruments[i].firstBag; z < f.instruments[i + 1].firstBag; ++z) {
+        const std::map<int, int> g = ops(f.instrumentBags, f.instrumentGens, z);
+        if (!g.contains(kSf2OpSampleId)) {
+          seen["instrument global"] += z == f.instruments[i].firstBag;
+          continue;
+        }
+        // (A stereo voice's two sides are no stack.)
+        const bool mono = f.samples.at(static_cast<std::size_t>(g.at(kSf2OpSampleId) & 0xFFFF)).type == 1;
+        if (mono && !g.contains(kSf2OpVelRange) && g.contains(kSf2OpKeyRange) && ++zonesOfRange[g.at(kSf2OpKeyRange)] == 2)
+          seen["stacked"]++;
+        seen["fixed key"] += g.contains(kSf2OpKeynum);
+        seen["fixed velocity"] += g.contains(kSf2OpVelocity);
+        seen["scale tuning"] += g.contains(kSf2OpScaleTuning) && g.at(kSf2OpScaleTuning) != 100;
+        seen["sustain"] += g.contains(kSf2OpSustainVolEnv);
+      }
+    }
+    for (std::size_t p = 0; p + 1 < f.presets.size(); ++p)
+      for (int z = f.presets[p].firstBag; z < f.presets[p + 1].firstBag; ++z) {
+        const std::map<int, int> g = ops(f.presetBags, f.presetGens, z);
+        if (!g.contains(kSf2OpInstrument)) {
+          seen["preset global"] += z == f.presets[p].firstBag;
+          continue;
+        }
+        for (const int op : {kSf2OpCoarseTune, kSf2OpFineTune, kSf2OpPan, kSf2OpVelRange, kSf2OpSustainVolEnv})
+          seen[Format("preset %d", op)] += g.contains(op);
+        seen["preset keys"] += g.contains(kSf2OpKeyRange) && f.presets[p + 1].firstBag - f.presets[p].firstBag == 1;
+      }
+  }
+  for (const char* what : {"instrument global", "stacked", "fixed key", "fixed velocity", "scale tuning", "sustain",
+                           "preset global", "preset 51", "preset 52", "preset 17", "preset 44", "preset 37", "preset keys"})
+    EXPECT_GT(seen[what], 0) << what;
 }
 
 // A zone's generators, its sample and pan apart.
