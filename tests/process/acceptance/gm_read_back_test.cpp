@@ -145,5 +145,40 @@ TEST(ReadBackLevels, TheReaderMayRoundEachPointToAWholeStep) {
   }
 }
 
+// A key the bank file plays for `want` seconds read back for `got`: a
+// SoundFont holds no delay, attack or hold shorter than 2^-10 s, so its
+// read-back of a bank's shorter ones plays up to three of those longer (a
+// kit strike's decay held at 0.0390 s read back 0.0419); longer still, or
+// shorter by as much, is still a fault.
+TEST(ReadBackLengths, TheReadBackHoldsEachStageAtTheSoundFontsShortest) {
+  struct Case {
+    double want, got;
+    bool off;
+  };
+  const Case cases[] = {
+      {0.0390, 0.0419, false}, // three stages of 2^-10 s
+      {0.0010, 0.0039, false}, // an Emax strike's
+      {0.0390, 0.0460, true},  // more than three stages and the share longer
+      {0.0419, 0.0390, true},  // shorter: no stage shortens
+      {0.5000, 0.5090, false}, // within the share
+      {0.5000, 0.5250, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.want << " s read back " << c.got << " s");
+    po::Layer layer;
+    layer.loudness.db.fill(-20);
+    layer.rate = 27778, layer.points = 2778, layer.pointsSeconds = 0.1, layer.loopPoints = 100, layer.looped = true;
+    layer.envelopeSeconds = c.want;
+    layer.velocityCurve = 2;
+    std::array<std::vector<po::Layer>, 88> bank;
+    std::array<std::vector<Note>, 128> back;
+    bank[60 - 21].push_back(layer);
+    back[60].push_back({layer, c.got, {po::LevelAt(layer, 127), po::LevelAt(layer, 100)}, -1});
+    std::vector<KeyOff> offs;
+    EXPECT_EQ(CompareKeys("P", bank, back, 60, 60, &offs), 1);
+    EXPECT_EQ(!offs.empty(), c.off) << Describe(offs);
+  }
+}
+
 } // namespace
 } // namespace qorv
