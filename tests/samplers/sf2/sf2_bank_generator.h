@@ -654,6 +654,9 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
   if (tones.empty()) tones.push_back(0);
   const bool wholeZones = seed >= kWholeZoneSeeds;
   SeededNumbers whole(seed ^ 0x1B873593CC9E2D51ull);
+  // Fixed keys and velocities in one bank of four: no family holds them.
+  const bool fixedKeys = wholeZones && whole.OneIn(4);
+  if (fixedKeys) out.shapes += "fixed-keys ";
   const auto zoneOf = [&](std::vector<Gen> gens, int sample, bool kit) {
     if (!kit && rng.OneIn(3)) gens.push_back({kSf2OpOverridingRootKey, rng.Between(30, 90)});
     if (rng.OneIn(4)) gens.push_back({kSf2OpFineTune, rng.Between(-50, 50)});
@@ -670,8 +673,8 @@ inline GeneratedSf2 GenerateGmLikeSf2(CallContext& ctx, std::uint64_t seed) {
       // A key of the zone's range for every key, a velocity for every
       // velocity; kits of a scale tuning of none; envelopes that fall to a
       // sustain, or rise slowly.
-      if (whole.OneIn(30)) gens.push_back({kSf2OpKeynum, whole.Between(gens[0].amount, gens[0].amount2)});
-      if (whole.OneIn(30)) gens.push_back({kSf2OpVelocity, whole.Between(1, 127)});
+      if (fixedKeys && whole.OneIn(30)) gens.push_back({kSf2OpKeynum, whole.Between(gens[0].amount, gens[0].amount2)});
+      if (fixedKeys && whole.OneIn(30)) gens.push_back({kSf2OpVelocity, whole.Between(1, 127)});
       if (whole.OneIn(kit ? 4 : 12)) gens.push_back({kSf2OpScaleTuning, kit ? 0 : whole.Pick(std::vector<int>{0, 50, 200, 100})});
       if (whole.OneIn(5)) {
         gens.push_back({kSf2OpDecayVolEnv, whole.Between(-6000, 1000)});

@@ -54,7 +54,7 @@ TEST(GmLikeGenerator, SeedsBelowTheWholeZonesMakeTheirBanksAsBefore) {
 TEST(GmLikeGenerator, WholeZonesCarryGlobalZonesPresetGeneratorsAndStacks) {
   CallContext ctx;
   std::map<std::string, int> seen;
-  for (std::uint64_t seed = sf2test::kWholeZoneSeeds; seed < sf2test::kWholeZoneSeeds + 4; ++seed) {
+  for (std::uint64_t seed = sf2test::kWholeZoneSeeds; seed < sf2test::kWholeZoneSeeds + 12; ++seed) {
     const sf2test::GeneratedSf2 made = sf2test::GenerateGmLikeSf2(ctx, seed);
     const po::Bytes bytes(made.bytes.begin(), made.bytes.end());
     const po::Sf2Records f = po::ReadSf2Records(bytes, po::kPitch);
