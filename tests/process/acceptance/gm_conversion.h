@@ -859,9 +859,10 @@ inline int CompareKeys(const std::string& name, const std::array<std::vector<po:
     double guard = 0;
     for (const Note& n : want)
       if (n.pitch.rate > 0) guard = std::max(guard, kGuardPoints / (n.pitch.rate * n.pitch.factor));
-    // Nor the SoundFont's shortest delay, attack and hold (2^-10 s each),
-    // which the read-back holds where the bank's are shorter.
-    const double stages = to.seconds > from.seconds ? 3 * std::pow(2.0, -10) : 0;
+    // Nor the SoundFont's shortest delay, attack, hold and decay (2^-10 s
+    // each, the decay's 60 dB 0.6 of it), which the read-back holds where
+    // the bank's are shorter.
+    const double stages = to.seconds > from.seconds ? 3.6 * std::pow(2.0, -10) : 0;
     if (std::abs(to.seconds - from.seconds) > kLengthShare * from.seconds + guard + stages)
       off(Off::kLength, to.seconds, from.seconds);
     for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {

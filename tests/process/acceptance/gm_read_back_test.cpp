@@ -146,10 +146,11 @@ TEST(ReadBackLevels, TheReaderMayRoundEachPointToAWholeStep) {
 }
 
 // A key the bank file plays for `want` seconds read back for `got`: a
-// SoundFont holds no delay, attack or hold shorter than 2^-10 s, so its
-// read-back of a bank's shorter ones plays up to three of those longer (a
-// kit strike's decay held at 0.0390 s read back 0.0419); longer still, or
-// shorter by as much, is still a fault.
+// SoundFont holds no delay, attack, hold or decay shorter than 2^-10 s, so
+// its read-back of a bank's shorter ones plays up to 3.6 of those longer
+// (the decay's 60 dB take 0.6 of it): a kit strike's decay held at 0.0390 s
+// read back 0.0419, an Emax II envelope of none at all 0.0035. Longer
+// still, or shorter by as much, is still a fault.
 TEST(ReadBackLengths, TheReadBackHoldsEachStageAtTheSoundFontsShortest) {
   struct Case {
     double want, got;
@@ -157,8 +158,9 @@ TEST(ReadBackLengths, TheReadBackHoldsEachStageAtTheSoundFontsShortest) {
   };
   const Case cases[] = {
       {0.0390, 0.0419, false}, // three stages of 2^-10 s
-      {0.0010, 0.0039, false}, // an Emax strike's
-      {0.0390, 0.0460, true},  // more than three stages and the share longer
+      {0.0000, 0.0035, false}, // and the decay's: an Emax II envelope of none
+      {0.0390, 0.0460, true},  // more than the stages and the share longer
+      {0.0000, 0.0060, true},
       {0.0419, 0.0390, true},  // shorter: no stage shortens
       {0.5000, 0.5090, false}, // within the share
       {0.5000, 0.5250, true},
@@ -167,7 +169,8 @@ TEST(ReadBackLengths, TheReadBackHoldsEachStageAtTheSoundFontsShortest) {
     SCOPED_TRACE(::testing::Message() << c.want << " s read back " << c.got << " s");
     po::Layer layer;
     layer.loudness.db.fill(-20);
-    layer.rate = 27778, layer.points = 2778, layer.pointsSeconds = 0.1, layer.loopPoints = 100, layer.looped = true;
+    // At 200,000 points a second the guard words a sampler keeps are 0.2 ms.
+    layer.rate = 200000, layer.points = 20000, layer.pointsSeconds = 0.1, layer.loopPoints = 100, layer.looped = true;
     layer.envelopeSeconds = c.want;
     layer.velocityCurve = 2;
     std::array<std::vector<po::Layer>, 88> bank;
