@@ -359,6 +359,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // 14.97 periods: its points' periods and loop's pass tell its zone.
       {22100, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // Banks of users' shapes: instrument and preset global zones, preset
+      // zones that tune, attenuate, pan and narrow their instruments, two
+      // zones sounding on one key, scale tunings, sustaining envelopes.
+      {2000022, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      {2000049, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
