@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -67,7 +68,7 @@ po::Bytes FirstPointLoopFont(CallContext& ctx) {
   return po::SineCopy(po::ReadSf2Records(file, po::kPitch), {"WHOLE"});
 }
 
-class FirstPointLoop : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+class FirstPointLoop : public GmReadBackTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(FirstPointLoop, EveryKeyPlaysItsZonesPitch) {
   const Target& t = Targets()[GetParam()];
@@ -82,6 +83,20 @@ TEST_P(FirstPointLoop, EveryKeyPlaysItsZonesPitch) {
   for (const Violation& v : violations)
     if (!v.named) off += Format(" key %d %s: %.1f cents\n", v.key, FaultName(v.fault), v.got);
   EXPECT_EQ(off, "") << t.name << "\n" << report;
+}
+
+// And each held loop passes as often a second as its zone's loop.
+TEST_P(FirstPointLoop, HeldLoopsKeepTheirPassesOrAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  const po::Bytes font = FirstPointLoopFont(app.ctx);
+  const Converted made = Convert(font, t);
+  std::map<int, po::Bytes> banks;
+  for (const auto& [bank, file] : made.files) {
+    const std::string text = drive.ReadHostFile(file);
+    banks[bank] = po::Bytes(text.begin(), text.end());
+  }
+  ASSERT_FALSE(banks.empty());
+  EXPECT_EQ(Describe(LoopsOff(t, made, banks, font)), "") << t.name << "\n" << made.reportText;
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, FirstPointLoop, ::testing::Range<std::size_t>(0, 8),
