@@ -183,6 +183,22 @@ TEST(EiiVoiceOut, SampleRecords) {
     EXPECT_EQ(s.loop2Start, s.loopStart);
     EXPECT_EQ(s.loop2Length, s.loopLength);
   }
+  // A conversion gives the main sample the span of its voices' loops as its
+  // own: its pads then leave the 4 points after such a loop, which keeps its
+  // first point and its length (a span from its tenth point has the 2 pads
+  // before it of a sample whose loop starts 2 or more in).
+  for (const LateLoop& c : {LateLoop{0, 0, 0, 998, 4, 998}, LateLoop{10, 10, 0, 988, 2 + 10, 988}}) {
+    InternalBank spanned = bank;
+    spanned.samples[0].loopStart = spanned.samples[0].releaseLoopStart = c.cutStart + c.loopStart;
+    spanned.samples[0].loopLength = spanned.samples[0].releaseLoopLength = c.loopLength;
+    SampleInfo own = spanned.samples[0];
+    own.start = c.cutStart, own.length = 1000 - c.cutStart;
+    own.loopStart = own.releaseLoopStart = c.loopStart;
+    ASSERT_TRUE(TranslateSampleToEii(ctx, cs, {}, spanned, &own, 1, 3000, &s, &size).ok());
+    EXPECT_EQ(s.loopStart, c.wantStart) << c.cutStart;
+    EXPECT_EQ(s.loopLength, c.wantLength) << c.cutStart;
+    EXPECT_GE(s.end - 3000 - (s.loopStart + s.loopLength), 4) << c.cutStart;
+  }
   // A cut that ends inside its main sample with its loop running to its
   // end (a zone whose end offset lies before its loop's end plays the whole
   // loop): the loop keeps its first point and its length, and the voice's

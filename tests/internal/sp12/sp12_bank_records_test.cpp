@@ -25,9 +25,10 @@ protected:
   CallContext ctx;
 
   // Sound 1 made of `region` of `bank`, at the SP-12's rate, named `name`.
-  bool RecordOf(const InternalBank& bank, const SampleInfo& region, const std::string& name, BankSample* own) {
+  bool RecordOf(const InternalBank& bank, const SampleInfo& region, const std::string& name, BankSample* own,
+                int sourceIsSp12 = 0) {
     const Sp12SamplePlace place{.number = 0, .rate = 26040, .address = 0, .wavPath = "x.wav"};
-    return BuildSp12SampleRecord(ctx, bank, 1, 0, region, place, &name, own).ok();
+    return BuildSp12SampleRecord(ctx, bank, 1, sourceIsSp12, region, place, &name, own).ok();
   }
 
   static std::vector<BankVoice> FactorySounds() {
@@ -191,6 +192,40 @@ TEST_F(Sp12BankRecordsTest, OwnRegionLoopsAreKeptInsideTheSound) {
     EXPECT_EQ(own.loopStart, c.wantStart) << c.loopStart;
     EXPECT_EQ(own.loopLength, c.wantLength) << c.loopStart;
     EXPECT_EQ(LoopMismatch(own), c.mismatch) << c.loopStart;
+  }
+}
+
+// An SP-12 source's sound whose loop runs to its end from its first word,
+// or from one of the five words before it (the words a loop may start at):
+// its loop is already the SP-12's words, and keeps its place and length.
+TEST_F(Sp12BankRecordsTest, AnSp12SourcesLoopToTheSoundsEndKeepsItsWords) {
+  BankBuilder b(ctx);
+  b.Sample(0, 1, 100, 26040);
+  const struct {
+    std::int32_t start, length, loopStart, before;
+  } cases[] = {
+      {0, 100, 0, 0},   // the whole sound
+      {0, 100, 0, 2},   // from two words before it
+      {10, 90, 0, 5},   // a later sound, from five words before it
+      {10, 88, 0, 3},   // ending two words before its sample
+      {10, 90, 40, 0},  // a loop after the sound's start
+      {30, 3, 0, 0},    // the shortest loop, the whole sound
+  };
+  for (const auto& c : cases) {
+    SampleInfo region = b.bank.samples[0];
+    region.start = c.start, region.length = c.length;
+    region.loopOn = 1;
+    region.loopStart = c.loopStart;
+    region.loopLength = c.length - c.loopStart;
+    region.sp12LoopOffset = c.before;
+    BankSample own;
+    const std::string at = std::to_string(c.start) + "+" + std::to_string(c.length) + " loop " +
+                           std::to_string(c.loopStart) + " less " + std::to_string(c.before);
+    ASSERT_TRUE(RecordOf(b.bank, region, "LOOP", &own, 1)) << at;
+    ASSERT_EQ(LoopOn(own), 1) << at;
+    EXPECT_EQ(own.loopStart, 5 + c.start + c.loopStart - c.before) << at;
+    EXPECT_EQ(own.loopLength, c.length - c.loopStart + c.before) << at;
+    EXPECT_EQ(own.loopStart + own.loopLength, own.start - RegionStart(own) + Length(own)) << at;
   }
 }
 
