@@ -432,6 +432,22 @@ struct LayerLevels {
       top[i] = fromTop > 0 && heldTop > 0 ? apart(heldTop, fromTop) : 0;
     }
     const bool steps = figures == NearFigures::kSteps;
+    // The ratios of the target's level to the source's within which a
+    // figure lies closer than the nearest mark asked below (kLevelNamedDb
+    // less kLayerLevelNear) to `decibels`, by a margin far wider than the
+    // rounding of the powers and logarithms: such a figure passes no mark
+    // and lies near none, and its logarithm is not needed. None where the
+    // figure it is told from is no plain number of dB.
+    constexpr double kQuietDb = kLevelNamedDb - kLayerLevelNear - 1e-6;
+    const auto quietRatios = [](double decibels) {
+      if (!(std::abs(decibels) < 100)) return std::pair{1.0, 1.0};
+      return std::pair{std::pow(10.0, (decibels - kQuietDb) / 10), std::pow(10.0, (decibels + kQuietDb) / 10)};
+    };
+    const std::array<std::pair<double, double>, 2> quietFromTop{quietRatios(top[0]), quietRatios(top[1])};
+    const std::pair<double, double> quiet = quietRatios(0);
+    const auto within = [](double ratio, const std::pair<double, double>& ends) {
+      return ratio > ends.first && ratio < ends.second;
+    };
     bool near = false;
     VelocitySet whole;
     for (std::size_t v = 1; v < 128; ++v) {
@@ -449,7 +465,12 @@ struct LayerLevels {
       // weighs them.
       const bool switched = fromPri.test(v) != toPri.test(v) || fromSec.test(v) != toSec.test(v);
       for (std::size_t i = 0; i < 2; ++i) {
-        const double to = apart(level(toPri, toSec, v, shares[i].first, shares[i].second), from);
+        const double held = level(toPri, toSec, v, shares[i].first, shares[i].second);
+        if (const double ratio = held / from; within(ratio, quietFromTop[i]) && (!switched || within(ratio, quiet))) {
+          stepOff = false;
+          continue;
+        }
+        const double to = apart(held, from);
         if (switched && std::abs(to) >= kLevelNamedDb) whole.set(v);
         stepOff = stepOff && std::abs(to - top[i]) >= kLevelNamedDb;
         if (steps) near = near || (v < 127 && nearMark(to - top[i]));

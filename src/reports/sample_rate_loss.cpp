@@ -445,55 +445,77 @@ VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank
 
 std::map<std::int32_t, std::vector<double>> KeySpans(const InternalBank& bank, SpansBy by,
                                                      std::map<std::int32_t, std::vector<double>>* everyKey) {
-  // Each number's first valid voice, with the sample it plays found once.
+  // Each number's first valid voice, with the sample it plays found once,
+  // and the file it plays (by sample number alone: its sample), numbered
+  // once: the keys of every preset reach their file without a search.
   const auto valid = ValidSamplesByNumber(bank);
-  std::map<std::int32_t, std::pair<const InternalVoice*, const SampleInfo*>> voices;
+  using PlayedFile = std::tuple<std::int32_t, std::string, std::int32_t>;
+  struct Played {
+    const InternalVoice* voice = nullptr;
+    const SampleInfo* sample = nullptr;
+    std::size_t file = 0;
+    bool plays = false; // its sample has a rate
+  };
+  std::map<std::int32_t, Played> voices;
+  std::map<PlayedFile, std::size_t> fileNumbers;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid)
-      if (auto [at, added] = voices.try_emplace(v.number, &v, nullptr); added) at->second.second = PlayedSample(bank, valid, v);
-  // The file each voice plays (by sample number alone: its sample), a span
-  // counting frames at its rate (by number: the first voice's met).
-  using PlayedFile = std::tuple<std::int32_t, std::string, std::int32_t>;
-  std::map<std::int32_t, PlayedFile> fileOf;
-  for (const auto& [number, played] : voices)
-    if (const SampleInfo* s = played.second; s != nullptr && s->sampleRate > 0)
-      fileOf.emplace(number, by == SpansBy::kPlayedFile ? PlayedFile{s->number, s->wavPath, s->sampleRate} : PlayedFile{s->number, "", 0});
-  std::map<PlayedFile, std::set<double>> spans; // every key's
-  std::map<PlayedFile, std::int32_t> rateOf;
-  std::map<std::int32_t, std::vector<int>> keysOf;
+      if (auto [at, added] = voices.try_emplace(v.number); added) {
+        Played& p = at->second;
+        p.voice = &v, p.sample = PlayedSample(bank, valid, v);
+        if (const SampleInfo* s = p.sample; s != nullptr && s->sampleRate > 0) {
+          PlayedFile file = by == SpansBy::kPlayedFile ? PlayedFile{s->number, s->wavPath, s->sampleRate} : PlayedFile{s->number, "", 0};
+          p.file = fileNumbers.try_emplace(std::move(file), fileNumbers.size()).first->second;
+          p.plays = true;
+        }
+      }
+  // By file: every key's span (sorted and each once at the end), and the
+  // rate of the first voice met that plays it (a span counts frames at it).
+  std::vector<std::vector<double>> spans(fileNumbers.size());
+  std::vector<std::int32_t> rateOf(fileNumbers.size(), 0);
+  std::vector<bool> met(fileNumbers.size(), false);
+  // A preset's keys by voice group, the lowest first, so that each group
+  // is walked once, not once a key.
+  std::vector<std::pair<std::int32_t, int>> keysOf;
   for (const PresetNode& node : bank.presets) {
     if (!node.preset || node.preset->status != kItemValid) continue;
     const InternalPreset& p = *node.preset;
-    // The keys of each voice group, so that each group is walked once, not once a key.
     keysOf.clear();
     for (int key = 0; key < kPresetKeyCount; ++key)
-      if (const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)]; group >= 0) keysOf[group].push_back(key);
+      if (const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)]; group >= 0) keysOf.emplace_back(group, key);
+    std::sort(keysOf.begin(), keysOf.end());
     for (const InternalVoicegroup& g : p.voicegroups) {
-      const auto keys = keysOf.find(g.number);
-      if (keys == keysOf.end() || g.status != kItemValid) continue;
+      const auto first = std::lower_bound(keysOf.begin(), keysOf.end(), std::pair{g.number, 0});
+      const auto last = std::lower_bound(first, keysOf.end(), std::pair{g.number, kPresetKeyCount});
+      if (first == last || g.status != kItemValid) continue;
       for (const auto& [number, side] : {std::pair{g.priVoice, &g.priSlot}, std::pair{g.secVoice, &g.secSlot}}) {
-        const auto file = fileOf.find(number);
-        if (file == fileOf.end()) continue;
-        const auto& [voice, s] = voices.at(number);
-        std::set<double>& own = spans[file->second];
-        rateOf.emplace(file->second, s->sampleRate);
-        for (const int key : keys->second) {
+        const auto found = voices.find(number);
+        if (found == voices.end() || !found->second.plays) continue;
+        const auto& [voice, s, file, plays] = found->second;
+        std::vector<double>& own = spans[file];
+        if (!met[file]) met[file] = true, rateOf[file] = s->sampleRate;
+        for (auto k = first; k != last; ++k) {
+          const int key = k->second;
           double semitones = VoiceTuning(*voice) / 100.0;
           if ((*side)[kVoiceSlotTransposition] == 0) semitones += key - (*side)[kVoiceSlotOriginalKey];
           const double points = 0.05 * s->sampleRate * std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
-          own.insert(std::clamp(points, 1.0, 1073741824.0));
+          own.push_back(std::clamp(points, 1.0, 1073741824.0));
         }
       }
     }
   }
   // Between them, the spans half an octave apart that a listener's 50 ms
   // takes at whole half octaves of the sample's own pitch.
-  std::map<PlayedFile, std::vector<double>> ofFile;
-  for (const auto& [file, each] : spans) {
-    const std::pair ends{*each.begin(), *each.rbegin()};
+  std::vector<std::vector<double>> ofFile(fileNumbers.size());
+  for (std::size_t file = 0; file < spans.size(); ++file) {
+    std::vector<double>& each = spans[file];
+    if (!met[file]) continue;
+    std::sort(each.begin(), each.end());
+    each.erase(std::unique(each.begin(), each.end()), each.end());
+    const std::pair ends{each.front(), each.back()};
     std::vector<double>& list = ofFile[file];
     list.push_back(ends.first);
-    const double whole = 0.05 * rateOf.at(file);
+    const double whole = 0.05 * rateOf[file];
     for (int step = static_cast<int>(std::floor(2 * std::log2(ends.first / whole))) + 1;
          whole > 0 && step <= 2 * std::log2(ends.second / whole) && list.size() < 40; ++step)
       if (const double span = whole * std::pow(2.0, step / 2.0); span > list.back() && span < ends.second)
@@ -501,12 +523,11 @@ std::map<std::int32_t, std::vector<double>> KeySpans(const InternalBank& bank, S
     if (ends.second > list.back()) list.push_back(ends.second);
   }
   std::map<std::int32_t, std::vector<double>> out;
-  for (const auto& [number, file] : fileOf) {
-    const auto found = ofFile.find(file);
-    if (found == ofFile.end()) continue;
-    const std::int32_t at = by == SpansBy::kPlayedFile ? number : std::get<0>(file);
-    out.emplace(at, found->second);
-    if (everyKey != nullptr) (*everyKey)[at].assign(spans.at(file).begin(), spans.at(file).end());
+  for (const auto& [number, played] : voices) {
+    if (!played.plays || !met[played.file]) continue;
+    const std::int32_t at = by == SpansBy::kPlayedFile ? number : played.sample->number;
+    out.emplace(at, ofFile[played.file]);
+    if (everyKey != nullptr) (*everyKey)[at] = spans[played.file];
   }
   return out;
 }

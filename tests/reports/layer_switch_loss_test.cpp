@@ -89,5 +89,65 @@ TEST_F(LayerSwitchLossTest, AKeyBetweenTwoMeasuredPacesIsWeighedAtItsOwnPace) {
   }
 }
 
+
+// The same area of two layers of steady points, the lower one some dB
+// quieter: between the two switches the key plays the upper layer in place
+// of the lower, named from kLevelNamedDb on, on either side of the marks
+// asked (1.5 dB; 1 and 2 dB, within which a key is heard again at its own
+// pace) and well inside them.
+TEST_F(LayerSwitchLossTest, LayersApartByLessThanTheMarkAreNotNamed) {
+  constexpr std::int32_t kRate = 20000, kLoop = 400;
+  constexpr int kKey = 60;
+  const auto steady = [&](const char* file, double below) {
+    const auto swing = static_cast<std::int16_t>(std::lround(20000 * std::pow(10.0, -below / 20)));
+    std::vector<std::int16_t> points(kLoop);
+    for (std::int32_t i = 0; i < kLoop; ++i) points[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? swing : -swing);
+    PutPcm(file, 1, kRate, points);
+  };
+  steady("UPPER.WAV", 0);
+  struct Case {
+    double lowerDb;
+    bool named;
+  } cases[] = {{0.2, false}, {0.9, false}, {1.1, false}, {1.45, false}, {1.55, true}, {1.9, true}, {2.1, true}, {6, true}};
+  for (const Case& c : cases) {
+    steady("LOWER.WAV", c.lowerDb);
+    InternalBank bank;
+    for (const auto& [number, file] : {std::pair{1, "UPPER.WAV"}, std::pair{2, "LOWER.WAV"}}) {
+      SampleInfo s;
+      s.number = number, s.sourceNumber = number, s.channels = 1, s.length = kLoop, s.sampleRate = kRate;
+      s.loopOn = 1, s.loopStart = 0, s.loopLength = kLoop;
+      s.status = kItemValid, s.wavPath = Path(file);
+      bank.samples.push_back(s);
+    }
+    for (const auto& [number, sample, low, high] : {std::tuple{0, 1, 111, 127}, std::tuple{1, 2, 1, 110}}) {
+      InternalVoice v;
+      v.number = number;
+      VoiceSample(v) = sample;
+      v.sourceVelocityLow = low, v.sourceVelocityHigh = high;
+      bank.voices.push_back(v);
+    }
+    InternalVoicegroup g;
+    g.number = 0, g.priVoice = 0, g.secVoice = 1;
+    g.priSlot[kVoiceSlotOriginalKey] = kKey, g.secSlot[kVoiceSlotOriginalKey] = kKey;
+    InternalPreset p;
+    p.voicegroups.push_back(g);
+    p.keyMap[kKey] = 0;
+    bank.presets.push_back(PresetNode{p});
+    const KeyAreaVelocities switchedAt64 = [](const InternalPreset&, const InternalVoicegroup&, VelocitySet* upper,
+                                              VelocitySet* lower) {
+      upper->reset(), lower->reset();
+      for (std::size_t v = 1; v < 128; ++v) (v >= 64 ? upper : lower)->set(v);
+      return true;
+    };
+    const KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, switchedAt64);
+    const InternalPreset& held = *bank.presets.front().preset;
+    const VelocitySet off = reasons.velocity(held.voicegroups.front(), held, kKey);
+    EXPECT_EQ(off.test(100), c.named) << c.lowerDb << " dB";
+    EXPECT_EQ(off.test(64), c.named) << c.lowerDb << " dB";
+    EXPECT_FALSE(off.test(40)) << c.lowerDb << " dB";
+    EXPECT_FALSE(off.test(127)) << c.lowerDb << " dB";
+  }
+}
+
 } // namespace
 } // namespace qorv

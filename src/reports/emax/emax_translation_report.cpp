@@ -262,15 +262,16 @@ std::unordered_set<std::int32_t> EmaxVoicesPlayingNothing(CallContext& ctx, cons
 // for their envelopes, for samples they play as nothing, for copies
 // resampled to silence, and for the voices of `mixed`, whose mix of a
 // stereo pair is silent.
-std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                            int targetType, const std::string& target, const SharedCopyLevels& copies,
+std::vector<std::string> EmaxShortNoteLines(CallContext& ctx, const InternalBank& bank,
+                                            const std::map<std::int32_t, std::int32_t>& rateOf, int targetType,
+                                            const std::string& target, const SharedCopyLevels& copies,
                                             const std::unordered_set<std::int32_t>& mixed) {
   std::unordered_set<std::int32_t> shorter;
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && EndsEarlierOnEmax(ctx, v)) shorter.insert(v.number);
   std::vector<std::string> lines = ShortNoteLines(ctx, bank, shorter, target, "holds no longer hold and decay times:");
   const std::vector<std::string> nothing =
-      ShortNoteLines(ctx, bank, EmaxVoicesPlayingNothing(ctx, bank, EmaxRatesOfSamples(bank, targets), targetType), target,
+      ShortNoteLines(ctx, bank, EmaxVoicesPlayingNothing(ctx, bank, rateOf, targetType), target,
                      "makes the few points of a sample silent at its rate:");
   lines.insert(lines.end(), nothing.begin(), nothing.end());
   const std::vector<std::string> silent = ShortNoteLines(ctx, bank, VoicesOnSilentCopies(ctx, bank, copies), target, kSilentCopyWhy);
@@ -300,10 +301,11 @@ std::map<std::int32_t, double> EmaxAttenuationSteps(const InternalBank& bank) {
 // `levels` takes how much quieter each voice plays for all of them; `mixed`
 // gathers the voices whose mix of a stereo pair is silent
 // (HeldPointsOf::mixedSilent).
-VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
-                                    int targetType, const SharedCopyLevels& copies, VoiceLevelLosses* levels,
+VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank,
+                                    std::map<std::int32_t, std::int32_t> rateOf,
+                                    const std::map<std::int32_t, double>& steps, int targetType,
+                                    const SharedCopyLevels& copies, VoiceLevelLosses* levels,
                                     std::shared_ptr<std::unordered_set<std::int32_t>> mixed) {
-  std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
   HeldPointsOf held;
   held.bySample = true;
   held.mixedSilent = std::move(mixed);
@@ -319,7 +321,7 @@ VoiceLevelReason EmaxRateLossReason(CallContext& ctx, const InternalBank& bank, 
   for (auto& [number, spans] : held.nearSpansOf)
     if (!spans.empty()) spans.erase(spans.begin());
   if (targetType == kSamplerEmaxI) held.deltaCoded = true, held.leak = DeltaLeak::k128;
-  held.besides = EmaxAttenuationSteps(bank);
+  held.besides = steps;
   // A copy octaves away is resampled again to its bank's rate: what the copy
   // lost adds to what that loses (a copy 1.4 dB quieter, then 0.6 dB).
   for (const auto& [voice, decibels] : ResampledCopyDecibels(ctx, bank, copies)) held.besides[voice] += decibels;
@@ -360,7 +362,12 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
   VoiceLevelLosses losses;
   // Every voice asked once first: those whose mix is silent are then known.
   auto mixed = std::make_shared<std::unordered_set<std::int32_t>>();
-  const VoiceLevelReason rateLoss = EmaxRateLossReason(ctx, bank, targets, request.targetType, copies, &losses, mixed);
+  // The rates of the samples and the voices' attenuation steps, found once
+  // for the notes that ask them.
+  const std::map<std::int32_t, std::int32_t> rateOf = EmaxRatesOfSamples(bank, targets);
+  const std::map<std::int32_t, double> steps = EmaxAttenuationSteps(bank);
+  const VoiceLevelReason rateLoss =
+      EmaxRateLossReason(ctx, bank, rateOf, steps, request.targetType, copies, &losses, mixed);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) (void)rateLoss(v);
   if (!views.empty()) {
@@ -369,12 +376,12 @@ ResultRecord WriteEmaxTranslationReport(CallContext& ctx, EventObject& lines, co
                                         {.wording = {.caseMode = kAllCapitals, .keepPunctuation = kKeepPunctuation}},
                                         nullptr, &name, nullptr);
     if (!r.ok()) return r;
-    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, targets, request.targetType, name, copies, *mixed);
+    const std::vector<std::string> shorter = EmaxShortNoteLines(ctx, bank, rateOf, request.targetType, name, copies, *mixed);
     views.front().leadNotes.insert(views.front().leadNotes.end(), shorter.begin(), shorter.end());
   }
   const VoiceLevelReason levelReason =
       BothLevelReasons(BothLevelReasons([&ctx](const InternalVoice& v) { return EmaxLevelReasons(ctx, v); }, rateLoss),
-                       ResampledCopyReason(ctx, bank, copies, EmaxAttenuationSteps(bank)));
+                       ResampledCopyReason(ctx, bank, copies, steps));
   return WriteFramedTranslationReport(ctx, lines, bank, request, views,
                                       EmaxStereoVerdict(request.stereoHandling, request.stereoVerdict),
                                       {.plainSampleNumbers = 0, .sp12VoicePrefix = nullptr, .collectItems = nullptr},
