@@ -359,6 +359,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // 14.97 periods: its points' periods and loop's pass tell its zone.
       {22100, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // A noise loop two octaves up that the Emulator II holds 15 cents
+      // flat, 1.3 dB louder for its attenuation: a key's 50 ms, its passes
+      // and the part of one laid on its loudest points, plays 1.5002 dB louder.
+      {23032, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
