@@ -21,9 +21,10 @@ namespace {
 // (0 0: none), the frames its attack is heard over (0: 50 ms at its rate),
 // the gain its points take before they are coded, of a mix of a stereo
 // pair, the files of its sides, the spans of its higher keys' attacks, and
-// the rate the target takes its frames at (0: their own).
+// the rate the target takes its frames at (0: their own), and the pace its
+// points are heard at over their own loudest windows (0: not so heard).
 using RateLossKey = std::tuple<std::string, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                               double, double, std::vector<std::string>, std::vector<double>, std::int32_t>;
+                               double, double, std::vector<std::string>, std::vector<double>, std::int32_t, double>;
 
 // The sample a voice plays (its own, else the bank's), or none.
 const SampleInfo* PlayedSample(const InternalBank& bank, const InternalVoice& v) {
@@ -60,7 +61,7 @@ const SampleInfo* PlayedSample(const InternalBank& bank, const std::unordered_ma
 // What a sample's points are measured as: points the conversion resampled
 // already, from before. False where nothing is measured.
 bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, double attack, double gain,
-                   const std::vector<double>& spans, std::int32_t taken, RateLossKey* key) {
+                   const std::vector<double>& spans, std::int32_t taken, RateLossKey* key, double pace = 0) {
   const bool before = !s.resampledFrom.empty() && s.resampledFromRate > 0;
   const std::string& path = before ? s.resampledFrom : s.wavPath;
   const std::int32_t from = before ? s.resampledFromRate : s.sampleRate;
@@ -73,7 +74,7 @@ bool RateLossKeyOf(const SampleInfo& s, std::int32_t rate, bool deltaCoded, doub
     return false;
   const bool looped = s.loopOn != 0 && s.loopLength > 0 && s.loopStart >= 0 && s.loopStart + s.loopLength <= s.length;
   *key = {path,   s.start, s.length, from, looped ? s.loopStart : 0, looped ? s.loopLength : 0,
-          attack, deltaCoded ? gain : 1.0, s.mixedFrom, spans, taken == from ? 0 : std::max(taken, 0)};
+          attack, deltaCoded ? gain : 1.0, s.mixedFrom, spans, taken == from ? 0 : std::max(taken, 0), pace};
   return true;
 }
 
@@ -126,7 +127,7 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
   std::vector<std::size_t> keyOf;
   std::vector<bool> isWhole;
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides, spans, taken] = keys[i];
+    const auto& [path, first, count, from, loopStart, loopLength, attackFrames, gain, sides, spans, taken, pace] = keys[i];
     // A range of a sample's file (a voice's own cut) that plays the points
     // the target made of the whole file is heard among the file's from the
     // one its first frame rescales to, not made afresh from its first (a
@@ -163,6 +164,9 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
       // Where a gain is named, a quiet sound's codes are heard over their
       // own loudest window too: their noise may be loudest elsewhere.
       attack.ownWindow = held.louderNamed || held.deltaCoded;
+      // Near the mark, each side over its own loudest window, the target's
+      // at the pace it plays the key.
+      if (pace > 0) attack.ownWindow = true, attack.ownPace = pace;
       items.push_back(attack), keyOf.push_back(i);
     }
     // Both are heard among the whole's points: the last heard is made
@@ -258,6 +262,13 @@ double MeasuredAbove(const HeldPointsOf& held, bool wholeWanted) {
     if (namedAbove + step <= kRateLossNamed - (nearSpans ? kRateLossNear : 0) + 0.5e-6) return 0;
   }
   return namedAbove;
+}
+
+// The pace the target plays a voice's points at near the mark, each side
+// heard over its own loudest window (HeldPointsOf::paceOfVoice).
+double PaceOf(const HeldPointsOf& held, const InternalVoice& v) {
+  const auto found = held.paceOfVoice.find(v.number);
+  return found == held.paceOfVoice.end() ? 1.0 : found->second;
 }
 
 // The reason of both SampleRateLossReason forms: each voice at `rate`, or
@@ -396,14 +407,14 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
       if (why.empty()) why = FiguresWhy(f, besides(v), *held, key, at);
       if (!why.empty() && !held->heardSilent && !held->mixedSilent) break;
     }
-    // Near the mark, over every key's span: a key between two measured
-    // spans may lose more than either (a short loop's passes cut at another
-    // phase, a window of a few points at a peak).
+    // Near the mark, over every key's span (PaceOf): a key between two
+    // measured spans may lose more than either (a short loop's passes cut
+    // at another phase, a window of a few points at a peak).
     if (why.empty() && near)
       if (const std::vector<double> every = nearSpansOf(v, *s); !every.empty())
         for (const auto& [at, taken] : ratesOf(v, *s)) {
           RateLossKey key;
-          if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key)) continue;
+          if (!RateLossKeyOf(*s, at, deltaCoded, attack(v, *s), gainOf(v), every, taken, &key, PaceOf(*held, v))) continue;
           why = FiguresWhy(figuresOf(at, key), besides(v), *held, key, at);
           if (!why.empty()) break;
         }
@@ -416,7 +427,7 @@ VoiceLevelReason RateLossReason(CallContext& ctx, const InternalBank& bank, std:
 } // namespace
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank, std::int32_t rate, bool deltaCoded) {
-  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = nullptr, .mixedSilent = nullptr, .nearSpansOf = {}, .written = nullptr, .spansOfVoice = {}, .nearSpansOfVoice = {}}));
+  return RateLossReason(ctx, bank, rate, nullptr, std::make_shared<const HeldPointsOf>(HeldPointsOf{.deltaCoded = deltaCoded, .leak = DeltaLeak::k51, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = false, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = nullptr, .mixedSilent = nullptr, .nearSpansOf = {}, .written = nullptr, .spansOfVoice = {}, .nearSpansOfVoice = {}, .paceOfVoice = {}}));
 }
 
 VoiceLevelReason SampleRateLossReason(CallContext& ctx, const InternalBank& bank,

@@ -121,6 +121,11 @@ struct HeldPointsOf {
   // before those by the sample (KeySpans).
   std::map<std::int32_t, std::vector<double>> spansOfVoice{};
   std::map<std::int32_t, std::vector<double>> nearSpansOfVoice{};
+  // By voice number: the pace the target plays the voice's points at
+  // against the source's (a tuning it holds some cents off); near the mark
+  // its points are heard over their own loudest 50 ms at it, the frames
+  // over theirs. A voice not listed, at the source's.
+  std::map<std::int32_t, double> paceOfVoice{};
 };
 
 // The ShortNoteLines reason of the voices of HeldPointsOf::heardSilent.

@@ -1042,7 +1042,8 @@ std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window,
 // channel's stride apart, coded from the first, as the target codes them):
 // their made points' loudest run of the item's window's span among those of
 // frames [h0, h1), against the frames' loudest window there; measured only
-// for frames quiet enough that the codes' noise may add kOwnWindowNoise.
+// for frames quiet enough that the codes' noise may add kOwnWindowNoise,
+// or at any level at a pace (WavRateLossItem::ownPace).
 // `at` is the first frame of that window, found by the caller.
 // (A mix is measured against its sides' power elsewhere: not here.)
 void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak,
@@ -1054,17 +1055,32 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   const double step = lane.step;
   const auto frames = static_cast<std::size_t>(item.loudestWindow);
   const double beforeMean = LaneSquares(lane, at, at + frames) / static_cast<double>(frames * channels);
-  if (!CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
-  const auto window = static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
+  const bool paced = item.ownPace > 0;
+  if (!paced && !CodesMayPlayLouder(beforeMean * item.gain * item.gain, SmallestHeldStep(leak), kOwnWindowNoise)) return;
+  // At a pace, the points the span plays, whole and the part of one more.
+  const double span = paced ? std::max(1.0, item.loudestWindow / step * item.ownPace) : 0;
+  const auto window = paced ? static_cast<std::size_t>(span)
+                            : static_cast<std::size_t>(std::max(1L, std::lround(item.loudestWindow / step)));
+  const double part = paced ? span - static_cast<double>(window) : 0;
   // By point heard, the channels' squares: of the lane's points, or, across
   // a held loop's end, of the points its pass holds.
-  const std::size_t j0 = FirstMadeAt(static_cast<double>(h0), step), j1 = FirstMadeAt(static_cast<double>(h1), step);
+  const std::size_t j0 = FirstMadeAt(static_cast<double>(h0), step);
+  std::size_t j1 = FirstMadeAt(static_cast<double>(h1), step);
+  // A held loop plays on past the frames laid for the span: a sharper
+  // pace's run takes more of its passes, every start within one of them.
+  if (paced && pass != nullptr && pass->to > pass->from) j1 = std::max(j1, j0 + window + 2 + (pass->to - pass->from));
   const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1, .kept = nullptr, .endFrame = 0};
-  if (j1 - j0 < window || beforeMean <= 0) return;
+  if (j1 - j0 < window + (part > 0 ? 1 : 0) || beforeMean <= 0) return;
   const PassSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
-  const double mostMade = LoudestPassSquares(heard, heard.made, j0, j1, window);
-  const double mostCoded = LoudestPassSquares(heard, heard.held, j0, j1, window);
-  const auto points = static_cast<double>(window * std::max<std::uint32_t>(channels, 1));
+  // A part of a point more: the loudest runs either side, as the part
+  // weighs them (never under the loudest run of the span itself).
+  const auto loudest = [&](const std::vector<double>& squares) {
+    const double below = LoudestPassSquares(heard, squares, j0, j1, window);
+    return part > 0 ? below + part * (LoudestPassSquares(heard, squares, j0, j1, window + 1) - below) : below;
+  };
+  const double mostMade = loudest(heard.made);
+  const double mostCoded = loudest(heard.held);
+  const auto points = (static_cast<double>(window) + part) * std::max<std::uint32_t>(channels, 1);
   if (const double mean = mostMade / points; mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
   if (const double mean = mostCoded / points; mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
 }
@@ -1323,7 +1339,7 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
                                                                                   : 0;
   const std::size_t loudestAt =
       windowed ? LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1, &read.blocks, stamp) : h0;
-  if (item.ownWindow && coded) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt);
+  if (item.ownWindow && (coded || item.ownPace > 0)) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt);
   if (windowed) {
     h0 = loudestAt;
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);

@@ -163,6 +163,13 @@ struct WavRateLossItem {
   // With ownRangeWords: the range ends with the sample whose points the
   // target made (as one ending with the file does), and keeps their last.
   bool endsSample = false;
+  // Above 0, with ownWindow and loudestWindow: the points made are heard
+  // over their own loudest run at any level, of as many as the target plays
+  // in the window's span at this pace against the frames' (its tuning held
+  // some cents off plays fewer), a part of one more weighed in: each side is
+  // heard over its own loudest 50 ms, as a key near the mark is judged (a
+  // loop's part of a pass, laid on its loudest points, reads it louder).
+  double ownPace = 0;
 };
 
 // The codes a writer made of a whole file resampled from `fromRate` to

@@ -399,7 +399,8 @@ bool EmuIHeldAreaPoints(CallContext& ctx, const BankSample& sample, bool coded, 
 // frames misses what the writer made of a loop of a few points (a 40-point
 // loop taken 44 semitones up held as one point looped with a silent one
 // before it, 3.3 dB quieter). Both are heard at the pace the area plays the
-// key (its pitch moved is the pitch reason's). A mix of a stereo pair and a
+// key (its pitch moved is the pitch reason's), the target's with the step
+// its pitch value plays the key off. A mix of a stereo pair and a
 // sample resampled before are left to the voice's measure.
 PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
                                             PresetKeyLevelReasons named) {
@@ -447,12 +448,18 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
           // A key's figures, as its points and as its codes lose them (dB;
           // negative: louder); false where the source plays no such key
           // with the voice.
+          const int areaNumber = static_cast<int>(&area - sound.voiceGroups.data()) + 1;
           const auto figures = [&](int k, double* lost, double* codes) {
             double cents = 0, before = 0, after = 0, held = 0;
             const double pace = std::exp2((tuning + 100.0 * (k - area.values[kEmuIAreaOriginalKey])) / 1200);
+            // The area's words play the key the step of its pitch value off
+            // that pace: a sound within 50 ms, played sharper, is through
+            // sooner and as much quieter over them.
+            const double played =
+                pace * std::exp2(EmuIAreaKeyCentsOff(ctx, sound.params[kEmuISoundAreaCount], areaNumber, tuning, k) / 1200);
             if (!EmuISourceKeyCents(p, *v->second, k + offset, &cents) ||
                 !WavKeyPowerAt(points, *s, std::exp2(taking / 1200) * pace, &before) ||
-                !WavKeyPowerAt(plain, heard, pace, &after) || !WavKeyPowerAt(coded, heard, pace, &held) || before <= 0 ||
+                !WavKeyPowerAt(plain, heard, played, &after) || !WavKeyPowerAt(coded, heard, played, &held) || before <= 0 ||
                 after <= 0 || held <= 0)
               return false;
             // Both at the level the points were taken to.

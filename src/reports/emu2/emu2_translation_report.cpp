@@ -150,8 +150,12 @@ VoiceLevelReason EiiPointsLossReason(CallContext& ctx, const InternalBank& bank,
     if (v.status != kItemValid) continue;
     const auto found = samples.find(VoiceSample(v));
     const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : found == samples.end() ? nullptr : found->second;
+    const double cents = s == nullptr ? 0 : EiiVoiceCentsOff(ctx, bank, v);
+    // Its keys play at the pace its tuning holds: a 50 ms of fewer points
+    // where it plays flat.
+    if (cents != 0) held.paceOfVoice[v.number] = std::pow(2.0, cents / 1200);
     if (s == nullptr || s->loopOn == 1 || s->sampleRate <= 0 || s->length >= s->sampleRate / 20.0) continue;
-    if (const double cents = EiiVoiceCentsOff(ctx, bank, v); cents != 0) held.besides[v.number] += cents / 1200 * 10 * std::log10(2.0);
+    if (cents != 0) held.besides[v.number] += cents / 1200 * 10 * std::log10(2.0);
   }
   return SampleRateLossReason(ctx, bank, GetEiiRate(ctx, 0), std::move(held), levels);
 }

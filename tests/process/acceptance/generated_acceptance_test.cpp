@@ -366,6 +366,16 @@ const std::vector<CiSeed>& CiSeeds() {
                  kSamplerEmulatorI, kSamplerSp12}},
       {2000049, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
+      // A noise loop two octaves up that the Emulator II holds 15 cents
+      // flat, 1.3 dB louder for its attenuation: a key's 50 ms, its passes
+      // and the part of one laid on its loudest points, plays 1.5002 dB louder.
+      {23032, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator I kit key 19 semitones under its root, a strike within
+      // its 50 ms: the area's pitch words play it 1.8 cents sharp, its codes
+      // 1.4989 dB quieter at the area's pace, 1.51 as the key plays.
+      {23187, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
