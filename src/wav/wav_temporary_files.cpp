@@ -1,6 +1,7 @@
 #include "wav/wav_temporary_files.h"
 
 #include "files/file_ops.h"
+#include "platform/files.h"
 
 namespace qorv {
 
@@ -12,6 +13,7 @@ ResultRecord DeleteTemporaryFile(CallContext& ctx, const std::string& path) {
 
 ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list) {
   ResultRecord r = InitResultRecord();
+  const plat::DeletionsTogether together;
   for (const WavFileRecord& record : list)
     if (record.id == -1) r = DeleteTemporaryFile(ctx, record.path);
   return r;

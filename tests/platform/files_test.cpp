@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -365,31 +366,46 @@ TEST_P(AnyStoreFilesTest, DeleteFileErrors) {
 }
 
 // A file deleted in a folder is asked for under its whole path at once, as
-// a file opened as it is: no folder on the way is looked up alone.
+// a file opened as it is: no folder on the way is looked up alone. Deletions
+// together answer the same, each folder's status taken once.
 TEST_F(FilesTest, AFileDeletedInAFolderIsLookedUpByItsWholePath) {
-  ASSERT_TRUE(drive_->WriteHostFile("a/b/c.wav", "x"));
-  ASSERT_TRUE(drive_->WriteHostFile("a/b/d.wav", "x"));
-  ASSERT_TRUE(drive_->WriteHostFile("a/ro/x.wav", "x"));
-  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0555), 0);
-  const std::size_t before = testing::CountHostStatusLookups();
-  EXPECT_EQ(DeleteFileA("T:\\a\\b\\c.wav"), TRUE);
-  EXPECT_LE(testing::CountHostStatusLookups() - before, 2u) << "the file and its folder";
-  const struct {
-    const char* path;
-    BOOL ok;
-    DWORD error;
-  } cases[] = {
-      {"T:\\A\\B\\D.WAV", TRUE, 0},   {"T:\\a\\b\\c.wav", FALSE, 2}, {"T:\\a\\ro\\x.wav", FALSE, 5},
-      {"T:\\a\\none\\x.wav", FALSE, 3}, {"T:\\a\\b", FALSE, 5},
-  };
-  for (const auto& c : cases) {
-    SetLastError(0);
-    EXPECT_EQ(DeleteFileA(c.path), c.ok) << c.path;
-    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  for (const bool together : {false, true}) {
+    SCOPED_TRACE(together ? "deletions together" : "one by one");
+    std::optional<DeletionsTogether> deletions;
+    if (together) deletions.emplace();
+    ASSERT_TRUE(drive_->WriteHostFile("a/b/c.wav", "x"));
+    ASSERT_TRUE(drive_->WriteHostFile("a/b/d.wav", "x"));
+    ASSERT_TRUE(drive_->WriteHostFile("a/ro/x.wav", "x"));
+    ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0555), 0);
+    const std::size_t before = testing::CountHostStatusLookups();
+    EXPECT_EQ(DeleteFileA("T:\\a\\b\\c.wav"), TRUE);
+    EXPECT_LE(testing::CountHostStatusLookups() - before, 2u) << "the file and its folder";
+    const struct {
+      const char* path;
+      BOOL ok;
+      DWORD error;
+    } cases[] = {
+        {"T:\\A\\B\\D.WAV", TRUE, 0},   {"T:\\a\\b\\c.wav", FALSE, 2}, {"T:\\a\\ro\\x.wav", FALSE, 5},
+        {"T:\\a\\none\\x.wav", FALSE, 3}, {"T:\\a\\b", FALSE, 5},     {"T:\\a\\ro\\x.wav", FALSE, 5},
+    };
+    for (const auto& c : cases) {
+      SetLastError(0);
+      EXPECT_EQ(DeleteFileA(c.path), c.ok) << c.path;
+      EXPECT_EQ(GetLastError(), c.error) << c.path;
+    }
+    EXPECT_EQ(GetFileAttributesA("T:\\a\\b\\d.wav"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA("T:\\a\\ro\\x.wav"), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0755), 0);
+    // A folder that refused deletions before is looked at again by a deletion
+    // that follows one in another folder.
+    if (together) {
+      ASSERT_TRUE(drive_->WriteHostFile("a/b/e.wav", "x"));
+      EXPECT_EQ(DeleteFileA("T:\\a\\b\\e.wav"), TRUE);
+      EXPECT_EQ(DeleteFileA("T:\\a\\ro\\x.wav"), TRUE);
+    } else {
+      EXPECT_EQ(DeleteFileA("T:\\a\\ro\\x.wav"), TRUE);
+    }
   }
-  EXPECT_EQ(GetFileAttributesA("T:\\a\\b\\d.wav"), INVALID_FILE_ATTRIBUTES);
-  EXPECT_NE(GetFileAttributesA("T:\\a\\ro\\x.wav"), INVALID_FILE_ATTRIBUTES);
-  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0755), 0);
 }
 
 // A file made in a folder that is there under its exact names asks for the
