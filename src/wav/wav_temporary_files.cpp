@@ -19,4 +19,14 @@ ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list
   return r;
 }
 
+void DropTemporaryFiles(CallContext& ctx, const WavRecordList& list) {
+  const plat::DeletionsTogether together;
+  for (const WavFileRecord& record : list) (void)DeleteTemporaryFile(ctx, record.path);
+}
+
+void DropTemporaryFiles(CallContext& ctx, const std::vector<std::string>& paths) {
+  const plat::DeletionsTogether together;
+  for (const std::string& path : paths) (void)DeleteTemporaryFile(ctx, path);
+}
+
 } // namespace qorv

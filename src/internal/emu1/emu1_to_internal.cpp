@@ -219,7 +219,7 @@ ResultRecord GenerateEmulatorIBank(CallContext& ctx, const BankRecord& bank, Loc
   const WavRecordList given = wavs;
   WavRecordList written;
   auto failed = [&](const ResultRecord& failure) {
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     wavs = given;
     if (count != nullptr) *count = 0;
     return failure;

@@ -388,7 +388,7 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
   bool readingTried = false;
   auto failed = [&](const ResultRecord& failure) {
     FreeBankReadingContext(ctx, &reading);
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     wavList = given;
     if (count != nullptr) *count = 0;
     return failure;

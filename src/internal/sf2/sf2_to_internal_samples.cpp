@@ -162,7 +162,7 @@ ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, c
   if (progressFlag == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressAmount);
   WavRecordList written;
   const auto failed = [&](const ResultRecord& failure) {
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     if (fileCount != nullptr) *fileCount = 0;
     return failure;
   };

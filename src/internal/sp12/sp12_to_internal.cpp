@@ -336,7 +336,7 @@ ResultRecord GenerateSp12Bank(CallContext& ctx, int targetType, const BankRecord
   WavRecordList written;
   auto failed = [&](const ResultRecord& failure) {
     // Nothing of this generation stays in the temporary folder.
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     wavs = given;
     if (wavCount != nullptr) *wavCount = 0;
     return failure;
