@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/process_state.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/paths.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -427,6 +430,57 @@ TEST_F(FilesTest, AFileMadeInAFolderLooksUpTheFolderAtOnce) {
     EXPECT_EQ(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0), INVALID_HANDLE_VALUE) << path;
     EXPECT_EQ(GetLastError(), 80u) << path;
   }
+}
+
+// New files made together in a folder take its status once; what happens
+// to the folder itself meanwhile is seen at the next file: its attributes
+// changed, the folder moved away and another made at its path, a file of
+// the name made by another program.
+TEST_F(FilesTest, NewFilesTogetherTakeTheirFolderOnce) {
+  const auto make = [&](const std::string& name) {
+    const HANDLE h = CreateFileA("T:\\a\\b\\" + name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0);
+    return h != INVALID_HANDLE_VALUE && CloseHandle(h) == TRUE;
+  };
+  ASSERT_TRUE(drive_->MakeHostFolder("a/b"));
+  NewFilesTogether together;
+  ASSERT_TRUE(make("first.wav"));
+  for (int n = 0; n < 3; ++n) {
+    const std::size_t before = testing::CountHostStatusLookups();
+    EXPECT_TRUE(make("n" + std::to_string(n) + ".wav")) << n;
+    EXPECT_EQ(testing::CountHostStatusLookups() - before, 0u) << n;
+  }
+  const struct {
+    const char* change;
+    std::function<bool()> apply;
+    const char* name;
+    BOOL made;
+    DWORD error;
+    const char* on; // the host file that must then stand
+  } cases[] = {
+      {"read-only", [&] { return host::Chmod(drive_->Host("a/b").c_str(), 0555) == 0; }, "ro.wav", FALSE, 5, nullptr},
+      {"writable", [&] { return host::Chmod(drive_->Host("a/b").c_str(), 0755) == 0; }, "rw.wav", TRUE, 0,
+       "a/b/rw.wav"},
+      {"another's file", [&] { return drive_->WriteHostFile("a/b/theirs.wav", "x"); }, "theirs.wav", FALSE, 80,
+       "a/b/theirs.wav"},
+      {"moved and made anew",
+       [&] {
+         return ::rename(drive_->Host("a/b").c_str(), drive_->Host("a/old").c_str()) == 0 &&
+                drive_->MakeHostFolder("a/b");
+       },
+       "new.wav", TRUE, 0, "a/b/new.wav"},
+      {"the new one read-only", [&] { return host::Chmod(drive_->Host("a/b").c_str(), 0555) == 0; }, "ro2.wav",
+       FALSE, 5, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_TRUE(c.apply());
+    SetLastError(0);
+    EXPECT_EQ(make(c.name) ? TRUE : FALSE, c.made);
+    if (!c.made) EXPECT_EQ(GetLastError(), c.error);
+    if (c.on != nullptr) EXPECT_EQ(::access(drive_->Host(c.on).c_str(), F_OK), 0) << c.on;
+  }
+  EXPECT_NE(::access(drive_->Host("a/old/new.wav").c_str(), F_OK), 0);
+  ASSERT_EQ(host::Chmod(drive_->Host("a/b").c_str(), 0755), 0);
 }
 
 TEST_P(AnyStoreFilesTest, FolderCreationErrors) {
