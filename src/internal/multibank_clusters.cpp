@@ -965,7 +965,7 @@ ResultRecord ClusterWavFiles(CallContext& ctx, const BankClusterList& clusters, 
   std::unordered_map<std::string, WavFileRecord> sourcesRead;
   auto failed = [&](const ResultRecord& failure) {
     if (plan == nullptr)
-      for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+      DropTemporaryFiles(ctx, made); // the failure is reported
     else
       plan->sources.clear();
     result.clear();
@@ -1092,7 +1092,7 @@ ResultRecord MakePlanned(CallContext& ctx, const std::unordered_map<std::string,
   }
   if (!r.ok()) {
     if (data == nullptr)
-      for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+      DropTemporaryFiles(ctx, made); // the failure is reported
     return r;
   }
   files = std::move(made);

@@ -392,7 +392,7 @@ void BankSampleWavFiles::HandOver() {
 
 ResultRecord BankSampleWavFiles::Fail(const ResultRecord& failure) {
   // A file that cannot be deleted is left to the temporary folder's clean-up.
-  for (const WavFileRecord& w : written_) (void)DeleteTemporaryFile(ctx_, w.path);
+  DropTemporaryFiles(ctx_, written_);
   list_ = given_;
   if (count_ != nullptr) *count_ = 0;
   return failure;

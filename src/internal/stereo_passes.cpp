@@ -338,7 +338,7 @@ ResultRecord MaterialiseSamplesAsWav(CallContext& ctx, InternalBank& bank, int, 
   WavRecordList made;
   auto failed = [&](const ResultRecord& failure) {
     // The records of a failed pass are dropped, so their files go here.
-    for (const WavFileRecord& w : made) (void)DeleteTemporaryFile(ctx, w.path); // the failure is reported
+    DropTemporaryFiles(ctx, made); // the failure is reported
     return failure;
   };
   std::int32_t nextWav = NextWavId(wavList);

@@ -785,6 +785,41 @@ BOOL SetEndOfFile(HANDLE file) {
   return TRUE;
 }
 
+namespace {
+
+// The folder whose status the deletions together of this thread took last.
+struct DeletionFolder {
+  int depth = 0;
+  bool known = false;
+  std::string host;
+  struct stat status{};
+};
+thread_local DeletionFolder t_deletions;
+
+// Whether a deletion may remove an entry of the folder that holds the path
+// (as CheckFolderWritable), its status taken once by deletions together.
+BOOL CheckFolderWritableForDeletion(const LookedUp& rp) {
+  DeletionFolder& d = t_deletions;
+  if (d.depth == 0 || rp.taken.folderKnown) return CheckFolderWritable(rp);
+  if (!d.known || d.host != rp.hostFolder) {
+    d.known = host::Stat(rp.hostFolder.c_str(), &d.status) == 0;
+    d.host = rp.hostFolder;
+  }
+  if (d.known && ReadOnlyMode(d.status)) return FailWith(ERROR_ACCESS_DENIED);
+  return TRUE;
+}
+
+} // namespace
+
+DeletionsTogether::DeletionsTogether() { ++t_deletions.depth; }
+
+DeletionsTogether::~DeletionsTogether() {
+  if (--t_deletions.depth == 0) {
+    t_deletions.known = false;
+    t_deletions.host.clear();
+  }
+}
+
 BOOL DeleteFileA(const std::string& fileName) {
   LookedUp rp;
   // A file deleted is nearly always there.
@@ -800,7 +835,7 @@ BOOL DeleteFileA(const std::string& fileName) {
     return FailWith(ERROR_ACCESS_DENIED);
   if (rp.mapping.readOnly) return FailWith(ERROR_WRITE_PROTECT);
   if (!isLink && ReadOnlyMode(lst)) return FailWith(ERROR_ACCESS_DENIED);
-  if (!CheckFolderWritable(rp)) return FALSE;
+  if (!CheckFolderWritableForDeletion(rp)) return FALSE;
   if (!isLink && ShareConflicts(FileShareKeyOf(lst), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE))
     return FailWith(ERROR_SHARING_VIOLATION);
   if (host::Unlink(rp.hostPath.c_str()) != 0) return FailWithErrno(errno);

@@ -133,6 +133,18 @@ BOOL AppendFileRange(HANDLE target, HANDLE source, std::uint64_t offset, std::ui
 BOOL SetEndOfFile(HANDLE file);
 // Deletes a file: 2/3 missing, 5 folder or read-only, 19 read-only drive, 32 open without delete sharing.
 BOOL DeleteFileA(const std::string& fileName);
+// While one stands, the deletions its thread makes one after another in one
+// folder (DeleteFileA) take that folder's status once, as one operation: a
+// run that clears the thousands of temporary files it made asks the host
+// about their folder once, not once a file. A folder refusing deletions
+// still refuses them all; a new one looks at its folder again.
+class DeletionsTogether {
+public:
+  DeletionsTogether();
+  ~DeletionsTogether();
+  DeletionsTogether(const DeletionsTogether&) = delete;
+  DeletionsTogether& operator=(const DeletionsTogether&) = delete;
+};
 // Renames a file or folder atomically (replacing an existing file with MOVEFILE_REPLACE_EXISTING,
 // else 183); across host file systems only with MOVEFILE_COPY_ALLOWED, else 17.
 BOOL MoveFileExA(const std::string& existingFileName, const std::string& newFileName, DWORD flags);

@@ -258,6 +258,13 @@ public:
     return true;
   }
 
+  // True when the listing of `folder`, the folder of that status, is kept
+  // and current: no notice since it was read told of the folder itself
+  // (each such notice drops it).
+  bool Watches(const std::string& folder, const struct stat& status, bool& drained) {
+    return Current(folder, &status, drained, false) != nullptr;
+  }
+
   // True when a listing of `folder` is held and has no entry of exactly
   // these bytes. Only a hint of which lookup to make first: nothing is
   // drained or checked here, the lookup itself makes the listing current.
@@ -893,18 +900,42 @@ bool TakeRootStatus(const std::string& root, std::size_t last, LookupStatus& tak
   return true;
 }
 
+// The folder whose status the new files together of this thread took last.
+struct NewFileFolder {
+  int depth = 0;
+  bool known = false;
+  std::string host;
+  struct stat status{};
+};
+thread_local NewFileFolder t_newFiles;
+
 // The folder of the leaf under the exact names of the path's folders below
 // the root, asked for at once: true with its host path and status when it is
-// a folder.
+// a folder. For a new file (Expected::Folder) made among new files together,
+// the status they took of that folder answers while its kept listing tells
+// of no change to the folder itself (`drained` as the walk's).
 bool FindFolderByExactNames(const std::string& root, const std::vector<std::string>& components,
-                            std::size_t hostRoom, std::string& folder, struct stat& folderStatus) {
+                            std::size_t hostRoom, std::string& folder, struct stat& folderStatus, Expected expected,
+                            bool& drained) {
   folder.reserve(hostRoom);
   folder = root;
   for (std::size_t c = 0; c + 1 < components.size(); ++c) {
     if (folder.empty() || folder.back() != '/') folder += '/'; // as HostJoin, in place
     folder += components[c];
   }
-  return host::Lstat(folder.c_str(), &folderStatus) == 0 && S_ISDIR(folderStatus.st_mode);
+  NewFileFolder& lent = t_newFiles;
+  const bool together = expected == Expected::Folder && lent.depth > 0;
+  if (together && lent.known && lent.host == folder && Listings().Watches(folder, lent.status, drained)) {
+    folderStatus = lent.status;
+    return true;
+  }
+  const bool found = host::Lstat(folder.c_str(), &folderStatus) == 0 && S_ISDIR(folderStatus.st_mode);
+  if (together) {
+    lent.known = found;
+    lent.host = folder;
+    lent.status = folderStatus;
+  }
+  return found;
 }
 
 BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bool wildcardLeaf,
@@ -985,7 +1016,7 @@ BOOL Resolve(const std::string& path, ResolvedPath& out, LookupStatus& taken, bo
   if (exactNames) {
     std::string folder;
     struct stat folderStatus{};
-    if (FindFolderByExactNames(root, parsed.components, hostRoom, folder, folderStatus)) {
+    if (FindFolderByExactNames(root, parsed.components, hostRoom, folder, folderStatus, expected, drained)) {
       rootIsFolder = true;
       cur = std::move(folder);
       i = last - 1;
@@ -1085,6 +1116,15 @@ BOOL ResolveWindowsPathBeside(const std::string& path, const ResolvedPath& sibli
                               ResolvedPath& out, LookupStatus& taken) {
   const SiblingFolder folder{sibling, siblingTaken};
   return ToWorkingCopy(Resolve(path, out, taken, false, &folder), out, taken, Expected::Nothing);
+}
+
+NewFilesTogether::NewFilesTogether() { ++t_newFiles.depth; }
+
+NewFilesTogether::~NewFilesTogether() {
+  if (--t_newFiles.depth == 0) {
+    t_newFiles.known = false;
+    t_newFiles.host.clear();
+  }
 }
 
 BOOL WindowsPathToHostPath(const std::string& path, std::string& hostPath) {

@@ -114,6 +114,21 @@ DWORD GetSystemDirectoryA(std::string& out);
 // As GetWindowsDirectoryA.
 DWORD GetSystemWindowsDirectoryA(std::string& out);
 
+// While one stands, the new files its thread makes one after another in one
+// folder (a file made by CreateFileA where none is) take that folder's
+// status once: a run that writes thousands of temporary files into its
+// folder asks the host for the folder once, not once a file. It is taken
+// again after any notice of the folder itself (moved, removed, its
+// attributes changed) and wherever the folder's listing is not kept; each
+// name is still looked up anew, and a file is still made only where none is.
+class NewFilesTogether {
+public:
+  NewFilesTogether();
+  ~NewFilesTogether();
+  NewFilesTogether(const NewFilesTogether&) = delete;
+  NewFilesTogether& operator=(const NewFilesTogether&) = delete;
+};
+
 namespace testing {
 // Makes the host folder of the process the one it was at the first call.
 void RestoreStartFolder();

@@ -17,6 +17,10 @@ ResultRecord DeleteTemporaryFile(CallContext& ctx, const std::string& path);
 // Deletes the file of every record with id -1; each is tried; the result is
 // the last deletion's (success when there is none).
 ResultRecord DeleteTemporaryWavFiles(CallContext& ctx, const WavRecordList& list);
+// Deletes the file of every record (or path) after a failure, together; a
+// file that cannot be deleted is left to the temporary folder's clean-up.
+void DropTemporaryFiles(CallContext& ctx, const WavRecordList& list);
+void DropTemporaryFiles(CallContext& ctx, const std::vector<std::string>& paths);
 
 // Temporary WAV files of a target's banks that a translation only planned:
 // their records are as the making fills them and their names are kept free,

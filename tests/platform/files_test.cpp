@@ -2,7 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "app/process_state.h"
 #include "platform/files.h"
 #include "platform/host_fs.h"
+#include "platform/paths.h"
 #include "platform/testing/faults.h"
 #include "platform/testing/platform_state.h"
 #include "platform/testing/temp_drive.h"
@@ -365,31 +369,46 @@ TEST_P(AnyStoreFilesTest, DeleteFileErrors) {
 }
 
 // A file deleted in a folder is asked for under its whole path at once, as
-// a file opened as it is: no folder on the way is looked up alone.
+// a file opened as it is: no folder on the way is looked up alone. Deletions
+// together answer the same, each folder's status taken once.
 TEST_F(FilesTest, AFileDeletedInAFolderIsLookedUpByItsWholePath) {
-  ASSERT_TRUE(drive_->WriteHostFile("a/b/c.wav", "x"));
-  ASSERT_TRUE(drive_->WriteHostFile("a/b/d.wav", "x"));
-  ASSERT_TRUE(drive_->WriteHostFile("a/ro/x.wav", "x"));
-  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0555), 0);
-  const std::size_t before = testing::CountHostStatusLookups();
-  EXPECT_EQ(DeleteFileA("T:\\a\\b\\c.wav"), TRUE);
-  EXPECT_LE(testing::CountHostStatusLookups() - before, 2u) << "the file and its folder";
-  const struct {
-    const char* path;
-    BOOL ok;
-    DWORD error;
-  } cases[] = {
-      {"T:\\A\\B\\D.WAV", TRUE, 0},   {"T:\\a\\b\\c.wav", FALSE, 2}, {"T:\\a\\ro\\x.wav", FALSE, 5},
-      {"T:\\a\\none\\x.wav", FALSE, 3}, {"T:\\a\\b", FALSE, 5},
-  };
-  for (const auto& c : cases) {
-    SetLastError(0);
-    EXPECT_EQ(DeleteFileA(c.path), c.ok) << c.path;
-    EXPECT_EQ(GetLastError(), c.error) << c.path;
+  for (const bool together : {false, true}) {
+    SCOPED_TRACE(together ? "deletions together" : "one by one");
+    std::optional<DeletionsTogether> deletions;
+    if (together) deletions.emplace();
+    ASSERT_TRUE(drive_->WriteHostFile("a/b/c.wav", "x"));
+    ASSERT_TRUE(drive_->WriteHostFile("a/b/d.wav", "x"));
+    ASSERT_TRUE(drive_->WriteHostFile("a/ro/x.wav", "x"));
+    ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0555), 0);
+    const std::size_t before = testing::CountHostStatusLookups();
+    EXPECT_EQ(DeleteFileA("T:\\a\\b\\c.wav"), TRUE);
+    EXPECT_LE(testing::CountHostStatusLookups() - before, 2u) << "the file and its folder";
+    const struct {
+      const char* path;
+      BOOL ok;
+      DWORD error;
+    } cases[] = {
+        {"T:\\A\\B\\D.WAV", TRUE, 0},   {"T:\\a\\b\\c.wav", FALSE, 2}, {"T:\\a\\ro\\x.wav", FALSE, 5},
+        {"T:\\a\\none\\x.wav", FALSE, 3}, {"T:\\a\\b", FALSE, 5},     {"T:\\a\\ro\\x.wav", FALSE, 5},
+    };
+    for (const auto& c : cases) {
+      SetLastError(0);
+      EXPECT_EQ(DeleteFileA(c.path), c.ok) << c.path;
+      EXPECT_EQ(GetLastError(), c.error) << c.path;
+    }
+    EXPECT_EQ(GetFileAttributesA("T:\\a\\b\\d.wav"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesA("T:\\a\\ro\\x.wav"), INVALID_FILE_ATTRIBUTES);
+    ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0755), 0);
+    // A folder that refused deletions before is looked at again by a deletion
+    // that follows one in another folder.
+    if (together) {
+      ASSERT_TRUE(drive_->WriteHostFile("a/b/e.wav", "x"));
+      EXPECT_EQ(DeleteFileA("T:\\a\\b\\e.wav"), TRUE);
+      EXPECT_EQ(DeleteFileA("T:\\a\\ro\\x.wav"), TRUE);
+    } else {
+      EXPECT_EQ(DeleteFileA("T:\\a\\ro\\x.wav"), TRUE);
+    }
   }
-  EXPECT_EQ(GetFileAttributesA("T:\\a\\b\\d.wav"), INVALID_FILE_ATTRIBUTES);
-  EXPECT_NE(GetFileAttributesA("T:\\a\\ro\\x.wav"), INVALID_FILE_ATTRIBUTES);
-  ASSERT_EQ(host::Chmod(drive_->Host("a/ro").c_str(), 0755), 0);
 }
 
 // A file made in a folder that is there under its exact names asks for the
@@ -411,6 +430,57 @@ TEST_F(FilesTest, AFileMadeInAFolderLooksUpTheFolderAtOnce) {
     EXPECT_EQ(CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0), INVALID_HANDLE_VALUE) << path;
     EXPECT_EQ(GetLastError(), 80u) << path;
   }
+}
+
+// New files made together in a folder take its status once; what happens
+// to the folder itself meanwhile is seen at the next file: its attributes
+// changed, the folder moved away and another made at its path, a file of
+// the name made by another program.
+TEST_F(FilesTest, NewFilesTogetherTakeTheirFolderOnce) {
+  const auto make = [&](const std::string& name) {
+    const HANDLE h = CreateFileA("T:\\a\\b\\" + name, GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, 0);
+    return h != INVALID_HANDLE_VALUE && CloseHandle(h) == TRUE;
+  };
+  ASSERT_TRUE(drive_->MakeHostFolder("a/b"));
+  NewFilesTogether together;
+  ASSERT_TRUE(make("first.wav"));
+  for (int n = 0; n < 3; ++n) {
+    const std::size_t before = testing::CountHostStatusLookups();
+    EXPECT_TRUE(make("n" + std::to_string(n) + ".wav")) << n;
+    EXPECT_EQ(testing::CountHostStatusLookups() - before, 0u) << n;
+  }
+  const struct {
+    const char* change;
+    std::function<bool()> apply;
+    const char* name;
+    BOOL made;
+    DWORD error;
+    const char* on; // the host file that must then stand
+  } cases[] = {
+      {"read-only", [&] { return host::Chmod(drive_->Host("a/b").c_str(), 0555) == 0; }, "ro.wav", FALSE, 5, nullptr},
+      {"writable", [&] { return host::Chmod(drive_->Host("a/b").c_str(), 0755) == 0; }, "rw.wav", TRUE, 0,
+       "a/b/rw.wav"},
+      {"another's file", [&] { return drive_->WriteHostFile("a/b/theirs.wav", "x"); }, "theirs.wav", FALSE, 80,
+       "a/b/theirs.wav"},
+      {"moved and made anew",
+       [&] {
+         return ::rename(drive_->Host("a/b").c_str(), drive_->Host("a/old").c_str()) == 0 &&
+                drive_->MakeHostFolder("a/b");
+       },
+       "new.wav", TRUE, 0, "a/b/new.wav"},
+      {"the new one read-only", [&] { return host::Chmod(drive_->Host("a/b").c_str(), 0555) == 0; }, "ro2.wav",
+       FALSE, 5, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.change);
+    ASSERT_TRUE(c.apply());
+    SetLastError(0);
+    EXPECT_EQ(make(c.name) ? TRUE : FALSE, c.made);
+    if (!c.made) EXPECT_EQ(GetLastError(), c.error);
+    if (c.on != nullptr) EXPECT_EQ(::access(drive_->Host(c.on).c_str(), F_OK), 0) << c.on;
+  }
+  EXPECT_NE(::access(drive_->Host("a/old/new.wav").c_str(), F_OK), 0);
+  ASSERT_EQ(host::Chmod(drive_->Host("a/b").c_str(), 0755), 0);
 }
 
 TEST_P(AnyStoreFilesTest, FolderCreationErrors) {

@@ -1,11 +1,16 @@
 #include "wav/wav_records.h"
 #include "wav/wav_temporary_files.h"
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "catalogue/image_types.h"
+#include "platform/files.h"
+#include "platform/host_fs.h"
+#include "platform/safe_replace.h"
 #include "wav/wav_test_support.h"
 
 namespace qorv {
@@ -138,6 +143,49 @@ TEST_F(WavRecordsTest, TemporaryFilesAreDeleted) {
   const ResultRecord r = DeleteTemporaryFile(ctx, Path("T0.WAV"));
   EXPECT_EQ(r.code, 162);
   EXPECT_EQ(r.severity, 'E');
+}
+
+// A run deletes the thousands of temporary files it made in one go (or
+// drops them after a failure): their folder is looked at once for all of
+// them, not once a file, whether they are on the host (each then asked for
+// itself) or held in this process (asked of nobody else). A folder that
+// refuses deletions still does.
+TEST_F(WavRecordsTest, TemporaryFilesOfOneFolderLookAtItOnce) {
+  constexpr int kFiles = 8;
+  const struct {
+    bool held;
+    bool readOnly;
+    std::size_t lookups; // host status lookups at most
+  } cases[] = {{false, false, kFiles + 1}, {true, false, 1}, {false, true, kFiles + 1}, {true, true, 1}};
+  for (const auto& c : cases)
+    for (const bool drop : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "held " << c.held << ", read-only " << c.readOnly << ", dropped " << drop);
+      WavRecordList list;
+      {
+        std::optional<plat::host::HoldNewFiles> hold;
+        if (c.held) hold.emplace();
+        for (int n = 0; n < kFiles; ++n) {
+          const std::string name = "H" + std::to_string(n) + ".WAV";
+          list.push_back(Record(name, -1));
+          plat::FileReplacement file;
+          ASSERT_TRUE(file.OpenScratch(list.back().path, c.held) && file.Write("RIFF", 4) && file.Commit(nullptr));
+        }
+      }
+      ASSERT_EQ(plat::testing::CountHeldFiles(), c.held ? std::size_t{kFiles} : 0u);
+      if (c.readOnly) ASSERT_EQ(plat::host::Chmod(drive_->Host("QORV/Wav").c_str(), 0555), 0);
+      const std::size_t before = plat::testing::CountHostStatusLookups();
+      if (drop) {
+        DropTemporaryFiles(ctx, list);
+      } else {
+        EXPECT_EQ(DeleteTemporaryWavFiles(ctx, list).code, c.readOnly ? 162 : 0);
+      }
+      EXPECT_LE(plat::testing::CountHostStatusLookups() - before, c.lookups);
+      for (const WavFileRecord& w : list)
+        EXPECT_EQ(plat::GetFileAttributesA(w.path) != plat::INVALID_FILE_ATTRIBUTES, c.readOnly) << w.path;
+      ASSERT_EQ(plat::host::Chmod(drive_->Host("QORV/Wav").c_str(), 0755), 0);
+      for (const WavFileRecord& w : list) (void)plat::DeleteFileA(w.path);
+      EXPECT_EQ(plat::testing::CountHeldFiles(), 0u);
+    }
 }
 
 TEST_F(WavRecordsTest, Comparators) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/format.h"
+#include "platform/files.h"
 #include "screen/event_object.h"
 #include "settings/preferences.h"
 #include "wav/wav_temporary_files.h"
@@ -164,6 +165,7 @@ ResultRecord CleanAudioPlayEntry(CallContext& ctx, AudioPlayEntry& entry, const 
                      entry.itemNumber));
     return r;
   }
+  const plat::DeletionsTogether together;
   for (const SampleItem& s : it->sampleItems) {
     if ((s.status == kSampleItemConverted || s.status == kSampleItemFailed) && !s.wav.path.empty())
       (void)DeleteTemporaryFile(ctx, s.wav.path); // a file left behind is not reported

@@ -603,7 +603,7 @@ ResultRecord AssembleEmuIBanks(CallContext& ctx, const InternalBank& bank, const
   const std::size_t firstBank = banks->size();
   std::vector<std::string> madeFiles;
   auto failed = [&](const ResultRecord& failure) {
-    for (const std::string& path : madeFiles) (void)DeleteTemporaryFile(ctx, path);
+    DropTemporaryFiles(ctx, madeFiles);
     wavs = given;
     counts.bankCount = 0;
     counts.wavCount = 0;

@@ -13,6 +13,7 @@
 #include "internal/emu1/emu1_voice_words.h"
 #include "internal/item_lookup.h"
 #include "internal/target_names.h"
+#include "platform/paths.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
 #include "samplers/emu1/emu1_layout.h"
@@ -218,8 +219,10 @@ ResultRecord GenerateEmulatorIBank(CallContext& ctx, const BankRecord& bank, Loc
 
   const WavRecordList given = wavs;
   WavRecordList written;
+  // The files are made one after another in the temporary folder.
+  const plat::NewFilesTogether together;
   auto failed = [&](const ResultRecord& failure) {
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     wavs = given;
     if (count != nullptr) *count = 0;
     return failure;

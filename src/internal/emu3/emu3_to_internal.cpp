@@ -14,6 +14,7 @@
 #include "internal/emu3/esi_output_channels.h"
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"
+#include "platform/paths.h"
 #include "prefs/extension_prefs.h"
 #include "prefs/working_folders.h"
 #include "records/bank_record.h"
@@ -383,12 +384,14 @@ ResultRecord TranslateEmuIIIToInternal(CallContext& ctx, const EiiiBank& bank, L
   const std::string base = MakeSafeFileNameTrimmed(ctx, 0, internal->name);
   const WavRecordList given = wavList;
   WavRecordList written;
+  // The files are made one after another in the temporary folder.
+  const plat::NewFilesTogether together;
   // One opening of the bank's medium serves every sample.
   BankReadingContext reading = NewBankReadingContext(ctx);
   bool readingTried = false;
   auto failed = [&](const ResultRecord& failure) {
     FreeBankReadingContext(ctx, &reading);
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     wavList = given;
     if (count != nullptr) *count = 0;
     return failure;

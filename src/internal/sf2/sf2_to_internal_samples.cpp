@@ -9,6 +9,7 @@
 #include "catalogue/extensions.h"
 #include "internal/sf2/sf2_number_table.h"
 #include "internal/sf2/sf2_to_internal_presets.h"
+#include "platform/paths.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_lookups.h"
 #include "samplers/sf2/sf2_sample_settings.h"
@@ -161,8 +162,10 @@ ResultRecord ExtractSf2BankSamplesToWav(CallContext& ctx, const Sf2Bank& bank, c
       std::count_if(samples.begin(), samples.end(), [](const InternalSample& s) { return s.status == kItemValid; }));
   if (progressFlag == 1) BeginProgressStep(ctx, progressLevel, progressStep + 1, total, progressAmount);
   WavRecordList written;
+  // The files are made one after another in the temporary folder.
+  const plat::NewFilesTogether together;
   const auto failed = [&](const ResultRecord& failure) {
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     if (fileCount != nullptr) *fileCount = 0;
     return failure;
   };

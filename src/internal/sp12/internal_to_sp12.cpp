@@ -121,7 +121,7 @@ ResultRecord TranslateBankToSp12Banks(CallContext& ctx, InternalBank& bank, cons
   const auto finish = [&](ResultRecord r) {
     if (!r.ok()) {
       // Nothing converted stays in the temporary folder after a failure.
-      for (const WavFileRecord& w : madeWavs) (void)DeleteTemporaryFile(ctx, w.path);
+      DropTemporaryFiles(ctx, madeWavs);
       madeWavs.clear();
     }
     counts.exactTuning = exact;

@@ -20,6 +20,7 @@
 #include "internal/stereo_passes.h"
 #include "internal/sp12/sp12_voice_settings.h"
 #include "internal/target_names.h"
+#include "platform/paths.h"
 #include "prefs/extension_prefs.h"
 #include "samplers/sp12/sp12_names.h"
 #include "samplers/sp12/sp12_plan.h"
@@ -334,9 +335,11 @@ ResultRecord GenerateSp12Bank(CallContext& ctx, int targetType, const BankRecord
 
   const WavRecordList given = wavs;
   WavRecordList written;
+  // The files are made one after another in the temporary folder.
+  const plat::NewFilesTogether together;
   auto failed = [&](const ResultRecord& failure) {
     // Nothing of this generation stays in the temporary folder.
-    for (const WavFileRecord& w : written) (void)DeleteTemporaryFile(ctx, w.path);
+    DropTemporaryFiles(ctx, written);
     wavs = given;
     if (wavCount != nullptr) *wavCount = 0;
     return failure;

@@ -3,9 +3,13 @@
 #include "internal/item_lookup.h"
 #include "internal/sf2/sf2_placeholders.h"
 #include "internal/sf2/sf2_to_internal_samples.h"
+#include "files/program_drive_fixture.h"
+#include "platform/host_fs.h"
+#include "samplers/sf2/sf2_file_list.h"
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "records/item_origin_refs.h"
 #include "samplers/sf2/sf2_test_bank.h"
+#include "wav/wav_temporary_files.h"
 
 namespace qorv {
 namespace {
@@ -149,6 +153,50 @@ TEST_F(Sf2ToInternal, NoValidSampleWritesNoFile) {
   samples.back().sourceNumber = 77;
   EXPECT_EQ(ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, samples, wavs, &files).code, 896);
   EXPECT_EQ(files, 0);
+}
+
+// The samples of a bank written one after another into the temporary
+// folder look at the folder once for all of them, not once a file: the host
+// is asked as often for three files as for one, bar each file's own.
+struct Sf2SamplesToTemp : ProgramDriveTest {
+  BankBuilder b;
+  void SetUp() override {
+    ProgramDriveTest::SetUp();
+    ASSERT_TRUE(drive_->MakeHostFolder("QORV/Temp"));
+  }
+};
+
+TEST_F(Sf2SamplesToTemp, SamplesWrittenTogetherLookAtTheirFolderOnce) {
+  const int kSamples = 3;
+  for (int n = 0; n < kSamples; ++n) b.Sample("Mono" + std::to_string(n), 800, 0, 700);
+  const std::vector<std::uint8_t> image = sf2test::Image(ctx, b.Finish(ctx));
+  ASSERT_TRUE(drive_->WriteHostFile("QORV/Images/B.SF2", std::string(image.begin(), image.end())));
+  LocationRecord file = NewLocation(ctx);
+  file.imageType = kImageTypeSoundFontBank;
+  file.name = "B.SF2";
+  file.fullPath = Win("Images\\B.SF2");
+  file.status = 1;
+  ASSERT_TRUE(LoadSf2File(ctx, file, b.bank.header).ok());
+  std::vector<InternalVoice> voices;
+  for (int n = 0; n < kSamples; ++n) voices.push_back(VoiceOf(n, 99));
+  std::vector<InternalSample> samples;
+  int count = -1;
+  ASSERT_TRUE(BuildSf2InternalSamples(ctx, b.bank, nullptr, 0, voices, samples, &count).ok());
+  ASSERT_EQ(count, kSamples);
+  std::vector<std::size_t> lookups;
+  for (const int files : {1, kSamples}) {
+    const std::vector<InternalSample> some(samples.begin(), samples.begin() + files);
+    WavRecordList wavs;
+    int made = -1;
+    const std::size_t before = plat::testing::CountHostStatusLookups();
+    const ResultRecord r = ExtractSf2BankSamplesToWav(ctx, b.bank, nullptr, 0, nullptr, 0, some, wavs, &made);
+    lookups.push_back(plat::testing::CountHostStatusLookups() - before);
+    ASSERT_TRUE(r.ok()) << r.text;
+    ASSERT_EQ(made, files);
+    ASSERT_TRUE(DeleteTemporaryWavFiles(ctx, wavs).ok());
+  }
+  // Each file after the first asks the host one call less: its folder.
+  EXPECT_LE(lookups[1], lookups[0] + (kSamples - 1) * (lookups[0] - 1));
 }
 
 TEST_F(Sf2ToInternal, PlaceholdersForWhatWasNotTranslated) {
