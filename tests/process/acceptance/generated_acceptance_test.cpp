@@ -376,6 +376,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // 1.4989 dB quieter at the area's pace, 1.51 as the key plays.
       {23187, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // An Emulator II sample too long to copy, looped by its zones over 23,
+      // 24 and 25 points, held at the rate of its own 24: the 25-point loop
+      // (1.04 periods of its sine, sustaining at its pass) cut to one whole
+      // period sustains 72 cents sharp, under its bank's tuning note.
+      {23663, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

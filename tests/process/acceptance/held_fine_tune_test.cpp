@@ -122,5 +122,50 @@ INSTANTIATE_TEST_SUITE_P(Targets, HeldLoopTuning, ::testing::ValuesIn(LoopTunedC
 INSTANTIATE_TEST_SUITE_P(Targets, HeldFineTune, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
+// A sine of 24 points a period at 48 kHz, from root 75 on keys 63-85, its
+// sample looped over one period; one preset's zones loop it as it is and a
+// point shorter, another's a point longer (1.042 periods: that loop
+// sustains at its pass, 71 cents below the points' sine). A writer that
+// holds a sample too long to copy at one rate for every loop plays some
+// loop off: every key off is named and every tuning note warranted.
+po::Bytes LongerZoneLoopFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("SINE", 24000, 17760, 17784);
+  Sf2Sample& sample = b.bank.samples[static_cast<std::size_t>(s)];
+  sample.rate = 48000, sample.rootKey = 75, sample.correction = -10;
+  b.Instrument("LOOPS");
+  b.InstrumentZone({{kSf2OpKeyRange, 63, 74}, {kSf2OpStartLoopOffset, 1}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.InstrumentZone({{kSf2OpKeyRange, 75, 85}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Instrument("LONGER");
+  b.InstrumentZone({{kSf2OpKeyRange, 63, 85}, {kSf2OpEndLoopOffset, 1}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, s}});
+  b.Preset("LOOPS", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  b.Preset("LONGER", 1);
+  b.PresetZone({{kSf2OpInstrument, 1}});
+  return SineImage(ctx, b, 24);
+}
+
+class LongerZoneLoop : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(LongerZoneLoop, EveryKeyOffIsNamedAndEveryNoteWarranted) {
+  const Target& t = Targets()[GetParam()];
+  const po::Sf2Records made = po::ReadSf2Records(LongerZoneLoopFont(app.ctx), po::kPitch);
+  ASSERT_TRUE(made.ok);
+  const po::Bytes font = po::SineCopy(made, {po::PresetName(made, 0), po::PresetName(made, 1)});
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 2u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, LongerZoneLoop, ::testing::Range<std::size_t>(0, Targets().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
 } // namespace
 } // namespace qorv

@@ -2795,7 +2795,9 @@ inline bool LayerTellsNoPitch(const std::vector<Layer>& got, const std::vector<S
 // nor is one whose loop's whole periods its pass does not hold: a 5-point
 // loop passing 267 cents faster than its own zone's 2 points, beside a zone
 // left out whose 38.96 Hz its points' sine met by chance (0.014 periods a
-// pass), plays no loop of either.
+// pass), plays no loop of either. A layer's loop at the zone's sine is off
+// a zone whose loop repeats its sine at another pitch (25 points of a sine
+// of 24 sustain at their pass, 71 cents below it).
 inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vector<SourceZone>& want, double cents) {
   if (std::none_of(want.begin(), want.end(), [](const SourceZone& z) { return z.loopUnknown; })) return false;
   const auto passApart = [&](const Layer& l) {
@@ -2814,7 +2816,14 @@ inline bool LoopsOffAnUntoldLoop(const std::vector<Layer>& got, const std::vecto
     if (l.loopHz <= 0) return passApart(l);
     return std::all_of(want.begin(), want.end(), [&](const SourceZone& z) {
       const double hz = z.loopHz > 0 ? z.loopHz : z.hz;
-      return hz > 0 && std::abs(1200 * std::log2(l.loopHz / hz)) > cents;
+      if (!(hz > 0)) return false;
+      if (std::abs(1200 * std::log2(l.loopHz / hz)) > cents) return true;
+      // A loop of no whole periods still repeats: its sine sustains at the
+      // harmonic of its pass nearest it, which a loop at the points' pitch
+      // may miss.
+      if (!z.loopUnknown || !(z.loopSeconds > 0)) return false;
+      const double sustained = std::max(1.0, std::round(z.hz * z.loopSeconds)) / z.loopSeconds;
+      return std::abs(1200 * std::log2(l.loopHz / sustained)) > cents;
     });
   });
 }

@@ -652,6 +652,33 @@ TEST(KeyPitchOracle, ALoopOffWhereTheSourcesLoopTellsNoPitchShowsNothingInTune) 
   }
 }
 
+// A zone's loop of no whole periods still repeats: its sine plays at the
+// harmonic of its pass nearest the sine. A sine of 24 points a period at
+// 48 kHz in a loop of 25 points passes 1.042 periods, and sustains 71 cents
+// below its points; a layer's loop of one whole period, at the points'
+// pitch, plays 72 cents sharp of the source's loop (an Emulator II area
+// whose 14-point loop held the sample's own loop, not its zone's). A loop
+// whose pass holds nearly whole periods (4.98: 7 cents) shows nothing off,
+// nor does a zone whose pass is unknown.
+TEST(KeyPitchOracle, ALoopAtItsPointsPitchOffTheHarmonicAnUntoldLoopPassesAtPlaysOff) {
+  const double flat = std::pow(2.0, -10 / 1200.0);
+  const struct {
+    const char* name;
+    double loopSeconds, loopHz;
+    bool untold;
+  } cases[] = {{"APeriodAndAFortiethAPass", 25 / (48000 * flat), 1989.88, true},
+               {"AtThePassesHarmonic", 25 / (48000 * flat), 1908.9, true},
+               {"NearlyWholePeriodsAPass", 4.98 / 1988.48, 1989.88, false},
+               {"NoPassKnown", 0, 1989.88, false}};
+  for (const auto& c : cases) {
+    po::SourceZone z;
+    z.hz = 1988.48, z.loopUnknown = true, z.loopSeconds = c.loopSeconds, z.periods = 600;
+    po::Layer l;
+    l.hz = 1989.73, l.loopHz = c.loopHz, l.rate = 27778, l.factor = 1.0029, l.points = 14212, l.loopPoints = 14, l.looped = true;
+    EXPECT_EQ(po::LoopsOffAnUntoldLoop({l}, {z}, 20), c.untold) << c.name;
+  }
+}
+
 // A short sound's pitch is the sine that fits its points, wherever the
 // crossings that start the search lie: 1.5 periods of 40.3 points (a 7-point
 // sine made 16 times slower at 27,778 Hz, as the Emulator II holds it) whose
