@@ -61,6 +61,7 @@ std::string TargetCaseName(const ::testing::TestParamInfo<std::size_t>& info) {
 struct Left {
   const char* conversion;
   int pitch, length, level127, level100, silent;
+  int layers = 0; // keys that play fewer of the source's samples
 };
 constexpr Left kLeft[] = {
     {"TimGM6mbEmaxISound", 0, 0, 0, 0, 0},
@@ -142,7 +143,7 @@ TEST_P(GmAcceptance, EveryKeyArrivesOrTheReportNamesIt) {
     if (CaseName(c) == l.conversion) left = l;
   const std::map<Fault, int> allowed{{Fault::kPitch, left.pitch},       {Fault::kLength, left.length},
                                      {Fault::kLevel127, left.level127}, {Fault::kLevel100, left.level100},
-                                     {Fault::kSilent, left.silent}};
+                                     {Fault::kSilent, left.silent},     {Fault::kLayers, left.layers}};
   std::string line;
   for (const auto& [f, n] : allowed) line += Format(" %d,", static_cast<int>(unnamedBy[f].size()));
   line.pop_back();

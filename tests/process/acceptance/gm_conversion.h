@@ -4,8 +4,9 @@
 // a SoundFont, the run's report and what it names, and the bank files it
 // wrote; and what each bank file plays, read from its bytes. Every key of a
 // conversion judged against its source from the bank files' bytes (pitch,
-// length, level at velocities 127 and 100, silence), and every bank file
-// read back through the screens to a SoundFont and judged against its bytes.
+// length, level at velocities 127 and 100, silence, the samples it plays),
+// and every bank file read back through the screens to a SoundFont and
+// judged against its bytes.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -346,7 +347,7 @@ private:
 using namespace testing;
 
 // What is judged of a key.
-enum class Fault { kPitch, kLength, kLevel127, kLevel100, kSilent, kExtra };
+enum class Fault { kPitch, kLength, kLevel127, kLevel100, kSilent, kExtra, kLayers };
 // The most points a target layer of a sample of one point holds: the point
 // and the 42 words a sampler keeps around a sample's sound.
 inline constexpr std::int64_t kTinyLayerPoints = 43;
@@ -357,6 +358,7 @@ inline const char* FaultName(Fault f) {
   case Fault::kLevel127: return "level@127";
   case Fault::kLevel100: return "level@100";
   case Fault::kExtra: return "extra";
+  case Fault::kLayers: return "layers";
   default: return "silent";
   }
 }
@@ -368,6 +370,8 @@ inline int NamedBy(Fault f) {
   case Fault::kPitch: return kNamedPitch;
   case Fault::kLength: return kNamedLength | kNamedLayers | kNamedPitch;
   case Fault::kSilent: return kNamedLayers;
+  // (Or, on the Emulator I, a key whose area plays another zone's sample.)
+  case Fault::kLayers: return kNamedLayers | kNamedKeyAssignment;
   case Fault::kExtra: return 0; // a sound where the source plays none: no line excuses it (but see kNamedLayers where it plays another zone)
   case Fault::kLevel100: return kNamedVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
   default: return kNamedTopVelocity | kNamedLevel | kNamedLayers | kNamedPitch;
@@ -404,6 +408,46 @@ inline std::optional<Violation> ExtraWhereSilent(SamplerType type, int source, i
     if (l.points <= kTinyLayerPoints || (playsElsewhere && heardAtJudged(l)))
       return Violation{source, key, Fault::kExtra, static_cast<double>(l.points), 0,
                        playsElsewhere && names.Names(source, key, kNamedLayers)};
+  return std::nullopt;
+}
+
+// A key that plays fewer of the source's samples than the source, as a
+// fault (none where it plays as many): at a judged velocity, fewer layers
+// heard than the source's samples heard there; or, over both, fewer layers
+// in all than the source's samples heard at either (a velocity split held
+// as one sample plays one at each velocity, the wrong one at one of them).
+// A stereo pair that plays as one voice counts once on either side; a
+// sample of fewer than 2 points sounds nothing; a layer that plays silent
+// points holds its sample (its silence is judged for length and level).
+// Named by a line of the key's left-out layers, or of its key assignment
+// (it plays another zone's sample, none of its own).
+inline std::optional<Violation> FewerSamples(int source, int key, const std::vector<po::SourceZone>& want,
+                                             const std::vector<po::Layer>& got, const ReportNames& names) {
+  const auto voice = [](int pair, int own) { return pair >= 0 ? pair : own; };
+  std::set<int> sourceAll;
+  std::array<std::set<int>, 2> sourceAt, targetAt;
+  for (const po::SourceZone& z : want)
+    for (std::size_t v = 0; v < po::kVelocities.size(); ++v)
+      if (!z.tiny && z.level[v] != po::kSilent) {
+        sourceAt[v].insert(voice(z.pairedWith, z.sample));
+        sourceAll.insert(voice(z.pairedWith, z.sample));
+      }
+  std::set<int> targetAll;
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    const po::Layer& l = got[i];
+    // A target's own layers are numbered past any pair's number.
+    const int own = voice(l.pairedWith, 1000000000 + static_cast<int>(i));
+    targetAll.insert(own);
+    for (std::size_t v = 0; v < po::kVelocities.size(); ++v)
+      if (l.velocityLow <= po::kVelocities[v] && po::kVelocities[v] <= l.velocityHigh) targetAt[v].insert(own);
+  }
+  const auto fewer = [&](std::size_t heard, std::size_t played) {
+    return Violation{source, key, Fault::kLayers, static_cast<double>(heard), static_cast<double>(played),
+                     names.Names(source, key, NamedBy(Fault::kLayers))};
+  };
+  for (std::size_t v = 0; v < po::kVelocities.size(); ++v)
+    if (targetAt[v].size() < sourceAt[v].size()) return fewer(targetAt[v].size(), sourceAt[v].size());
+  if (targetAll.size() < sourceAll.size()) return fewer(targetAll.size(), sourceAll.size());
   return std::nullopt;
 }
 
@@ -517,6 +561,8 @@ protected:
           fault(Fault::kSilent, 0, 0);
           continue;
         }
+        if (!sines)
+          if (const std::optional<Violation> v = FewerSamples(s, k, want, got, names)) out.push_back(*v);
         if (sines) {
           // QORV_ACCEPTANCE_PROBE=preset:key prints the pitches the key plays in both.
           if (const char* probe = std::getenv("QORV_ACCEPTANCE_PROBE"); probe != nullptr && Format("%d:%d", s, k) == probe) {

@@ -26,7 +26,8 @@ enum NamedFor : int {
   kNamedLength = 8,  // a shorter note
   kNamedVelocity = 16, // another level at velocity 100
   kNamedTopVelocity = 32, // another level at velocity 127
-  kNamedWhole = 63,  // the preset is not translated
+  kNamedKeyAssignment = 64, // another zone's sample than the key's own (an area's one sample on all its keys)
+  kNamedWhole = 127, // the preset is not translated
 };
 
 // The velocities at which the level notes name a key for its velocity to
@@ -106,6 +107,15 @@ struct ReportNames {
   }
 };
 
+
+// kNamedKeyAssignment where a line names its keys for their key assignment
+// ("Key assignment problem !", "Transposition and key assignment", "(key
+// assignment)"), else nothing.
+inline int KeyAssignmentNamed(const std::string& line) {
+  std::string lower = line;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower.find("key assignment") != std::string::npos ? kNamedKeyAssignment : 0;
+}
 
 inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::string>& report) {
   ReportNames out;
@@ -199,7 +209,7 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
         for (const auto& [low, high] : ranges(t))
           out.named[number(t, 1)].push_back({low, high,
                                              section == Section::kLayers   ? kNamedLayers
-                                             : section == Section::kLength ? kNamedLength
+                                             : section == Section::kLength ? kNamedLength | KeyAssignmentNamed(t)
                                                                            : kNamedLevel | kNamedVelocity,
                                              t, section == Section::kLevel && t.find("velocity to level") != std::string::npos ? kAtTop : 0});
       break;
@@ -226,13 +236,14 @@ inline ReportNames ReadReportNames(CallContext& ctx, const std::vector<std::stri
           item.number = t.rfind("UPPER", 0) == 0 ? 1 : t.rfind("LOWER", 0) == 0 ? 0 : emuISound;
           ++emuISound;
         }
-        for (const auto& [low, high] : ranges(t)) out.named[item.source].push_back({low, high, kNamedPitch, t});
+        for (const auto& [low, high] : ranges(t)) out.named[item.source].push_back({low, high, kNamedPitch | KeyAssignmentNamed(t), t});
       } else {
         // A preset line too long for its column goes on, further in, on the
         // next: the rest of its note.
         const bool goesOn = !out.items.empty() && start > itemIndent && out.items.back().bank == out.banks;
         if (goesOn)
-          for (const auto& [low, high] : ranges(t)) out.named[out.items.back().source].push_back({low, high, kNamedPitch, t});
+          for (const auto& [low, high] : ranges(t))
+            out.named[out.items.back().source].push_back({low, high, kNamedPitch | KeyAssignmentNamed(t), t});
         break;
       }
       itemIndent = start;

@@ -2360,6 +2360,79 @@ inline bool CodesFitTheirOwnPace(const Layer& l, const SourceZone& z) {
   return known[std::move(key)] = fits;
 }
 
+// The cents off a zone's sine (the copy's, of z.hz where the key plays it)
+// at which the 8-bit delta codes of a sine give a layer's few points played
+// once: each code the one nearest the sine from the value the decoder holds
+// (from silence, or from the value codes before it left), at some phase and
+// peak, to within a thousandth of the points' power a point. A made-again
+// copy of a steep sine is no line between the zone's points, and its codes
+// lag the sine, so neither those lines, their codes nor a sine fitted
+// through the points may tell it (8 points of 3 periods, 30 cents flat, rise
+// 189 cents flat and fit unsteadily). The cents nearest the zone's of all
+// whose codes give the points as nearly (within a thousandth more): none
+// where those reach the search's edge, 150 cents either way. Sought only
+// where the points' own reading is their rises, and those leave more of it
+// unknown than the 20 cents a key may play off (the search is slow).
+inline constexpr double kSineCodesReach = 150;
+inline double CentsUnknownAt(const Layer& l, double hz);
+inline std::optional<double> SineCodesCents(const Layer& l, const SourceZone& z) {
+  const std::vector<std::int16_t>& points = l.onceSound;
+  const double rate = l.rate * l.factor;
+  if (l.looped || l.deltaLeak == 0 || points.size() < kCodedPacePoints || points.size() > 2 * kCodedPacePoints || rate <= 0 || z.hz <= 0 ||
+      !l.crossingsRead || CentsUnknownAt(l, z.hz) <= 20)
+    return std::nullopt;
+  const int leak = l.deltaLeak;
+  const auto decode = [&](std::int32_t v, std::uint8_t c) { return leak == 128 ? DecodeDeltaByte128(0, v, c) : DecodeDeltaByte51(0, v, c); };
+  std::vector<std::pair<std::int32_t, std::uint8_t>> steps;
+  for (int c = 0; c < 256; ++c) steps.emplace_back(decode(0, static_cast<std::uint8_t>(c)), static_cast<std::uint8_t>(c));
+  std::sort(steps.begin(), steps.end());
+  const auto nearest = [&](std::int32_t from, double want) {
+    const double step = want - from + from / leak;
+    const auto at = std::lower_bound(steps.begin(), steps.end(), std::pair{static_cast<std::int32_t>(std::ceil(step)), std::uint8_t{0}}) -
+                    steps.begin();
+    std::int32_t best = from;
+    double apart = std::numeric_limits<double>::infinity();
+    for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(0, at - 1); i <= std::min<std::ptrdiff_t>(255, at + 1); ++i)
+      if (const std::int32_t v = decode(from, steps[static_cast<std::size_t>(i)].second); std::abs(v - want) < apart)
+        best = v, apart = std::abs(v - want);
+    return best;
+  };
+  int peak = 0;
+  double power = 0;
+  for (const std::int16_t p : points) peak = std::max(peak, std::abs(static_cast<int>(p))), power += static_cast<double>(p) * p;
+  const double n = static_cast<double>(points.size()), mean = power / n;
+  if (peak == 0) return std::nullopt;
+  const std::size_t first = l.codesBefore ? 1 : 0;
+  std::vector<double> least; // a point, by cents from -reach
+  double best = std::numeric_limits<double>::infinity();
+  for (double cents = -kSineCodesReach; cents <= kSineCodesReach; cents += 1) {
+    const double w = 2 * M_PI * z.hz * std::exp2(cents / 1200) / rate;
+    double fewest = std::numeric_limits<double>::infinity();
+    for (int phase = 0; phase < 256; ++phase)
+      for (int share = 80; share <= 160; ++share) {
+        const double height = peak * share / 100.0, at = 2 * M_PI * phase / 256;
+        std::int32_t value = l.codesBefore ? points[0] : 0;
+        double sum = 0;
+        for (std::size_t j = first; j < points.size() && sum < fewest; ++j) {
+          value = nearest(value, height * std::sin(w * static_cast<double>(j) + at));
+          sum += static_cast<double>(value - points[j]) * (value - points[j]);
+        }
+        fewest = std::min(fewest, sum);
+      }
+    least.push_back(fewest / (n - static_cast<double>(first)));
+    best = std::min(best, least.back());
+  }
+  if (!(best <= mean / 1000)) return std::nullopt;
+  double low = kSineCodesReach + 1, high = -kSineCodesReach - 1;
+  for (std::size_t i = 0; i < least.size(); ++i)
+    if (least[i] <= best + mean / 1000) {
+      const double cents = -kSineCodesReach + static_cast<double>(i);
+      low = std::min(low, cents), high = std::max(high, cents);
+    }
+  if (low <= -kSineCodesReach || high >= kSineCodesReach) return std::nullopt;
+  return low > 0 ? low : high < 0 ? high : 0.0;
+}
+
 // The cents off a zone at which a layer of few points played once plays the
 // zone's few points played once, where it holds them made again at another
 // rate (PaceOf): straight lines between them give its points closer than
@@ -2411,6 +2484,9 @@ inline std::optional<double> PacedCents(const Layer& l, const SourceZone& z) {
     // Points no line gives, decoded from codes: those of the zone's points
     // at the pace whose codes give them.
     cents = coded.cents;
+  } else {
+    // Or the codes of the zone's sine itself.
+    cents = SineCodesCents(l, z);
   }
   // Points that are the codes of the zone's points at a pace nearer it
   // than the lines read (their steps lag a steep sine) play that pace.

@@ -2501,3 +2501,51 @@ TEST(KeyPitchOracle, AKeyPlaysItsZoneWithTheGlobalZonesAndThePresetsGenerators) 
 
 } // namespace
 } // namespace qorv
+
+namespace qorv {
+namespace {
+
+// An Emulator II voice of 3 periods of a zone's sine at 4 points a period,
+// made again in 8 points (2.67 a period) of 8-bit codes from silence, in
+// tune or 30 cents off: its codes lag the steep sine, so that its rises read
+// up to 190 cents off and a sine fitted through it moves by 27 cents with its
+// first point. The codes of the zone's sine tell it: 30 cents off is off
+// (read 14.8 flat before, within what the rises leave unknown), in tune is
+// not (read 136 sharp where the sine meets it half a point on).
+TEST(KeyPitchOracle, EightCodesOfThreePeriodsTellA30CentFault) {
+  constexpr double kPace = 63530.32, kRate = 27778, kUp = 633;
+  po::SourceZone zone;
+  zone.hz = kPace / 4, zone.periods = 3, zone.pointsPace = kPace, zone.first = 0, zone.last = 12;
+  std::vector<std::int16_t> sine;
+  for (int i = 0; i < 12; ++i) sine.push_back(static_cast<std::int16_t>(std::lround(12000 * std::sin(M_PI / 2 * i))));
+  zone.oncePoints = std::make_shared<const std::vector<std::int16_t>>(sine);
+  // The sine from `phase` of the zone's points on, at `cents` off the key's
+  // pace, in the codes from silence, then back to silence.
+  const auto coded = [&](double cents, double phase) {
+    const double step = kPace * std::exp2(cents / 1200) / (kRate * std::exp2(kUp / 1200));
+    std::vector<std::int16_t> out;
+    std::int32_t value = 0;
+    for (double at = phase; at < 12; at += step) {
+      const auto wanted = static_cast<std::int32_t>(std::lround(12000 * std::sin(M_PI / 2 * at)));
+      value = DecodeDeltaByte51(0, value, EncodeDeltaByte51(0, value, wanted - value).code);
+      out.push_back(static_cast<std::int16_t>(value));
+    }
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::int16_t>(value = DecodeDeltaByte51(0, value, DeltaCodeTowardSilence51(value))));
+    return out;
+  };
+  for (const double phase : {0.0, 0.5})
+    for (const auto& [cents, off] : {std::pair{0.0, false}, {30.0, true}, {-30.0, true}}) {
+      const std::vector<std::int16_t> points = coded(cents, phase);
+      const std::size_t heard =
+          po::BeforeFallToSilence(points, [](std::int32_t v, std::uint8_t code) { return DecodeDeltaByte51(0, v, code); });
+      po::Layer l = po::SoundOf(points, kRate, -1, -1, po::kPitch, nullptr, heard, true);
+      l.deltaLeak = 51;
+      l = po::Moved(l, std::exp2(kUp / 1200));
+      ASSERT_EQ(l.onceSound.size(), 8u) << phase << " " << cents;
+      const bool judgedOff = !po::LayerTellsNoPitch({l}, {zone}, 0, 20) && std::abs(po::CentsOff(l, {zone})) > 20;
+      EXPECT_EQ(judgedOff, off) << "phase " << phase << ", " << cents << " cents: read " << po::CentsOff(l, {zone});
+    }
+}
+
+} // namespace
+} // namespace qorv
