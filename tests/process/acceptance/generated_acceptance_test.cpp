@@ -374,6 +374,8 @@ const std::vector<CiSeed>& CiSeeds() {
                  kSamplerEmulatorI, kSamplerSp12}},
       {2000248, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerSp12}},
+      {2000032, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
   };
   return seeds;
 }
