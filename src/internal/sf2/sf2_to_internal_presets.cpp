@@ -1671,11 +1671,13 @@ struct LayerFacts {
                                  .apply = 1,
                                  .presetZone = l.presetZone});
     if (!r.ok()) return r;
-    // The four entries in one pass: every voice's layer is read.
-    static constexpr std::array<int, 4> kOps{56, kSf2OpOverridingRootKey, kSf2OpSampleId, kSf2OpExclusiveClass};
+    // The five entries in one pass: every voice's layer is read.
+    static constexpr std::array<int, 5> kOps{56, kSf2OpOverridingRootKey, kSf2OpSampleId, kSf2OpExclusiveClass,
+                                             kSf2OpKeynum};
     std::array<Sf2Generator, kOps.size()> e;
     table.Entries(ctx, kOps, e);
-    fixedPitch = e[0].amount < 50 ? 1 : 0;
+    // A fixed key plays one pitch too, its own (the voice's tuning holds it).
+    fixedPitch = e[0].amount < 50 || (e[4].amount >= 0 && e[4].amount <= 127) ? 1 : 0;
     if (const Sf2Generator& rootKey = e[1]; rootKey.amount != -1) {
       root = rootKey.amount;
     } else {

@@ -78,6 +78,7 @@ struct VoiceScratch {
   Sf2ZoneTableView boundsTables; // of the questions of the bounds that reach the zone otherwise
   Sf2ModulatorList mods;
   std::vector<Counted> counted;
+  std::vector<Counted> unvelocitied; // the counted less the velocity's, under a fixed velocity
   // What the last voice's preset zone gave: the instrument it links to, and
   // whether the question of the bounds reaches that instrument through it.
   // A preset's voices come in runs of one preset zone.
@@ -139,6 +140,49 @@ ModulatorSums SumModulators(const CountedModulators& mods) {
     }
   }
   return sums;
+}
+
+// The key every key of the zone plays as (its fixed key), or -1.
+std::int32_t Sf2FixedKeyOf(const Sf2ZoneAmounts& plain) {
+  const std::int32_t key = plain.amount[kSf2OpKeynum];
+  return key >= 0 && key <= 127 ? key : -1;
+}
+
+// What the velocity modulators add to the attenuation, in centibels, at a
+// velocity the zone plays every note at (its fixed velocity): the level of
+// its every velocity, which no velocity to level then moves.
+std::int64_t FixedVelocityCentibels(const CountedModulators& mods, int velocity) {
+  double sum = 0;
+  for (const Counted& m : mods) {
+    if (m.midiCc != 0 || m.index != 2 || m.destination != kSf2OpInitialAttenuation) continue;
+    double x = velocity / 127.0;
+    if (m.direction == 1) x = 1 - x;
+    if (m.polarity == 1) {
+      sum += m.amount * (2 * x - 1);
+      continue;
+    }
+    x = std::clamp(x, 0.0, 1.0);
+    if (m.curve == 1) x = x >= 1 ? 1 : std::min(1.0, -20.0 / 96 * std::log10((1 - x) * (1 - x)));
+    else if (m.curve == 2) x = x <= 0 ? 0 : std::max(0.0, 1 + 20.0 / 96 * std::log10(x * x));
+    else if (m.curve == 3) x = x >= 0.5 ? 1 : 0;
+    sum += m.amount * x;
+  }
+  return std::llround(sum);
+}
+
+// A fixed velocity plays every note at that velocity's level: its velocity
+// modulators turn to the centibels returned, and `counted` becomes
+// `without` (the others), so that none follows the velocity. 0 and
+// `counted` kept for a zone of no fixed velocity.
+std::int64_t AtFixedVelocity(const Sf2ZoneAmounts& plain, std::vector<Counted>& without, CountedModulators& counted) {
+  const std::int32_t velocity = plain.amount[kSf2OpVelocity];
+  if (velocity < 1 || velocity > 127) return 0;
+  const std::int64_t centibels = FixedVelocityCentibels(counted, velocity);
+  without.clear();
+  for (const Counted& m : counted)
+    if (m.midiCc != 0 || m.index != 2) without.push_back(m);
+  counted = without;
+  return centibels;
 }
 
 // Velocity sensitivities 35..43 from the plain modulators.
@@ -252,15 +296,18 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2ZoneAmounts& plain, Inter
   };
   const auto P = [&](int op) -> std::int64_t { return plain.amount[static_cast<std::size_t>(op)]; };
   const std::int32_t keyLow = plain.amount[kSf2OpKeyRange], keyHigh = plain.amount2[kSf2OpKeyRange];
+  const std::int32_t fixedKey = Sf2FixedKeyOf(plain);
   const auto scaled = [&](int op, int keyOp) -> std::int64_t {
     const std::int64_t perKey = P(keyOp);
-    // The keys a preset maps are 21 to 108.
-    const std::int64_t key = std::clamp<std::int64_t>(perKey > 0 ? keyLow : keyHigh, 21, 108);
+    // The keys a preset maps are 21 to 108; a zone of a fixed key plays
+    // every key as that one.
+    const std::int64_t key =
+        fixedKey >= 0 ? fixedKey : std::clamp<std::int64_t>(perKey > 0 ? keyLow : keyHigh, 21, 108);
     const auto at = static_cast<std::size_t>(op);
     return Sf2InstrumentUnitsOf(
         plain.op[at], static_cast<std::int32_t>(std::clamp<std::int64_t>(P(op) + perKey * (60 - key), -32768, 32767)));
   };
-  voice.keyScaledEnvelope = (P(39) != 0 || P(40) != 0) && keyLow != keyHigh ? 1 : 0;
+  voice.keyScaledEnvelope = (P(39) != 0 || P(40) != 0) && keyLow != keyHigh && fixedKey < 0 ? 1 : 0;
   par[0] = static_cast<std::int32_t>(C(34));
   par[1] = static_cast<std::int32_t>(scaled(35, 39));
   par[2] = static_cast<std::int32_t>(scaled(36, 40));
@@ -277,6 +324,13 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2ZoneAmounts& plain, Inter
 std::int32_t KeyPitchCents(const Sf2ZoneAmounts& plain, const Sf2Sample& sample, InternalVoice& voice) {
   const std::int32_t scale = plain.amount[56], overriding = plain.amount[kSf2OpOverridingRootKey];
   const std::int32_t midiRoot = overriding != -1 ? overriding : sample.rootKey;
+  // A zone of a fixed key plays that key's pitch on every key: one pitch,
+  // as the targets play a voice of one pitch, tuned from the sample's own.
+  if (const std::int32_t fixedKey = Sf2FixedKeyOf(plain); fixedKey >= 0) {
+    voice.keyScaledPitch = 0;
+    voice.keyFixedPitch = 1;
+    return scale * (fixedKey - (midiRoot == 255 ? 60 : midiRoot));
+  }
   std::int32_t cents = 0;
   if (scale >= 50) (void)Sf2RootOnKeyboard(midiRoot, &cents);
   voice.keyScaledPitch = 0;
@@ -442,10 +496,12 @@ ResultRecord FillVoice(CallContext& ctx, Sf2BankPass pass, const InternalPreset&
                       static_cast<double>(std::min<std::int64_t>(std::llabs(P(modLfo ? 5 : 6)), 130)) / 1.3),
                   0, 100);
   par[24] = 0;
-  par[25] = static_cast<std::int32_t>(P(48) / 10);
+  const bool velocityFixed = plain.amount[kSf2OpVelocity] >= 1 && plain.amount[kSf2OpVelocity] <= 127;
+  const std::int64_t attenuation = P(48) + AtFixedVelocity(plain, scratch.unvelocitied, counted);
+  par[25] = static_cast<std::int32_t>((velocityFixed ? Clamp(attenuation, 0, 1440) : attenuation) / 10);
   // The targets whose steps lie between whole dB take the nearest of them
   // from the centibels (CentibelsStandFor).
-  voice.attenuationCentibels = Clamp(P(48), 0, 1440);
+  voice.attenuationCentibels = Clamp(attenuation, 0, 1440);
   voice.sourceVelocityLow = std::clamp(plain.amount[kSf2OpVelRange], 0, 127);
   voice.sourceVelocityHigh = std::clamp(plain.amount2[kSf2OpVelRange], voice.sourceVelocityLow, 127);
   par[26] = static_cast<std::int32_t>(sample.correction + 100 * P(51) + P(52)) + KeyPitchCents(plain, sample, voice);

@@ -382,6 +382,16 @@ const std::vector<CiSeed>& CiSeeds() {
       // period sustains 72 cents sharp, under its bank's tuning note.
       {23663, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // Zones of a fixed key or a fixed velocity: every key of them plays
+      // as that key, every velocity at that velocity's level.
+      {2000264, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      {2000310, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      {2000248, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
+      {2000032, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
   };
   return seeds;
 }
