@@ -376,6 +376,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // 1.4989 dB quieter at the area's pace, 1.51 as the key plays.
       {23187, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // A kit key on a copy an octave up of a 15-point strike whose voice
+      // turns the sample's loop off: heard looping, the copy read 0.91 dB
+      // quieter; played once, as the key plays it, 1.4 and 1.62 with its
+      // attenuation's step.
+      {24284, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
