@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -554,8 +555,9 @@ enum class CopyLevel { kKept, kOther, kSilent };
 // each copy measured once.
 struct CopyLevels {
   std::size_t madeOf = 0; // the bank's samples when the places were made (0: not yet)
-  std::map<std::int32_t, CopyLevel> levels;
-  std::map<std::int32_t, double> decibels; // by copy: how much quieter it plays than its sample (negative: louder)
+  // By copy and whether its voice plays it once (its loop turned off).
+  std::map<std::pair<std::int32_t, bool>, CopyLevel> levels;
+  std::map<std::pair<std::int32_t, bool>, double> decibels; // how much quieter it plays than its sample (negative: louder)
   std::unordered_map<std::int32_t, const InternalSample*> lastValid;
   std::unordered_map<std::int32_t, std::vector<const InternalSample*>> ofSource;
   // Each copied sample's loudest power and power about its mean (false:
@@ -567,8 +569,27 @@ struct CopyLevels {
   // the copy plays there (nothing: not read, or silent there).
   bool spansFound = false;
   std::map<std::int32_t, double> lowestSpanOf;
-  std::map<std::pair<std::int32_t, double>, std::optional<double>> decibelsAtSpan;
+  std::map<std::tuple<std::int32_t, double, bool>, std::optional<double>> decibelsAtSpan;
 };
+
+namespace {
+
+// A voice may turn its sample's loop off (the Emulator III's loops are the
+// samples'): it plays the copy and its sample once.
+bool PlaysOnce(const InternalVoice& v) {
+  constexpr std::size_t kVoiceLoopEnabled = 55;
+  return v.parameters[kVoiceLoopEnabled] == 0;
+}
+
+// The sample as a voice that plays it once hears it: no loop.
+void HeardOnce(const InternalSample*& s, InternalSample& once) {
+  if (s == nullptr) return;
+  once = *s;
+  once.loopOn = 0;
+  s = &once;
+}
+
+} // namespace
 
 SharedCopyLevels NewSharedCopyLevels() { return std::make_shared<CopyLevels>(); }
 
@@ -688,17 +709,22 @@ void FindCopyAndOriginal(CallContext& ctx, const InternalBank& bank, CopyLevels&
 // sample. Measured about their mean, a loop of 137 points resampled to 34
 // read 1.2 dB quieter where it plays 1.6 dB louder: so few points hold
 // another mean.
-CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& state, std::int32_t number) {
+CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& state, std::int32_t number, bool once) {
   FindPlaces(bank, state);
-  const auto known = state.levels.find(number);
+  const std::pair key{number, once};
+  const auto known = state.levels.find(key);
   if (known != state.levels.end()) return known->second;
   CopyAndOriginal pair;
   FindCopyAndOriginal(ctx, bank, state, number, pair);
   const InternalSample* copy = pair.copy;
   const InternalSample* original = pair.original;
-  const bool cut = pair.cut;
+  // Played once, a 15-point strike's copy whose loop was heard playing on
+  // read 0.91 dB quieter where the key played it 1.4 dB quieter.
+  InternalSample copyOnce, originalOnce;
+  if (once && original != nullptr) HeardOnce(copy, copyOnce), HeardOnce(original, originalOnce);
+  // Figures heard once, as a cut's, are their own: not kept as the whole sample's.
+  const bool cut = pair.cut || once;
   const int up = pair.up;
-  // A cut's figures are its own: not kept as the whole sample's.
   std::map<const InternalSample*, std::pair<bool, double>> loudestOfCut, meanOfCut;
   double before = 0, after = 0;
   WavPoints copied;
@@ -710,7 +736,7 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
   if (original != nullptr && OriginalMeasure(cut ? loudestOfCut : state.loudestOfOriginal, *original, &before, loudestOfOriginal) &&
       ReadWavPoints(ctx, copy->wavPath, &copied) && WavLoudestPowerAt(copied, *copy, std::ldexp(1.0, -up), &after) &&
       before > 0) {
-    if (after > 0) state.decibels.emplace(number, 10 * std::log10(before / after));
+    if (after > 0) state.decibels.emplace(key, 10 * std::log10(before / after));
     level = after <= 0                                             ? CopyLevel::kSilent
             : std::abs(10 * std::log10(before / after)) >= kLevelNamedDb ? CopyLevel::kOther
                                                                    : CopyLevel::kKept;
@@ -730,7 +756,7 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
       WavMeanPower(ctx, copy->wavPath, copy->start, heard(*copy), &copyMean) && mean > 0 && copyMean > 0 &&
       std::abs(10 * std::log10(mean / copyMean)) >= kLevelNamedDb)
     level = CopyLevel::kOther;
-  return state.levels.emplace(number, level).first->second;
+  return state.levels.emplace(key, level).first->second;
 }
 
 // How much quieter (negative: louder) the copy voice `v` plays than its
@@ -748,12 +774,15 @@ std::optional<double> CopyDecibelsAtLowestKey(CallContext& ctx, const InternalBa
   }
   const auto span = state.lowestSpanOf.find(v.number);
   if (HasOwnSample(v) || span == state.lowestSpanOf.end()) return std::nullopt;
-  const std::pair at{VoiceSample(v), span->second};
+  const bool once = PlaysOnce(v);
+  const std::tuple at{VoiceSample(v), span->second, once};
   if (const auto known = state.decibelsAtSpan.find(at); known != state.decibelsAtSpan.end()) return known->second;
   std::optional<double>& decibels = state.decibelsAtSpan[at];
   CopyAndOriginal pair;
   FindCopyAndOriginal(ctx, bank, state, VoiceSample(v), pair);
   if (pair.original == nullptr || pair.copy->sampleRate <= 0) return decibels;
+  InternalSample copyOnce, originalOnce;
+  if (once) HeardOnce(pair.copy, copyOnce), HeardOnce(pair.original, originalOnce);
   const double factor = span->second / (0.05 * pair.copy->sampleRate);
   WavPoints sample, copied;
   double before = 0, after = 0;
@@ -771,7 +800,7 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank,
                                      std::map<std::int32_t, double> steps) {
   SharedCopyLevels state = levels != nullptr ? std::move(levels) : NewSharedCopyLevels();
   return [&ctx, &bank, state, steps = std::move(steps)](const InternalVoice& v) -> std::vector<std::string> {
-    if (LevelOfCopy(ctx, bank, *state, VoiceSample(v)) == CopyLevel::kKept) {
+    if (LevelOfCopy(ctx, bank, *state, VoiceSample(v), PlaysOnce(v)) == CopyLevel::kKept) {
       // Its lowest key hears the copy at its own pace.
       const std::optional<double> atKey = CopyDecibelsAtLowestKey(ctx, bank, *state, v);
       if (atKey && std::abs(*atKey) >= kLevelNamedDb) return {"resampled copy"};
@@ -779,7 +808,7 @@ VoiceLevelReason ResampledCopyReason(CallContext& ctx, const InternalBank& bank,
       // the copy as that pace does (a copy 0.8 dB quieter on its lowest key
       // played keys above it 1.5 dB quieter with its step).
       const auto step = steps.find(v.number);
-      const auto copy = state->decibels.find(VoiceSample(v));
+      const auto copy = state->decibels.find({VoiceSample(v), PlaysOnce(v)});
       if (step == steps.end() || copy == state->decibels.end()) return {};
       if (std::abs(copy->second + step->second) < kLevelNamedDb &&
           (!atKey || std::abs(*atKey + step->second) < kLevelNamedDb))
@@ -795,8 +824,8 @@ std::map<std::int32_t, double> ResampledCopyDecibels(CallContext& ctx, const Int
   CopyLevels& state = levels != nullptr ? *levels : own;
   std::map<std::int32_t, double> quieter;
   for (const InternalVoice& v : bank.voices) {
-    if (v.status != kItemValid || LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) continue;
-    const auto found = state.decibels.find(VoiceSample(v));
+    if (v.status != kItemValid || LevelOfCopy(ctx, bank, state, VoiceSample(v), PlaysOnce(v)) == CopyLevel::kSilent) continue;
+    const auto found = state.decibels.find({VoiceSample(v), PlaysOnce(v)});
     if (found == state.decibels.end()) continue;
     // The quieter of the two: keys above the lowest may hear the copy as
     // that pace does.
@@ -812,7 +841,7 @@ std::unordered_set<std::int32_t> VoicesOnSilentCopies(CallContext& ctx, const In
   CopyLevels& state = levels != nullptr ? *levels : own;
   std::unordered_set<std::int32_t> silent;
   for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid && LevelOfCopy(ctx, bank, state, VoiceSample(v)) == CopyLevel::kSilent) silent.insert(v.number);
+    if (v.status == kItemValid && LevelOfCopy(ctx, bank, state, VoiceSample(v), PlaysOnce(v)) == CopyLevel::kSilent) silent.insert(v.number);
   return silent;
 }
 

@@ -200,5 +200,45 @@ TEST_F(ResampledCopyReasonTest, ASampleOfTheSourcesPointsIsNoCopyOfACopyOfIt) {
   EXPECT_NEAR(decibels.at(11), 20 * std::log10(8000.0 / 5000.0), 0.2);
 }
 
+// A voice may turn its sample's loop off (the Emulator III's loops are the
+// samples'): it plays the copy and its sample once, and they are weighed
+// so. Here a strike's loop plays on as loud in both, yet the copy's points
+// before it, an octave up, hold more power: played once the copy reads
+// 2.5 dB louder, about their mean within 0.4 dB, and looping alike (a
+// kit key 1.62 dB quieter went unnamed where its loop, turned off, was
+// heard playing on).
+TEST_F(ResampledCopyReasonTest, ACopyPlayedOnceIsWeighedPlayedOnce) {
+  constexpr std::int32_t kRate = 44100;
+  std::vector<std::int16_t> sample, copy;
+  for (int i = 0; i < 16; ++i) sample.push_back(static_cast<std::int16_t>(i % 2 == 0 ? 10000 : -10000));
+  for (int i = 0; i < 6; ++i) copy.push_back(static_cast<std::int16_t>(i % 2 == 0 ? 20000 : 2000));
+  copy.push_back(10000), copy.push_back(-10000);
+  PutPcm("SAMPLE.WAV", 1, kRate, sample);
+  PutPcm("COPY.WAV", 1, kRate, copy);
+  for (const bool once : {false, true}) {
+    InternalBank bank;
+    // Each looped over its last swings; the copy an octave up of sample 1.
+    for (const auto& [number, points, file] : {std::tuple{1, 16, "SAMPLE.WAV"}, std::tuple{2, 8, "COPY.WAV"}}) {
+      SampleInfo s;
+      s.number = number, s.sourceNumber = 7, s.channels = 1, s.length = points, s.sampleRate = kRate;
+      s.loopOn = 1, s.loopStart = points - points / 4, s.loopLength = points / 4;
+      s.status = kItemValid, s.wavPath = Path(file);
+      if (number == 2) s.copyOctaves = 1, s.copyOf = 1;
+      bank.samples.push_back(s);
+    }
+    InternalVoice v;
+    v.number = 5;
+    VoiceSample(v) = 2;
+    constexpr std::size_t kVoiceLoopEnabled = 55;
+    v.parameters[kVoiceLoopEnabled] = once ? 0 : 1;
+    bank.voices.push_back(v);
+    EXPECT_EQ(ResampledCopyReason(ctx, bank)(v), once ? std::vector<std::string>{"resampled copy"} : std::vector<std::string>{})
+        << (once ? "played once" : "looping");
+    const std::map<std::int32_t, double> decibels = ResampledCopyDecibels(ctx, bank);
+    ASSERT_TRUE(decibels.contains(5));
+    EXPECT_NEAR(decibels.at(5), once ? -2.47 : 0, 0.1) << (once ? "played once" : "looping");
+  }
+}
+
 } // namespace
 } // namespace qorv

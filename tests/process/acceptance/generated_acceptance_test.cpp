@@ -392,6 +392,12 @@ const std::vector<CiSeed>& CiSeeds() {
                  kSamplerSp12}},
       {2000032, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerSp12}},
+      // A kit key on a copy an octave up of a 15-point strike whose voice
+      // turns the sample's loop off: heard looping, the copy read 0.91 dB
+      // quieter; played once, as the key plays it, 1.4 and 1.62 with its
+      // attenuation's step.
+      {24284, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
