@@ -47,6 +47,7 @@ const std::vector<FixedShape>& FixedShapes() {
       {"DownOnKeys33To44", {{33, 44, 46, 0, -41}}},
       {"UpOnEveryKey", {{0, 127, 90, 0, 31}}},
       {"OneFixedKeyInAKit", FixedKit(43, true)},
+      {"OneFixedKeyAtTheKitsTop", FixedKit(47, true)},
       {"OneFollowingKeyInAFixedKit", FixedKit(43, false)},
   };
   return cases;
