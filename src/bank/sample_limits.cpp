@@ -271,13 +271,14 @@ ResultRecord CheckEmaxKeyArea(CallContext& ctx, SamplerType samplerType, int rat
 
 namespace {
 
-// Walks the transposing voices of the groups' two layers with their samples; `visit` returns
-// false to stop the walk. A voice or sample the groups name but the bank lacks is QORV's own
-// broken invariant.
+// Walks the voices of the groups' two layers with their samples, only those that transpose
+// unless `everyVoice`; `visit` returns false to stop the walk. A voice or sample the groups name
+// but the bank lacks is QORV's own broken invariant.
 template <typename Visit>
 ResultRecord WalkTransposingEmaxIVoices(const std::vector<BankVoiceGroup>& groups,
                                         const std::vector<BankVoice>& voices,
-                                        const std::vector<BankSample>& samples, Visit visit) {
+                                        const std::vector<BankSample>& samples, Visit visit,
+                                        bool everyVoice = false) {
   for (const BankVoiceGroup& g : groups)
     for (int slot : {5, 6}) {
       const int number = g.values[static_cast<std::size_t>(slot)];
@@ -286,7 +287,7 @@ ResultRecord WalkTransposingEmaxIVoices(const std::vector<BankVoiceGroup>& group
       if (voice == nullptr)
         return MakeResult(688, 'F',
                           Format("Inconsistency error. Voice %d not found during Emax-I transposition check.", number));
-      if (voice->params[39] != 0) continue;
+      if (voice->params[39] != 0 && !everyVoice) continue;
       const BankSample* sample = FindSampleByNumber(samples, voice->params[45]);
       if (sample == nullptr)
         return MakeResult(689, 'F',
@@ -317,13 +318,17 @@ ResultRecord FindEmaxIKeysOutOfReach(CallContext&, const std::vector<BankVoiceGr
   std::vector<bool> out(kKeyCount, false);
   ResultRecord r = WalkTransposingEmaxIVoices(
       groups, voices, samples, [&](const BankVoiceGroup& g, const BankVoice& voice, const BankSample& sample) {
-        // The voice's tuning (parameter 17) is held in cents.
+        // The voice's tuning (parameter 17) is held in cents; a voice that
+        // does not transpose plays it on every key, which the reach caps
+        // all the same.
         const int reach = 100 * EmaxIUpwardLimit(sample.rate, 8);
+        const bool transposes = voice.params[39] == 0;
         for (int key = std::max(0, g.values[0]); key <= std::min(kKeyCount - 1, g.values[1]); ++key)
-          if ((key - voice.params[44]) * 100 + voice.params[17] - reach > beyondCents)
+          if ((transposes ? (key - voice.params[44]) * 100 : 0) + voice.params[17] - reach > beyondCents)
             out[static_cast<std::size_t>(key)] = true;
         return true;
-      });
+      },
+      true);
   if (!r.ok()) return r;
   keys->clear();
   for (int key = 0; key < kKeyCount; ++key)

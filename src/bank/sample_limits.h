@@ -94,8 +94,8 @@ ResultRecord CheckEmaxITransposition(CallContext& ctx, const std::vector<BankVoi
 
 // The keys (0..87) of the voice groups that a transposing voice plays
 // further above its root, with its tuning, than the Emax-I reaches for its
-// sample's rate, by more than `beyondCents`: those play at the highest pitch
-// it reaches, in order. The inconsistencies of CheckEmaxITransposition where
+// sample's rate, by more than `beyondCents` (a voice that does not transpose,
+// by its tuning alone): those play at the highest pitch it reaches, in order. The inconsistencies of CheckEmaxITransposition where
 // a voice or sample is missing.
 ResultRecord FindEmaxIKeysOutOfReach(CallContext& ctx, const std::vector<BankVoiceGroup>& groups,
                                      const std::vector<BankVoice>& voices, const std::vector<BankSample>& samples,

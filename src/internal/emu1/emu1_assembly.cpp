@@ -146,10 +146,22 @@ constexpr int kEmuIKeyOffCents = 20;
 // How an area plays its voice's pitch: its tuning words (`cents` of area
 // `area` of `count`, its keys `offset` from the preset's) and what its
 // points play off the semitones they were taken by besides (`pointsOff`).
+// An area whose voice follows the keys otherwise than its sound (the one
+// mode all areas share) plays them the sound's way: on every key the pitch
+// of `areaKey` (the area's original key), or from `sourceKey` a semitone a
+// key, each with the voice's `tuning`.
 struct EmuIAreaPlayedPitch {
   int count = 0, area = 0, offset = 0, cents = 0;
   double pointsOff = 0;
+  bool otherMode = false, soundFixed = false;
+  int areaKey = 0, sourceKey = 0, tuning = 0;
 };
+
+// The cents above its sample's own pitch that an area of another mode than
+// its sound's plays on a key of the preset.
+int OtherModeCents(const EmuIAreaPlayedPitch& pitch, int key) {
+  return pitch.tuning + 100 * ((pitch.soundFixed ? pitch.areaKey : key - pitch.offset) - pitch.sourceKey);
+}
 
 // Whether keys low..top of an area that plays voicegroup groupNumber belong
 // to another voicegroup or to none in the source; the area's off-key words
@@ -172,7 +184,17 @@ bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const Interna
   bool mismatched = false;
   std::int32_t off = 0, offPitch = 0;
   for (int key = low; key <= top; ++key) {
-    if (at(key) == groupNumber) continue;
+    if (at(key) == groupNumber) {
+      // Played the sound's way, the group's own keys may play off its pitch.
+      if (!pitch.otherMode) continue;
+      const SourceKeySound wanted = SourceKeySoundOf(ctx, bank, preset, groupNumber, key, key);
+      if (std::abs(OtherModeCents(pitch, key) - wanted.cents) > kEmuIKeyOffCents) {
+        mismatched = true;
+        off |= std::int32_t{1} << (key - low);
+        offPitch |= std::int32_t{1} << (key - low);
+      }
+      continue;
+    }
     mismatched = true;
     const SourceKeySound wanted = SourceKeySoundOf(ctx, bank, preset, at(key), key, key);
     const SourceKeySound played = SourceKeySoundOf(ctx, bank, preset, groupNumber, key, own);
@@ -187,7 +209,8 @@ bool JudgeEmuIAreaKeys(CallContext& ctx, const InternalBank& bank, const Interna
     } else if (const double heard = pitch.count > 0 ? pitch.pointsOff + EmuIAreaKeyCentsOff(ctx, pitch.count, pitch.area,
                                                                                            pitch.cents, key - pitch.offset)
                                                   : 0;
-               std::abs(played.cents + heard - wanted.cents) > kEmuIKeyOffCents) {
+               std::abs((pitch.otherMode ? OtherModeCents(pitch, key) : played.cents) + heard - wanted.cents) >
+               kEmuIKeyOffCents) {
       off |= bit;
       offPitch |= bit;
     }
@@ -380,6 +403,50 @@ ResultRecord ConvertSampleForEmuI(CallContext& ctx, std::int32_t sampleNumber, s
   return InitResultRecord();
 }
 
+namespace {
+
+// The sound's mode, by its areas' votes: whether it plays one pitch on
+// every key of each area.
+bool EmuISoundPlaysOnePitch(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                            const EmuIAreaList& groups, int count) {
+  int voiced = 0, fixedVotes = 0;
+  for (int k = 0; k < count; ++k) {
+    const std::int32_t groupNumber = groups[static_cast<std::size_t>(k)];
+    const InternalVoicegroup* g = groupNumber == -1 ? nullptr : FindVoicegroup(ctx, preset, groupNumber);
+    if (g == nullptr || g->status != kItemValid || (g->priVoice == -1 && g->secVoice == -1)) continue;
+    const InternalVoice* v = FindVoice(ctx, bank, g->priVoice != -1 ? g->priVoice : g->secVoice, -1, -1);
+    if (v == nullptr || v->status != kItemValid) continue;
+    ++voiced;
+    fixedVotes += (g->priVoice != -1 ? g->priSlot : g->secSlot)[kSlotNonTranspose] != 0 ? 1 : 0;
+  }
+  return fixedVotes > voiced / 2;
+}
+
+// The key an area's voice of the other mode than its sound's is fitted
+// from (EmuIAreaRootKey gives `sourceKey` for its own mode), so that it
+// plays its pitch on one key of its area: the original key where the group
+// holds it, else the group's first key there.
+int OtherModeSourceKey(CallContext& ctx, const InternalPreset& preset, std::int32_t groupNumber,
+                       const std::array<std::int32_t, kVoiceSlotWords>& slot, int count, int area, int offset,
+                       int sourceKey) {
+  const int areaKey = GetEmuIKeyArea(ctx, count, area, kEmuIFieldOriginalKey);
+  const int low = GetEmuIKeyArea(ctx, count, area, kEmuIFieldLowKey) + offset;
+  const int high = GetEmuIKeyArea(ctx, count, area, kEmuIFieldHighKey) + offset;
+  const auto mapped = [&](int key) {
+    return key >= 0 && key < kPresetKeyCount && preset.keyMap[static_cast<std::size_t>(key)] == groupNumber;
+  };
+  int played = areaKey + offset;
+  if (!mapped(played))
+    for (int key = low; key <= high; ++key)
+      if (mapped(key)) {
+        played = key;
+        break;
+      }
+  return sourceKey + (slot[kSlotNonTranspose] != 0 ? 1 : -1) * (played - offset - areaKey);
+}
+
+} // namespace
+
 ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const EmuISelection& selection,
                             int soundNumber, int soundIndex, int bothInOne, std::int32_t firstSample,
                             const InternalPreset& preset, BankPreset* sound, EmuISoundVoices& voices) {
@@ -411,6 +478,7 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
   if (!r.ok()) return r;
   int made = 0, nonTranspose = 0, solo = 0, release = 0;
   bool anyClamp = false, anyMismatch = false;
+  const bool soundFixed = EmuISoundPlaysOnePitch(ctx, bank, preset, groups, count);
   for (int k = 0; k < count; ++k) {
     BankVoiceGroup& area = out.voiceGroups[static_cast<std::size_t>(k)];
     const std::int32_t groupNumber = groups[static_cast<std::size_t>(k)];
@@ -428,11 +496,22 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
       if (voiceNumber != -1) {
         const InternalVoice* v = FindVoice(ctx, bank, voiceNumber, -1, -1);
         if (v == nullptr || v->status != kItemValid) return VoiceMissing(1295, voiceNumber);
-        const int sourceKey = EmuIAreaRootKey(ctx, preset, *g, slot, *v, count, k + 1, offset);
+        int sourceKey = EmuIAreaRootKey(ctx, preset, *g, slot, *v, count, k + 1, offset);
         nonTranspose += slot[kSlotNonTranspose] != 0 ? 1 : 0;
+        const bool otherMode = (slot[kSlotNonTranspose] != 0) != soundFixed;
+        const int areaKey = GetEmuIKeyArea(ctx, count, k + 1, kEmuIFieldOriginalKey);
         EmuIAreaPitch fit;
         r = FitEmuIAreaPitch(ctx, count, k + 1, sourceKey, P(*v, kVoiceTuning), resample, fit);
         if (!r.ok()) return r;
+        if (otherMode) {
+          const int moved = OtherModeSourceKey(ctx, preset, groupNumber, slot, count, k + 1, offset, sourceKey);
+          EmuIAreaPitch movedFit;
+          r = FitEmuIAreaPitch(ctx, count, k + 1, moved, P(*v, kVoiceTuning), resample, movedFit);
+          if (!r.ok()) return r;
+          // The fitting reckoned the sample's size with the copy of the
+          // unmoved key: the moved one is taken where it plays that copy.
+          if (movedFit.semitones == fit.semitones) sourceKey = moved, fit = movedFit;
+        }
         semitones[static_cast<std::size_t>(made)] = fit.semitones;
         int fitted = fit.fitted;
         // A pitch that follows the keys by another step than the Emulator
@@ -454,7 +533,16 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         const EmuIKeyCentsSpan keys = EmuIAreaKeysCentsOff(ctx, count, k + 1, fitted);
         if (std::max(std::abs(points.pointsOff + keys.below), std::abs(points.pointsOff + keys.above)) > kEmuIKeyOffCents)
           clamped = true;
-        areaPitch = {.count = count, .area = k + 1, .offset = offset, .cents = fitted, .pointsOff = points.pointsOff};
+        areaPitch = {.count = count,
+                     .area = k + 1,
+                     .offset = offset,
+                     .cents = fitted,
+                     .pointsOff = points.pointsOff,
+                     .otherMode = otherMode,
+                     .soundFixed = soundFixed,
+                     .areaKey = areaKey,
+                     .sourceKey = sourceKey,
+                     .tuning = P(*v, kVoiceTuning)};
         // A voice from an Emulator I sound votes with that sound's flag;
         // others by their release, when the preference converts it.
         if (v->naturalRelease >= 0)

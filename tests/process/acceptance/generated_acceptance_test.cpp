@@ -398,6 +398,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // attenuation's step.
       {24284, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // A zone of one pitch tuned 41 cents up on a sample the Emax-I holds
+      // at 44.1 kHz, which it plays no higher than its own pitch: named.
+      {2000004, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A kit key of one pitch in an Emulator I sound of areas that follow
+      // the keys, away from its area's original key.
+      {2000016, {kSamplerEmulatorI}},
   };
   return seeds;
 }
