@@ -187,6 +187,12 @@ void MeasureRateLosses(CallContext& ctx, std::int32_t rate, const HeldPointsOf& 
     f.coded = std::max(f.coded, ok ? items[i].codedDecibels : 0.0);
     f.gain = std::min(f.gain, ok ? std::min(items[i].decibels, items[i].madeGain) : 0.0);
     f.codedGain = std::min(f.codedGain, ok ? std::min(items[i].codedDecibels, items[i].codedGain) : 0.0);
+    // Near the mark each side is heard over its own loudest window, both
+    // ways: the target's run quieter there loses as much as one louder gains.
+    if (ok && items[i].ownPace > 0) {
+      f.loss = std::max(f.loss, items[i].madeGain);
+      f.coded = std::max(f.coded, items[i].codedGain);
+    }
     if (ok && !items[i].sides.empty()) {
       f.mix = std::max(f.mix, items[i].mixDecibels);
       f.rate = std::max(f.rate, items[i].decibels - items[i].mixDecibels);

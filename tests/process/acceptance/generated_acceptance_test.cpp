@@ -404,6 +404,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // A kit key of one pitch in an Emulator I sound of areas that follow
       // the keys, away from its area's original key.
       {2000016, {kSamplerEmulatorI}},
+      // An Emulator II noise loop held 1.6 cents sharp: its codes, over
+      // their own loudest 50 ms at that pace, 1.30 dB quieter, 1.50 with its
+      // attenuation's step (1.51 as the key plays), where the frames' window
+      // read 1.30 in all.
+      {24354, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
