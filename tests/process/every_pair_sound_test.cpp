@@ -10,7 +10,9 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -983,11 +985,12 @@ protected:
                                            [&](const InternalSample& s) { return s.number == VoiceSample(*voice); });
           if (sample == bank.samples.end()) continue;
           if (!sampleHz.contains(sample->wavPath)) sampleHz[sample->wavPath] = SineHz(WavSound(sample->wavPath));
-          // An area that does not transpose plays on every key what its
-          // first key plays.
-          int from = static_cast<int>(k);
-          while (slot[kVoiceSlotTransposition] == 1 && from > 0 && p.keyMap[static_cast<std::size_t>(from) - 1] == p.keyMap[k]) --from;
-          const double semitones = from - slot[kVoiceSlotOriginalKey] + VoiceTuning(*voice) / 100.0;
+          // An area that does not transpose plays its sample's own pitch,
+          // and its voice's tuning, on every key, whatever its original key:
+          // as an Emulator II layer at fixed pitch plays each key at the
+          // offset of no key (16), and a SoundFont zone of scale tuning 0.
+          const bool fixed = slot[kVoiceSlotTransposition] == 1;
+          const double semitones = (fixed ? 0 : static_cast<int>(k) - slot[kVoiceSlotOriginalKey]) + VoiceTuning(*voice) / 100.0;
           pitches[k] = sampleHz[sample->wavPath] * std::pow(2.0, semitones / 12);
         }
       }
@@ -1123,6 +1126,47 @@ TEST_F(ConversionPitchTest, EveryTargetPlaysEachKeyAtTheSoundFontsPitch) {
 // what the Emulator I plays on it, also the first key of the upper sound
 // and the last of the lower when a tuning moves their area's original key
 // beyond the 12 keys an Emulator II voice reaches.
+// The keys an Emulator II bank's report names for a transposition problem
+// ("Transposition problem in C1-->B1, C3-->B3 !", its lines run on), as
+// keys of the internal keyboard (C1 its key 15).
+std::set<int> KeysNamedForTransposition(const std::vector<std::string>& report) {
+  std::set<int> keys;
+  std::string text;
+  for (const std::string& l : report) text += l + " ";
+  const auto keyOf = [](const std::string& name) {
+    static const std::map<std::string, int> kNotes{{"C", 0}, {"C#", 1}, {"D", 2}, {"D#", 3}, {"E", 4},   {"F", 5},
+                                                   {"F#", 6}, {"G", 7}, {"G#", 8}, {"A", 9},  {"A#", 10}, {"B", 11}};
+    std::size_t digits = name.find_first_of("-0123456789");
+    const auto note = kNotes.find(name.substr(0, digits));
+    if (digits == std::string::npos || note == kNotes.end()) return -1;
+    return 12 * (std::stoi(name.substr(digits)) + 2) + note->second - 21;
+  };
+  for (std::size_t at = text.find("Transposition problem in "); at != std::string::npos;
+       at = text.find("Transposition problem in ", at + 1)) {
+    const std::size_t end = text.find('!', at);
+    std::string ranges = text.substr(at + 25, end == std::string::npos ? std::string::npos : end - at - 25);
+    for (char& c : ranges)
+      if (c == ',') c = ' ';
+    std::istringstream in(ranges);
+    for (std::string range; in >> range;) {
+      const std::size_t arrow = range.find("-->");
+      const int low = keyOf(range.substr(0, arrow)), high = arrow == std::string::npos ? low : keyOf(range.substr(arrow + 3));
+      for (int k = low; k >= 0 && k <= high; ++k) keys.insert(k);
+    }
+  }
+  return keys;
+}
+
+// The cents beyond the Emulator II's fine tuning of a key an area that
+// does not transpose plays at `hz` (a sine of 50 points at 27,778 Hz): a
+// layer at fixed pitch takes its tuning from its voice alone.
+double BeyondEiiTuning(CallContext& ctx, double hz) {
+  FamilyTuningRange range;
+  EXPECT_TRUE(GetTuningRangeForFamily(ctx, kSamplerEmulatorII, -1, 0, kPresetKeyCount - 1, 0, 1, range).ok());
+  const double cents = 1200 * std::log2(hz / (27778.0 / 50));
+  return std::max({0.0, cents - range.highest, range.lowest - cents});
+}
+
 TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
   BuildMuLawTable();
   const CodecTable& table = MuLawTable();
@@ -1204,11 +1248,14 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
     ASSERT_TRUE(emu1->result.ok()) << t.name << ": " << emu1->result.text;
     const std::vector<double> source = KeyPitches(*emu1);
     ResultRecord r;
-    const std::vector<std::string> made = ConvertAsProcess(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r);
+    std::vector<std::string> report;
+    const std::vector<std::string> made =
+        ConvertAsProcess(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r, 0, &report);
     ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
     const std::unique_ptr<Loaded> eii = Load(kSamplerEmulatorII, folder + "_2", made.front());
     ASSERT_TRUE(eii->result.ok()) << t.name << ": " << eii->result.text;
     const std::vector<double> played = KeyPitches(*eii);
+    const std::set<int> named = KeysNamedForTransposition(report);
     int keys = 0;
     for (int k = 0; k < kPresetKeyCount; ++k) {
       const double want = source[static_cast<std::size_t>(k)], got = played[static_cast<std::size_t>(k)];
@@ -1216,9 +1263,15 @@ TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
       ++keys;
       EXPECT_GT(got, 0) << t.name << ": key " << k << " plays nothing";
       if (got > 0) {
-        EXPECT_LE(std::abs(1200 * std::log2(got / want)), 20)
-            << t.name << ": key " << k << " plays " << got << " Hz for " << want << " ("
-            << 1200 * std::log2(got / want) << " cents)";
+        // An area that does not transpose, tuned further than the Emulator
+        // II's fine tuning: off by what that leaves, and named.
+        const double beyond = t.mode == 2 ? BeyondEiiTuning(ctx, want) : 0;
+        const double off = std::abs(1200 * std::log2(got / want));
+        EXPECT_LE(off, 20 + beyond) << t.name << ": key " << k << " plays " << got << " Hz for " << want << " ("
+                                    << 1200 * std::log2(got / want) << " cents)";
+        if (off > 20) {
+          EXPECT_TRUE(named.contains(k)) << t.name << ": key " << k << " off " << off << " cents, not named";
+        }
       }
     }
     EXPECT_EQ(keys, 49) << t.name << ": the keys of both sounds play";
@@ -1373,11 +1426,14 @@ TEST_F(ConversionPitchTest, EmulatorIDisksPlayEveryKeyAtItsTuningWordsPitchOnThe
     // The bank's own translation plays what the disk does.
     const std::vector<double> source = KeyPitches(*emu1);
     ResultRecord r;
-    const std::vector<std::string> made = ConvertAsProcess(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r);
+    std::vector<std::string> report;
+    const std::vector<std::string> made =
+        ConvertAsProcess(kSamplerEmulatorI, emu1.get(), nullptr, kSamplerEmulatorII, folder + "_2", &r, 0, &report);
     ASSERT_TRUE(r.ok() && !made.empty()) << t.name << ": " << r.text;
     const std::unique_ptr<Loaded> eii = Load(kSamplerEmulatorII, folder + "_2", made.front());
     ASSERT_TRUE(eii->result.ok()) << t.name << ": " << eii->result.text;
     const std::vector<double> played = KeyPitches(*eii);
+    const std::set<int> named = KeysNamedForTransposition(report);
     int keys = 0;
     for (int k = 0; k < kPresetKeyCount; ++k) {
       const double want = disk[static_cast<std::size_t>(k)];
@@ -1389,9 +1445,16 @@ TEST_F(ConversionPitchTest, EmulatorIDisksPlayEveryKeyAtItsTuningWordsPitchOnThe
         }
         EXPECT_GT(got, 0) << t.name << ": key " << k << " plays nothing on " << what;
         if (got > 0) {
-          EXPECT_LE(std::abs(1200 * std::log2(got / want)), 20)
-              << t.name << ": key " << k << " plays " << got << " Hz on " << what << " for " << want << " ("
-              << 1200 * std::log2(got / want) << " cents)";
+          // The Emulator II's layer at fixed pitch holds its fine tuning's
+          // range alone: beyond it a key is off by the rest, and named.
+          const bool onEii = std::string(what) == "the Emulator II";
+          const double beyond = onEii && t.mode == 2 ? BeyondEiiTuning(ctx, want) : 0;
+          const double off = std::abs(1200 * std::log2(got / want));
+          EXPECT_LE(off, 20 + beyond) << t.name << ": key " << k << " plays " << got << " Hz on " << what << " for " << want
+                                      << " (" << 1200 * std::log2(got / want) << " cents)";
+          if (off > 20) {
+            EXPECT_TRUE(named.contains(k)) << t.name << ": key " << k << " off " << off << " cents on " << what << ", not named";
+          }
         }
       }
       keys += want > 0 ? 1 : 0;

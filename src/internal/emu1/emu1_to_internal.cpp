@@ -94,7 +94,9 @@ ResultRecord MakeInternalVoiceFromEmuI(CallContext& ctx, const BankRecord& bank,
   int remainder = 0, shift = 0;
   r = SplitCentsToSemitones(ctx, e.params[kEmuIVoiceTuning], &remainder, &shift);
   if (!r.ok()) return r;
-  p[kVoiceTuning] = remainder;
+  // A sound that does not transpose plays one pitch an area: no key can take
+  // the semitones, so the voice keeps its whole tuning.
+  p[kVoiceTuning] = sound.params[kEmuISoundMode] == 2 ? e.params[kEmuIVoiceTuning] : remainder;
   p[kVoiceKeyboardSolo] = sound.params[kEmuISoundMode] == 1 ? 1 : 0;
   VoiceSample(v) = sample->number;
   p[kVoiceLoopEnable] = p[kVoiceLeftEnable] = p[kVoiceRightEnable] = 1;
@@ -136,11 +138,15 @@ ResultRecord MakeVoicegroupFromEmuIKeyArea(CallContext& ctx, const BankPreset* s
     r = SplitCentsToSemitones(ctx, e->params[kEmuIVoiceTuning], &remainder, &shift);
     if (!r.ok()) return r;
     // A sound of the non-transpose mode plays on every key of an area what
-    // its original key plays; a slot that does not transpose plays what its
-    // run's first key plays: the area's lowest key takes that pitch.
-    const bool fixed = g.priSlot[kSlotNonTranspose] == 1;
-    const int played = fixed ? area->values[kEmuIAreaLowKey] : e->params[kEmuIVoiceOriginalKey];
-    g.priSlot[kSlotOriginalKey] = played + keyOffset + shift;
+    // its original key plays, the voice's whole tuning (the voice holds it).
+    // A slot that does not transpose is read by some targets as playing its
+    // sample's own pitch, by others as playing what its run's first key
+    // plays: the area's lowest key is both.
+    if (g.priSlot[kSlotNonTranspose] == 1) {
+      g.priSlot[kSlotOriginalKey] = area->values[kEmuIAreaLowKey] + keyOffset;
+      return r;
+    }
+    g.priSlot[kSlotOriginalKey] = e->params[kEmuIVoiceOriginalKey] + keyOffset + shift;
   }
   return r;
 }

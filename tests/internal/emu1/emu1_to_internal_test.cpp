@@ -101,6 +101,37 @@ TEST_F(Emu1ToInternal, TuningsBecomeOriginalKeys) {
   EXPECT_EQ(o.bank.voices[0].parameters[kVoiceFilterCutoff], 20000);
 }
 
+// A sound of the non-transpose mode plays its sample at the area's tuning
+// on every key of the area: its voices keep the whole tuning, and each area
+// starts its run at its own pitch (its original key its lowest key), as a
+// slot that does not transpose is read however a target plays one.
+TEST_F(Emu1ToInternal, ANonTransposeSoundKeepsItsWholeTuning) {
+  // The two areas of the lower sound: keys 15-26 and 27-38, original keys 22 and 34.
+  const struct {
+    int mode, cents, tuning, firstKey, secondKey;
+  } cases[] = {
+      {2, 150, 150, 15, 27}, {2, -160, -160, 15, 27}, {2, 55, 55, 15, 27},
+      {2, 40, 40, 15, 27},   {0, 55, -45, 21, 33},    {0, -160, 40, 24, 36},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " cents " << c.cents);
+    BankRecord source = Load(MakeEmu1Bank(Sound({{400}, {400}}, c.mode), Sound({{400}}, c.mode)), kImageTypeEmuIBank);
+    source.presets[0].voices[0].params[kEmuIVoiceTuning] = c.cents;
+    source.presets[0].voices[1].params[kEmuIVoiceTuning] = c.cents;
+    Outcome o;
+    o.result =
+        GenerateEmulatorIBank(ctx, source, Location("SRC.EIB", kImageTypeEmuIBank), 0, 0, &o.bank, o.wavs, &o.count, {});
+    ASSERT_TRUE(o.result.ok()) << o.result.text;
+    const InternalPreset& p = Preset(o);
+    for (int area = 0; area < 2; ++area) {
+      const InternalVoicegroup& g = p.voicegroups[static_cast<std::size_t>(area + 1)];
+      EXPECT_EQ(o.bank.voices[static_cast<std::size_t>(area)].parameters[kVoiceTuning], c.tuning);
+      EXPECT_EQ(g.priSlot[kSlotNonTranspose], c.mode == 2 ? 1 : 0);
+      EXPECT_EQ(g.priSlot[kSlotOriginalKey], area == 0 ? c.firstKey : c.secondKey);
+    }
+  }
+}
+
 TEST_F(Emu1ToInternal, NaturalReleaseTakesTheSampleDuration) {
   for (int pref : {0, 1}) {
     Prefs().NaturalReleaseConversion = pref;

@@ -4,7 +4,9 @@
 // highest rate no higher than its own pitch cannot play such a zone tuned
 // up; and a sound whose key areas all share one way of following the keys
 // plays a zone of one pitch among zones that follow them (or the reverse)
-// the other way.
+// the other way. Read back through QORV's own reader, each key of the bank
+// plays as the bank's bytes play it: a zone of one pitch tuned more than
+// half a semitone away keeps its whole tuning.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -20,9 +22,9 @@
 namespace qorv {
 namespace {
 
-// One zone: its key range, root, scale tuning and fine tune.
+// One zone: its key range, root, scale tuning, fine and coarse tune.
 struct FixedZone {
-  int low, high, root, scale, fine;
+  int low, high, root, scale, fine, coarse;
 };
 struct FixedShape {
   const char* name;
@@ -36,19 +38,23 @@ std::vector<FixedZone> FixedKit(int odd, bool oddFixed) {
   std::vector<FixedZone> zones;
   for (int key = 36; key <= 47; ++key) {
     const bool fixed = (key == odd) == oddFixed;
-    zones.push_back({key, key, 40 + key % 7, fixed ? 0 : 100, fixed ? 36 : 0});
+    zones.push_back({key, key, 40 + key % 7, fixed ? 0 : 100, fixed ? 36 : 0, 0});
   }
   return zones;
 }
 
 const std::vector<FixedShape>& FixedShapes() {
   static const std::vector<FixedShape> cases{
-      {"UpOnKeys33To44", {{33, 44, 46, 0, 41}}},
-      {"DownOnKeys33To44", {{33, 44, 46, 0, -41}}},
-      {"UpOnEveryKey", {{0, 127, 90, 0, 31}}},
+      {"UpOnKeys33To44", {{33, 44, 46, 0, 41, 0}}},
+      {"DownOnKeys33To44", {{33, 44, 46, 0, -41, 0}}},
+      {"UpOnEveryKey", {{0, 127, 90, 0, 31, 0}}},
       {"OneFixedKeyInAKit", FixedKit(43, true)},
       {"OneFixedKeyAtTheKitsTop", FixedKit(47, true)},
       {"OneFollowingKeyInAFixedKit", FixedKit(43, false)},
+      {"Up70OnKeys36To59", {{36, 59, 46, 0, 70, 0}}},
+      {"Down61OnKeys36To59", {{36, 59, 46, 0, -61, 0}}},
+      {"Up55OnKeys56To59", {{56, 59, 57, 0, 55, 0}}},
+      {"Up3SemitonesOnKeys48To51", {{48, 51, 50, 0, 0, 3}}},
   };
   return cases;
 }
@@ -67,6 +73,7 @@ po::Bytes FixedPitchFont(CallContext& ctx, const FixedShape& c) {
                       {kSf2OpOverridingRootKey, z.root},
                       {kSf2OpScaleTuning, z.scale},
                       {kSf2OpFineTune, z.fine},
+                      {kSf2OpCoarseTune, z.coarse},
                       {kSf2OpSampleModes, 0},
                       {kSf2OpSampleId, s}});
   }
@@ -83,7 +90,7 @@ void PrintTo(const FixedTargetCase& c, std::ostream* out) {
   *out << Letters(Targets()[c.target].name) << " " << FixedShapes()[c.shape].name;
 }
 
-class FixedPitchZone : public GmAcceptanceTest, public ::testing::WithParamInterface<FixedTargetCase> {};
+class FixedPitchZone : public GmReadBackTest, public ::testing::WithParamInterface<FixedTargetCase> {};
 
 TEST_P(FixedPitchZone, EveryKeyOffIsNamed) {
   const Target& t = Targets()[GetParam().target];
@@ -97,6 +104,14 @@ TEST_P(FixedPitchZone, EveryKeyOffIsNamed) {
   const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
   EXPECT_EQ(judged.size(), 1u) << report;
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+}
+
+TEST_P(FixedPitchZone, ReadBackPlaysAsTheBank) {
+  const Target& t = Targets()[GetParam().target];
+  const ReadBackJudged r = JudgeReadBack(FixedPitchFont(app.ctx, FixedShapes()[GetParam().shape]), t);
+  EXPECT_GT(r.judged, 0);
+  EXPECT_TRUE(r.offs.empty()) << t.name << ": " << r.offs.size() << " faults on the " << r.judged << " keys judged\n"
+                              << Describe(r.offs);
 }
 
 std::vector<FixedTargetCase> FixedTargetCases() {
