@@ -410,6 +410,13 @@ const std::vector<CiSeed>& CiSeeds() {
       // read 1.30 in all.
       {24354, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // Emulator I sounds that do not transpose, an area tuned 61 cents
+      // down (one area) or 55 up (the top of six): read back, each area
+      // plays its whole tuning, no semitone away.
+      {2000003, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      {2000329, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
