@@ -1167,6 +1167,25 @@ double BeyondEiiTuning(CallContext& ctx, double hz) {
   return std::max({0.0, cents - range.highest, range.lowest - cents});
 }
 
+// The judge's reading of the report: the keys its lines name, run on over
+// lines, and no other; and how far a fixed layer's tuning lies beyond what
+// the Emulator II holds (none within it, so a key off there is a fault).
+TEST_F(ConversionPitchTest, EmulatorIIReportLinesNameTheirKeysAlone) {
+  const std::vector<std::string> report{"      P01 SRC          (original: LwUp)   Transposition problem in C1-->B1,",
+                                        "        C3-->B3, F#4 !", "      P02 OTHER        (original: LwUp)"};
+  std::set<int> want;
+  for (int k = 15; k <= 26; ++k) want.insert(k);
+  for (int k = 39; k <= 50; ++k) want.insert(k);
+  want.insert(57);
+  EXPECT_EQ(KeysNamedForTransposition(report), want);
+  EXPECT_TRUE(KeysNamedForTransposition({"      P01 SRC          (original: LwUp)"}).empty());
+  const double own = 27778.0 / 50;
+  EXPECT_NEAR(BeyondEiiTuning(ctx, own * std::pow(2.0, -100 / 1200.0)), 50, 1e-6);
+  EXPECT_NEAR(BeyondEiiTuning(ctx, own * std::pow(2.0, 60 / 1200.0)), 12, 1e-6);
+  EXPECT_EQ(BeyondEiiTuning(ctx, own * std::pow(2.0, -40 / 1200.0)), 0);
+  EXPECT_EQ(BeyondEiiTuning(ctx, own), 0);
+}
+
 TEST_F(ConversionPitchTest, EmulatorIBanksKeepEveryKeysPitchOnTheEmulatorII) {
   BuildMuLawTable();
   const CodecTable& table = MuLawTable();
