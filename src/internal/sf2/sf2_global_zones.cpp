@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <unordered_map>
 
 #include "base/format.h"
@@ -46,6 +47,11 @@ bool SameRouting(const Sf2Modulator& a, const Sf2Modulator& b) {
   return a.source.rawLow == b.source.rawLow && a.source.rawHigh == b.source.rawHigh &&
          a.amountSource.rawLow == b.amountSource.rawLow && a.amountSource.rawHigh == b.amountSource.rawHigh &&
          a.destination == b.destination;
+}
+
+// What SameRouting compares.
+std::array<std::int32_t, 5> RoutingKey(const Sf2Modulator& m) {
+  return {m.source.rawLow, m.source.rawHigh, m.amountSource.rawLow, m.amountSource.rawHigh, m.destination};
 }
 
 // What SameModulator compares of two modulators of one status.
@@ -139,9 +145,16 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
   Sf2ModulatorTallyList mods;
   std::map<std::array<std::int32_t, 3>, std::size_t> genAt;
   std::map<std::array<std::int32_t, 11>, std::size_t> modAt;
+  // A zone may hold one modulator twice: each tally and routing counts the
+  // zones that hold it, so that a routing moves only where every zone holds
+  // one (two zones of four, each holding a velocity to level of 0 twice,
+  // once moved it over the others' default).
+  std::map<std::array<std::int32_t, 5>, std::int32_t> zonesOfRouting;
   ResultRecord r = InitResultRecord();
   for (const std::size_t z : zones) {
     const Sf2Zone zone = bank.instrumentZones[z];
+    std::set<std::size_t> talliedHere;
+    std::set<std::array<std::int32_t, 5>> routedHere;
     r = ForZoneItems(zone, bank.instrumentGenerators, zone.firstGenerator, zone.generatorCount, 939, "Generator",
                      [&](Sf2Generator& x) {
                        if (x.status != kSf2ItemKept) return;
@@ -159,7 +172,9 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
     r = ForZoneItems(zone, bank.instrumentModulators, zone.firstModulator, zone.modulatorCount, 940, "Modulator",
                      [&](Sf2Modulator& x) {
                        if (x.status != kSf2ItemKept) return;
+                       if (routedHere.insert(RoutingKey(x)).second) ++zonesOfRouting[RoutingKey(x)];
                        const auto [at, fresh] = modAt.try_emplace(ModulatorKey(x), mods.size());
+                       if (!talliedHere.insert(at->second).second) return;
                        if (!fresh) {
                          ++mods[at->second].occurrences;
                          return;
@@ -212,16 +227,14 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
   }
   for (std::size_t i = 0; i < mods.size(); ++i) {
     if (mods[i].pending == 0) continue;
-    std::int32_t sum = 0;
     const Sf2ModulatorTally* winner = nullptr;
     for (std::size_t k = i; k < mods.size(); ++k) {
       if (!SameRouting(mods[k].modulator, mods[i].modulator)) continue;
       mods[k].pending = 0;
-      sum += mods[k].occurrences;
       if (mods[k].occurrences > 2 && (winner == nullptr || mods[k].occurrences > winner->occurrences))
         winner = &mods[k];
     }
-    if (winner == nullptr || sum != zoneCount) continue;
+    if (winner == nullptr || zonesOfRouting[RoutingKey(mods[i].modulator)] != zoneCount) continue;
     Sf2Modulator copy = winner->modulator;
     copy.number = nextMod++;
     copy.status = kSf2ItemKept;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "samplers/sf2/sf2_generator_rules.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -75,6 +78,59 @@ TEST_F(GlobalZones, VelocityRangesStayLocal) {
   ASSERT_EQ(bank.instrumentZones.size(), 4u);
   EXPECT_EQ(Amount(bank, bank.instrumentZones[0], kSf2OpVelRange), -1);
   for (std::size_t z = 1; z < 4; ++z) EXPECT_EQ(Amount(bank, bank.instrumentZones[z], kSf2OpVelRange), 0) << z;
+}
+
+// The amount a zone's modulator of the routing plays with: its own where it
+// holds one, else the global zone's, else the format's default (0 for none).
+std::int32_t PlayedModulatorAmount(const Sf2Bank& bank, std::size_t zone, std::uint16_t source, int destination,
+                                   std::int32_t fallback) {
+  const auto own = [&](const Sf2Zone& z) -> std::optional<std::int32_t> {
+    for (std::int32_t m = 0; m < z.modulatorCount; ++m) {
+      const Sf2Modulator& mod = bank.instrumentModulators[static_cast<std::size_t>(z.firstModulator + m)];
+      if (mod.destination == destination && (mod.source.rawLow | mod.source.rawHigh << 8) == source) return mod.amount;
+    }
+    return std::nullopt;
+  };
+  if (const auto local = own(bank.instrumentZones[zone])) return *local;
+  if (bank.instrumentZones[0].isGlobal == 1)
+    if (const auto global = own(bank.instrumentZones[0])) return *global;
+  return fallback;
+}
+
+// Zones that hold a modulator twice count once: two zones of three that
+// each hold a switched-off velocity to level twice moved it into the
+// global zone, and the third, at the default, played no velocity.
+TEST_F(GlobalZones, AModulatorMovesOnlyWhereEveryZoneHoldsIt) {
+  constexpr std::uint16_t kVelocityToLevel = 0x0502;
+  struct Case {
+    std::vector<int> twice; // per zone: 1 holds the switched-off modulator twice, 0 the default once
+    std::vector<std::int32_t> played; // per zone
+  };
+  const std::vector<Case> cases{
+      {{0, 1, 1}, {960, 0, 0}},
+      {{0, 0, 1, 1}, {960, 960, 0, 0}},
+      {{0, 0, 0, 1, 1, 1}, {960, 960, 960, 0, 0, 0}},
+      {{1, 1, 1}, {0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    BankBuilder b;
+    b.Sample("S", 1000, 0, 500);
+    b.Instrument("I");
+    for (std::size_t k = 0; k < c.twice.size(); ++k) {
+      std::vector<sf2test::Mod> mods{{kVelocityToLevel, kSf2OpInitialAttenuation, c.twice[k] == 1 ? 0 : 960}};
+      if (c.twice[k] == 1) mods.push_back(mods.front());
+      b.InstrumentZone({{kSf2OpKeyRange, static_cast<int>(k * 10), static_cast<int>(k * 10 + 9)}, {kSf2OpSampleId, 0}}, mods);
+    }
+    b.Finish(ctx);
+    Sf2InstrumentItemCounts counts;
+    const ResultRecord r = BuildSf2GlobalInstrumentZones(ctx, b.bank, counts, {});
+    ASSERT_TRUE(r.ok()) << r.text;
+    std::vector<std::int32_t> played;
+    for (std::size_t z = 0; z < b.bank.instrumentZones.size(); ++z)
+      if (b.bank.instrumentZones[z].isGlobal == 0)
+        played.push_back(PlayedModulatorAmount(b.bank, z, kVelocityToLevel, kSf2OpInitialAttenuation, 960));
+    EXPECT_EQ(played, c.played) << c.twice.size() << " zones";
+  }
 }
 
 } // namespace
