@@ -410,6 +410,16 @@ const std::vector<CiSeed>& CiSeeds() {
       // read 1.30 in all.
       {24354, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // Emulator I areas over keys of zones whose pitch follows the keys by
+      // another step than a semitone, that play another zone's sample there,
+      // up to 21 dB from the key's own (a stereo pair's sides' powers added
+      // among them): named for their key assignment.
+      {2000009, {kSamplerEmulatorI}},
+      {2000023, {kSamplerEmulatorI}},
+      {2000037, {kSamplerEmulatorI}},
+      {2000435, {kSamplerEmulatorI}},
+      {2000485, {kSamplerEmulatorI}},
+      {2000555, {kSamplerEmulatorI}},
   };
   return seeds;
 }
