@@ -197,6 +197,20 @@ VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
   };
 }
 
+// "envelope" for a voice whose envelope reaches its sustain within 50 ms,
+// 1.5 dB or more below its peak: the Emulator I holds no envelope, and its
+// samples take the voice halfway between the two, below the level of its
+// points.
+VoiceLevelReason EmuIEnvelopeLevelReason() {
+  return [](const InternalVoice& v) -> std::vector<std::string> {
+    const auto& q = v.parameters;
+    if (std::int64_t{q[kHeardAttack]} + q[kHeardHold] + q[kHeardDecay] >= 50) return {};
+    const std::int32_t held = q[kHeardSustain], sustain = held < 0 ? 100000 : std::min(held, 100000);
+    if (-20 * std::log10((100000.0 + sustain) / 200000.0) < kLevelNamedDb) return {};
+    return {"envelope"};
+  };
+}
+
 // By key of a preset, the reasons of the voice the banks play it with
 // (`played`): a sound's area plays one voice on all its keys, where the
 // source may play others of the same sound on some (which is no key
@@ -891,7 +905,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     return nothing.contains(v.number) ? std::vector<std::string>{"too few points"} : std::vector<std::string>{};
   };
   const VoiceLevelReason held = BothLevelReasons(
-      playedAsNothing, BothLevelReasons(EmuIAmplificationReason(targets), pointsLoss));
+      playedAsNothing, BothLevelReasons(BothLevelReasons(EmuIAmplificationReason(targets), EmuIEnvelopeLevelReason()), pointsLoss));
   return WriteFramedTranslationReport(
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,

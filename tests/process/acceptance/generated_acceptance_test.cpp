@@ -420,6 +420,15 @@ const std::vector<CiSeed>& CiSeeds() {
       {2000435, {kSamplerEmulatorI}},
       {2000485, {kSamplerEmulatorI}},
       {2000555, {kSamplerEmulatorI}},
+      // Emulator I voices whose envelopes fall to a sustain within 50 ms,
+      // their samples taken halfway down to it, up to 6 dB below the
+      // points' level: named for their envelope.
+      {2000001, {kSamplerEmulatorI}},
+      {2000048, {kSamplerEmulatorI}},
+      {2000453, {kSamplerEmulatorI}},
+      {2000480, {kSamplerEmulatorI}},
+      {2000487, {kSamplerEmulatorI}},
+      {2000559, {kSamplerEmulatorI}},
   };
   return seeds;
 }
