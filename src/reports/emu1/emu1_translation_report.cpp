@@ -28,6 +28,11 @@ namespace qorv {
 
 namespace {
 
+// The internal voice's words its level is heard by: its envelope's
+// attack, hold and decay (ms), its sustain (thousandths of a percent), its
+// attenuation (dB).
+constexpr int kHeardAttack = 0, kHeardHold = 1, kHeardDecay = 2, kHeardSustain = 3, kHeardAttenuation = 25;
+
 // Merged for the stereo to mono conversion, or replaced by the stereo
 // handling: both live on in another item.
 constexpr std::int32_t kEmuIMergedItem = 514;
@@ -189,6 +194,20 @@ VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
     const auto found = gains->find({v.sourcePresetNumber, v.sourceVoiceNumber});
     if (found == gains->end() || found->second < 189) return {};
     return {"amplification"};
+  };
+}
+
+// "envelope" for a voice whose envelope reaches its sustain within 50 ms,
+// 1.5 dB or more below its peak: the Emulator I holds no envelope, and its
+// samples take the voice halfway between the two, below the level of its
+// points.
+VoiceLevelReason EmuIEnvelopeLevelReason() {
+  return [](const InternalVoice& v) -> std::vector<std::string> {
+    const auto& q = v.parameters;
+    if (std::int64_t{q[kHeardAttack]} + q[kHeardHold] + q[kHeardDecay] >= 50) return {};
+    const std::int32_t held = q[kHeardSustain], sustain = held < 0 ? 100000 : std::min(held, 100000);
+    if (-20 * std::log10((100000.0 + sustain) / 200000.0) < kLevelNamedDb) return {};
+    return {"envelope"};
   };
 }
 
@@ -491,6 +510,104 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
   };
 }
 
+// The power a source voice plays a key of its preset with at the top
+// velocity, over the loudest 50 ms the key hears of its points: its
+// attenuation, and under an envelope that reaches its sustain at once
+// halfway between its peak and its sustain, as the conversion weighs a
+// voice; a mono mix of a stereo pair, or a stereo sample, at its sides'
+// powers added, as the source plays the pair. 0 where the voice does not
+// play the key or its points cannot be read.
+double EmuISourceVoiceKeyPower(CallContext& ctx, const InternalBank& bank, const InternalPreset& preset,
+                               const InternalVoice& v, int key, std::map<std::string, WavPoints>& files) {
+  const SampleInfo* s = HasOwnSample(v) ? &v.ownSample : nullptr;
+  for (const InternalSample& each : bank.samples)
+    if (s == nullptr && each.number == VoiceSample(v)) s = &each;
+  double cents = 0;
+  if (s == nullptr || s->sampleRate <= 0 || !EmuISourceKeyCents(preset, v, key, &cents)) return 0;
+  double power = 0;
+  const auto add = [&](const std::string& path) {
+    SampleInfo side = *s;
+    side.wavPath = path;
+    double p = 0;
+    WavPoints& points = KeptWavPoints(ctx, files, path);
+    if (!WavKeyPowerAt(points, side, std::exp2(cents / 1200), &p) || p <= 0) return false;
+    // The measure is its channels' mean: a stereo file of both sides plays both.
+    power += p * points.channels;
+    return true;
+  };
+  if (s->mixedFrom.empty() ? !add(s->wavPath)
+                           : !std::all_of(s->mixedFrom.begin(), s->mixedFrom.end(), add))
+    return 0;
+  const std::int32_t db = v.parameters[kHeardAttenuation];
+  double gain = std::pow(10.0, -(CentibelsStandFor(v.attenuationCentibels, db) ? v.attenuationCentibels : 10 * std::max(db, 0)) / 200.0);
+  if (std::int64_t{v.parameters[kHeardAttack]} + v.parameters[kHeardHold] + v.parameters[kHeardDecay] < 50) {
+    const std::int32_t held = v.parameters[kHeardSustain], sustain = held < 0 ? 100000 : std::min(held, 100000);
+    gain *= (100000.0 + sustain) / 200000.0;
+  }
+  return power * gain * gain;
+}
+
+// "key assignment" for the keys of the sounds' areas that the source plays
+// with other voices than the area's, where the area's sample, as its
+// writer laid it and at the pace the area plays the key, is heard 1.5 dB or
+// more off what those voices play there together: the area plays its one
+// sample on all its keys, at that sample's level. By source preset, then key.
+PresetKeyLevelReasons EmuIAssignedKeyLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
+  const auto [presets, voiceOf] = EmuISourceItems(bank);
+  std::map<std::string, WavPoints> files;
+  for (const BankRecord& target : targets)
+    for (const BankPreset& sound : target.presets) {
+      std::int32_t alternate = -1, index = -1;
+      SplitGroupedId(ctx, sound.auxNumber, &alternate, &index);
+      const auto preset = presets.find(alternate);
+      if (preset == presets.end() || index < 0) continue;
+      const InternalPreset& p = *preset->second;
+      int lowest = 0, highest = 0;
+      GetEmuITuningLimits(sound.params[kEmuISoundAreaCount], &lowest, &highest);
+      const bool transposes = sound.params[kEmuISoundMode] != 2;
+      const int offset = index == 1 ? kEmuIUpperShift : 0;
+      for (const BankVoiceGroup& area : sound.voiceGroups) {
+        const BankVoice* played = EmuIAreaVoice(sound, area);
+        const BankSample* sample = played == nullptr ? nullptr : EmuIVoiceBankSample(target, *played);
+        const auto v = played == nullptr ? voiceOf.end() : voiceOf.find({played->auxNumber1, played->auxNumber2});
+        if (sample == nullptr || sample->status != kStatusValid || v == voiceOf.end()) continue;
+        WavPoints coded;
+        SampleInfo heard;
+        bool read = false;
+        const int tuning = std::clamp(played->params[kEmuIVoiceTuning], lowest, highest);
+        const int areaNumber = static_cast<int>(&area - sound.voiceGroups.data()) + 1;
+        const auto [low, high] = EmuIAreaKeys(ctx, sound, area);
+        for (int k = low; k <= high; ++k) {
+          const int key = k + offset;
+          double cents = 0;
+          if (key < 0 || key >= kPresetKeyCount || EmuISourceKeyCents(p, *v->second, key, &cents)) continue;
+          const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)];
+          double source = 0;
+          for (const InternalVoicegroup& g : p.voicegroups) {
+            if (group < 0 || g.number != group) continue;
+            for (const std::int32_t number : {g.priVoice, g.secVoice})
+              for (const InternalVoice& each : bank.voices)
+                if (number >= 0 && each.number == number) source += EmuISourceVoiceKeyPower(ctx, bank, p, each, key, files);
+          }
+          if (source <= 0) continue;
+          if (!read && !(read = EmuIHeldAreaPoints(ctx, *sample, true, &coded, &heard))) break;
+          const double pace =
+              std::exp2(((transposes ? tuning + 100.0 * (k - area.values[kEmuIAreaOriginalKey]) : tuning) +
+                         EmuIAreaKeyCentsOff(ctx, sound.params[kEmuISoundAreaCount], areaNumber, tuning, k)) /
+                        1200);
+          double held = 0;
+          if (!WavKeyPowerAt(coded, heard, pace, &held) || held <= 0) continue;
+          if (std::abs(10 * std::log10(held / source)) >= kLevelNamedDb) (*byPreset)[preset->first][key] = {"key assignment"};
+        }
+      }
+    }
+  return [byPreset](const InternalPreset& p) {
+    const auto found = byPreset->find(p.sourceNumber);
+    return found == byPreset->end() ? std::map<int, std::vector<std::string>>{} : found->second;
+  };
+}
+
 // The reasons of both by key, each once, in their order.
 PresetKeyLevelReasons EmuIBothKeyReasons(PresetKeyLevelReasons first, PresetKeyLevelReasons second) {
   return [first = std::move(first), second = std::move(second)](const InternalPreset& p) {
@@ -788,7 +905,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     return nothing.contains(v.number) ? std::vector<std::string>{"too few points"} : std::vector<std::string>{};
   };
   const VoiceLevelReason held = BothLevelReasons(
-      playedAsNothing, BothLevelReasons(EmuIAmplificationReason(targets), pointsLoss));
+      playedAsNothing, BothLevelReasons(BothLevelReasons(EmuIAmplificationReason(targets), EmuIEnvelopeLevelReason()), pointsLoss));
   return WriteFramedTranslationReport(
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,
@@ -799,8 +916,9 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
       KeyAreaReasons{.level = nullptr,
                      .velocity = nullptr,
                      .keyLevel = EmuIHeldPointsReasons(ctx, bank, targets,
-                                                       EmuIBothKeyReasons(EmuIPlayedKeyReasons(ctx, bank, targets, held),
-                                                                          EmuIPitchLevelReasons(ctx, bank, targets))),
+                                                       EmuIBothKeyReasons(EmuIBothKeyReasons(EmuIPlayedKeyReasons(ctx, bank, targets, held),
+                                                                                             EmuIPitchLevelReasons(ctx, bank, targets)),
+                                                                          EmuIAssignedKeyLevelReasons(ctx, bank, targets))),
                      .weighsVoices = nullptr});
 }
 

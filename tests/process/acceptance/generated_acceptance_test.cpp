@@ -432,6 +432,25 @@ const std::vector<CiSeed>& CiSeeds() {
       // zone over the other zones' default.
       {2000309, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
+      // Emulator I areas over keys of zones whose pitch follows the keys by
+      // another step than a semitone, that play another zone's sample there,
+      // up to 21 dB from the key's own (a stereo pair's sides' powers added
+      // among them): named for their key assignment.
+      {2000009, {kSamplerEmulatorI}},
+      {2000023, {kSamplerEmulatorI}},
+      {2000037, {kSamplerEmulatorI}},
+      {2000435, {kSamplerEmulatorI}},
+      {2000485, {kSamplerEmulatorI}},
+      {2000555, {kSamplerEmulatorI}},
+      // Emulator I voices whose envelopes fall to a sustain within 50 ms,
+      // their samples taken halfway down to it, up to 6 dB below the
+      // points' level: named for their envelope.
+      {2000001, {kSamplerEmulatorI}},
+      {2000048, {kSamplerEmulatorI}},
+      {2000453, {kSamplerEmulatorI}},
+      {2000480, {kSamplerEmulatorI}},
+      {2000487, {kSamplerEmulatorI}},
+      {2000559, {kSamplerEmulatorI}},
   };
   return seeds;
 }
