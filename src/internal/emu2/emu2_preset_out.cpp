@@ -99,15 +99,18 @@ void FitEiiOctaves(std::vector<BankVoiceGroup>& groups, std::int32_t* validCount
         const std::int32_t root = g.values[rootAt];
         const std::int32_t lo = std::clamp(root - 12, kEiiFirstKey, kEiiLastKey);
         const std::int32_t hi = std::clamp(root + 12, kEiiFirstKey, kEiiLastKey);
+        const bool fixed = g.values[EiiLayerBase(layer)] != 0;
         const std::int32_t low = g.values[0];
-        const std::int32_t high = g.values[EiiLayerBase(layer)] != 0 ? low : g.values[1];
+        const std::int32_t high = fixed ? low : g.values[1];
+        // A layer at fixed pitch plays its sample at its own pitch whatever
+        // its root (the bank gives its keys no offset): moved, it plays on.
         if (high < lo) {
           g.values[rootAt] = root - 12;
-          g.values[2] = kEiiTransposedMark;
+          if (!fixed) g.values[2] = kEiiTransposedMark;
           changed = true;
         } else if (low > hi) {
           g.values[rootAt] = root + 12;
-          g.values[2] = kEiiTransposedMark;
+          if (!fixed) g.values[2] = kEiiTransposedMark;
           changed = true;
         } else if (low < lo || high > hi) {
           const BankVoiceGroup former = g;

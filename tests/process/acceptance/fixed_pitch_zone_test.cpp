@@ -7,6 +7,7 @@
 // the other way.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -20,9 +21,9 @@
 namespace qorv {
 namespace {
 
-// One zone: its key range, root, scale tuning and fine tune.
+// One zone: its key range, root, scale tuning, fine and coarse tune.
 struct FixedZone {
-  int low, high, root, scale, fine;
+  int low, high, root, scale, fine, coarse = 0;
 };
 struct FixedShape {
   const char* name;
@@ -49,6 +50,10 @@ const std::vector<FixedShape>& FixedShapes() {
       {"OneFixedKeyInAKit", FixedKit(43, true)},
       {"OneFixedKeyAtTheKitsTop", FixedKit(47, true)},
       {"OneFollowingKeyInAFixedKit", FixedKit(43, false)},
+      // Stacked on a zone tuned 30 keys down to the keyboard: its copies
+      // an octave apart cut the keys into runs, and the zone of one pitch
+      // plays it on each of them whatever root the run gives it.
+      {"OnEveryKeyBesideAZoneTunedFar", {{0, 127, 76, 0, 17}, {0, 127, 85, 100, -9, 30}}},
   };
   return cases;
 }
@@ -67,6 +72,7 @@ po::Bytes FixedPitchFont(CallContext& ctx, const FixedShape& c) {
                       {kSf2OpOverridingRootKey, z.root},
                       {kSf2OpScaleTuning, z.scale},
                       {kSf2OpFineTune, z.fine},
+                      {kSf2OpCoarseTune, z.coarse},
                       {kSf2OpSampleModes, 0},
                       {kSf2OpSampleId, s}});
   }
@@ -97,6 +103,16 @@ TEST_P(FixedPitchZone, EveryKeyOffIsNamed) {
   const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
   EXPECT_EQ(judged.size(), 1u) << report;
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+  // Where every key plays at its zone's pitch, no line names one for it.
+  if (std::any_of(violations.begin(), violations.end(), [](const Violation& v) { return v.fault == Fault::kPitch; })) return;
+  std::string named;
+  for (const auto& [source, ranges] : ReadReportNames(app.ctx, TextLines(report)).named)
+    for (const testing::NamedRange& n : ranges)
+      if ((n.kinds & testing::kNamedPitch) != 0) named += Format(" keys %d-%d: %s\n", n.low, n.high, n.line.c_str());
+  EXPECT_EQ(named, "") << t.name << ": keys named for their pitch that play at it\n" << report;
 }
 
 std::vector<FixedTargetCase> FixedTargetCases() {
