@@ -410,6 +410,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // read 1.30 in all.
       {24354, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // A zone of one pitch over every key stacked on one tuned 30 keys
+      // down: the Emulator II cuts its keys into octave runs and moves the
+      // fixed layer's root with them, which leaves its pitch (its bank had
+      // been put under the tuning note, every key in tune).
+      {2000336, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
