@@ -61,9 +61,9 @@ void FillEiiLayer(CallContext& ctx, BankVoiceGroup& g, int layer, std::int32_t v
   g.values[b + 3] = std::min(low - 1, high - 1);
 }
 
-// A layer at fixed pitch plays on every key of its group what the group's
-// first key plays: a part cut off a group keeps that pitch by moving the
-// layer's root with its first key.
+// A layer at fixed pitch needs only its group's first key within reach of
+// its root: a part cut off a group moves the layer's root with its first
+// key (the bank plays the layer at its sample's own pitch on every key).
 void KeepEiiFixedPitch(BankVoiceGroup& part, std::int32_t formerLow) {
   for (int layer = 0; layer < 2; ++layer) {
     const std::size_t base = EiiLayerBase(layer);
