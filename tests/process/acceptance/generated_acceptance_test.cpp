@@ -416,6 +416,10 @@ const std::vector<CiSeed>& CiSeeds() {
       // been put under the tuning note, every key in tune).
       {2000336, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
+      // More banks of that shape on the Emulator II.
+      {2000027, {kSamplerEmulatorII}},
+      {2000140, {kSamplerEmulatorII}},
+      {2000155, {kSamplerEmulatorII}},
   };
   return seeds;
 }
