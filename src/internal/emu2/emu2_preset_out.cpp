@@ -61,9 +61,9 @@ void FillEiiLayer(CallContext& ctx, BankVoiceGroup& g, int layer, std::int32_t v
   g.values[b + 3] = std::min(low - 1, high - 1);
 }
 
-// A layer at fixed pitch plays on every key of its group what the group's
-// first key plays: a part cut off a group keeps that pitch by moving the
-// layer's root with its first key.
+// A layer at fixed pitch needs only its group's first key within reach of
+// its root: a part cut off a group moves the layer's root with its first
+// key (the bank plays the layer at its sample's own pitch on every key).
 void KeepEiiFixedPitch(BankVoiceGroup& part, std::int32_t formerLow) {
   for (int layer = 0; layer < 2; ++layer) {
     const std::size_t base = EiiLayerBase(layer);
@@ -99,15 +99,18 @@ void FitEiiOctaves(std::vector<BankVoiceGroup>& groups, std::int32_t* validCount
         const std::int32_t root = g.values[rootAt];
         const std::int32_t lo = std::clamp(root - 12, kEiiFirstKey, kEiiLastKey);
         const std::int32_t hi = std::clamp(root + 12, kEiiFirstKey, kEiiLastKey);
+        const bool fixed = g.values[EiiLayerBase(layer)] != 0;
         const std::int32_t low = g.values[0];
-        const std::int32_t high = g.values[EiiLayerBase(layer)] != 0 ? low : g.values[1];
+        const std::int32_t high = fixed ? low : g.values[1];
+        // A layer at fixed pitch plays its sample at its own pitch whatever
+        // its root (the bank gives its keys no offset): moved, it plays on.
         if (high < lo) {
           g.values[rootAt] = root - 12;
-          g.values[2] = kEiiTransposedMark;
+          if (!fixed) g.values[2] = kEiiTransposedMark;
           changed = true;
         } else if (low > hi) {
           g.values[rootAt] = root + 12;
-          g.values[2] = kEiiTransposedMark;
+          if (!fixed) g.values[2] = kEiiTransposedMark;
           changed = true;
         } else if (low < lo || high > hi) {
           const BankVoiceGroup former = g;

@@ -145,19 +145,23 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
   Sf2ModulatorTallyList mods;
   std::map<std::array<std::int32_t, 3>, std::size_t> genAt;
   std::map<std::array<std::int32_t, 11>, std::size_t> modAt;
-  // A zone may hold one modulator twice: each tally and routing counts the
-  // zones that hold it, so that a routing moves only where every zone holds
-  // one (two zones of four, each holding a velocity to level of 0 twice,
-  // once moved it over the others' default).
-  std::map<std::array<std::int32_t, 5>, std::int32_t> zonesOfRouting;
+  // The zones that hold each operator and each routing. An item goes to the
+  // global zone only where every zone holds its operator or routing; one a
+  // zone holds twice stays in the zones (counted twice it seemed held by
+  // zones that hold none, which the global item then overrode, and a zone
+  // plays the first of two alike: moving one could leave it the other).
+  std::vector<std::set<std::size_t>> zonesOfOp(kSf2OperatorCount);
+  std::map<std::array<std::int32_t, 5>, std::set<std::size_t>> zonesOfRouting;
+  std::set<int> opsTwice;
+  std::set<std::array<std::int32_t, 5>> routingsTwice;
   ResultRecord r = InitResultRecord();
   for (const std::size_t z : zones) {
     const Sf2Zone zone = bank.instrumentZones[z];
-    std::set<std::size_t> talliedHere;
-    std::set<std::array<std::int32_t, 5>> routedHere;
     r = ForZoneItems(zone, bank.instrumentGenerators, zone.firstGenerator, zone.generatorCount, 939, "Generator",
                      [&](Sf2Generator& x) {
                        if (x.status != kSf2ItemKept) return;
+                       if (x.op >= 0 && x.op < kSf2OperatorCount && !zonesOfOp[static_cast<std::size_t>(x.op)].insert(z).second)
+                         opsTwice.insert(x.op);
                        const auto [at, fresh] = genAt.try_emplace({x.op, x.amount, x.amount2}, gens.size());
                        if (!fresh) {
                          ++gens[at->second].occurrences;
@@ -172,9 +176,8 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
     r = ForZoneItems(zone, bank.instrumentModulators, zone.firstModulator, zone.modulatorCount, 940, "Modulator",
                      [&](Sf2Modulator& x) {
                        if (x.status != kSf2ItemKept) return;
-                       if (routedHere.insert(RoutingKey(x)).second) ++zonesOfRouting[RoutingKey(x)];
+                       if (!zonesOfRouting[RoutingKey(x)].insert(z).second) routingsTwice.insert(RoutingKey(x));
                        const auto [at, fresh] = modAt.try_emplace(ModulatorKey(x), mods.size());
-                       if (!talliedHere.insert(at->second).second) return;
                        if (!fresh) {
                          ++mods[at->second].occurrences;
                          return;
@@ -204,14 +207,13 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
     if (t.generator.op >= 0 && t.generator.op < kSf2OperatorCount)
       tallyOf[static_cast<std::size_t>(t.generator.op)].push_back(&t);
   for (int op = 0; op < kSf2OperatorCount; ++op) {
-    std::int32_t sum = 0;
     const Sf2GeneratorTally* winner = nullptr;
     for (const Sf2GeneratorTally* tally : tallyOf[static_cast<std::size_t>(op)]) {
       const Sf2GeneratorTally& t = *tally;
-      sum += t.occurrences;
       if (t.occurrences > 2 && (winner == nullptr || t.occurrences > winner->occurrences)) winner = &t;
     }
-    if (winner == nullptr || sum != zoneCount || StaysLocal(op)) continue;
+    const auto held = static_cast<std::int32_t>(zonesOfOp[static_cast<std::size_t>(op)].size());
+    if (winner == nullptr || held != zoneCount || opsTwice.contains(op) || StaysLocal(op)) continue;
     Sf2Generator copy = winner->generator;
     copy.number = nextGen++;
     copy.status = kSf2ItemKept;
@@ -234,7 +236,8 @@ ResultRecord ExtractSf2GlobalZone(CallContext& ctx, Sf2Bank& bank, std::int32_t 
       if (mods[k].occurrences > 2 && (winner == nullptr || mods[k].occurrences > winner->occurrences))
         winner = &mods[k];
     }
-    if (winner == nullptr || zonesOfRouting[RoutingKey(mods[i].modulator)] != zoneCount) continue;
+    const auto held = static_cast<std::int32_t>(zonesOfRouting[RoutingKey(mods[i].modulator)].size());
+    if (winner == nullptr || held != zoneCount || routingsTwice.contains(RoutingKey(mods[i].modulator))) continue;
     Sf2Modulator copy = winner->modulator;
     copy.number = nextMod++;
     copy.status = kSf2ItemKept;

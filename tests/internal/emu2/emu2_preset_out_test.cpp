@@ -121,19 +121,21 @@ TEST(EiiPresetOut, OctaveFitting) {
   }
 }
 
-// A layer at fixed pitch plays on every key what its group's first key
-// plays: only that key needs to lie within 12 keys of its root. It is moved
-// by octaves, never split; a part split off for the other layer keeps the
-// fixed layer's pitch (first key minus root).
+// A layer at fixed pitch: only its group's first key needs to lie within 12
+// keys of its root. It is moved by octaves, never split, and a part split
+// off for the other layer moves its root with its first key. The bank plays
+// it at its sample's own pitch on every key, whatever its root: a move
+// leaves its pitch, and marks no group off it (a group split off for the
+// transposing layer is marked for that one).
 TEST(EiiPresetOut, OctaveFittingKeepsAFixedPitchLayersPitch) {
   const struct {
     int low, high, root, secRoot; // secRoot -1: no secondary voice
     std::vector<std::array<int, 5>> groups; // low, high, primary root, secondary root, marked
   } cases[] = {
       {15, 38, 27, -1, {{15, 38, 27, -1, 0}}},
-      {15, 38, 28, -1, {{15, 38, 16, -1, 1}}},
+      {15, 38, 28, -1, {{15, 38, 16, -1, 0}}},
       {40, 75, 45, -1, {{40, 75, 45, -1, 0}}},
-      {50, 60, 30, -1, {{50, 60, 42, -1, 1}}},
+      {50, 60, 30, -1, {{50, 60, 42, -1, 0}}},
       // Split for the transposing secondary layer.
       {15, 50, 20, 30, {{15, 17, 20, 18, 1}, {18, 42, 23, 30, 0}, {43, 50, 48, 42, 1}}},
   };

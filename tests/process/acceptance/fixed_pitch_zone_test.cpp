@@ -9,6 +9,7 @@
 // half a semitone away keeps its whole tuning.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -24,7 +25,7 @@ namespace {
 
 // One zone: its key range, root, scale tuning, fine and coarse tune.
 struct FixedZone {
-  int low, high, root, scale, fine, coarse;
+  int low, high, root, scale, fine, coarse = 0;
 };
 struct FixedShape {
   const char* name;
@@ -55,6 +56,10 @@ const std::vector<FixedShape>& FixedShapes() {
       {"Down61OnKeys36To59", {{36, 59, 46, 0, -61, 0}}},
       {"Up55OnKeys56To59", {{56, 59, 57, 0, 55, 0}}},
       {"Up3SemitonesOnKeys48To51", {{48, 51, 50, 0, 0, 3}}},
+      // Stacked on a zone tuned 30 keys down to the keyboard: its copies
+      // an octave apart cut the keys into runs, and the zone of one pitch
+      // plays it on each of them whatever root the run gives it.
+      {"OnEveryKeyBesideAZoneTunedFar", {{0, 127, 76, 0, 17}, {0, 127, 85, 100, -9, 30}}},
   };
   return cases;
 }
@@ -104,6 +109,16 @@ TEST_P(FixedPitchZone, EveryKeyOffIsNamed) {
   const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
   EXPECT_EQ(judged.size(), 1u) << report;
   EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+  // Where every key plays at its zone's pitch, no line names one for it.
+  if (std::any_of(violations.begin(), violations.end(), [](const Violation& v) { return v.fault == Fault::kPitch; })) return;
+  std::string named;
+  for (const auto& [source, ranges] : ReadReportNames(app.ctx, TextLines(report)).named)
+    for (const testing::NamedRange& n : ranges)
+      if ((n.kinds & testing::kNamedPitch) != 0) named += Format(" keys %d-%d: %s\n", n.low, n.high, n.line.c_str());
+  EXPECT_EQ(named, "") << t.name << ": keys named for their pitch that play at it\n" << report;
 }
 
 TEST_P(FixedPitchZone, ReadBackPlaysAsTheBank) {

@@ -451,6 +451,16 @@ const std::vector<CiSeed>& CiSeeds() {
       {2000480, {kSamplerEmulatorI}},
       {2000487, {kSamplerEmulatorI}},
       {2000559, {kSamplerEmulatorI}},
+      // A zone of one pitch over every key stacked on one tuned 30 keys
+      // down: the Emulator II cuts its keys into octave runs and moves the
+      // fixed layer's root with them, which leaves its pitch (its bank had
+      // been put under the tuning note, every key in tune).
+      {2000336, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // More banks of that shape on the Emulator II.
+      {2000027, {kSamplerEmulatorII}},
+      {2000140, {kSamplerEmulatorII}},
+      {2000155, {kSamplerEmulatorII}},
   };
   return seeds;
 }
