@@ -166,11 +166,6 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
 template <typename Played>
 double LoudestPartSum(const Played& played, double window, double startLow, double startHigh) {
   constexpr std::size_t kBlock = 64;
-  struct Block {
-    std::size_t at, n;
-    double bound;
-  };
-  thread_local std::vector<Block> blocks;
   // A block's whole frames, and the frames its other side meets within it
   // (their positions rise with those of the block, a frame at most apart:
   // one more for the part of a frame).
@@ -185,20 +180,16 @@ double LoudestPartSum(const Played& played, double window, double startLow, doub
   // lies after the whole frame's sum (a start) or before it (an end).
   const auto walk = [&](std::size_t first, double offset, bool after, const auto& more) {
     const auto otherAt = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<double>(at) + offset); };
-    blocks.clear();
-    std::size_t furthest = 0;
-    for (std::size_t at = first; more(at);) {
+    // The frames of the block from `at` on, and the most a sum of it may reach.
+    const auto blockAt = [&](std::size_t at, double* bound) {
       std::size_t n = 1;
       while (n < kBlock && more(at + n)) ++n;
       const double top = after ? played(otherAt(at + n - 1) + 1) : played(at + n - 1);
       const double bottom = after ? played(at) : played(otherAt(at));
-      const double bound = top - bottom + 1e-9 * (std::abs(top) + std::abs(bottom));
-      if (blocks.empty() || bound > blocks[furthest].bound) furthest = blocks.size();
-      blocks.push_back({at, n, bound});
-      at += n;
-    }
-    const auto sum = [&](const Block& b) {
-      const std::size_t at = b.at, n = b.n;
+      *bound = top - bottom + 1e-9 * (std::abs(top) + std::abs(bottom));
+      return n;
+    };
+    const auto sum = [&](std::size_t at, std::size_t n) {
       fill(whole.data(), at, n);
       const std::size_t low = otherAt(at), high = otherAt(at + n - 1);
       const bool tabled = high - low + 2 <= other.size();
@@ -211,10 +202,21 @@ double LoudestPartSum(const Played& played, double window, double startLow, doub
         loudest = std::max(loudest, after ? part - whole[k] : whole[k] - part);
       }
     };
-    if (blocks.empty()) return;
-    sum(blocks[furthest]);
-    for (std::size_t b = 0; b < blocks.size(); ++b)
-      if (b != furthest && !(blocks[b].bound < loudest)) sum(blocks[b]);
+    // The block that may reach furthest, then every other that may top it.
+    std::size_t furthest = first, furthestN = 0;
+    double bound = 0, most = 0;
+    for (std::size_t at = first; more(at);) {
+      const std::size_t n = blockAt(at, &bound);
+      if (furthestN == 0 || bound > most) furthest = at, furthestN = n, most = bound;
+      at += n;
+    }
+    if (furthestN == 0) return;
+    sum(furthest, furthestN);
+    for (std::size_t at = first; more(at);) {
+      const std::size_t n = blockAt(at, &bound);
+      if (at != furthest && !(bound < loudest)) sum(at, n);
+      at += n;
+    }
   };
   walk(static_cast<std::size_t>(std::ceil(startLow)), window, true,
        [&](std::size_t at) { return static_cast<double>(at) <= startHigh; });
