@@ -1,6 +1,7 @@
 #include "reports/resampled_copy_loss.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -156,17 +157,71 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
 // `played` (of the frames before each; past the frames heard, as they are
 // played on). The sum heard is straight in the start between starts on a
 // frame and spans that end on one: those are all it takes.
+// The running sums only grow, so no sum of a block of starts (or ends)
+// tops the sums at its outer frames apart: a block is summed only where
+// that may top the loudest sum found yet, the one that may reach furthest
+// first. The loudest of the sums is the same in any order. Past the frames
+// heard a loop's sums may step back by the rounding of their passes: a
+// block's bound is widened by far more than that.
 template <typename Played>
 double LoudestPartSum(const Played& played, double window, double startLow, double startHigh) {
-  const auto playedTo = [&](double x) {
-    const auto i = static_cast<std::size_t>(x);
-    return played(i) + (x - static_cast<double>(i)) * (played(i + 1) - played(i));
+  constexpr std::size_t kBlock = 64;
+  // A block's whole frames, and the frames its other side meets within it
+  // (their positions rise with those of the block, a frame at most apart:
+  // one more for the part of a frame).
+  std::array<double, kBlock> whole;
+  std::array<double, kBlock + 3> other;
+  const auto fill = [&](double* into, std::size_t first, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) into[k] = played(first + k);
   };
   double loudest = 0;
-  for (auto at = static_cast<std::size_t>(std::ceil(startLow)); static_cast<double>(at) <= startHigh; ++at)
-    loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - played(at));
-  for (auto end = static_cast<std::size_t>(std::ceil(startLow + window)); static_cast<double>(end) - window <= startHigh; ++end)
-    loudest = std::max(loudest, played(end) - playedTo(static_cast<double>(end) - window));
+  // Walks frames `first` on while `more` holds of a frame: `offset` the
+  // other side's position from a frame, `after` whether the part of a frame
+  // lies after the whole frame's sum (a start) or before it (an end).
+  const auto walk = [&](std::size_t first, double offset, bool after, const auto& more) {
+    const auto otherAt = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<double>(at) + offset); };
+    // The frames of the block from `at` on, and the most a sum of it may reach.
+    const auto blockAt = [&](std::size_t at, double* bound) {
+      std::size_t n = 1;
+      while (n < kBlock && more(at + n)) ++n;
+      const double top = after ? played(otherAt(at + n - 1) + 1) : played(at + n - 1);
+      const double bottom = after ? played(at) : played(otherAt(at));
+      *bound = top - bottom + 1e-9 * (std::abs(top) + std::abs(bottom));
+      return n;
+    };
+    const auto sum = [&](std::size_t at, std::size_t n) {
+      fill(whole.data(), at, n);
+      const std::size_t low = otherAt(at), high = otherAt(at + n - 1);
+      const bool tabled = high - low + 2 <= other.size();
+      if (tabled) fill(other.data(), low, high - low + 2);
+      for (std::size_t k = 0; k < n; ++k) {
+        const double x = static_cast<double>(at + k) + offset;
+        const auto i = static_cast<std::size_t>(x);
+        const double from = tabled ? other[i - low] : played(i), to = tabled ? other[i - low + 1] : played(i + 1);
+        const double part = from + (x - static_cast<double>(i)) * (to - from);
+        loudest = std::max(loudest, after ? part - whole[k] : whole[k] - part);
+      }
+    };
+    // The block that may reach furthest, then every other that may top it.
+    std::size_t furthest = first, furthestN = 0;
+    double bound = 0, most = 0;
+    for (std::size_t at = first; more(at);) {
+      const std::size_t n = blockAt(at, &bound);
+      if (furthestN == 0 || bound > most) furthest = at, furthestN = n, most = bound;
+      at += n;
+    }
+    if (furthestN == 0) return;
+    sum(furthest, furthestN);
+    for (std::size_t at = first; more(at);) {
+      const std::size_t n = blockAt(at, &bound);
+      if (at != furthest && !(bound < loudest)) sum(at, n);
+      at += n;
+    }
+  };
+  walk(static_cast<std::size_t>(std::ceil(startLow)), window, true,
+       [&](std::size_t at) { return static_cast<double>(at) <= startHigh; });
+  walk(static_cast<std::size_t>(std::ceil(startLow + window)), -window, false,
+       [&](std::size_t end) { return static_cast<double>(end) - window <= startHigh; });
   return loudest;
 }
 
@@ -180,7 +235,9 @@ double PartSpanPower(const SampleInfo& heard, std::size_t count, const Between& 
                       heard.loopStart + heard.loopLength <= heard.length;
   const std::size_t from = looped ? static_cast<std::size_t>(heard.loopStart) : 0, length = count - from;
   const double pass = looped ? between(from, count) : 0, whole = between(0, count);
-  const auto played = [&](std::size_t i) {
+  // Inlined: a call each (the sanitized tests' optimiser left them calls)
+  // was most of a key's measure.
+  const auto played = [&](std::size_t i) __attribute__((always_inline)) {
     if (i <= count) return between(0, i);
     if (!looped) return whole;
     const std::size_t rest = i - count;
@@ -259,7 +316,9 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
       if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = false;
     }
     const double scale = channels == 2 ? 0.5 : 1.0;
-    const auto between = [&](std::size_t from, std::size_t to) { return static_cast<double>(sums[to] - sums[from]) * scale; };
+    const auto between = [&](std::size_t from, std::size_t to) __attribute__((always_inline)) {
+      return static_cast<double>(sums[to] - sums[from]) * scale;
+    };
     if (partFrames) {
       *power = PartSpanPower(heard, count, between, held);
       return true;
@@ -289,7 +348,7 @@ bool LoudestPowerOf(const SampleInfo& heard, const std::vector<std::uint8_t>& da
     }
     if (kept != nullptr) kept->sumsFirst = first, kept->sumsCount = count, kept->sumsInDoubles = true;
   }
-  const auto between = [&](std::size_t from, std::size_t to) { return sums[to] - sums[from]; };
+  const auto between = [&](std::size_t from, std::size_t to) __attribute__((always_inline)) { return sums[to] - sums[from]; };
   if (partFrames) {
     *power = PartSpanPower(heard, count, between, held);
     return true;

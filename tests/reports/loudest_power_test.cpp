@@ -1,5 +1,6 @@
 #include "reports/resampled_copy_loss.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -244,6 +245,84 @@ TEST_F(LoudestPowerTest, AKeysOwnWindowSoughtNearTheLoudestBesideItReadsAsEveryS
 // frames (those after the last whole eight too) and however loud: each the
 // sum of the squares of every frame up to it, exactly, -32768 in both
 // channels of a frame (2^31 between them) as well.
+// A key's own 50 ms read from every start and end, each sum taken as the
+// walk takes it (the frames' power summed exactly, a part of a frame by its
+// share, a loop playing on): the figure the measure gives, to the last bit,
+// on sounds whose loudness rises and falls (most starts never near the
+// loudest), looped and not, in one channel and two, at paces whose 50 ms
+// hold parts of frames, fewer frames than the sound and more.
+TEST_F(LoudestPowerTest, AKeysOwnWindowIsTheLoudestOfEveryStartToTheLastBit) {
+  struct Case {
+    const char* what;
+    int channels, frames, loopStart, loopLength;
+  };
+  const std::vector<Case> cases = {
+      {"a swell played once", 1, 6000, 0, 0},
+      {"a swell looped over its end", 1, 6000, 4000, 2000},
+      {"two channels looped over a short end", 2, 5000, 4900, 100},
+      {"two channels played once", 2, 5000, 0, 0},
+  };
+  std::uint32_t seed = 777;
+  const auto next = [&] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+  };
+  for (const Case& c : cases) {
+    const auto frames = static_cast<std::size_t>(c.frames), channels = static_cast<std::size_t>(c.channels);
+    std::vector<std::int16_t> points(frames * channels);
+    for (std::size_t f = 0; f < frames; ++f)
+      for (std::size_t ch = 0; ch < channels; ++ch)
+        points[f * channels + ch] = static_cast<std::int16_t>(
+            std::lround(30000 * next() * (0.05 + std::pow(std::sin(static_cast<double>(f) / 700.0), 8))));
+    PutPcm("P.WAV", c.channels, 1000, points);
+    SampleInfo heard;
+    heard.length = c.frames;
+    heard.loopOn = c.loopLength > 0 ? 1 : 0;
+    heard.loopStart = c.loopStart;
+    heard.loopLength = c.loopLength;
+    heard.sampleRate = 1000;
+    WavPoints kept;
+    ASSERT_TRUE(ReadWavPoints(ctx, Path("P.WAV"), &kept)) << c.what;
+    // Every start's sum, as the walk sums it.
+    std::vector<std::int64_t> sums(frames + 1, 0);
+    for (std::size_t f = 0; f < frames; ++f) {
+      std::int64_t p = 0;
+      for (std::size_t ch = 0; ch < channels; ++ch) p += std::int64_t{points[f * channels + ch]} * points[f * channels + ch];
+      sums[f + 1] = sums[f] + p;
+    }
+    const bool looped = c.loopLength > 0;
+    const double scale = c.channels == 2 ? 0.5 : 1.0;
+    const std::size_t count = frames, from = looped ? static_cast<std::size_t>(c.loopStart) : 0, length = count - from;
+    const auto between = [&](std::size_t a, std::size_t b) { return static_cast<double>(sums[b] - sums[a]) * scale; };
+    const double whole = between(0, count), pass = looped ? between(from, count) : 0;
+    const auto played = [&](std::size_t i) {
+      if (i <= count) return between(0, i);
+      if (!looped) return whole;
+      const std::size_t rest = i - count;
+      return whole + static_cast<double>(rest / length) * pass + between(from, from + rest % length);
+    };
+    const auto playedTo = [&](double x) {
+      const auto i = static_cast<std::size_t>(x);
+      return played(i) + (x - static_cast<double>(i)) * (played(i + 1) - played(i));
+    };
+    for (const double factor : {0.3, 0.7313, 1.0, 2.37, 9.5, 130.25}) {
+      const double span = std::clamp(1000 * factor / 20, 1.0, 1e12);
+      const double window = looped ? span : std::min(span, static_cast<double>(count));
+      const double lastStart = looped ? static_cast<double>(count - 1) : static_cast<double>(count) - window;
+      double loudest = 0;
+      for (std::size_t at = 0; static_cast<double>(at) <= lastStart; ++at)
+        loudest = std::max(loudest, playedTo(static_cast<double>(at) + window) - played(at));
+      for (auto end = static_cast<std::size_t>(std::ceil(window)); static_cast<double>(end) - window <= lastStart; ++end)
+        loudest = std::max(loudest, played(end) - playedTo(static_cast<double>(end) - window));
+      loudest /= span;
+      if (looped) loudest = std::max(loudest, pass / static_cast<double>(length));
+      double power = -1;
+      ASSERT_TRUE(WavKeyPowerAt(kept, heard, factor, &power)) << c.what;
+      EXPECT_EQ(power, loudest) << c.what << " at " << factor;
+    }
+  }
+}
+
 TEST(RunningPowerSums, AreTheExactSumsOfEveryFrameUpToEach) {
   std::uint32_t seed = 12345;
   const auto next = [&] {
