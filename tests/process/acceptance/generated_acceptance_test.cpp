@@ -410,6 +410,18 @@ const std::vector<CiSeed>& CiSeeds() {
       // read 1.30 in all.
       {24354, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // Sustains 59.4 and 58.6 dB down (a kit's, a stereo voice's of a
+      // 35 ms decay) that the whole percents and the ladders' nearest steps
+      // took past 60 dB: the notes ended after their decays.
+      {2000333, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
+      {2000357, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // A zone played once at 138 cents a key, far below its root: the
+      // Emulator II plays its lowest keys past its transposition, named for
+      // their pitch, as long as that pitch gives them.
+      {2000342, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

@@ -209,6 +209,35 @@ inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZo
   return out;
 }
 
+// Whether a key of zones whose pitch follows the keys by another step than
+// a semitone (`stepped`: the zones as the target is handed them, a
+// semitone a key), that the target plays off that step's pitch too (past
+// what its transposition reaches), lasts as long as its pitch gives it:
+// every layer plays once at more than the 20 cents a report names from
+// every zone, its points as long as the zones' at their samples' rates
+// (`rateOf`; within two thirds), no envelope ending them sooner than the
+// zones' would. A pitch line names such a key's length as it names a key
+// of one step's.
+inline bool LengthOfItsPitch(const std::vector<po::SourceZone>& stepped, const std::vector<po::Layer>& got,
+                             const std::function<double(int sample)>& rateOf) {
+  if (stepped.empty() || got.empty()) return false;
+  for (const po::Layer& l : got) {
+    if (l.looped || l.factor <= 0) return false;
+    const double cents = 1200 * std::log2(l.factor);
+    for (const po::SourceZone& z : stepped) {
+      const double rate = rateOf(z.sample);
+      if (rate <= 0) return false;
+      const double points = static_cast<double>(z.last - z.first) / rate, played = points / std::exp2(z.cents / 1200.0);
+      // The zone's envelope, where it ends its points sooner.
+      const double envelope = z.seconds < played * 0.99 ? z.seconds : po::kForever;
+      if (std::abs(cents - z.cents) <= 20 || z.loopFrom >= 0 || l.pointsSeconds < points * 2 / 3 ||
+          po::Seconds(l) < std::min(envelope, l.pointsSeconds / l.factor) * 2 / 3)
+        return false;
+    }
+  }
+  return true;
+}
+
 // What a conversion through the screens made: its report, what the report
 // names, and the bank files in the order of their banks (paths below the
 // drive's root).
@@ -602,7 +631,10 @@ protected:
                         static_cast<long long>(l.points), static_cast<long long>(l.loopPoints), l.rate);
           std::printf("key level %.2f %.2f for %.2f %.2f\n", to.level[0], to.level[1], from.level[0], from.level[1]);
         }
-        asStepped = [&] { return to.seconds >= SourceSound(stepped).seconds * 2 / 3; };
+        asStepped = [&] {
+          return to.seconds >= SourceSound(stepped).seconds * 2 / 3 ||
+                 LengthOfItsPitch(stepped, got, [&](int sample) { return source.samples[static_cast<std::size_t>(sample)].rate; });
+        };
         if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);
         for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
           if (from.level[v] == po::kSilent) continue;
