@@ -214,23 +214,27 @@ inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZo
 // semitone a key), that the target plays off that step's pitch too (past
 // what its transposition reaches), lasts as long as its pitch gives it:
 // every layer plays once at more than the 20 cents a report names from
-// every zone, its points as long as the zones' at their samples' rates
-// (`rateOf`; within two thirds), no envelope ending them sooner than the
-// zones' would. A pitch line names such a key's length as it names a key
-// of one step's.
+// every zone, its points the zones' own at their samples' rates
+// (`rateOf`) or a copy of them octaves down (within 5% of their time, or
+// of twice, four times it...: none cut), no envelope ending them sooner
+// than the zones' would. A pitch line names such a key's length as it
+// names a key of one step's.
 inline bool LengthOfItsPitch(const std::vector<po::SourceZone>& stepped, const std::vector<po::Layer>& got,
                              const std::function<double(int sample)>& rateOf) {
   if (stepped.empty() || got.empty()) return false;
   for (const po::Layer& l : got) {
     if (l.looped || l.factor <= 0) return false;
-    const double cents = 1200 * std::log2(l.factor);
     for (const po::SourceZone& z : stepped) {
       const double rate = rateOf(z.sample);
-      if (rate <= 0) return false;
+      if (rate <= 0 || z.last <= z.first) return false;
       const double points = static_cast<double>(z.last - z.first) / rate, played = points / std::exp2(z.cents / 1200.0);
+      // The octaves down of its copy, and the pitch it plays the zone's at.
+      const double octaves = std::max(0.0, std::round(std::log2(l.pointsSeconds / points)));
+      const double cents = 1200 * (std::log2(l.factor) - octaves);
       // The zone's envelope, where it ends its points sooner.
       const double envelope = z.seconds < played * 0.99 ? z.seconds : po::kForever;
-      if (std::abs(cents - z.cents) <= 20 || z.loopFrom >= 0 || l.pointsSeconds < points * 2 / 3 ||
+      if (std::abs(cents - z.cents) <= 20 || z.loopFrom >= 0 ||
+          std::abs(l.pointsSeconds - points * std::exp2(octaves)) > 0.05 * points * std::exp2(octaves) ||
           po::Seconds(l) < std::min(envelope, l.pointsSeconds / l.factor) * 2 / 3)
         return false;
     }

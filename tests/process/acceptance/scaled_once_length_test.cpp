@@ -98,8 +98,9 @@ TEST_F(ScaledOnceLengthCaught, WithoutItsPitchLineAKeyPlayedShorterIsUnnamed) {
 
 // The judge's side: a key that plays off the semitone a key's pitch too is
 // named by its pitch line for the length that pitch gives it only where it
-// plays its points whole; an envelope that ends them sooner, or points cut
-// short, stay unnamed, as does a key at the semitone a key's pitch.
+// plays its points (or a copy of them octaves down) whole; an envelope
+// that ends them sooner or points cut short stay unnamed, as does a key at
+// the semitone a key's pitch.
 struct PitchLengthCase {
   const char* name;
   double factor, pointsSeconds, envelopeSeconds;
@@ -126,7 +127,13 @@ INSTANTIATE_TEST_SUITE_P(
     Layers, PitchGivenLength,
     ::testing::Values(PitchLengthCase{"PointsWhole", 0.891, 0.3, po::kForever, false, true},
                       PitchLengthCase{"EnvelopeEndsThemSooner", 0.891, 0.3, 0.1, false, false},
-                      PitchLengthCase{"PointsCut", 0.891, 0.12, po::kForever, false, false},
+                      PitchLengthCase{"PointsCut", 0.891, 0.25, po::kForever, false, false},
+                      // Copies an octave down (the factor of their own
+                      // points): played 200 cents down, or at the step; one
+                      // cut.
+                      PitchLengthCase{"CopyAnOctaveDown", 2 * 0.891, 0.6, po::kForever, false, true},
+                      PitchLengthCase{"CopyAtTheSemitoneStep", 2 * std::exp2(-1390 / 1200.0), 0.6, 0.5, false, false},
+                      PitchLengthCase{"CopyCut", 2 * 0.891, 0.45, po::kForever, false, false},
                       PitchLengthCase{"AtTheSemitoneStep", std::exp2(-1390 / 1200.0), 0.3, 0.5, false, false},
                       PitchLengthCase{"Looped", 0.891, 0.3, 0.1, true, false}),
     [](const ::testing::TestParamInfo<PitchLengthCase>& info) { return std::string(info.param.name); });
