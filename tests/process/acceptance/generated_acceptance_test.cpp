@@ -422,6 +422,9 @@ const std::vector<CiSeed>& CiSeeds() {
       // their pitch, as long as that pitch gives them.
       {2000342, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
+      // Keys of two zones played once, one at 109 cents a key that the
+      // Emulator II plays past its transposition, the other at its step.
+      {2000535, {kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
