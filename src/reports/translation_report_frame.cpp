@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bank/parameter_encodings.h"
+#include "bank/sustain_levels.h"
 #include "base/file_text.h"
 #include "base/format.h"
 #include "catalogue/code_maps.h"
@@ -207,10 +208,9 @@ void AddRunLines(ReportFrame& frame, const std::string& lead, const std::vector<
 // its decay is endless or its sustain lies less than 60 dB below its peak;
 // else its attack, hold and the part of its decay (which falls 100 dB) that
 // takes it 60 dB down.
-double HeldNoteMs(CallContext& ctx, std::int32_t delay, std::int32_t attack, std::int32_t hold, std::int32_t decay,
+double HeldNoteMs(CallContext&, std::int32_t delay, std::int32_t attack, std::int32_t hold, std::int32_t decay,
                   std::int32_t sustain) {
-  const std::int32_t below = LevelToAttenuation(ctx, sustain == -1 ? 100 : sustain / 1000, 144);
-  if (decay < 0 || below < 60) return std::numeric_limits<double>::infinity();
+  if (decay < 0 || sustain < 0 || SustainSoundsOn(sustain)) return std::numeric_limits<double>::infinity();
   return static_cast<double>(std::max(delay, 0)) + std::max(attack, 0) + std::max(hold, 0) + 0.6 * decay;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bank/sustain_levels.h"
 #include "base/format.h"
 #include "catalogue/sampler_types.h"
 #include "internal/emax/emax_ladders.h"
@@ -71,8 +72,21 @@ std::int32_t HoldTuning(std::int32_t v, int* clampFlag) {
 
 } // namespace
 
+namespace {
+
+// The volume envelope's sustain step: the nearest on the level's side of
+// the depth at which a held note ends.
+std::int32_t VcaSustainStep(std::int32_t sustain) {
+  const std::int32_t step = EnvelopeStep(kEmaxSustainLadder, sustain, false);
+  if (sustain == -1) return step;
+  return 1 + static_cast<std::int32_t>(SustainStepOnItsSide(sustain, static_cast<std::size_t>(step - 1), kEmaxSustainLadder.size(),
+                                                            [](std::size_t i) { return kEmaxSustainLadder[i]; }));
+}
+
+} // namespace
+
 std::int32_t EmaxSustainHeld(std::int32_t sustain) {
-  return kEmaxSustainLadder[static_cast<std::size_t>(EnvelopeStep(kEmaxSustainLadder, sustain, false) - 1)];
+  return kEmaxSustainLadder[static_cast<std::size_t>(VcaSustainStep(sustain) - 1)];
 }
 
 ResultRecord ConvertEnvelopeToEmax(CallContext&, const InternalVoice& voice, int index, BankVoice* out) {
@@ -80,7 +94,7 @@ ResultRecord ConvertEnvelopeToEmax(CallContext&, const InternalVoice& voice, int
   E(out, base + 0) = EnvelopeStep(kEmaxAttackLadder, I(voice, base + 0), false);
   E(out, base + 1) = EnvelopeStep(kEmaxHoldLadder, I(voice, base + 1), false);
   E(out, base + 2) = EnvelopeStep(kEmaxDecayLadder, I(voice, base + 2), true);
-  E(out, base + 3) = EnvelopeStep(kEmaxSustainLadder, I(voice, base + 3), false);
+  E(out, base + 3) = index == 0 ? VcaSustainStep(I(voice, 3)) : EnvelopeStep(kEmaxSustainLadder, I(voice, base + 3), false);
   E(out, base + 4) = EnvelopeStep(kEmaxDecayLadder, I(voice, base + 4), true);
   return InitResultRecord();
 }

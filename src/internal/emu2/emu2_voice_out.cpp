@@ -7,6 +7,7 @@
 
 #include "samplers/emu2/emu2_sample_pads.h"
 #include "bank/parameter_encodings.h"
+#include "bank/sustain_levels.h"
 #include "base/format.h"
 #include "catalogue/labels.h"
 #include "catalogue/sampler_type_names.h"
@@ -35,6 +36,14 @@ std::int32_t SustainIndex(std::int32_t v) {
   if (v <= 0) return 1;
   if (v >= 100000) return 32;
   return Nearest(kSustainLevelTable, v) + 1;
+}
+
+// The volume envelope's: the nearest on the level's side of the depth at
+// which a held note ends.
+std::int32_t VcaSustainIndex(std::int32_t v) {
+  const std::int32_t index = SustainIndex(v);
+  return 1 + static_cast<std::int32_t>(SustainStepOnItsSide(v, static_cast<std::size_t>(index - 1), kSustainLevelTable.size(),
+                                                            [](std::size_t i) { return kSustainLevelTable[i]; }));
 }
 
 const InternalSample* ValidEiiSample(const InternalBank& bank, std::int32_t number, const ItemsByNumber* places) {
@@ -105,7 +114,7 @@ ResultRecord ConvertEiiEnvelope(CallContext&, const InternalVoice& voice, BankVo
     else if (q[b + 1] > 0) decay = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{decay} + q[b + 1], table.back() - 1));
   }
   v[b + 2] = std::max(1, TimeIndex(table, decay, 0));
-  v[b + 3] = SustainIndex(q[b + 3]);
+  v[b + 3] = envelope == 0 ? VcaSustainIndex(q[b + 3]) : SustainIndex(q[b + 3]);
   v[b + 4] = std::max(1, TimeIndex(table, q[b + 4], 0));
   for (std::size_t i : {b, b + 2, b + 3, b + 4}) v[i] = std::clamp(v[i], 1, 32);
   return InitResultRecord();

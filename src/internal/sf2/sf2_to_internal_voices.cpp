@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "bank/sustain_levels.h"
 #include "base/format.h"
 #include "platform/work_spread.h"
 #include "internal/level_scale.h"
@@ -312,6 +313,9 @@ void FillEnvelopeParameters(CallContext& ctx, const Sf2ZoneAmounts& plain, Inter
   par[1] = static_cast<std::int32_t>(scaled(35, 39));
   par[2] = static_cast<std::int32_t>(scaled(36, 40));
   par[3] = AttenuationToLevel(ctx, static_cast<std::int32_t>(C(37) / 10), 144) * 1000;
+  // The whole percents may take a sustain less than 60 dB down below the
+  // level at which a held note ends: it keeps sounding.
+  if (C(37) < 600 && !SustainSoundsOn(par[3])) par[3] = kSoundingSustainLevel;
   par[4] = static_cast<std::int32_t>(C(38));
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "bank/sustain_levels.h"
 #include "base/format.h"
 #include "catalogue/natural_keys.h"
 #include "catalogue/sampler_types.h"
@@ -183,7 +184,7 @@ ResultRecord ConvertVoiceToSp12Sound(CallContext& ctx, const Sp12VoiceConversion
   // A sustain that stays within 60 dB of the peak sounds as long as the key
   // is held: the SP-12's longest decay comes nearest.
   const std::int32_t sustain = voice.parameters[kVoiceVcaSustain];
-  const bool held = LevelToAttenuation(ctx, sustain < 0 ? 100 : sustain / 1000, 144) < 60;
+  const bool held = sustain < 0 || SustainSoundsOn(sustain);
   const int index = held ? 31
                          : std::max({indexOf(voice.parameters[1]), indexOf(voice.parameters[2]), indexOf(voice.parameters[4])});
   s.params[kSp12SlotDecay] = decayed == 1 ? (how.sourceKind == kSourceBank ? index : 16) : 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "bank/sustain_levels.h"
 #include "base/format.h"
 #include "samplers/emu3/emu3_ladders.h"
 
@@ -111,19 +112,22 @@ ResultRecord ConvertEnvelope(CallContext& ctx, const InternalVoice& source, Eiii
     }
     if (i == 3) {
       // Sustains are thousandths of a percent; the half gap is taken whole.
+      // The volume envelope's keeps the level's side of the depth at which
+      // a held note ends.
       const Ladder& l = ladders[i];
-      std::int32_t result = l[127];
-      if (x <= 1000LL * l[0]) result = l[0];
+      std::size_t code = 127;
+      if (x <= 1000LL * l[0]) code = 0;
       else if (x < 1000LL * l[127])
-        for (int c = 0; c < 127; ++c) {
-          const std::int64_t lo = 1000LL * l[static_cast<std::size_t>(c)], hi = 1000LL * l[static_cast<std::size_t>(c + 1)];
+        for (std::size_t c = 0; c < 127; ++c) {
+          const std::int64_t lo = 1000LL * l[c], hi = 1000LL * l[c + 1];
           if (lo < x && x <= hi) {
-            const std::int64_t half = (l[static_cast<std::size_t>(c + 1)] - l[static_cast<std::size_t>(c)]) / 2 * 1000LL;
-            result = x - lo > half ? l[static_cast<std::size_t>(c + 1)] : l[static_cast<std::size_t>(c)];
+            const std::int64_t half = (l[c + 1] - l[c]) / 2 * 1000LL;
+            code = x - lo > half ? c + 1 : c;
             break;
           }
         }
-      target[i] = result;
+      if (envelope == 0) code = SustainStepOnItsSide(x, code, 128, [&l](std::size_t c) { return 1000 * l[c]; });
+      target[i] = l[code];
       continue;
     }
     if (i != 1) {

@@ -461,6 +461,21 @@ const std::vector<CiSeed>& CiSeeds() {
       {2000027, {kSamplerEmulatorII}},
       {2000140, {kSamplerEmulatorII}},
       {2000155, {kSamplerEmulatorII}},
+      // Sustains 59.4 and 58.6 dB down (a kit's, a stereo voice's of a
+      // 35 ms decay) that the whole percents and the ladders' nearest steps
+      // took past 60 dB: the notes ended after their decays.
+      {2000333, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
+      {2000357, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // A zone played once at 138 cents a key, far below its root: the
+      // Emulator II plays its lowest keys past its transposition, named for
+      // their pitch, as long as that pitch gives them.
+      {2000342, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // Keys of two zones played once, one at 109 cents a key that the
+      // Emulator II plays past its transposition, the other at its step.
+      {2000535, {kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

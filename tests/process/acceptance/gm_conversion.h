@@ -209,6 +209,50 @@ inline std::pair<KeySound, KeySound> JudgedSounds(const std::vector<po::SourceZo
   return out;
 }
 
+// Whether a key of zones whose pitch follows the keys by another step than
+// a semitone (`stepped`: the zones as the target is handed them, a
+// semitone a key), that the target plays off that step's pitch (past what
+// its transposition reaches), lasts as long as its pitches give it: every
+// layer plays a zone's points whole, at their samples' rates (`rateOf`) or
+// as a copy of them octaves down (within 5% of their time, or of twice,
+// four times it..., or the guard words of a few: none cut), no envelope
+// ending them sooner than the zone's would (a loop a zone's loop, as long
+// as its envelope), and one plays its zone more than the 20 cents a report
+// names off the step. A pitch line names such a key's length as it names a
+// key of one step's.
+inline bool LengthOfItsPitch(const std::vector<po::SourceZone>& stepped, const std::vector<po::Layer>& got,
+                             const std::function<double(int sample)>& rateOf) {
+  if (stepped.empty() || got.empty()) return false;
+  bool offStep = false;
+  for (const po::Layer& l : got) {
+    if (l.factor <= 0) return false;
+    bool whole = false;
+    for (const po::SourceZone& z : stepped) {
+      const double rate = rateOf(z.sample);
+      if (rate <= 0 || z.last <= z.first || (z.loopFrom >= 0) != l.looped) continue;
+      if (l.looped) {
+        whole = whole || po::Seconds(l) >= z.seconds * 2 / 3;
+        continue;
+      }
+      const double points = static_cast<double>(z.last - z.first) / rate, played = points / std::exp2(z.cents / 1200.0);
+      // The octaves down of its copy, and the pitch it plays the zone's at.
+      const double octaves = std::max(0.0, std::round(std::log2(l.pointsSeconds / points)));
+      const double copy = points * std::exp2(octaves), cents = 1200 * (std::log2(l.factor) - octaves);
+      // The zone's envelope, where it ends its points sooner.
+      const double envelope = z.seconds < played * 0.99 ? z.seconds : po::kForever;
+      // (A few points' copy keeps up to 42 guard words about them.)
+      const double slack = std::max(0.05 * copy, l.rate > 0 ? 42 / l.rate : 0.0);
+      if (std::abs(l.pointsSeconds - copy) > slack ||
+          po::Seconds(l) < std::min(envelope, l.pointsSeconds / l.factor) * 2 / 3)
+        continue;
+      whole = true;
+      offStep = offStep || std::abs(cents - z.cents) > 20;
+    }
+    if (!whole) return false;
+  }
+  return offStep;
+}
+
 // What a conversion through the screens made: its report, what the report
 // names, and the bank files in the order of their banks (paths below the
 // drive's root).
@@ -602,7 +646,10 @@ protected:
                         static_cast<long long>(l.points), static_cast<long long>(l.loopPoints), l.rate);
           std::printf("key level %.2f %.2f for %.2f %.2f\n", to.level[0], to.level[1], from.level[0], from.level[1]);
         }
-        asStepped = [&] { return to.seconds >= SourceSound(stepped).seconds * 2 / 3; };
+        asStepped = [&] {
+          return to.seconds >= SourceSound(stepped).seconds * 2 / 3 ||
+                 LengthOfItsPitch(stepped, got, [&](int sample) { return source.samples[static_cast<std::size_t>(sample)].rate; });
+        };
         if (to.seconds < from.seconds * 2 / 3) fault(Fault::kLength, to.seconds, from.seconds);
         for (std::size_t v = 0; v < po::kVelocities.size(); ++v) {
           if (from.level[v] == po::kSilent) continue;
