@@ -676,6 +676,49 @@ std::size_t LoudestWindowStartOverPasses(std::span<const std::int16_t> laid, std
 
 namespace {
 
+// The frames of a held loop's lane before they were laid out again pass
+// after pass: each channel's `stride` after the one before, `n` of them,
+// the last copied behind them (held by `kept`, where given); the loop as the
+// target holds it in the points made of them, from `from` up to `to` (the
+// rescaled start and length of its frames, as HeardPositions counts them),
+// and the frame it ends before.
+struct HeldLoopPass {
+  const std::int16_t* frames = nullptr;
+  std::size_t stride = 0, n = 0, from = 0, to = 0;
+  std::shared_ptr<const LaidFrames> kept{};
+  std::size_t endFrame = 0;
+};
+
+// The squares, each channel's summed, of the points a target makes at
+// `step` of a pass's frames, as it holds them (cut toward zero), and of the
+// values their codes hold (where not coded, the points made), as the
+// points made numbered [j0, j1) need them: a point from the loop's end on
+// is the loop's again, as the target plays the points it holds pass after
+// pass, so that only the points before its end are kept, [lo, lo +
+// made.size()), its first pass [from, to) among them where later ones are
+// needed (loop 0: none). The codes are made once from point `warm` (0, or
+// far enough before the points needed that their state forgets what lies
+// before), of the points made times `gain` where `amplified`.
+struct PassSquares {
+  std::vector<double> made, held;
+  std::size_t lo = 0, from = 0, to = 0, loop = 0;
+};
+
+// The last squares HeldPassSquares gave of points laid once (`stamp`: their
+// laying's), kept for the next item of the same file: its items hold one
+// loop at the pace of each key, and each point's squares are the same
+// whatever range of them an item needs. [lo, hi) are the points they hold.
+struct KeptPassSquares {
+  std::uint64_t stamp = 0;
+  const std::int16_t* frames = nullptr;
+  std::size_t stride = 0, n = 0, from = 0, to = 0, hi = 0;
+  bool own = false; // of points heard without a loop: [from, to) stands for none
+  std::uint32_t channels = 0;
+  double step = 0, gain = 0;
+  DeltaLeak leak = DeltaLeak::k51;
+  PassSquares squares;
+};
+
 // The file and frames read for the item before: the items of one sample
 // (its whole, attack and loop) read one range, so it is read once, and
 // their lanes share its points laid out by channel.
@@ -703,6 +746,8 @@ struct RateLossRead {
   // blocks of the points last searched for a loudest window.
   std::uint64_t stamps = 0, laidStamp = 0, passesStamp = 0;
   BlockSquares blocks;
+  // The squares of the points an item heard over its own loudest window.
+  KeptPassSquares heardSquares;
 };
 
 // A kept buffer no lane reads any more, else a new one.
@@ -932,33 +977,7 @@ std::int32_t SmallestHeldStep(DeltaLeak leak) {
 // them are heard over their own loudest window too (WavRateLossItem::ownWindow).
 inline constexpr double kOwnWindowNoise = 0.5;
 
-// The frames of a held loop's lane before they were laid out again pass
-// after pass: each channel's `stride` after the one before, `n` of them,
-// the last copied behind them (held by `kept`, where given); the loop as the
-// target holds it in the points made of them, from `from` up to `to` (the
-// rescaled start and length of its frames, as HeardPositions counts them),
-// and the frame it ends before.
-struct HeldLoopPass {
-  const std::int16_t* frames = nullptr;
-  std::size_t stride = 0, n = 0, from = 0, to = 0;
-  std::shared_ptr<const LaidFrames> kept{};
-  std::size_t endFrame = 0;
-};
-
-// The squares, each channel's summed, of the points a target makes at
-// `step` of a pass's frames, as it holds them (cut toward zero), and of the
-// values their codes hold (where not coded, the points made), as the
-// points made numbered [j0, j1) need them: a point from the loop's end on
-// is the loop's again, as the target plays the points it holds pass after
-// pass, so that only the points before its end are kept, [lo, lo +
-// made.size()), its first pass [from, to) among them where later ones are
-// needed (loop 0: none). The codes are made once from point `warm` (0, or
-// far enough before the points needed that their state forgets what lies
-// before), of the points made times `gain` where `amplified`.
-struct PassSquares {
-  std::vector<double> made, held;
-  std::size_t lo = 0, from = 0, to = 0, loop = 0;
-};
+// The squares of a pass (PassSquares), made afresh.
 PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, double step, bool amplified, double gain,
                             bool coded, DeltaLeak leak, std::size_t j0, std::size_t j1, std::size_t warm) {
   PassSquares out;
@@ -994,6 +1013,30 @@ PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, do
     }
   }
   return out;
+}
+
+// HeldPassSquares of points coded from the first, amplified by `gain`, of
+// `pass` (`own`: no loop, [j0, j1) the points heard) as the points made
+// [j0, j1) need them: those kept where they hold the same points, else
+// made afresh and kept. Their [lo, to) may start before j0 and end past
+// the points needed; each point the same.
+const PassSquares& HeldPassSquaresKept(KeptPassSquares& kept, std::uint64_t stamp, const HeldLoopPass& pass, bool own,
+                                       std::uint32_t channels, double step, double gain, DeltaLeak leak, std::size_t j0,
+                                       std::size_t j1) {
+  const std::size_t loop = pass.to > pass.from ? pass.to - pass.from : 0;
+  const bool passes = !own && loop > 0 && j1 > pass.to;
+  const std::size_t lo = passes ? std::min(j0, pass.from) : j0, hi = passes ? pass.to : std::min(pass.to, j1);
+  const bool same = stamp != 0 && kept.stamp == stamp && kept.frames == pass.frames && kept.stride == pass.stride &&
+                    kept.n == pass.n && kept.own == own && (own || (kept.from == pass.from && kept.to == pass.to)) &&
+                    kept.channels == channels && kept.step == step && kept.gain == gain && kept.leak == leak &&
+                    kept.squares.lo <= lo && hi <= kept.hi;
+  if (!same) {
+    kept = KeptPassSquares{.stamp = stamp, .frames = pass.frames, .stride = pass.stride, .n = pass.n, .from = pass.from,
+                           .to = pass.to, .hi = hi, .own = own, .channels = channels, .step = step, .gain = gain,
+                           .leak = leak, .squares = HeldPassSquares(pass, channels, step, true, gain, true, leak, j0, j1, 0)};
+  }
+  kept.squares.from = pass.from, kept.squares.to = pass.to, kept.squares.loop = passes ? loop : 0;
+  return kept.squares;
 }
 
 // The sums of the made and held squares of the points made [j0, j1), each
@@ -1047,7 +1090,7 @@ std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window,
 // `at` is the first frame of that window, found by the caller.
 // (A mix is measured against its sides' power elsewhere: not here.)
 void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak,
-                    const HeldLoopPass* pass, std::size_t at) {
+                    const HeldLoopPass* pass, std::size_t at, KeptPassSquares& kept, std::uint64_t stamp) {
   if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
   const std::int16_t* measured = lane.base;
   const std::size_t stride = lane.stride, n = lane.stride - 1;
@@ -1071,7 +1114,8 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   if (paced && pass != nullptr && pass->to > pass->from) j1 = std::max(j1, j0 + window + 2 + (pass->to - pass->from));
   const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1, .kept = nullptr, .endFrame = 0};
   if (j1 - j0 < window + (part > 0 ? 1 : 0) || beforeMean <= 0) return;
-  const PassSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
+  const PassSquares& heard =
+      HeldPassSquaresKept(kept, stamp, pass != nullptr ? *pass : own, pass == nullptr, channels, step, item.gain, leak, j0, j1);
   // A part of a point more: the loudest runs either side, as the part
   // weighs them (never under the loudest run of the span itself).
   const auto loudest = [&](const std::vector<double>& squares) {
@@ -1339,7 +1383,13 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
                                                                                   : 0;
   const std::size_t loudestAt =
       windowed ? LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1, &read.blocks, stamp) : h0;
-  if (item.ownWindow && (coded || item.ownPace > 0)) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt);
+  if (item.ownWindow && (coded || item.ownPace > 0)) {
+    const std::int16_t* heard = passes ? pass.frames : lane->base;
+    const std::uint64_t heardStamp = read.laid && heard == read.laid->data()       ? read.laidStamp
+                                     : read.passes && heard == read.passes->data() ? read.passesStamp
+                                                                                   : 0;
+    OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt, read.heardSquares, heardStamp);
+  }
   if (windowed) {
     h0 = loudestAt;
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);

@@ -863,6 +863,63 @@ TEST_F(WavFramesTest, ItemsOfOneFileMeasureTogetherAsEachAlone) {
   }
 }
 
+// Items of one file heard over their own loudest window, each at a key's
+// pace (as near the level mark), measured together, each as it measures
+// alone: paces that play more or fewer points of a held loop's passes, or
+// of a sound without one, two voices' gains and two leaks' codes, in an
+// order where the next item needs points before, after or among those of
+// the one before it; and a quiet decay whose codes alone are heard so.
+TEST_F(WavFramesTest, ItemsHeardAtTheirPacesMeasureTogetherAsEachAlone) {
+  for (const int file : {1, 2}) {
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < 24000; ++i) {
+      const double level = file == 1 ? 9000 * std::exp(-i / 7000.0) : 40 * std::exp(-i / 30000.0);
+      points.push_back(static_cast<std::int16_t>(std::lround(level * std::sin(0.05 * i + 0.00002 * i * i) + ((i * 7919 + 13) % 9) - 4)));
+    }
+    PutPcm(Format("P%d.WAV", file), 1, 44100, points);
+  }
+  struct Case {
+    const char* name;
+    int first, count, heard, window, loopOnFrom;
+    double pace, gain;
+  };
+  std::vector<Case> cases;
+  for (const char* name : {"P1.WAV", "P2.WAV"})
+    for (const int loopOnFrom : {20000, 23500, -1})
+      for (const double pace : {1.0, 2.37, 0.61, 0.0, 1.0, 4.2})
+        for (const double gain : {1.0, 0.5})
+          for (const int window : {2205, 1003}) cases.push_back({name, 0, 24000, 24000, window, loopOnFrom, pace, gain});
+  // Fewer frames heard of the same points read (the longer after them), and another range.
+  for (const int heard : {16000, 20500, 18000}) cases.push_back({"P1.WAV", 0, 24000, heard, 1003, -1, 1.3, 1});
+  cases.push_back({"P1.WAV", 3000, 15000, 15000, 2205, 12000, 1.83, 1});
+  for (const DeltaLeak leak : {DeltaLeak::k51, DeltaLeak::k128}) {
+    SCOPED_TRACE(static_cast<int>(leak));
+    std::vector<WavRateLossItem> together;
+    for (const Case& c : cases) {
+      WavRateLossItem item{.path = Path(c.name), .first = c.first, .count = c.count, .fromRate = 44100, .decibels = -1,
+                           .codedDecibels = -1, .result = InitResultRecord(), .heardFrom = 0, .heardCount = c.heard,
+                           .loudestWindow = c.window, .loopOnFrom = c.loopOnFrom, .gain = c.gain};
+      item.ownWindow = true, item.ownPace = c.pace;
+      together.push_back(item);
+    }
+    std::vector<WavRateLossItem> alone = together;
+    GetWavRateLosses(ctx, together, 27778, true, leak);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      GetWavRateLosses(ctx, std::span(&alone[i], 1), 27778, true, leak);
+      ASSERT_TRUE(together[i].result.ok()) << i;
+      ASSERT_TRUE(alone[i].result.ok()) << i;
+      // Every paced item, and at no pace the quiet file's codes at half its
+      // level (the 128 leak's smaller steps: at its own too).
+      const bool quiet = std::string_view(cases[i].name) == "P2.WAV" && (cases[i].gain < 1 || leak == DeltaLeak::k128);
+      EXPECT_EQ(alone[i].madeGain != 0 && alone[i].codedGain != 0, cases[i].pace > 0 || quiet) << i;
+      EXPECT_EQ(together[i].decibels, alone[i].decibels) << i;
+      EXPECT_EQ(together[i].codedDecibels, alone[i].codedDecibels) << i;
+      EXPECT_EQ(together[i].madeGain, alone[i].madeGain) << i;
+      EXPECT_EQ(together[i].codedGain, alone[i].codedGain) << i;
+    }
+  }
+}
+
 TEST_F(WavFramesTest, TheLoudestWindowIsTheFirstOfTheLoudestWhereverItLies) {
   // Two bursts of a high tone as loud as each other, late in a long
   // silence: the attack's window is the first burst, whose figures differ
