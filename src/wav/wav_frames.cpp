@@ -1052,17 +1052,17 @@ std::pair<double, double> PassSquareSums(const PassSquares& s, std::size_t j0, s
   return {made, held};
 }
 
-// The loudest run of `window` of the squares (of `s`, made or held) of
-// the points made [j0, j1), as a walk adds each in turn and takes away the
-// one a window before.
-double LoudestPassSquares(const PassSquares& s, const std::vector<double>& squares, std::size_t j0, std::size_t j1,
-                          std::size_t window) {
+// The values of a walk of `window` over the squares (of `s`, made or held)
+// of the points made [j0, j1) (LoudestRunsInTurn's, from PassSquaresFirst's
+// first), as it adds each in turn and takes away the one a window before.
+RunInTurn PassSquaresRun(const PassSquares& s, const std::vector<double>& squares, std::size_t j0, std::size_t j1,
+                         std::size_t window) {
   const std::span<const double> all(squares);
   const std::span<const double> head = j0 < std::min(s.to, j1) ? all.subspan(j0 - s.lo, std::min(s.to, j1) - j0) : std::span<const double>();
   const std::span<const double> pass = s.loop > 0 ? all.subspan(s.from - s.lo, s.loop) : std::span<const double>();
-  const std::size_t first = s.loop > 0 && j0 > s.to ? (j0 - s.to) % s.loop : 0;
-  return LoudestRunInTurn(head, pass, first, j1 - j0, window);
+  return {.head = head, .pass = pass, .window = window};
 }
+std::size_t PassSquaresFirst(const PassSquares& s, std::size_t j0) { return s.loop > 0 && j0 > s.to ? (j0 - s.to) % s.loop : 0; }
 
 // The first point made at `step` whose position is `frame` or past it.
 std::size_t FirstMadeAt(double frame, double step) {
@@ -1117,13 +1117,16 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   const PassSquares& heard =
       HeldPassSquaresKept(kept, stamp, pass != nullptr ? *pass : own, pass == nullptr, channels, step, item.gain, leak, j0, j1);
   // A part of a point more: the loudest runs either side, as the part
-  // weighs them (never under the loudest run of the span itself).
-  const auto loudest = [&](const std::vector<double>& squares) {
-    const double below = LoudestPassSquares(heard, squares, j0, j1, window);
-    return part > 0 ? below + part * (LoudestPassSquares(heard, squares, j0, j1, window + 1) - below) : below;
-  };
-  const double mostMade = loudest(heard.made);
-  const double mostCoded = loudest(heard.held);
+  // weighs them (never under the loudest run of the span itself). The
+  // made and held squares' runs walked side by side.
+  const std::array<RunInTurn, 4> runs = {
+      PassSquaresRun(heard, heard.made, j0, j1, window), PassSquaresRun(heard, heard.held, j0, j1, window),
+      PassSquaresRun(heard, heard.made, j0, j1, window + 1), PassSquaresRun(heard, heard.held, j0, j1, window + 1)};
+  std::array<double, 4> most{};
+  LoudestRunsInTurn(std::span(runs).first(part > 0 ? 4 : 2), PassSquaresFirst(heard, j0), j1 - j0, most);
+  const auto loudest = [&](std::size_t k) { return part > 0 ? most[k] + part * (most[k + 2] - most[k]) : most[k]; };
+  const double mostMade = loudest(0);
+  const double mostCoded = loudest(1);
   const auto points = (static_cast<double>(window) + part) * std::max<std::uint32_t>(channels, 1);
   if (const double mean = mostMade / points; mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
   if (const double mean = mostCoded / points; mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
@@ -1980,13 +1983,68 @@ double JumpedPassRun(PassRun& run, std::size_t left) {
 
 } // namespace
 
+namespace {
+
+constexpr std::array<double, 1> kNoPass{0.0};
+
+// The rest of LoudestRunInTurn's walk of a window within the values (0 <
+// window <= count), from step i on: `sum` the window's sum so far,
+// `most` the largest of them.
+double RunInTurnFrom(std::span<const double> head, std::span<const double> pass, std::size_t first, std::size_t count,
+                     std::size_t window, std::size_t i, double sum, double most) {
+  if (pass.empty()) pass = kNoPass;
+  const std::size_t h = head.size(), n = pass.size();
+  for (const std::size_t inHead = std::min(count, h); i < inHead; ++i) {
+    sum += head[i];
+    sum -= head[i - window];
+    most = std::max(most, sum);
+  }
+  ValuesInTurn in(head, pass, first, i), out(head, pass, first, i - window);
+  for (; i < count && i - window < h; ++i) {
+    sum += in.Next();
+    sum -= out.Next();
+    most = std::max(most, sum);
+  }
+  if (i >= count) return most;
+  PassRun run{.pass = pass, .in = (first + (i - h)) % n, .out = (first + (i - window - h)) % n, .sum = sum, .most = most};
+  return JumpedPassRun(run, count - i);
+}
+
+// The sum of a window's first values in turn.
+double FirstWindowInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
+                         std::size_t window) {
+  double sum = 0;
+  const std::size_t h = head.size();
+  for (std::size_t k = 0; k < std::min(window, h); ++k) sum += head[k];
+  if (window > h) sum = AddedInTurn(sum, pass.empty() ? std::span<const double>(kNoPass) : pass, first, window - h);
+  return sum;
+}
+
+// Up to kSideBySide walks of windows within their heads, steps [from, to)
+// taken side by side, each as alone.
+inline constexpr std::size_t kSideBySide = 4;
+template <std::size_t L>
+void WalkSideBySide(const RunInTurn* runs, double* sums, double* mosts, std::size_t from, std::size_t to) {
+  const double* x[L];
+  std::size_t w[L];
+  double s[L], m[L];
+  for (std::size_t k = 0; k < L; ++k) x[k] = runs[k].head.data(), w[k] = runs[k].window, s[k] = sums[k], m[k] = mosts[k];
+  for (std::size_t i = from; i < to; ++i)
+    for (std::size_t k = 0; k < L; ++k) {
+      s[k] += x[k][i];
+      s[k] -= x[k][i - w[k]];
+      m[k] = std::max(m[k], s[k]);
+    }
+  for (std::size_t k = 0; k < L; ++k) sums[k] = s[k], mosts[k] = m[k];
+}
+
+} // namespace
+
 double LoudestRunInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
                         std::size_t count, std::size_t window) {
-  static constexpr std::array<double, 1> kNone{0.0};
-  if (pass.empty()) pass = kNone;
-  const std::size_t h = head.size(), n = pass.size();
-  double sum = 0, most = 0;
+  if (pass.empty()) pass = kNoPass;
   if (window == 0 || window > count) {
+    double sum = 0, most = 0;
     ValuesInTurn in(head, pass, first, 0), out(head, pass, first, 0);
     for (std::size_t i = 0; i < count; ++i) {
       sum += in.Next();
@@ -1996,19 +2054,45 @@ double LoudestRunInTurn(std::span<const double> head, std::span<const double> pa
     return most;
   }
   // The first window's sum, then the windows that start in the head.
-  for (std::size_t k = 0; k < std::min(window, h); ++k) sum += head[k];
-  if (window > h) sum = AddedInTurn(sum, pass, first, window - h);
-  most = std::max(most, sum);
-  std::size_t i = window;
-  ValuesInTurn in(head, pass, first, window), out(head, pass, first, 0);
-  for (; i < count && i - window < h; ++i) {
-    sum += in.Next();
-    sum -= out.Next();
-    most = std::max(most, sum);
+  const double sum = FirstWindowInTurn(head, pass, first, window);
+  return RunInTurnFrom(head, pass, first, count, window, window, sum, std::max(0.0, sum));
+}
+
+void LoudestRunsInTurn(std::span<const RunInTurn> runs, std::size_t first, std::size_t count, std::span<double> most) {
+  for (std::size_t g = 0; g < runs.size(); g += kSideBySide) {
+    const std::size_t lanes = std::min(kSideBySide, runs.size() - g);
+    const RunInTurn* group = runs.data() + g;
+    // Side by side from the longest window's first step to the heads' end.
+    std::size_t from = 0;
+    bool within = true;
+    for (std::size_t k = 0; k < lanes; ++k) {
+      within = within && group[k].window > 0 && group[k].window <= count && group[k].head.size() == group[0].head.size();
+      from = std::max(from, group[k].window);
+    }
+    const std::size_t to = std::min(count, group[0].head.size());
+    if (!within || lanes == 1 || to <= from) {
+      for (std::size_t k = 0; k < lanes; ++k)
+        most[g + k] = LoudestRunInTurn(group[k].head, group[k].pass, first, count, group[k].window);
+      continue;
+    }
+    std::array<double, kSideBySide> sums{}, mosts{};
+    for (std::size_t k = 0; k < lanes; ++k) {
+      const std::span<const double> head = group[k].head;
+      const std::size_t w = group[k].window;
+      double sum = FirstWindowInTurn(head, group[k].pass, first, w), best = std::max(0.0, sum);
+      for (std::size_t i = w; i < from; ++i) {
+        sum += head[i];
+        sum -= head[i - w];
+        best = std::max(best, sum);
+      }
+      sums[k] = sum, mosts[k] = best;
+    }
+    if (lanes == 4) WalkSideBySide<4>(group, sums.data(), mosts.data(), from, to);
+    else if (lanes == 3) WalkSideBySide<3>(group, sums.data(), mosts.data(), from, to);
+    else WalkSideBySide<2>(group, sums.data(), mosts.data(), from, to);
+    for (std::size_t k = 0; k < lanes; ++k)
+      most[g + k] = RunInTurnFrom(group[k].head, group[k].pass, first, count, group[k].window, to, sums[k], mosts[k]);
   }
-  if (i >= count) return most;
-  PassRun run{.pass = pass, .in = (first + (i - h)) % n, .out = (first + (i - window - h)) % n, .sum = sum, .most = most};
-  return JumpedPassRun(run, count - i);
 }
 
 namespace {

@@ -212,6 +212,18 @@ void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::i
 double LoudestRunInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
                         std::size_t count, std::size_t window);
 
+// Values in turn (as LoudestRunInTurn's) walked over by a window.
+struct RunInTurn {
+  std::span<const double> head, pass;
+  std::size_t window = 0;
+};
+
+// LoudestRunInTurn of each run, into `most`: runs of values alike in shape
+// (heads of one length, passes of one, each from `first`, `count` of
+// them), each to the bit as alone; walked side by side where their windows
+// lie in their heads, so that no walk waits on its own sum before.
+void LoudestRunsInTurn(std::span<const RunInTurn> runs, std::size_t first, std::size_t count, std::span<double> most);
+
 // `sum` plus `count` values of `pass` in turn from its `first` (after its
 // last its first again), each added to the sum before, to the bit as one
 // addition after another gives it; in few steps where the values are 0 or

@@ -1208,12 +1208,28 @@ TEST_F(WavFramesTest, LoudestRunInTurnIsTheWalksLoudest) {
     }
     cases.push_back({made(20, 0.001), made(loop, 0.001), 0, 900000, 123457});  // quiet
   }
+  // A key's 50 ms over a sound's points and its loop's passes.
+  cases.push_back({made(20000, 0.3), made(295, 0.3), 17, 20000 + 2205 + 297, 2205});
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     const double plain = walked(c.head, c.pass, c.first, c.count, c.window);
     const double jumped = LoudestRunInTurn(c.head, c.pass, c.first, c.count, c.window);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(jumped), std::bit_cast<std::uint64_t>(plain))
         << k << Format(": %.17g, walked %.17g", jumped, plain);
+    // Walked side by side, 2 to 4 at once: with the same values reversed
+    // (a shape alike), and a window one longer.
+    const std::vector<double> head(c.head.rbegin(), c.head.rend()), pass(c.pass.rbegin(), c.pass.rend());
+    const std::array<RunInTurn, 4> runs = {RunInTurn{c.head, c.pass, c.window}, RunInTurn{head, pass, c.window},
+                                           RunInTurn{c.head, c.pass, c.window + 1}, RunInTurn{head, pass, c.window + 1}};
+    const std::size_t lanes = 2 + k % 3;
+    std::array<double, 4> most{};
+    LoudestRunsInTurn(std::span(runs).first(lanes), c.first, c.count, most);
+    for (std::size_t r = 0; r < lanes; ++r) {
+      const double alone = walked(std::vector<double>(runs[r].head.begin(), runs[r].head.end()),
+                                  std::vector<double>(runs[r].pass.begin(), runs[r].pass.end()), c.first, c.count, runs[r].window);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(most[r]), std::bit_cast<std::uint64_t>(alone))
+          << k << ", run " << r << Format(": %.17g, walked %.17g", most[r], alone);
+    }
   }
 }
 
