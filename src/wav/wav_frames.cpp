@@ -717,6 +717,9 @@ struct KeptPassSquares {
   double step = 0, gain = 0;
   DeltaLeak leak = DeltaLeak::k51;
   PassSquares squares;
+  // The made and held squares from lo in turn, then the loop's pass where
+  // they reach its end, summed for the items' windows.
+  WholeSumsInTurn madeSums, heldSums;
 };
 
 // The file and frames read for the item before: the items of one sample
@@ -1033,7 +1036,14 @@ const PassSquares& HeldPassSquaresKept(KeptPassSquares& kept, std::uint64_t stam
   if (!same) {
     kept = KeptPassSquares{.stamp = stamp, .frames = pass.frames, .stride = pass.stride, .n = pass.n, .from = pass.from,
                            .to = pass.to, .hi = hi, .own = own, .channels = channels, .step = step, .gain = gain,
-                           .leak = leak, .squares = HeldPassSquares(pass, channels, step, true, gain, true, leak, j0, j1, 0)};
+                           .leak = leak, .squares = HeldPassSquares(pass, channels, step, true, gain, true, leak, j0, j1, 0),
+                           .madeSums = {}, .heldSums = {}};
+    const PassSquares& s = kept.squares;
+    const bool held = !own && loop > 0 && hi == pass.to; // the loop's first pass among them
+    for (auto [sums, squares] : {std::pair{&kept.madeSums, &s.made}, std::pair{&kept.heldSums, &s.held}}) {
+      const std::span<const double> all(*squares);
+      sums->Reset(all, held ? all.subspan(pass.from - s.lo, loop) : std::span<const double>());
+    }
   }
   kept.squares.from = pass.from, kept.squares.to = pass.to, kept.squares.loop = passes ? loop : 0;
   return kept.squares;
@@ -1123,7 +1133,12 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
       PassSquaresRun(heard, heard.made, j0, j1, window), PassSquaresRun(heard, heard.held, j0, j1, window),
       PassSquaresRun(heard, heard.made, j0, j1, window + 1), PassSquaresRun(heard, heard.held, j0, j1, window + 1)};
   std::array<double, 4> most{};
-  LoudestRunsInTurn(std::span(runs).first(part > 0 ? 4 : 2), PassSquaresFirst(heard, j0), j1 - j0, most);
+  // The squares' sums made once for the items of the file, where exact.
+  const std::size_t from = j0 - heard.lo, count = j1 - j0;
+  bool whole = true;
+  for (std::size_t k = 0; k < (part > 0 ? 4u : 2u) && whole; ++k)
+    whole = (k % 2 == 0 ? kept.madeSums : kept.heldSums).Loudest(from, count, runs[k].window, &most[k]);
+  if (!whole) LoudestRunsInTurn(std::span(runs).first(part > 0 ? 4 : 2), PassSquaresFirst(heard, j0), count, most);
   const auto loudest = [&](std::size_t k) { return part > 0 ? most[k] + part * (most[k + 2] - most[k]) : most[k]; };
   const double mostMade = loudest(0);
   const double mostCoded = loudest(1);
@@ -2093,6 +2108,68 @@ void LoudestRunsInTurn(std::span<const RunInTurn> runs, std::size_t first, std::
     for (std::size_t k = 0; k < lanes; ++k)
       most[g + k] = RunInTurnFrom(group[k].head, group[k].pass, first, count, group[k].window, to, sums[k], mosts[k]);
   }
+}
+
+void WholeSumsInTurn::Reset(std::span<const double> head, std::span<const double> pass) {
+  head_ = head, pass_ = pass, largest_ = 0, sums_.assign(1, 0);
+  whole_ = true;
+  for (const std::span<const double> values : {head, pass})
+    for (const double v : values) {
+      whole_ = whole_ && v >= 0 && v < 0x1p40 && v == std::floor(v);
+      largest_ = std::max(largest_, v);
+    }
+}
+
+namespace {
+
+// The largest of q[s + w] - q[s] for s in [from, last].
+std::int64_t MostWindowSum(const std::int64_t* q, std::size_t from, std::size_t last, std::size_t w) {
+  std::int64_t most = q[from + w] - q[from];
+  for (std::size_t s = from + 1; s <= last; ++s) most = std::max(most, q[s + w] - q[s]);
+  return most;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx512f"))) std::int64_t MostWindowSumByEight(const std::int64_t* q, std::size_t from,
+                                                                     std::size_t last, std::size_t w) {
+  __m512i a = _mm512_set1_epi64(q[from + w] - q[from]), b = a;
+  std::size_t s = from;
+  for (; s + 16 <= last + 1; s += 16) {
+    const __m512i lo0 = _mm512_loadu_si512(q + s), hi0 = _mm512_loadu_si512(q + s + w);
+    const __m512i lo1 = _mm512_loadu_si512(q + s + 8), hi1 = _mm512_loadu_si512(q + s + 8 + w);
+    a = _mm512_maskz_max_epi64(kAll8, a, _mm512_sub_epi64(hi0, lo0));
+    b = _mm512_maskz_max_epi64(kAll8, b, _mm512_sub_epi64(hi1, lo1));
+  }
+  std::array<std::int64_t, 8> each{};
+  _mm512_storeu_si512(each.data(), _mm512_maskz_max_epi64(kAll8, a, b));
+  const std::int64_t most = *std::max_element(each.begin(), each.end());
+  return s <= last ? std::max(most, MostWindowSum(q, s, last, w)) : most;
+}
+#endif
+
+} // namespace
+
+bool WholeSumsInTurn::Loudest(std::size_t at, std::size_t count, std::size_t window, double* most) {
+  const std::size_t h = head_.size(), n = pass_.size();
+  if (!whole_ || window == 0 || window > count || static_cast<double>(count + 1) * largest_ >= 0x1p53) return false;
+  // The windows that start past the head and a pass repeat those a pass before.
+  std::size_t last = at + count - window;
+  if (n == 0 && at + count > h) return false;
+  if (n > 0) last = std::min(last, std::max(at, h) + n - 1);
+  const std::size_t need = last + window + 1;
+  sums_.reserve(need);
+  for (std::size_t k = sums_.size() - 1; k + 1 < need; ++k) {
+    const double v = k < h ? head_[k] : pass_[(k - h) % n];
+    sums_.push_back(sums_.back() + static_cast<std::int64_t>(v));
+  }
+  std::int64_t best = 0;
+#if defined(__x86_64__) && defined(__GNUC__)
+  if (RateLossByEight()) best = MostWindowSumByEight(sums_.data(), at, last, window);
+  else
+#endif
+    best = MostWindowSum(sums_.data(), at, last, window);
+  *most = std::max(0.0, static_cast<double>(best));
+  return true;
 }
 
 namespace {

@@ -1233,6 +1233,67 @@ TEST_F(WavFramesTest, LoudestRunInTurnIsTheWalksLoudest) {
   }
 }
 
+// The loudest run of whole numbers in turn by their sums made once: to the
+// bit as the walk's, from anywhere in the head or past it, over heads and
+// passes long and short, windows across the head's end and of many passes;
+// and none where a value is no whole number, where the sums may reach
+// 2^53, or where the values run past a head without a pass.
+TEST_F(WavFramesTest, WholeSumsInTurnGiveTheWalksLoudest) {
+  std::mt19937_64 random(7340277432718353ull);
+  const auto squares = [&](std::size_t n, std::int64_t most) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto v = static_cast<double>(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * most + 1)) - most);
+      out.push_back(v * v);
+    }
+    return out;
+  };
+  struct Case {
+    std::vector<double> head, pass;
+  };
+  const std::vector<Case> cases = {
+      {squares(20000, 32767), squares(295, 32767)}, {squares(300, 9000), squares(3, 9000)}, {squares(5, 40), squares(1, 40)},
+      {squares(0, 1), squares(17, 32767)},          {squares(4000, 2), {}},                  {squares(1500, 32767), {0, 0}},
+  };
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const std::size_t h = c.head.size(), n = c.pass.size();
+    WholeSumsInTurn sums;
+    sums.Reset(c.head, c.pass);
+    for (const std::size_t at : {std::size_t{0}, h / 3, h > 0 ? h - 1 : 0, h, h + 2 * n + 1}) {
+      for (const std::size_t window : {std::size_t{1}, std::size_t{2}, std::size_t{37}, std::size_t{1103}, std::size_t{2207}}) {
+        for (const std::size_t more : {std::size_t{0}, std::size_t{1}, std::size_t{300}, 5 * n + 9, std::size_t{40000}}) {
+          const std::size_t count = window + more;
+          const std::span<const double> head = at < h ? std::span<const double>(c.head).subspan(at) : std::span<const double>();
+          const std::size_t first = at > h && n > 0 ? (at - h) % n : 0;
+          double most = -1;
+          const bool whole = sums.Loudest(at, count, window, &most);
+          if (n == 0 && at + count > h) {
+            EXPECT_FALSE(whole) << k;
+            continue;
+          }
+          ASSERT_TRUE(whole) << k << ", at " << at << ", window " << window << ", count " << count;
+          const double walked = LoudestRunInTurn(head, c.pass, first, count, window);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(most), std::bit_cast<std::uint64_t>(walked))
+              << k << ", at " << at << ", window " << window << ", count " << count << Format(": %.17g, walked %.17g", most, walked);
+        }
+      }
+    }
+  }
+  WholeSumsInTurn sums;
+  const std::vector<double> part = {4, 9, 2.5, 1}, large = {0x1p39, 0x1p39}, whole = {4, 9, 16, 1};
+  sums.Reset(part, whole);
+  double most = 0;
+  EXPECT_FALSE(sums.Loudest(0, 10, 2, &most)) << "a value no whole number";
+  sums.Reset(whole, large);
+  EXPECT_FALSE(sums.Loudest(0, 20000, 2, &most)) << "sums that may reach 2^53";
+  EXPECT_TRUE(sums.Loudest(0, 2000, 2, &most));
+  EXPECT_EQ(most, 0x1p40);
+  sums.Reset(whole, {});
+  EXPECT_FALSE(sums.Loudest(1, 4, 2, &most)) << "past a head without a pass";
+  EXPECT_FALSE(sums.Loudest(0, 4, 5, &most)) << "a window longer than the values";
+}
+
 // Sums of squares added one after another, over a pass of values taken
 // again and again: the same to the bit as each addition in turn, across
 // ties that round to even, sums that cross powers of two, values too small
