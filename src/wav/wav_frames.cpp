@@ -2147,6 +2147,31 @@ __attribute__((target("avx512f"))) std::int64_t MostWindowSumByEight(const std::
 }
 #endif
 
+// MostWindowSum of the starts [from, last] in blocks: the sums before each
+// value never fall (the values are 0 or more), so that no window of a
+// block's starts is larger than the sum from its first start to its last
+// window's end; the blocks whose bound tops the largest found so far are
+// searched (the one of the largest bound first: a sound's loudest part is
+// short), the same largest.
+std::int64_t MostWindowSumOfBlocks(const std::int64_t* q, std::size_t from, std::size_t last, std::size_t w) {
+  constexpr std::size_t B = 64;
+  const auto end = [&](std::size_t b) { return std::min(b + B - 1, last); };
+  const auto bound = [&](std::size_t b) { return q[end(b) + w] - q[b]; };
+  const auto search = [&](std::size_t b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (RateLossByEight()) return MostWindowSumByEight(q, b, end(b), w);
+#endif
+    return MostWindowSum(q, b, end(b), w);
+  };
+  std::size_t top = from;
+  for (std::size_t b = from + B; b <= last; b += B)
+    if (bound(b) > bound(top)) top = b;
+  std::int64_t best = search(top);
+  for (std::size_t b = from; b <= last; b += B)
+    if (b != top && bound(b) > best) best = std::max(best, search(b));
+  return best;
+}
+
 } // namespace
 
 bool WholeSumsInTurn::Loudest(std::size_t at, std::size_t count, std::size_t window, double* most) {
@@ -2162,13 +2187,7 @@ bool WholeSumsInTurn::Loudest(std::size_t at, std::size_t count, std::size_t win
     const double v = k < h ? head_[k] : pass_[(k - h) % n];
     sums_.push_back(sums_.back() + static_cast<std::int64_t>(v));
   }
-  std::int64_t best = 0;
-#if defined(__x86_64__) && defined(__GNUC__)
-  if (RateLossByEight()) best = MostWindowSumByEight(sums_.data(), at, last, window);
-  else
-#endif
-    best = MostWindowSum(sums_.data(), at, last, window);
-  *most = std::max(0.0, static_cast<double>(best));
+  *most = std::max(0.0, static_cast<double>(MostWindowSumOfBlocks(sums_.data(), at, last, window)));
   return true;
 }
 

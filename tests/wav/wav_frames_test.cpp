@@ -1251,10 +1251,13 @@ TEST_F(WavFramesTest, WholeSumsInTurnGiveTheWalksLoudest) {
   struct Case {
     std::vector<double> head, pass;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {squares(20000, 32767), squares(295, 32767)}, {squares(300, 9000), squares(3, 9000)}, {squares(5, 40), squares(1, 40)},
       {squares(0, 1), squares(17, 32767)},          {squares(4000, 2), {}},                  {squares(1500, 32767), {0, 0}},
   };
+  // Silence but for a few values, the loudest last of a run of 64 starts.
+  cases.push_back({std::vector<double>(1000, 0), {}});
+  for (const auto& [at, v] : {std::pair{63, 9.0}, std::pair{200, 4.0}, std::pair{640, 1.0}}) cases.back().head[at] = v;
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     const std::size_t h = c.head.size(), n = c.pass.size();
