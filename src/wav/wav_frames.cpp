@@ -676,6 +676,52 @@ std::size_t LoudestWindowStartOverPasses(std::span<const std::int16_t> laid, std
 
 namespace {
 
+// The frames of a held loop's lane before they were laid out again pass
+// after pass: each channel's `stride` after the one before, `n` of them,
+// the last copied behind them (held by `kept`, where given); the loop as the
+// target holds it in the points made of them, from `from` up to `to` (the
+// rescaled start and length of its frames, as HeardPositions counts them),
+// and the frame it ends before.
+struct HeldLoopPass {
+  const std::int16_t* frames = nullptr;
+  std::size_t stride = 0, n = 0, from = 0, to = 0;
+  std::shared_ptr<const LaidFrames> kept{};
+  std::size_t endFrame = 0;
+};
+
+// The squares, each channel's summed, of the points a target makes at
+// `step` of a pass's frames, as it holds them (cut toward zero), and of the
+// values their codes hold (where not coded, the points made), as the
+// points made numbered [j0, j1) need them: a point from the loop's end on
+// is the loop's again, as the target plays the points it holds pass after
+// pass, so that only the points before its end are kept, [lo, lo +
+// made.size()), its first pass [from, to) among them where later ones are
+// needed (loop 0: none). The codes are made once from point `warm` (0, or
+// far enough before the points needed that their state forgets what lies
+// before), of the points made times `gain` where `amplified`.
+struct PassSquares {
+  std::vector<double> made, held;
+  std::size_t lo = 0, from = 0, to = 0, loop = 0;
+};
+
+// The last squares HeldPassSquares gave of points laid once (`stamp`: their
+// laying's), kept for the next item of the same file: its items hold one
+// loop at the pace of each key, and each point's squares are the same
+// whatever range of them an item needs. [lo, hi) are the points they hold.
+struct KeptPassSquares {
+  std::uint64_t stamp = 0;
+  const std::int16_t* frames = nullptr;
+  std::size_t stride = 0, n = 0, from = 0, to = 0, hi = 0;
+  bool own = false; // of points heard without a loop: [from, to) stands for none
+  std::uint32_t channels = 0;
+  double step = 0, gain = 0;
+  DeltaLeak leak = DeltaLeak::k51;
+  PassSquares squares;
+  // The made and held squares from lo in turn, then the loop's pass where
+  // they reach its end, summed for the items' windows.
+  WholeSumsInTurn madeSums, heldSums;
+};
+
 // The file and frames read for the item before: the items of one sample
 // (its whole, attack and loop) read one range, so it is read once, and
 // their lanes share its points laid out by channel.
@@ -703,6 +749,8 @@ struct RateLossRead {
   // blocks of the points last searched for a loudest window.
   std::uint64_t stamps = 0, laidStamp = 0, passesStamp = 0;
   BlockSquares blocks;
+  // The squares of the points an item heard over its own loudest window.
+  KeptPassSquares heardSquares;
 };
 
 // A kept buffer no lane reads any more, else a new one.
@@ -932,33 +980,7 @@ std::int32_t SmallestHeldStep(DeltaLeak leak) {
 // them are heard over their own loudest window too (WavRateLossItem::ownWindow).
 inline constexpr double kOwnWindowNoise = 0.5;
 
-// The frames of a held loop's lane before they were laid out again pass
-// after pass: each channel's `stride` after the one before, `n` of them,
-// the last copied behind them (held by `kept`, where given); the loop as the
-// target holds it in the points made of them, from `from` up to `to` (the
-// rescaled start and length of its frames, as HeardPositions counts them),
-// and the frame it ends before.
-struct HeldLoopPass {
-  const std::int16_t* frames = nullptr;
-  std::size_t stride = 0, n = 0, from = 0, to = 0;
-  std::shared_ptr<const LaidFrames> kept{};
-  std::size_t endFrame = 0;
-};
-
-// The squares, each channel's summed, of the points a target makes at
-// `step` of a pass's frames, as it holds them (cut toward zero), and of the
-// values their codes hold (where not coded, the points made), as the
-// points made numbered [j0, j1) need them: a point from the loop's end on
-// is the loop's again, as the target plays the points it holds pass after
-// pass, so that only the points before its end are kept, [lo, lo +
-// made.size()), its first pass [from, to) among them where later ones are
-// needed (loop 0: none). The codes are made once from point `warm` (0, or
-// far enough before the points needed that their state forgets what lies
-// before), of the points made times `gain` where `amplified`.
-struct PassSquares {
-  std::vector<double> made, held;
-  std::size_t lo = 0, from = 0, to = 0, loop = 0;
-};
+// The squares of a pass (PassSquares), made afresh.
 PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, double step, bool amplified, double gain,
                             bool coded, DeltaLeak leak, std::size_t j0, std::size_t j1, std::size_t warm) {
   PassSquares out;
@@ -996,6 +1018,37 @@ PassSquares HeldPassSquares(const HeldLoopPass& pass, std::uint32_t channels, do
   return out;
 }
 
+// HeldPassSquares of points coded from the first, amplified by `gain`, of
+// `pass` (`own`: no loop, [j0, j1) the points heard) as the points made
+// [j0, j1) need them: those kept where they hold the same points, else
+// made afresh and kept. Their [lo, to) may start before j0 and end past
+// the points needed; each point the same.
+const PassSquares& HeldPassSquaresKept(KeptPassSquares& kept, std::uint64_t stamp, const HeldLoopPass& pass, bool own,
+                                       std::uint32_t channels, double step, double gain, DeltaLeak leak, std::size_t j0,
+                                       std::size_t j1) {
+  const std::size_t loop = pass.to > pass.from ? pass.to - pass.from : 0;
+  const bool passes = !own && loop > 0 && j1 > pass.to;
+  const std::size_t lo = passes ? std::min(j0, pass.from) : j0, hi = passes ? pass.to : std::min(pass.to, j1);
+  const bool same = stamp != 0 && kept.stamp == stamp && kept.frames == pass.frames && kept.stride == pass.stride &&
+                    kept.n == pass.n && kept.own == own && (own || (kept.from == pass.from && kept.to == pass.to)) &&
+                    kept.channels == channels && kept.step == step && kept.gain == gain && kept.leak == leak &&
+                    kept.squares.lo <= lo && hi <= kept.hi;
+  if (!same) {
+    kept = KeptPassSquares{.stamp = stamp, .frames = pass.frames, .stride = pass.stride, .n = pass.n, .from = pass.from,
+                           .to = pass.to, .hi = hi, .own = own, .channels = channels, .step = step, .gain = gain,
+                           .leak = leak, .squares = HeldPassSquares(pass, channels, step, true, gain, true, leak, j0, j1, 0),
+                           .madeSums = {}, .heldSums = {}};
+    const PassSquares& s = kept.squares;
+    const bool held = !own && loop > 0 && hi == pass.to; // the loop's first pass among them
+    for (auto [sums, squares] : {std::pair{&kept.madeSums, &s.made}, std::pair{&kept.heldSums, &s.held}}) {
+      const std::span<const double> all(*squares);
+      sums->Reset(all, held ? all.subspan(pass.from - s.lo, loop) : std::span<const double>());
+    }
+  }
+  kept.squares.from = pass.from, kept.squares.to = pass.to, kept.squares.loop = passes ? loop : 0;
+  return kept.squares;
+}
+
 // The sums of the made and held squares of the points made [j0, j1), each
 // added to the sum before in turn.
 std::pair<double, double> PassSquareSums(const PassSquares& s, std::size_t j0, std::size_t j1) {
@@ -1009,17 +1062,17 @@ std::pair<double, double> PassSquareSums(const PassSquares& s, std::size_t j0, s
   return {made, held};
 }
 
-// The loudest run of `window` of the squares (of `s`, made or held) of
-// the points made [j0, j1), as a walk adds each in turn and takes away the
-// one a window before.
-double LoudestPassSquares(const PassSquares& s, const std::vector<double>& squares, std::size_t j0, std::size_t j1,
-                          std::size_t window) {
+// The values of a walk of `window` over the squares (of `s`, made or held)
+// of the points made [j0, j1) (LoudestRunsInTurn's, from PassSquaresFirst's
+// first), as it adds each in turn and takes away the one a window before.
+RunInTurn PassSquaresRun(const PassSquares& s, const std::vector<double>& squares, std::size_t j0, std::size_t j1,
+                         std::size_t window) {
   const std::span<const double> all(squares);
   const std::span<const double> head = j0 < std::min(s.to, j1) ? all.subspan(j0 - s.lo, std::min(s.to, j1) - j0) : std::span<const double>();
   const std::span<const double> pass = s.loop > 0 ? all.subspan(s.from - s.lo, s.loop) : std::span<const double>();
-  const std::size_t first = s.loop > 0 && j0 > s.to ? (j0 - s.to) % s.loop : 0;
-  return LoudestRunInTurn(head, pass, first, j1 - j0, window);
+  return {.head = head, .pass = pass, .window = window};
 }
+std::size_t PassSquaresFirst(const PassSquares& s, std::size_t j0) { return s.loop > 0 && j0 > s.to ? (j0 - s.to) % s.loop : 0; }
 
 // The first point made at `step` whose position is `frame` or past it.
 std::size_t FirstMadeAt(double frame, double step) {
@@ -1047,7 +1100,7 @@ std::size_t LaneLoudestWindowStart(const RateLossLane& lane, std::size_t window,
 // `at` is the first frame of that window, found by the caller.
 // (A mix is measured against its sides' power elsewhere: not here.)
 void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t h0, std::size_t h1, DeltaLeak leak,
-                    const HeldLoopPass* pass, std::size_t at) {
+                    const HeldLoopPass* pass, std::size_t at, KeptPassSquares& kept, std::uint64_t stamp) {
   if (item.loudestWindow <= 0 || static_cast<std::size_t>(item.loudestWindow) >= h1 - h0 || !item.sides.empty()) return;
   const std::int16_t* measured = lane.base;
   const std::size_t stride = lane.stride, n = lane.stride - 1;
@@ -1071,15 +1124,24 @@ void OwnWindowGains(WavRateLossItem& item, const RateLossLane& lane, std::size_t
   if (paced && pass != nullptr && pass->to > pass->from) j1 = std::max(j1, j0 + window + 2 + (pass->to - pass->from));
   const HeldLoopPass own{.frames = measured, .stride = stride, .n = n, .from = j1, .to = j1, .kept = nullptr, .endFrame = 0};
   if (j1 - j0 < window + (part > 0 ? 1 : 0) || beforeMean <= 0) return;
-  const PassSquares heard = HeldPassSquares(pass != nullptr ? *pass : own, channels, step, true, item.gain, true, leak, j0, j1, 0);
+  const PassSquares& heard =
+      HeldPassSquaresKept(kept, stamp, pass != nullptr ? *pass : own, pass == nullptr, channels, step, item.gain, leak, j0, j1);
   // A part of a point more: the loudest runs either side, as the part
-  // weighs them (never under the loudest run of the span itself).
-  const auto loudest = [&](const std::vector<double>& squares) {
-    const double below = LoudestPassSquares(heard, squares, j0, j1, window);
-    return part > 0 ? below + part * (LoudestPassSquares(heard, squares, j0, j1, window + 1) - below) : below;
-  };
-  const double mostMade = loudest(heard.made);
-  const double mostCoded = loudest(heard.held);
+  // weighs them (never under the loudest run of the span itself). The
+  // made and held squares' runs walked side by side.
+  const std::array<RunInTurn, 4> runs = {
+      PassSquaresRun(heard, heard.made, j0, j1, window), PassSquaresRun(heard, heard.held, j0, j1, window),
+      PassSquaresRun(heard, heard.made, j0, j1, window + 1), PassSquaresRun(heard, heard.held, j0, j1, window + 1)};
+  std::array<double, 4> most{};
+  // The squares' sums made once for the items of the file, where exact.
+  const std::size_t from = j0 - heard.lo, count = j1 - j0;
+  bool whole = true;
+  for (std::size_t k = 0; k < (part > 0 ? 4u : 2u) && whole; ++k)
+    whole = (k % 2 == 0 ? kept.madeSums : kept.heldSums).Loudest(from, count, runs[k].window, &most[k]);
+  if (!whole) LoudestRunsInTurn(std::span(runs).first(part > 0 ? 4 : 2), PassSquaresFirst(heard, j0), count, most);
+  const auto loudest = [&](std::size_t k) { return part > 0 ? most[k] + part * (most[k + 2] - most[k]) : most[k]; };
+  const double mostMade = loudest(0);
+  const double mostCoded = loudest(1);
   const auto points = (static_cast<double>(window) + part) * std::max<std::uint32_t>(channels, 1);
   if (const double mean = mostMade / points; mean > 0) item.madeGain = 10 * std::log10(beforeMean / mean);
   if (const double mean = mostCoded / points; mean > 0) item.codedGain = 10 * std::log10(beforeMean * item.gain * item.gain / mean);
@@ -1339,7 +1401,13 @@ bool StartRateLoss(CallContext& ctx, WavRateLossItem& item, std::int32_t toRate,
                                                                                   : 0;
   const std::size_t loudestAt =
       windowed ? LaneLoudestWindowStart(*lane, static_cast<std::size_t>(item.loudestWindow), h0, h1, &read.blocks, stamp) : h0;
-  if (item.ownWindow && (coded || item.ownPace > 0)) OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt);
+  if (item.ownWindow && (coded || item.ownPace > 0)) {
+    const std::int16_t* heard = passes ? pass.frames : lane->base;
+    const std::uint64_t heardStamp = read.laid && heard == read.laid->data()       ? read.laidStamp
+                                     : read.passes && heard == read.passes->data() ? read.passesStamp
+                                                                                   : 0;
+    OwnWindowGains(item, *lane, h0, h1, leak, passes ? &pass : nullptr, loudestAt, read.heardSquares, heardStamp);
+  }
   if (windowed) {
     h0 = loudestAt;
     h1 = h0 + static_cast<std::size_t>(item.loudestWindow);
@@ -1930,13 +1998,68 @@ double JumpedPassRun(PassRun& run, std::size_t left) {
 
 } // namespace
 
+namespace {
+
+constexpr std::array<double, 1> kNoPass{0.0};
+
+// The rest of LoudestRunInTurn's walk of a window within the values (0 <
+// window <= count), from step i on: `sum` the window's sum so far,
+// `most` the largest of them.
+double RunInTurnFrom(std::span<const double> head, std::span<const double> pass, std::size_t first, std::size_t count,
+                     std::size_t window, std::size_t i, double sum, double most) {
+  if (pass.empty()) pass = kNoPass;
+  const std::size_t h = head.size(), n = pass.size();
+  for (const std::size_t inHead = std::min(count, h); i < inHead; ++i) {
+    sum += head[i];
+    sum -= head[i - window];
+    most = std::max(most, sum);
+  }
+  ValuesInTurn in(head, pass, first, i), out(head, pass, first, i - window);
+  for (; i < count && i - window < h; ++i) {
+    sum += in.Next();
+    sum -= out.Next();
+    most = std::max(most, sum);
+  }
+  if (i >= count) return most;
+  PassRun run{.pass = pass, .in = (first + (i - h)) % n, .out = (first + (i - window - h)) % n, .sum = sum, .most = most};
+  return JumpedPassRun(run, count - i);
+}
+
+// The sum of a window's first values in turn.
+double FirstWindowInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
+                         std::size_t window) {
+  double sum = 0;
+  const std::size_t h = head.size();
+  for (std::size_t k = 0; k < std::min(window, h); ++k) sum += head[k];
+  if (window > h) sum = AddedInTurn(sum, pass.empty() ? std::span<const double>(kNoPass) : pass, first, window - h);
+  return sum;
+}
+
+// Up to kSideBySide walks of windows within their heads, steps [from, to)
+// taken side by side, each as alone.
+inline constexpr std::size_t kSideBySide = 4;
+template <std::size_t L>
+void WalkSideBySide(const RunInTurn* runs, double* sums, double* mosts, std::size_t from, std::size_t to) {
+  const double* x[L];
+  std::size_t w[L];
+  double s[L], m[L];
+  for (std::size_t k = 0; k < L; ++k) x[k] = runs[k].head.data(), w[k] = runs[k].window, s[k] = sums[k], m[k] = mosts[k];
+  for (std::size_t i = from; i < to; ++i)
+    for (std::size_t k = 0; k < L; ++k) {
+      s[k] += x[k][i];
+      s[k] -= x[k][i - w[k]];
+      m[k] = std::max(m[k], s[k]);
+    }
+  for (std::size_t k = 0; k < L; ++k) sums[k] = s[k], mosts[k] = m[k];
+}
+
+} // namespace
+
 double LoudestRunInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
                         std::size_t count, std::size_t window) {
-  static constexpr std::array<double, 1> kNone{0.0};
-  if (pass.empty()) pass = kNone;
-  const std::size_t h = head.size(), n = pass.size();
-  double sum = 0, most = 0;
+  if (pass.empty()) pass = kNoPass;
   if (window == 0 || window > count) {
+    double sum = 0, most = 0;
     ValuesInTurn in(head, pass, first, 0), out(head, pass, first, 0);
     for (std::size_t i = 0; i < count; ++i) {
       sum += in.Next();
@@ -1946,19 +2069,126 @@ double LoudestRunInTurn(std::span<const double> head, std::span<const double> pa
     return most;
   }
   // The first window's sum, then the windows that start in the head.
-  for (std::size_t k = 0; k < std::min(window, h); ++k) sum += head[k];
-  if (window > h) sum = AddedInTurn(sum, pass, first, window - h);
-  most = std::max(most, sum);
-  std::size_t i = window;
-  ValuesInTurn in(head, pass, first, window), out(head, pass, first, 0);
-  for (; i < count && i - window < h; ++i) {
-    sum += in.Next();
-    sum -= out.Next();
-    most = std::max(most, sum);
+  const double sum = FirstWindowInTurn(head, pass, first, window);
+  return RunInTurnFrom(head, pass, first, count, window, window, sum, std::max(0.0, sum));
+}
+
+void LoudestRunsInTurn(std::span<const RunInTurn> runs, std::size_t first, std::size_t count, std::span<double> most) {
+  for (std::size_t g = 0; g < runs.size(); g += kSideBySide) {
+    const std::size_t lanes = std::min(kSideBySide, runs.size() - g);
+    const RunInTurn* group = runs.data() + g;
+    // Side by side from the longest window's first step to the heads' end.
+    std::size_t from = 0;
+    bool within = true;
+    for (std::size_t k = 0; k < lanes; ++k) {
+      within = within && group[k].window > 0 && group[k].window <= count && group[k].head.size() == group[0].head.size();
+      from = std::max(from, group[k].window);
+    }
+    const std::size_t to = std::min(count, group[0].head.size());
+    if (!within || lanes == 1 || to <= from) {
+      for (std::size_t k = 0; k < lanes; ++k)
+        most[g + k] = LoudestRunInTurn(group[k].head, group[k].pass, first, count, group[k].window);
+      continue;
+    }
+    std::array<double, kSideBySide> sums{}, mosts{};
+    for (std::size_t k = 0; k < lanes; ++k) {
+      const std::span<const double> head = group[k].head;
+      const std::size_t w = group[k].window;
+      double sum = FirstWindowInTurn(head, group[k].pass, first, w), best = std::max(0.0, sum);
+      for (std::size_t i = w; i < from; ++i) {
+        sum += head[i];
+        sum -= head[i - w];
+        best = std::max(best, sum);
+      }
+      sums[k] = sum, mosts[k] = best;
+    }
+    if (lanes == 4) WalkSideBySide<4>(group, sums.data(), mosts.data(), from, to);
+    else if (lanes == 3) WalkSideBySide<3>(group, sums.data(), mosts.data(), from, to);
+    else WalkSideBySide<2>(group, sums.data(), mosts.data(), from, to);
+    for (std::size_t k = 0; k < lanes; ++k)
+      most[g + k] = RunInTurnFrom(group[k].head, group[k].pass, first, count, group[k].window, to, sums[k], mosts[k]);
   }
-  if (i >= count) return most;
-  PassRun run{.pass = pass, .in = (first + (i - h)) % n, .out = (first + (i - window - h)) % n, .sum = sum, .most = most};
-  return JumpedPassRun(run, count - i);
+}
+
+void WholeSumsInTurn::Reset(std::span<const double> head, std::span<const double> pass) {
+  head_ = head, pass_ = pass, largest_ = 0, sums_.assign(1, 0);
+  whole_ = true;
+  for (const std::span<const double> values : {head, pass})
+    for (const double v : values) {
+      whole_ = whole_ && v >= 0 && v < 0x1p40 && v == std::floor(v);
+      largest_ = std::max(largest_, v);
+    }
+}
+
+namespace {
+
+// The largest of q[s + w] - q[s] for s in [from, last].
+std::int64_t MostWindowSum(const std::int64_t* q, std::size_t from, std::size_t last, std::size_t w) {
+  std::int64_t most = q[from + w] - q[from];
+  for (std::size_t s = from + 1; s <= last; ++s) most = std::max(most, q[s + w] - q[s]);
+  return most;
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+__attribute__((target("avx512f"))) std::int64_t MostWindowSumByEight(const std::int64_t* q, std::size_t from,
+                                                                     std::size_t last, std::size_t w) {
+  __m512i a = _mm512_set1_epi64(q[from + w] - q[from]), b = a;
+  std::size_t s = from;
+  for (; s + 16 <= last + 1; s += 16) {
+    const __m512i lo0 = _mm512_loadu_si512(q + s), hi0 = _mm512_loadu_si512(q + s + w);
+    const __m512i lo1 = _mm512_loadu_si512(q + s + 8), hi1 = _mm512_loadu_si512(q + s + 8 + w);
+    a = _mm512_maskz_max_epi64(kAll8, a, _mm512_sub_epi64(hi0, lo0));
+    b = _mm512_maskz_max_epi64(kAll8, b, _mm512_sub_epi64(hi1, lo1));
+  }
+  std::array<std::int64_t, 8> each{};
+  _mm512_storeu_si512(each.data(), _mm512_maskz_max_epi64(kAll8, a, b));
+  const std::int64_t most = *std::max_element(each.begin(), each.end());
+  return s <= last ? std::max(most, MostWindowSum(q, s, last, w)) : most;
+}
+#endif
+
+// MostWindowSum of the starts [from, last] in blocks: the sums before each
+// value never fall (the values are 0 or more), so that no window of a
+// block's starts is larger than the sum from its first start to its last
+// window's end; the blocks whose bound tops the largest found so far are
+// searched (the one of the largest bound first: a sound's loudest part is
+// short), the same largest.
+std::int64_t MostWindowSumOfBlocks(const std::int64_t* q, std::size_t from, std::size_t last, std::size_t w) {
+  constexpr std::size_t B = 64;
+  const auto end = [&](std::size_t b) { return std::min(b + B - 1, last); };
+  const auto bound = [&](std::size_t b) { return q[end(b) + w] - q[b]; };
+  const auto search = [&](std::size_t b) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    if (RateLossByEight()) return MostWindowSumByEight(q, b, end(b), w);
+#endif
+    return MostWindowSum(q, b, end(b), w);
+  };
+  std::size_t top = from;
+  for (std::size_t b = from + B; b <= last; b += B)
+    if (bound(b) > bound(top)) top = b;
+  std::int64_t best = search(top);
+  for (std::size_t b = from; b <= last; b += B)
+    if (b != top && bound(b) > best) best = std::max(best, search(b));
+  return best;
+}
+
+} // namespace
+
+bool WholeSumsInTurn::Loudest(std::size_t at, std::size_t count, std::size_t window, double* most) {
+  const std::size_t h = head_.size(), n = pass_.size();
+  if (!whole_ || window == 0 || window > count || static_cast<double>(count + 1) * largest_ >= 0x1p53) return false;
+  // The windows that start past the head and a pass repeat those a pass before.
+  std::size_t last = at + count - window;
+  if (n == 0 && at + count > h) return false;
+  if (n > 0) last = std::min(last, std::max(at, h) + n - 1);
+  const std::size_t need = last + window + 1;
+  sums_.reserve(need);
+  for (std::size_t k = sums_.size() - 1; k + 1 < need; ++k) {
+    const double v = k < h ? head_[k] : pass_[(k - h) % n];
+    sums_.push_back(sums_.back() + static_cast<std::int64_t>(v));
+  }
+  *most = std::max(0.0, static_cast<double>(MostWindowSumOfBlocks(sums_.data(), at, last, window)));
+  return true;
 }
 
 namespace {

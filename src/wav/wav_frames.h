@@ -212,6 +212,39 @@ void GetWavRateLosses(CallContext& ctx, std::span<WavRateLossItem> items, std::i
 double LoudestRunInTurn(std::span<const double> head, std::span<const double> pass, std::size_t first,
                         std::size_t count, std::size_t window);
 
+// Values in turn (as LoudestRunInTurn's) walked over by a window.
+struct RunInTurn {
+  std::span<const double> head, pass;
+  std::size_t window = 0;
+};
+
+// LoudestRunInTurn of each run, into `most`: runs of values alike in shape
+// (heads of one length, passes of one, each from `first`, `count` of
+// them), each to the bit as alone; walked side by side where their windows
+// lie in their heads, so that no walk waits on its own sum before.
+void LoudestRunsInTurn(std::span<const RunInTurn> runs, std::size_t first, std::size_t count, std::span<double> most);
+
+// Values in turn, a head and then a pass over and over from its start,
+// summed for walks of many windows: where every value is a whole number
+// (squares of points), each sum such a walk makes is exact while it lies
+// below 2^53, so that its loudest run is its largest window's sum, a
+// difference of two sums of the values before. The sums are made once, as
+// far as the walks need them.
+class WholeSumsInTurn {
+public:
+  void Reset(std::span<const double> head, std::span<const double> pass);
+  // LoudestRunInTurn of `count` values from the `at`th in turn (0 < window
+  // <= count): false where they are not whole numbers below 2^40, where
+  // their sums may reach 2^53, or where they run past a head without a pass.
+  bool Loudest(std::size_t at, std::size_t count, std::size_t window, double* most);
+
+private:
+  std::span<const double> head_, pass_;
+  bool whole_ = false;
+  double largest_ = 0;
+  std::vector<std::int64_t> sums_{0}; // of the values before each, as far as made
+};
+
 // `sum` plus `count` values of `pass` in turn from its `first` (after its
 // last its first again), each added to the sum before, to the bit as one
 // addition after another gives it; in few steps where the values are 0 or

@@ -863,6 +863,63 @@ TEST_F(WavFramesTest, ItemsOfOneFileMeasureTogetherAsEachAlone) {
   }
 }
 
+// Items of one file heard over their own loudest window, each at a key's
+// pace (as near the level mark), measured together, each as it measures
+// alone: paces that play more or fewer points of a held loop's passes, or
+// of a sound without one, two voices' gains and two leaks' codes, in an
+// order where the next item needs points before, after or among those of
+// the one before it; and a quiet decay whose codes alone are heard so.
+TEST_F(WavFramesTest, ItemsHeardAtTheirPacesMeasureTogetherAsEachAlone) {
+  for (const int file : {1, 2}) {
+    std::vector<std::int16_t> points;
+    for (int i = 0; i < 24000; ++i) {
+      const double level = file == 1 ? 9000 * std::exp(-i / 7000.0) : 40 * std::exp(-i / 30000.0);
+      points.push_back(static_cast<std::int16_t>(std::lround(level * std::sin(0.05 * i + 0.00002 * i * i) + ((i * 7919 + 13) % 9) - 4)));
+    }
+    PutPcm(Format("P%d.WAV", file), 1, 44100, points);
+  }
+  struct Case {
+    const char* name;
+    int first, count, heard, window, loopOnFrom;
+    double pace, gain;
+  };
+  std::vector<Case> cases;
+  for (const char* name : {"P1.WAV", "P2.WAV"})
+    for (const int loopOnFrom : {20000, 23500, -1})
+      for (const double pace : {1.0, 2.37, 0.61, 0.0, 1.0, 4.2})
+        for (const double gain : {1.0, 0.5})
+          for (const int window : {2205, 1003}) cases.push_back({name, 0, 24000, 24000, window, loopOnFrom, pace, gain});
+  // Fewer frames heard of the same points read (the longer after them), and another range.
+  for (const int heard : {16000, 20500, 18000}) cases.push_back({"P1.WAV", 0, 24000, heard, 1003, -1, 1.3, 1});
+  cases.push_back({"P1.WAV", 3000, 15000, 15000, 2205, 12000, 1.83, 1});
+  for (const DeltaLeak leak : {DeltaLeak::k51, DeltaLeak::k128}) {
+    SCOPED_TRACE(static_cast<int>(leak));
+    std::vector<WavRateLossItem> together;
+    for (const Case& c : cases) {
+      WavRateLossItem item{.path = Path(c.name), .first = c.first, .count = c.count, .fromRate = 44100, .decibels = -1,
+                           .codedDecibels = -1, .result = InitResultRecord(), .heardFrom = 0, .heardCount = c.heard,
+                           .loudestWindow = c.window, .loopOnFrom = c.loopOnFrom, .gain = c.gain};
+      item.ownWindow = true, item.ownPace = c.pace;
+      together.push_back(item);
+    }
+    std::vector<WavRateLossItem> alone = together;
+    GetWavRateLosses(ctx, together, 27778, true, leak);
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+      GetWavRateLosses(ctx, std::span(&alone[i], 1), 27778, true, leak);
+      ASSERT_TRUE(together[i].result.ok()) << i;
+      ASSERT_TRUE(alone[i].result.ok()) << i;
+      // Every paced item, and at no pace the quiet file's codes at half its
+      // level (the 128 leak's smaller steps: at its own too).
+      const bool quiet = std::string_view(cases[i].name) == "P2.WAV" && (cases[i].gain < 1 || leak == DeltaLeak::k128);
+      EXPECT_EQ(alone[i].madeGain != 0 && alone[i].codedGain != 0, cases[i].pace > 0 || quiet) << i;
+      EXPECT_EQ(together[i].decibels, alone[i].decibels) << i;
+      EXPECT_EQ(together[i].codedDecibels, alone[i].codedDecibels) << i;
+      EXPECT_EQ(together[i].madeGain, alone[i].madeGain) << i;
+      EXPECT_EQ(together[i].codedGain, alone[i].codedGain) << i;
+    }
+  }
+}
+
 TEST_F(WavFramesTest, TheLoudestWindowIsTheFirstOfTheLoudestWhereverItLies) {
   // Two bursts of a high tone as loud as each other, late in a long
   // silence: the attack's window is the first burst, whose figures differ
@@ -1151,13 +1208,93 @@ TEST_F(WavFramesTest, LoudestRunInTurnIsTheWalksLoudest) {
     }
     cases.push_back({made(20, 0.001), made(loop, 0.001), 0, 900000, 123457});  // quiet
   }
+  // A key's 50 ms over a sound's points and its loop's passes.
+  cases.push_back({made(20000, 0.3), made(295, 0.3), 17, 20000 + 2205 + 297, 2205});
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     const double plain = walked(c.head, c.pass, c.first, c.count, c.window);
     const double jumped = LoudestRunInTurn(c.head, c.pass, c.first, c.count, c.window);
     EXPECT_EQ(std::bit_cast<std::uint64_t>(jumped), std::bit_cast<std::uint64_t>(plain))
         << k << Format(": %.17g, walked %.17g", jumped, plain);
+    // Walked side by side, 2 to 4 at once: with the same values reversed
+    // (a shape alike), and a window one longer.
+    const std::vector<double> head(c.head.rbegin(), c.head.rend()), pass(c.pass.rbegin(), c.pass.rend());
+    const std::array<RunInTurn, 4> runs = {RunInTurn{c.head, c.pass, c.window}, RunInTurn{head, pass, c.window},
+                                           RunInTurn{c.head, c.pass, c.window + 1}, RunInTurn{head, pass, c.window + 1}};
+    const std::size_t lanes = 2 + k % 3;
+    std::array<double, 4> most{};
+    LoudestRunsInTurn(std::span(runs).first(lanes), c.first, c.count, most);
+    for (std::size_t r = 0; r < lanes; ++r) {
+      const double alone = walked(std::vector<double>(runs[r].head.begin(), runs[r].head.end()),
+                                  std::vector<double>(runs[r].pass.begin(), runs[r].pass.end()), c.first, c.count, runs[r].window);
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(most[r]), std::bit_cast<std::uint64_t>(alone))
+          << k << ", run " << r << Format(": %.17g, walked %.17g", most[r], alone);
+    }
   }
+}
+
+// The loudest run of whole numbers in turn by their sums made once: to the
+// bit as the walk's, from anywhere in the head or past it, over heads and
+// passes long and short, windows across the head's end and of many passes;
+// and none where a value is no whole number, where the sums may reach
+// 2^53, or where the values run past a head without a pass.
+TEST_F(WavFramesTest, WholeSumsInTurnGiveTheWalksLoudest) {
+  std::mt19937_64 random(7340277432718353ull);
+  const auto squares = [&](std::size_t n, std::int64_t most) {
+    std::vector<double> out;
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto v = static_cast<double>(static_cast<std::int64_t>(random() % static_cast<std::uint64_t>(2 * most + 1)) - most);
+      out.push_back(v * v);
+    }
+    return out;
+  };
+  struct Case {
+    std::vector<double> head, pass;
+  };
+  std::vector<Case> cases = {
+      {squares(20000, 32767), squares(295, 32767)}, {squares(300, 9000), squares(3, 9000)}, {squares(5, 40), squares(1, 40)},
+      {squares(0, 1), squares(17, 32767)},          {squares(4000, 2), {}},                  {squares(1500, 32767), {0, 0}},
+  };
+  // Silence but for a few values, the loudest last of a run of 64 starts.
+  cases.push_back({std::vector<double>(1000, 0), {}});
+  for (const auto& [at, v] : {std::pair{63, 9.0}, std::pair{200, 4.0}, std::pair{640, 1.0}}) cases.back().head[at] = v;
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const Case& c = cases[k];
+    const std::size_t h = c.head.size(), n = c.pass.size();
+    WholeSumsInTurn sums;
+    sums.Reset(c.head, c.pass);
+    for (const std::size_t at : {std::size_t{0}, h / 3, h > 0 ? h - 1 : 0, h, h + 2 * n + 1}) {
+      for (const std::size_t window : {std::size_t{1}, std::size_t{2}, std::size_t{37}, std::size_t{1103}, std::size_t{2207}}) {
+        for (const std::size_t more : {std::size_t{0}, std::size_t{1}, std::size_t{300}, 5 * n + 9, std::size_t{40000}}) {
+          const std::size_t count = window + more;
+          const std::span<const double> head = at < h ? std::span<const double>(c.head).subspan(at) : std::span<const double>();
+          const std::size_t first = at > h && n > 0 ? (at - h) % n : 0;
+          double most = -1;
+          const bool whole = sums.Loudest(at, count, window, &most);
+          if (n == 0 && at + count > h) {
+            EXPECT_FALSE(whole) << k;
+            continue;
+          }
+          ASSERT_TRUE(whole) << k << ", at " << at << ", window " << window << ", count " << count;
+          const double walked = LoudestRunInTurn(head, c.pass, first, count, window);
+          EXPECT_EQ(std::bit_cast<std::uint64_t>(most), std::bit_cast<std::uint64_t>(walked))
+              << k << ", at " << at << ", window " << window << ", count " << count << Format(": %.17g, walked %.17g", most, walked);
+        }
+      }
+    }
+  }
+  WholeSumsInTurn sums;
+  const std::vector<double> part = {4, 9, 2.5, 1}, large = {0x1p39, 0x1p39}, whole = {4, 9, 16, 1};
+  sums.Reset(part, whole);
+  double most = 0;
+  EXPECT_FALSE(sums.Loudest(0, 10, 2, &most)) << "a value no whole number";
+  sums.Reset(whole, large);
+  EXPECT_FALSE(sums.Loudest(0, 20000, 2, &most)) << "sums that may reach 2^53";
+  EXPECT_TRUE(sums.Loudest(0, 2000, 2, &most));
+  EXPECT_EQ(most, 0x1p40);
+  sums.Reset(whole, {});
+  EXPECT_FALSE(sums.Loudest(1, 4, 2, &most)) << "past a head without a pass";
+  EXPECT_FALSE(sums.Loudest(0, 4, 5, &most)) << "a window longer than the values";
 }
 
 // Sums of squares added one after another, over a pass of values taken
