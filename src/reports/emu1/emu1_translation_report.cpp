@@ -269,21 +269,6 @@ double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t t
   return item.result.ok() ? item.codedDecibels : 0;
 }
 
-// The cents from its sample's own pitch at which the source plays a key
-// (a preset's) through a voice, as its zone's step from key to key gives
-// it; false where no voicegroup of the key plays the voice.
-bool EmuISourceKeyCents(const InternalPreset& preset, const InternalVoice& v, int key, double* cents) {
-  const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
-  for (const InternalVoicegroup& g : preset.voicegroups) {
-    if (group < 0 || g.number != group || (g.priVoice != v.number && g.secVoice != v.number)) continue;
-    const auto& side = g.priVoice == v.number ? g.priSlot : g.secSlot;
-    const bool follows = side[kVoiceSlotTransposition] == 0;
-    *cents = VoiceTuning(v) + (follows ? 100.0 * (key - side[kVoiceSlotOriginalKey]) : 0.0) + KeyScaleCentsOff(v, key + 21, follows);
-    return true;
-  }
-  return false;
-}
-
 // The bank's valid presets by source number and voices by source ids, as
 // the target's sounds and voices name them.
 std::pair<std::map<std::int32_t, const InternalPreset*>,
@@ -335,7 +320,7 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
         for (int k = low; k <= high; ++k) {
           double source = 0, heard = 0, held = 0;
           const double target = taking + 100.0 * (k - area.values[kEmuIAreaOriginalKey]);
-          if (!EmuISourceKeyCents(*preset->second, *v->second, k + offset, &source) || std::abs(source - target) < 1) continue;
+          if (!SourceKeyCents(*preset->second, *v->second, k + offset, &source) || std::abs(source - target) < 1) continue;
           if (!WavKeyPowerAt(points, *s, std::exp2(source / 1200), &heard) ||
               !WavKeyPowerAt(points, *s, std::exp2(target / 1200), &held) || heard <= 0 || held <= 0)
             continue;
@@ -457,7 +442,7 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
             // sooner and as much quieter over them.
             const double played =
                 pace * std::exp2(EmuIAreaKeyCentsOff(ctx, sound.params[kEmuISoundAreaCount], areaNumber, tuning, k) / 1200);
-            if (!EmuISourceKeyCents(p, *v->second, k + offset, &cents) ||
+            if (!SourceKeyCents(p, *v->second, k + offset, &cents) ||
                 !WavKeyPowerAt(points, *s, std::exp2(taking / 1200) * pace, &before) ||
                 !WavKeyPowerAt(plain, heard, played, &after) || !WavKeyPowerAt(coded, heard, played, &held) || before <= 0 ||
                 after <= 0 || held <= 0)
@@ -642,7 +627,7 @@ double EmuISourceKeyMs(CallContext& ctx, const InternalBank& bank, const Interna
         for (const InternalSample& each : bank.samples)
           if (s == nullptr && each.number == VoiceSample(v)) s = &each;
         double cents = 0;
-        if (s == nullptr || s->sampleRate <= 0 || !EmuISourceKeyCents(preset, v, key, &cents)) continue;
+        if (s == nullptr || s->sampleRate <= 0 || !SourceKeyCents(preset, v, key, &cents)) continue;
         samples->push_back(s);
         const auto& q = v.parameters;
         double ms = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);

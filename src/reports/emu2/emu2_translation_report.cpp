@@ -21,6 +21,7 @@
 #include "samplers/emu2/emu2_transposition_mark.h"
 #include "records/item_origin_refs.h"
 #include "reports/layer_switch_loss.h"
+#include "reports/resampled_copy_loss.h"
 #include "reports/sample_rate_loss.h"
 
 namespace qorv {
@@ -198,6 +199,63 @@ std::unordered_set<std::int32_t> EiiEnvelopesEndingEarlier(CallContext& ctx, con
   return earlier;
 }
 
+// "pitch" for the keys whose key area plays its voice at another pitch
+// than the source plays the key at (its root moved by octaves toward its
+// keys, a zone whose pitch follows its keys by another step than a
+// semitone) where that moves the loudest 50 ms the key hears of its points
+// by the named step or more: a sound played faster is heard as more of its
+// decay. By source preset, then key. A layer of fixed pitch is left to its
+// voice's measure.
+PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  std::map<std::string, WavPoints> files;
+  for (const BankRecord& target : targets) {
+    std::map<std::int32_t, const BankVoice*> voices;
+    for (const BankVoice& v : target.voices) voices.emplace(v.number, &v);
+    for (const BankPreset& sound : target.presets) {
+      const auto preset = presets.find(sound.auxNumber);
+      if (preset == presets.end()) continue;
+      for (const BankVoiceGroup& g : sound.voiceGroups)
+        for (int layer = 0; layer < 2; ++layer) {
+          // Words per layer from 7 and 11: fixed pitch, root.
+          const std::size_t base = layer == 0 ? 7 : 11;
+          const auto played = voices.find(g.values[5 + static_cast<std::size_t>(layer)]);
+          if (played == voices.end() || g.values[base] != 0) continue;
+          const auto v = voiceOf.find({played->second->auxNumber1, played->second->auxNumber2});
+          if (v == voiceOf.end()) continue;
+          const SampleInfo* s = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
+          for (const InternalSample& each : bank.samples)
+            if (s == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) s = &each;
+          if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0) continue;
+          WavPoints& points = KeptWavPoints(ctx, files, s->wavPath);
+          for (int k = std::max(0, g.values[0]); k <= std::min(kPresetKeyCount - 1, g.values[1]); ++k) {
+            const auto* side = KeySlotOf(*preset->second, *v->second, k);
+            double source = 0, heard = 0, held = 0;
+            if (side == nullptr || (*side)[kVoiceSlotTransposition] != 0 || !SourceKeyCents(*preset->second, *v->second, k, &source))
+              continue;
+            // The area plays a semitone a key from its own root.
+            const double at = source - KeyScaleCentsOff(*v->second, k + 21, true) +
+                              100.0 * ((*side)[kVoiceSlotOriginalKey] - g.values[base + 1]);
+            if (std::abs(source - at) < 1 || !WavKeyPowerAt(points, *s, std::exp2(source / 1200), &heard) ||
+                !WavKeyPowerAt(points, *s, std::exp2(at / 1200), &held) || heard <= 0 || held <= 0)
+              continue;
+            if (std::abs(10 * std::log10(held / heard)) >= kLevelNamedDb) (*byPreset)[preset->first][k] = {"pitch"};
+          }
+        }
+    }
+  }
+  return [byPreset](const InternalPreset& p) {
+    const auto found = byPreset->find(p.sourceNumber);
+    return found == byPreset->end() ? std::map<int, std::vector<std::string>>{} : found->second;
+  };
+}
+
 } // namespace
 
 ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -278,14 +336,23 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
   // The Emulator II holds its points as 8-bit delta codes.
   const VoiceLevelReason levelReason = BothLevelReasons(
       BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), shortLoop), pointsLoss);
+  KeyAreaReasons areas = LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses,
+                                            levelReason, /*lossesOfSides=*/true);
+  // The keys its areas play at another pace name their level too.
+  areas.keyLevel = [layers = std::move(areas.keyLevel), pitch = EiiPitchLevelReasons(ctx, bank, targets)](const InternalPreset& p) {
+    std::map<int, std::vector<std::string>> out = layers(p);
+    for (auto& [key, why] : pitch(p))
+      for (std::string& part : why)
+        if (std::vector<std::string>& into = out[key]; std::find(into.begin(), into.end(), part) == into.end())
+          into.push_back(std::move(part));
+    return out;
+  };
   return WriteFramedTranslationReport(
       ctx, lines, bank, eii, views, "",
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      levelReason, nullptr,
-      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses, levelReason,
-                         /*lossesOfSides=*/true));
+      levelReason, nullptr, areas);
 }
 
 } // namespace qorv
