@@ -204,8 +204,8 @@ std::unordered_set<std::int32_t> EiiEnvelopesEndingEarlier(CallContext& ctx, con
 // keys, a zone whose pitch follows its keys by another step than a
 // semitone) where that moves the loudest 50 ms the key hears of its points
 // by the named step or more: a sound played faster is heard as more of its
-// decay. By source preset, then key. A layer of fixed pitch is left to its
-// voice's measure.
+// decay; and a voice whose tuning lies beyond the Emulator II's reach plays
+// its keys off by the rest. By source preset, then key.
 PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
   std::map<std::int32_t, const InternalPreset*> presets;
@@ -226,7 +226,7 @@ PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const InternalBank&
           // Words per layer from 7 and 11: fixed pitch, root.
           const std::size_t base = layer == 0 ? 7 : 11;
           const auto played = voices.find(g.values[5 + static_cast<std::size_t>(layer)]);
-          if (played == voices.end() || g.values[base] != 0) continue;
+          if (played == voices.end()) continue;
           const auto v = voiceOf.find({played->second->auxNumber1, played->second->auxNumber2});
           if (v == voiceOf.end()) continue;
           const SampleInfo* s = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
@@ -234,13 +234,15 @@ PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const InternalBank&
             if (s == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) s = &each;
           if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0) continue;
           WavPoints& points = KeptWavPoints(ctx, files, s->wavPath);
+          const double off = EiiVoiceCentsOff(ctx, bank, *v->second);
           for (int k = std::max(0, g.values[0]); k <= std::min(kPresetKeyCount - 1, g.values[1]); ++k) {
             const auto* side = KeySlotOf(*preset->second, *v->second, k);
             double source = 0, heard = 0, held = 0;
-            if (side == nullptr || (*side)[kVoiceSlotTransposition] != 0 || !SourceKeyCents(*preset->second, *v->second, k, &source))
-              continue;
-            // The area plays a semitone a key from its own root.
-            const double at = source - KeyScaleCentsOff(*v->second, k + 21, true) +
+            if (side == nullptr || !SourceKeyCents(*preset->second, *v->second, k, &source)) continue;
+            // The area plays a semitone a key (or its first key's pitch)
+            // from its own root, at the tuning the voice holds.
+            const bool follows = (*side)[kVoiceSlotTransposition] == 0;
+            const double at = source - KeyScaleCentsOff(*v->second, k + 21, follows) + off +
                               100.0 * ((*side)[kVoiceSlotOriginalKey] - g.values[base + 1]);
             if (std::abs(source - at) < 1 || !WavKeyPowerAt(points, *s, std::exp2(source / 1200), &heard) ||
                 !WavKeyPowerAt(points, *s, std::exp2(at / 1200), &held) || heard <= 0 || held <= 0)

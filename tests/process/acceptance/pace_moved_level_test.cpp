@@ -24,6 +24,7 @@ struct PaceCase {
   int low, high; // the preset zone's keys
   int root, coarse, scale;
   int rate;
+  int fixedKey = -1;
 };
 void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
 
@@ -33,6 +34,9 @@ const PaceCase kPaceCases[] = {
     {"HalfStepsFarBelow", 50, 51, 82, -15, 50, 11025},
     {"HalfStepsOverOctaves", 36, 59, 96, -12, 50, 11025},
     {"DoubleStepsBelow", 45, 59, 79, -8, 200, 22050},
+    {"FarBelow", 36, 59, 60, -60, 100, 44100},
+    {"FarAbove", 36, 59, 60, 60, 100, 11025},
+    {"FixedKeyFarAbove", 36, 59, 51, 0, 141, 22050, 99},
 };
 
 po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
@@ -41,12 +45,11 @@ po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
   const int s = b.Sample("STRIKE", kPoints, kPoints - 900, kPoints);
   b.bank.samples[static_cast<std::size_t>(s)].rate = static_cast<std::uint32_t>(c.rate);
   b.Instrument("STRIKE");
-  b.InstrumentZone({{kSf2OpKeyRange, c.low, 127},
-                    {kSf2OpOverridingRootKey, c.root},
-                    {kSf2OpCoarseTune, c.coarse},
-                    {kSf2OpScaleTuning, c.scale},
-                    {kSf2OpSampleModes, 1},
-                    {kSf2OpSampleId, s}});
+  std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, c.low, 127}, {kSf2OpOverridingRootKey, c.root}, {kSf2OpCoarseTune, c.coarse},
+                                 {kSf2OpScaleTuning, c.scale}, {kSf2OpSampleModes, 1}};
+  if (c.fixedKey >= 0) gens.push_back({kSf2OpKeynum, c.fixedKey});
+  gens.push_back({kSf2OpSampleId, s});
+  b.InstrumentZone(gens);
   b.Preset("STRIKE", 0);
   b.PresetZone({{kSf2OpKeyRange, c.low, c.high}, {kSf2OpInstrument, 0}});
   // A tone falling 40 dB in its first 0.15 s, its loop 45 of its periods.
