@@ -410,6 +410,14 @@ const std::vector<CiSeed>& CiSeeds() {
       // read 1.30 in all.
       {24354, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                kSamplerEmulatorI, kSamplerSp12}},
+      // Emulator II key areas that play a scale-tuned zone's keys octaves
+      // from the source's pitch, a noise loop's 50 ms 1.8 to 2.5 dB off:
+      // named for pitch.
+      {2000416, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
+      {2000466, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      {2000543, {kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerSp12}},
   };
   return seeds;
 }
