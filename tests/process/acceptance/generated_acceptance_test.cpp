@@ -418,6 +418,10 @@ const std::vector<CiSeed>& CiSeeds() {
       {2000466, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
       {2000543, {kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerSp12}},
+      // A sound played once in such a zone, 78 semitones down: its Emulator
+      // II keys end within 13 s of the source's 115, named for pitch.
+      {2000496, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
   };
   return seeds;
 }

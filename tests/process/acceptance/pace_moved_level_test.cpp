@@ -4,7 +4,8 @@
 // area to reach, so that the area plays the keys octaves away from the
 // source's pitch. Their 50 ms hear more or less of the strike's decay: the
 // report names each key whose level moves so by the named step, not only
-// its pitch.
+// its pitch; played once, its note ends sooner or later with them, and
+// the report names each key it ends before two thirds of the source's.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -25,6 +26,7 @@ struct PaceCase {
   int root, coarse, scale;
   int rate;
   int fixedKey = -1;
+  bool once = false; // played once, not looped
 };
 void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
 
@@ -37,6 +39,7 @@ const PaceCase kPaceCases[] = {
     {"FarBelow", 36, 59, 60, -60, 100, 44100},
     {"FarAbove", 36, 59, 60, 60, 100, 11025},
     {"FixedKeyFarAbove", 36, 59, 51, 0, 141, 22050, 99},
+    {"HalfStepsOverOctavesOnce", 36, 59, 96, -12, 50, 11025, -1, true},
 };
 
 po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
@@ -46,7 +49,7 @@ po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
   b.bank.samples[static_cast<std::size_t>(s)].rate = static_cast<std::uint32_t>(c.rate);
   b.Instrument("STRIKE");
   std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, c.low, 127}, {kSf2OpOverridingRootKey, c.root}, {kSf2OpCoarseTune, c.coarse},
-                                 {kSf2OpScaleTuning, c.scale}, {kSf2OpSampleModes, 1}};
+                                 {kSf2OpScaleTuning, c.scale}, {kSf2OpSampleModes, c.once ? 0 : 1}};
   if (c.fixedKey >= 0) gens.push_back({kSf2OpKeynum, c.fixedKey});
   gens.push_back({kSf2OpSampleId, s});
   b.InstrumentZone(gens);
