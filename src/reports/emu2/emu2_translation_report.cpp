@@ -243,11 +243,12 @@ std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, 
             const auto* side = KeySlotOf(*preset->second, *v->second, k);
             double source = 0;
             if (side == nullptr || !SourceKeyCents(*preset->second, *v->second, k, &source)) continue;
-            // The area plays a semitone a key (or its first key's pitch)
-            // from its own root, at the tuning the voice holds.
+            // The area plays a semitone a key from its own root (a layer of
+            // fixed pitch one pitch, whatever its root), at the tuning the
+            // voice holds.
             const bool follows = (*side)[kVoiceSlotTransposition] == 0;
             const double at = source - KeyScaleCentsOff(*v->second, k + 21, follows) + off +
-                              100.0 * ((*side)[kVoiceSlotOriginalKey] - g.values[base + 1]);
+                              (follows ? 100.0 * ((*side)[kVoiceSlotOriginalKey] - g.values[base + 1]) : 0.0);
             if (std::abs(source - at) >= 1) out.push_back({preset->second, k, v->second, s, source, at});
           }
         }
