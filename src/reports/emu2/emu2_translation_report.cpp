@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -227,8 +229,9 @@ std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, 
       const auto preset = presets.find(sound.auxNumber);
       if (preset == presets.end()) continue;
       for (const BankVoiceGroup& g : sound.voiceGroups)
-        for (int layer = 0; layer < 2; ++layer) {
-          // Words per layer from 7 and 11: fixed pitch, root.
+        for (int layer = 0; layer < 2 && IsMarkedEiiGroup(g); ++layer) {
+          // Only a group marked off its pitch plays its keys at another
+          // pace. Words per layer from 7 and 11: fixed pitch, root.
           const std::size_t base = layer == 0 ? 7 : 11;
           const auto played = voices.find(g.values[5 + static_cast<std::size_t>(layer)]);
           if (played == voices.end()) continue;
@@ -263,13 +266,19 @@ std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, 
 PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const std::vector<EiiKeyPace>& paces) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
   std::map<std::string, WavPoints> files;
+  // Each sample's power at a pace (to the cent) measured once: a kit's
+  // keys and an area's share them.
+  std::map<std::tuple<const SampleInfo*, long>, std::optional<double>> powers;
+  const auto power = [&](const SampleInfo& s, double cents) {
+    auto [at, added] = powers.try_emplace({&s, std::lround(cents)});
+    if (double p = 0; added && WavKeyPowerAt(KeptWavPoints(ctx, files, s.wavPath), s, std::exp2(std::lround(cents) / 1200.0), &p))
+      at->second = p;
+    return at->second;
+  };
   for (const EiiKeyPace& k : paces) {
-    WavPoints& points = KeptWavPoints(ctx, files, k.sample->wavPath);
-    double heard = 0, held = 0;
-    if (!WavKeyPowerAt(points, *k.sample, std::exp2(k.source / 1200), &heard) ||
-        !WavKeyPowerAt(points, *k.sample, std::exp2(k.played / 1200), &held) || heard <= 0 || held <= 0)
-      continue;
-    if (std::abs(10 * std::log10(held / heard)) >= kLevelNamedDb) (*byPreset)[k.preset->sourceNumber][k.key] = {"pitch"};
+    const std::optional<double> heard = power(*k.sample, k.source), held = power(*k.sample, k.played);
+    if (!heard || !held || *heard <= 0 || *held <= 0) continue;
+    if (std::abs(10 * std::log10(*held / *heard)) >= kLevelNamedDb) (*byPreset)[k.preset->sourceNumber][k.key] = {"pitch"};
   }
   return [byPreset](const InternalPreset& p) {
     const auto found = byPreset->find(p.sourceNumber);
