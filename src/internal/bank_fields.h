@@ -48,6 +48,27 @@ inline std::array<std::int32_t, kVoiceSlotWords>& SlotWords(InternalVoicegroup& 
 inline const std::array<std::int32_t, kVoiceSlotWords>& SlotWords(const InternalVoicegroup& g, int slot) {
   return slot == 0 ? g.priSlot : g.secSlot;
 }
+// The slot words of the voicegroup of a preset's key that plays the voice;
+// null where none does.
+inline const std::array<std::int32_t, kVoiceSlotWords>* KeySlotOf(const InternalPreset& preset, const InternalVoice& v, int key) {
+  const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
+  for (const InternalVoicegroup& g : preset.voicegroups)
+    if (group >= 0 && g.number == group && (g.priVoice == v.number || g.secVoice == v.number))
+      return g.priVoice == v.number ? &g.priSlot : &g.secSlot;
+  return nullptr;
+}
+
+// The cents from its sample's own pitch at which the source plays a key
+// (a preset's) through a voice, as its zone's step from key to key gives
+// it; false where no voicegroup of the key plays the voice.
+inline bool SourceKeyCents(const InternalPreset& preset, const InternalVoice& v, int key, double* cents) {
+  const auto* side = KeySlotOf(preset, v, key);
+  if (side == nullptr) return false;
+  const bool follows = (*side)[kVoiceSlotTransposition] == 0;
+  *cents = VoiceTuning(v) + (follows ? 100.0 * (key - (*side)[kVoiceSlotOriginalKey]) : 0.0) + KeyScaleCentsOff(v, key + 21, follows);
+  return true;
+}
+
 inline std::int32_t& SlotVoice(InternalVoicegroup& g, int slot) { return slot == 0 ? g.priVoice : g.secVoice; }
 inline std::int32_t SlotVoice(const InternalVoicegroup& g, int slot) { return slot == 0 ? g.priVoice : g.secVoice; }
 

@@ -288,21 +288,6 @@ double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t t
   return item.result.ok() ? item.codedDecibels : 0;
 }
 
-// The cents from its sample's own pitch at which the source plays a key
-// (a preset's) through a voice, as its zone's step from key to key gives
-// it; false where no voicegroup of the key plays the voice.
-bool EmuISourceKeyCents(const InternalPreset& preset, const InternalVoice& v, int key, double* cents) {
-  const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
-  for (const InternalVoicegroup& g : preset.voicegroups) {
-    if (group < 0 || g.number != group || (g.priVoice != v.number && g.secVoice != v.number)) continue;
-    const auto& side = g.priVoice == v.number ? g.priSlot : g.secSlot;
-    const bool follows = side[kVoiceSlotTransposition] == 0;
-    *cents = VoiceTuning(v) + (follows ? 100.0 * (key - side[kVoiceSlotOriginalKey]) : 0.0) + KeyScaleCentsOff(v, key + 21, follows);
-    return true;
-  }
-  return false;
-}
-
 // The bank's valid presets by source number and voices by source ids, as
 // the target's sounds and voices name them.
 std::pair<std::map<std::int32_t, const InternalPreset*>,
@@ -354,7 +339,7 @@ PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank
         for (int k = low; k <= high; ++k) {
           double source = 0, heard = 0, held = 0;
           const double target = taking + 100.0 * (k - area.values[kEmuIAreaOriginalKey]);
-          if (!EmuISourceKeyCents(*preset->second, *v->second, k + offset, &source) || std::abs(source - target) < 1) continue;
+          if (!SourceKeyCents(*preset->second, *v->second, k + offset, &source) || std::abs(source - target) < 1) continue;
           if (!WavKeyPowerAt(points, *s, std::exp2(source / 1200), &heard) ||
               !WavKeyPowerAt(points, *s, std::exp2(target / 1200), &held) || heard <= 0 || held <= 0)
             continue;
@@ -476,7 +461,7 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
             // sooner and as much quieter over them.
             const double played =
                 pace * std::exp2(EmuIAreaKeyCentsOff(ctx, sound.params[kEmuISoundAreaCount], areaNumber, tuning, k) / 1200);
-            if (!EmuISourceKeyCents(p, *v->second, k + offset, &cents) ||
+            if (!SourceKeyCents(p, *v->second, k + offset, &cents) ||
                 !WavKeyPowerAt(points, *s, std::exp2(taking / 1200) * pace, &before) ||
                 !WavKeyPowerAt(plain, heard, played, &after) || !WavKeyPowerAt(coded, heard, played, &held) || before <= 0 ||
                 after <= 0 || held <= 0)
@@ -523,7 +508,7 @@ double EmuISourceVoiceKeyPower(CallContext& ctx, const InternalBank& bank, const
   for (const InternalSample& each : bank.samples)
     if (s == nullptr && each.number == VoiceSample(v)) s = &each;
   double cents = 0;
-  if (s == nullptr || s->sampleRate <= 0 || !EmuISourceKeyCents(preset, v, key, &cents)) return 0;
+  if (s == nullptr || s->sampleRate <= 0 || !SourceKeyCents(preset, v, key, &cents)) return 0;
   double power = 0;
   const auto add = [&](const std::string& path) {
     SampleInfo side = *s;
@@ -581,7 +566,7 @@ PresetKeyLevelReasons EmuIAssignedKeyLevelReasons(CallContext& ctx, const Intern
         for (int k = low; k <= high; ++k) {
           const int key = k + offset;
           double cents = 0;
-          if (key < 0 || key >= kPresetKeyCount || EmuISourceKeyCents(p, *v->second, key, &cents)) continue;
+          if (key < 0 || key >= kPresetKeyCount || SourceKeyCents(p, *v->second, key, &cents)) continue;
           const std::int32_t group = p.keyMap[static_cast<std::size_t>(key)];
           double source = 0;
           for (const InternalVoicegroup& g : p.voicegroups) {
@@ -759,7 +744,7 @@ double EmuISourceKeyMs(CallContext& ctx, const InternalBank& bank, const Interna
         for (const InternalSample& each : bank.samples)
           if (s == nullptr && each.number == VoiceSample(v)) s = &each;
         double cents = 0;
-        if (s == nullptr || s->sampleRate <= 0 || !EmuISourceKeyCents(preset, v, key, &cents)) continue;
+        if (s == nullptr || s->sampleRate <= 0 || !SourceKeyCents(preset, v, key, &cents)) continue;
         samples->push_back(s);
         const auto& q = v.parameters;
         double ms = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);

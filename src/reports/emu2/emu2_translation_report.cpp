@@ -4,6 +4,8 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <unordered_set>
 #include <utility>
 
@@ -21,6 +23,7 @@
 #include "samplers/emu2/emu2_transposition_mark.h"
 #include "records/item_origin_refs.h"
 #include "reports/layer_switch_loss.h"
+#include "reports/resampled_copy_loss.h"
 #include "reports/sample_rate_loss.h"
 
 namespace qorv {
@@ -198,6 +201,117 @@ std::unordered_set<std::int32_t> EiiEnvelopesEndingEarlier(CallContext& ctx, con
   return earlier;
 }
 
+// A key a preset's key area plays through a voice at another pitch than
+// the source (its root moved by octaves toward its keys, a zone whose pitch
+// follows its keys by another step than a semitone, a voice whose tuning
+// lies beyond the Emulator II's reach): the cents from the sample's own
+// pitch at which each plays it.
+struct EiiKeyPace {
+  const InternalPreset* preset = nullptr;
+  int key = 0;
+  const InternalVoice* voice = nullptr;
+  const SampleInfo* sample = nullptr;
+  double source = 0, played = 0;
+};
+
+std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
+  std::vector<EiiKeyPace> out;
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  for (const BankRecord& target : targets) {
+    std::map<std::int32_t, const BankVoice*> voices;
+    for (const BankVoice& v : target.voices) voices.emplace(v.number, &v);
+    for (const BankPreset& sound : target.presets) {
+      const auto preset = presets.find(sound.auxNumber);
+      if (preset == presets.end()) continue;
+      for (const BankVoiceGroup& g : sound.voiceGroups)
+        for (int layer = 0; layer < 2 && IsMarkedEiiGroup(g); ++layer) {
+          // Only a group marked off its pitch plays its keys at another
+          // pace. Words per layer from 7 and 11: fixed pitch, root.
+          const std::size_t base = layer == 0 ? 7 : 11;
+          const auto played = voices.find(g.values[5 + static_cast<std::size_t>(layer)]);
+          if (played == voices.end()) continue;
+          const auto v = voiceOf.find({played->second->auxNumber1, played->second->auxNumber2});
+          if (v == voiceOf.end()) continue;
+          const SampleInfo* s = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
+          for (const InternalSample& each : bank.samples)
+            if (s == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) s = &each;
+          if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0) continue;
+          const double off = EiiVoiceCentsOff(ctx, bank, *v->second);
+          for (int k = std::max(0, g.values[0]); k <= std::min(kPresetKeyCount - 1, g.values[1]); ++k) {
+            const auto* side = KeySlotOf(*preset->second, *v->second, k);
+            double source = 0;
+            if (side == nullptr || !SourceKeyCents(*preset->second, *v->second, k, &source)) continue;
+            // The area plays a semitone a key from its own root (a layer of
+            // fixed pitch one pitch, whatever its root), at the tuning the
+            // voice holds.
+            const bool follows = (*side)[kVoiceSlotTransposition] == 0;
+            const double at = source - KeyScaleCentsOff(*v->second, k + 21, follows) + off +
+                              (follows ? 100.0 * ((*side)[kVoiceSlotOriginalKey] - g.values[base + 1]) : 0.0);
+            if (std::abs(source - at) >= 1) out.push_back({preset->second, k, v->second, s, source, at});
+          }
+        }
+    }
+  }
+  return out;
+}
+
+// "pitch" for the keys of EiiKeyPaces where their pace moves the loudest
+// 50 ms the key hears of its points by the named step or more: a sound
+// played faster is heard as more of its decay. By source preset, then key.
+PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const std::vector<EiiKeyPace>& paces) {
+  auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
+  std::map<std::string, WavPoints> files;
+  // Each sample's power at a pace (to the cent) measured once: a kit's
+  // keys and an area's share them.
+  std::map<std::tuple<const SampleInfo*, long>, std::optional<double>> powers;
+  const auto power = [&](const SampleInfo& s, double cents) {
+    auto [at, added] = powers.try_emplace({&s, std::lround(cents)});
+    if (double p = 0; added && WavKeyPowerAt(KeptWavPoints(ctx, files, s.wavPath), s, std::exp2(std::lround(cents) / 1200.0), &p))
+      at->second = p;
+    return at->second;
+  };
+  for (const EiiKeyPace& k : paces) {
+    const std::optional<double> heard = power(*k.sample, k.source), held = power(*k.sample, k.played);
+    if (!heard || !held || *heard <= 0 || *held <= 0) continue;
+    if (std::abs(10 * std::log10(*held / *heard)) >= kLevelNamedDb) (*byPreset)[k.preset->sourceNumber][k.key] = {"pitch"};
+  }
+  return [byPreset](const InternalPreset& p) {
+    const auto found = byPreset->find(p.sourceNumber);
+    return found == byPreset->end() ? std::map<int, std::vector<std::string>>{} : found->second;
+  };
+}
+
+// The lines of the keys of EiiKeyPaces whose note, played once, lasts as
+// long as its points at its pace and so ends before two thirds of the
+// source's (the voice's envelope on both sides); none where it names none.
+std::vector<std::string> EiiPitchShorterLines(CallContext& ctx, const std::vector<EiiKeyPace>& paces, const std::string& target) {
+  std::map<const InternalPreset*, std::vector<std::int32_t>> keys;
+  for (const EiiKeyPace& k : paces) {
+    const SampleInfo& s = *k.sample;
+    if (s.loopOn == 1 || s.length <= 0) continue;
+    const auto& q = k.voice->parameters;
+    const double held = HeldNoteMs(ctx, q[kVoiceDelay], q[0], q[1], q[2], q[kVoiceVcaSustain]);
+    const double points = 1000.0 * s.length / s.sampleRate;
+    const double source = std::min(held, points * std::exp2(-k.source / 1200));
+    if (EndsBeforeTwoThirds(std::min(held, points * std::exp2(-k.played / 1200)), source)) keys[k.preset].push_back(k.key);
+  }
+  std::vector<std::string> lines;
+  for (auto& [preset, list] : keys) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+    for (std::string& line : PresetKeysLines(ctx, *preset, list, 0)) lines.push_back(std::move(line));
+  }
+  if (!lines.empty())
+    lines.insert(lines.begin(), {"These keys play shorter notes than in the source, where the " + target,
+                                 "plays their key area at another pitch:"});
+  return lines;
+}
+
 } // namespace
 
 ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, const InternalBank& bank,
@@ -250,6 +364,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
   auto silent = std::make_shared<std::unordered_set<std::int32_t>>();
   auto mixed = std::make_shared<std::unordered_set<std::int32_t>>();
   VoiceLevelLosses losses;
+  const auto paces = std::make_shared<const std::vector<EiiKeyPace>>(EiiKeyPaces(ctx, bank, targets));
   const VoiceLevelReason pointsLoss = EiiPointsLossReason(ctx, bank, silent, mixed, extras.writtenCodes, &losses);
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid) pointsLoss(v);
@@ -274,18 +389,29 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
     const std::vector<std::string> envelopes =
         ShortNoteLines(ctx, bank, EiiEnvelopesEndingEarlier(ctx, bank), name, "holds no delay, hold or longer times:");
     views.front().leadNotes.insert(views.front().leadNotes.end(), envelopes.begin(), envelopes.end());
+    const std::vector<std::string> paced = EiiPitchShorterLines(ctx, *paces, name);
+    views.front().leadNotes.insert(views.front().leadNotes.end(), paced.begin(), paced.end());
   }
   // The Emulator II holds its points as 8-bit delta codes.
   const VoiceLevelReason levelReason = BothLevelReasons(
       BothLevelReasons(BothLevelReasons(EiiChorusLayerReason, EiiAttenuationReason), shortLoop), pointsLoss);
+  KeyAreaReasons areas = LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses,
+                                            levelReason, /*lossesOfSides=*/true);
+  // The keys its areas play at another pace name their level too.
+  areas.keyLevel = [layers = std::move(areas.keyLevel), pitch = EiiPitchLevelReasons(ctx, *paces)](const InternalPreset& p) {
+    std::map<int, std::vector<std::string>> out = layers(p);
+    for (auto& [key, why] : pitch(p))
+      for (std::string& part : why)
+        if (std::vector<std::string>& into = out[key]; std::find(into.begin(), into.end(), part) == into.end())
+          into.push_back(std::move(part));
+    return out;
+  };
   return WriteFramedTranslationReport(
       ctx, lines, bank, eii, views, "",
       {.plainSampleNumbers = 0,
        .sp12VoicePrefix = [](const InternalVoice& v) { return std::string(v.sourceVoiceNumber >= 100 ? "(sample) " : ""); },
        .collectItems = nullptr},
-      levelReason, nullptr,
-      LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses, levelReason,
-                         /*lossesOfSides=*/true));
+      levelReason, nullptr, areas);
 }
 
 } // namespace qorv

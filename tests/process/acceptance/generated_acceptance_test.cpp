@@ -476,6 +476,18 @@ const std::vector<CiSeed>& CiSeeds() {
       // Keys of two zones played once, one at 109 cents a key that the
       // Emulator II plays past its transposition, the other at its step.
       {2000535, {kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerEmulatorI, kSamplerSp12}},
+      // Emulator II key areas that play a scale-tuned zone's keys octaves
+      // from the source's pitch, a noise loop's 50 ms 1.8 to 2.5 dB off:
+      // named for pitch.
+      {2000416, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
+      {2000466, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      {2000543, {kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi, kSamplerSp12}},
+      // A sound played once in such a zone, 78 semitones down: its Emulator
+      // II keys end within 13 s of the source's 115, named for pitch.
+      {2000496, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerSp12}},
   };
   return seeds;
 }

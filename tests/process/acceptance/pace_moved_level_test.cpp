@@ -1,0 +1,83 @@
+// A strike (a tone that decays fast, held on a loop of its tail) in a zone
+// whose keys the family cannot play at the source's pitch: a scale tuning
+// taken a semitone a key with its root too far from the keys for a key
+// area to reach, so that the area plays the keys octaves away from the
+// source's pitch. Their 50 ms hear more or less of the strike's decay: the
+// report names each key whose level moves so by the named step, not only
+// its pitch; played once, its note ends sooner or later with them, and
+// the report names each key it ends before two thirds of the source's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "process/acceptance/gm_conversion.h"
+#include "samplers/sf2/sf2_test_bank.h"
+
+namespace qorv {
+namespace {
+
+struct PaceCase {
+  const char* name;
+  int low, high; // the preset zone's keys
+  int root, coarse, scale;
+  int rate;
+  int fixedKey = -1;
+  bool once = false; // played once, not looped
+};
+void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
+
+// Keys of half a semitone a key far below a root above them; keys two
+// semitones a key below theirs.
+const PaceCase kPaceCases[] = {
+    {"HalfStepsFarBelow", 50, 51, 82, -15, 50, 11025},
+    {"HalfStepsOverOctaves", 36, 59, 96, -12, 50, 11025},
+    {"DoubleStepsBelow", 45, 59, 79, -8, 200, 22050},
+    {"FarBelow", 36, 59, 60, -60, 100, 44100},
+    {"FarAbove", 36, 59, 60, 60, 100, 11025},
+    {"FixedKeyFarAbove", 36, 59, 51, 0, 141, 22050, 99},
+    {"HalfStepsOverOctavesOnce", 36, 59, 96, -12, 50, 11025, -1, true},
+};
+
+po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
+  constexpr std::uint32_t kPoints = 18000;
+  sf2test::BankBuilder b;
+  const int s = b.Sample("STRIKE", kPoints, kPoints - 900, kPoints);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = static_cast<std::uint32_t>(c.rate);
+  b.Instrument("STRIKE");
+  std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, c.low, 127}, {kSf2OpOverridingRootKey, c.root}, {kSf2OpCoarseTune, c.coarse},
+                                 {kSf2OpScaleTuning, c.scale}, {kSf2OpSampleModes, c.once ? 0 : 1}};
+  if (c.fixedKey >= 0) gens.push_back({kSf2OpKeynum, c.fixedKey});
+  gens.push_back({kSf2OpSampleId, s});
+  b.InstrumentZone(gens);
+  b.Preset("STRIKE", 0);
+  b.PresetZone({{kSf2OpKeyRange, c.low, c.high}, {kSf2OpInstrument, 0}});
+  // A tone falling 40 dB in its first 0.15 s, its loop 45 of its periods.
+  const auto strike = sf2test::PointSound([&c](const Sf2Sample&, std::uint64_t i) {
+    const double t = static_cast<double>(i) / c.rate;
+    return std::lround(30000 * std::exp(-t * 30.7) * std::sin(2 * M_PI * 50.0 * c.rate / 900 * t));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), strike, image).ok());
+  return image;
+}
+
+// A target by its index in Targets(), a case.
+class PaceMovedLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::tuple<std::size_t, PaceCase>> {};
+
+TEST_P(PaceMovedLevel, EveryKeyItsPaceMovesIsNamed) {
+  const auto& [target, c] = GetParam();
+  ExpectEveryKeyNamed(PacedStrikeFont(app.ctx, c), Targets()[target], 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PaceMovedLevel,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, 8), ::testing::ValuesIn(kPaceCases)),
+                         [](const ::testing::TestParamInfo<std::tuple<std::size_t, PaceCase>>& info) {
+                           return Letters(Targets()[std::get<0>(info.param)].name) + std::get<1>(info.param).name;
+                         });
+
+} // namespace
+} // namespace qorv
