@@ -337,19 +337,13 @@ struct LayerLevels {
     return *at->second;
   }
 
-  // Whether the velocity note weighs the area's voices here: where each
-  // velocity plays one of them alone on both sides, or the source plays
-  // either voice at every velocity the target plays them. A key of two
-  // voices stacked at one velocity moves as their powers together do: a
-  // loud still voice beside one whose curve is off leaves the key within
-  // the mark. Where the target plays its voices at velocities the source
-  // plays neither at (a stereo pair's lower layer kept for both), their
-  // ranges tell nothing of what the key plays there.
+  // Whether the velocity note weighs the area's voices here: wherever both
+  // sides' layers are known. A key of two voices stacked at one velocity
+  // moves as their powers together do: a loud still voice beside one whose
+  // curve is off leaves the key within the mark.
   bool Weighs(const InternalVoicegroup& g, const InternalPreset& p) {
     Layers l;
-    if (!curves || !LayersOf(g, p, &l)) return false;
-    const bool alone = (l.fromPri & l.fromSec).none() && (l.toPri & l.toSec).none();
-    return alone || ((l.toPri | l.toSec) & ~(l.fromPri | l.fromSec)).none();
+    return curves && LayersOf(g, p, &l);
   }
 
   // Whether the two sides play other layers at any velocity of the area:

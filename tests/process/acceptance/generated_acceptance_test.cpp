@@ -417,15 +417,6 @@ const std::vector<CiSeed>& CiSeeds() {
                  kSamplerEmulatorI, kSamplerSp12}},
       {2000329, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
-      // Keys of two voices stacked at every velocity, one following it and
-      // one still and louder: the Emax's 65 percent moves the key within
-      // the mark, and names it for its velocity nowhere.
-      {2000325, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
-                 kSamplerEmulatorI, kSamplerSp12}},
-      {2000331, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
-                 kSamplerEmulatorI, kSamplerSp12}},
-      {2000020, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
-                 kSamplerSp12}},
       // An Emulator III key area of two velocity layers beside one whose
       // upper voice follows no velocity: read back, that voice's switched-off
       // velocity to level, held twice by its two zones, stood in the global

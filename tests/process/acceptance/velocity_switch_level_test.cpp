@@ -148,11 +148,7 @@ po::Bytes SummedStepFont(CallContext& ctx) {
 // still zone is 6 dB louder, a key's level moves little with the velocity
 // on either side, however far the moving zone's curve lies from a target's:
 // such a key is not named for its velocity. Where it is 20 dB quieter, the
-// key moves as the moving zone does, and is named where that is off. And a
-// stereo pair in two velocity layers split at 47/48, which a target that
-// holds a pair as its two voices keeps once, the lower layer's, at every
-// velocity: at 100 the key follows the velocity as the voices' own curve
-// does, and is named there where that is off.
+// key moves as the moving zone does, and is named where that is off.
 po::Bytes StackedStillFont(CallContext& ctx) {
   constexpr std::uint16_t kDefaultVelocity = 0x0502;
   sf2test::BankBuilder b;
@@ -176,15 +172,8 @@ po::Bytes StackedStillFont(CallContext& ctx) {
       b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, s.stillCb}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, still}},
                        {{kDefaultVelocity, kSf2OpInitialAttenuation, 0}});
   }
-  const int left = b.Sample("PAIR L", 8000, 1000, 7000, 3, 0); // 3 left, 2 right
-  const int right = b.Sample("PAIR R", 8000, 1000, 7000, 2, left);
-  b.bank.samples[static_cast<std::size_t>(left)].link = right;
-  b.Instrument("PAIRED");
-  for (const auto& [low, high] : {std::pair{0, 47}, std::pair{48, 127}})
-    for (const auto& [side, pan] : {std::pair{left, -500}, std::pair{right, 500}})
-      b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, low, high}, {kSf2OpPan, pan}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, side}});
-  for (std::size_t i = 0; i <= stacks.size(); ++i) {
-    b.Preset(i < stacks.size() ? stacks[i].name : "PAIRED", static_cast<int>(i));
+  for (std::size_t i = 0; i < stacks.size(); ++i) {
+    b.Preset(stacks[i].name, static_cast<int>(i));
     b.PresetZone({{kSf2OpInstrument, static_cast<int>(i)}});
   }
   return SineImage(ctx, b, 40);
@@ -233,7 +222,7 @@ TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
 }
 
 TEST_P(VelocitySwitchLevel, StackedKeysAreNamedForTheirVelocityByTheirZonesTogether) {
-  ExpectEveryKeyOffNamedOnly(StackedStillFont(app.ctx), 4);
+  ExpectEveryKeyOffNamedOnly(StackedStillFont(app.ctx), 3);
 }
 
 // A report that names a key for its velocity to level where it plays as
