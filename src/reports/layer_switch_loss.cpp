@@ -337,13 +337,11 @@ struct LayerLevels {
     return *at->second;
   }
 
-  // Whether the velocity note weighs the area's voices here: wherever both
-  // sides' layers are known. A key of two voices stacked at one velocity
-  // moves as their powers together do: a loud still voice beside one whose
-  // curve is off leaves the key within the mark.
+  // Whether the velocity note weighs the area's voices here: where each
+  // velocity plays one of them alone on both sides.
   bool Weighs(const InternalVoicegroup& g, const InternalPreset& p) {
     Layers l;
-    return curves && LayersOf(g, p, &l);
+    return curves && LayersOf(g, p, &l) && (l.fromPri & l.fromSec).none() && (l.toPri & l.toSec).none();
   }
 
   // Whether the two sides play other layers at any velocity of the area:

@@ -142,43 +142,6 @@ po::Bytes SummedStepFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
-// Presets on keys 36-96 of two zones stacked on every key and velocity: a
-// sine through the default velocity modulator and one that follows no
-// velocity (its modulator taken to nothing, or a fixed velocity). Where the
-// still zone is 6 dB louder, a key's level moves little with the velocity
-// on either side, however far the moving zone's curve lies from a target's:
-// such a key is not named for its velocity. Where it is 20 dB quieter, the
-// key moves as the moving zone does, and is named where that is off.
-po::Bytes StackedStillFont(CallContext& ctx) {
-  constexpr std::uint16_t kDefaultVelocity = 0x0502;
-  sf2test::BankBuilder b;
-  const int moving = b.Sample("MOVING", 8000, 1000, 7000), still = b.Sample("STILL", 8000, 1000, 7000);
-  struct Stack {
-    const char* name;
-    int movingCb, stillCb;
-    bool fixed; // the still zone at a fixed velocity, else its modulator to nothing
-  };
-  const std::vector<Stack> stacks{{"MASKED", 60, 0, false}, {"FIXED", 60, 0, true}, {"HEARD", 0, 200, false}};
-  for (const Stack& s : stacks) {
-    b.Instrument(s.name);
-    b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, s.movingCb}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, moving}});
-    if (s.fixed)
-      b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
-                        {kSf2OpVelocity, 127},
-                        {kSf2OpInitialAttenuation, s.stillCb},
-                        {kSf2OpSampleModes, 1},
-                        {kSf2OpSampleId, still}});
-    else
-      b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, s.stillCb}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, still}},
-                       {{kDefaultVelocity, kSf2OpInitialAttenuation, 0}});
-  }
-  for (std::size_t i = 0; i < stacks.size(); ++i) {
-    b.Preset(stacks[i].name, static_cast<int>(i));
-    b.PresetZone({{kSf2OpInstrument, static_cast<int>(i)}});
-  }
-  return SineImage(ctx, b, 40);
-}
-
 // A crafted bank converted to each target: every key off is named, and no
 // key is named for its velocity where it plays as the source does.
 class LayeredFontTest : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
@@ -219,10 +182,6 @@ TEST_P(VelocitySwitchLevel, KeysOfALeftOutLayerAreNamedForTheirVelocityOnlyWhere
 
 TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
   ExpectEveryKeyOffNamedOnly(CurvedUpperFont(app.ctx), 1);
-}
-
-TEST_P(VelocitySwitchLevel, StackedKeysAreNamedForTheirVelocityByTheirZonesTogether) {
-  ExpectEveryKeyOffNamedOnly(StackedStillFont(app.ctx), 3);
 }
 
 // A report that names a key for its velocity to level where it plays as
