@@ -84,9 +84,15 @@ TEST_F(ScaledOnceLengthCaught, WithoutItsPitchLineAKeyPlayedShorterIsUnnamed) {
   const po::Bytes font = ScaledOnceFont(app.ctx, {"Long", 20 * kOncePoints, 0});
   const po::Sf2Records records = po::ReadSf2Records(font, po::kSound);
   ASSERT_TRUE(records.ok);
+  // Without its pitch line, and without the length note that names the keys
+  // its key area plays at another pitch.
   editReport_ = [](std::string& report) {
     for (std::size_t at; (at = report.find("   Transposition problem in")) != std::string::npos;)
       report.erase(at, report.find('\n', at) - at);
+    for (std::size_t at; (at = report.find("These keys play shorter notes than in the source, where the")) != std::string::npos;) {
+      at = report.rfind('\n', at) + 1;
+      report.erase(at, report.find("    Presets:", at) - at);
+    }
   };
   std::set<int> judged;
   std::string report;
