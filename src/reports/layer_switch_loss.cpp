@@ -72,6 +72,9 @@ struct AreaOff {
   // source's level, where neither the top's figure nor the velocity's step
   // does alone: its voices' losses at the top and the layers' step together.
   VelocitySet whole;
+  // Velocities below the top at which the target stacks the voices and the
+  // source plays neither: it sounds there through a layer the area lacks.
+  VelocitySet unheld;
 };
 
 // The figures of a key's estimate that, near the mark, have its layers
@@ -338,10 +341,20 @@ struct LayerLevels {
   }
 
   // Whether the velocity note weighs the area's voices here: where each
-  // velocity plays one of them alone on both sides.
+  // velocity plays one of them alone on both sides, or the source plays
+  // either voice at every velocity the target plays them. A key of two
+  // voices stacked at one velocity moves as their powers together do: a
+  // loud still voice beside one whose curve is off leaves the key within
+  // the mark. Where the target plays its voices at velocities the source
+  // plays neither at (a stereo pair's lower layer kept for both), their
+  // ranges tell nothing of what the key plays there; nor where the source
+  // plays neither voice's sound at a velocity the target stacks them (a
+  // silent voice's range over a layer the area lacks).
   bool Weighs(const InternalVoicegroup& g, const InternalPreset& p) {
     Layers l;
-    return curves && LayersOf(g, p, &l) && (l.fromPri & l.fromSec).none() && (l.toPri & l.toSec).none();
+    if (!curves || !LayersOf(g, p, &l)) return false;
+    const bool alone = (l.fromPri & l.fromSec).none() && (l.toPri & l.toSec).none();
+    return alone || (((l.toPri | l.toSec) & ~(l.fromPri | l.fromSec)).none() && Of(g, p).unheld.none());
   }
 
   // Whether the two sides play other layers at any velocity of the area:
@@ -452,7 +465,10 @@ struct LayerLevels {
     VelocitySet whole;
     for (std::size_t v = 1; v < 128; ++v) {
       const double from = level(fromPri, fromSec, v);
-      if (from <= 0) continue;
+      if (from <= 0) {
+        if (v < 127 && (toPri & toSec).test(v) && level(toPri, toSec, v) > 0) out.unheld.set(v);
+        continue;
+      }
       if (level(toPri, toSec, v) <= 0) {
         if (v < 127) out.velocities.set(v);
         continue;

@@ -479,6 +479,15 @@ const std::vector<CiSeed>& CiSeeds() {
       // II keys end within 13 s of the source's 115, named for pitch.
       {2000496, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerSp12}},
+      // Keys of two voices stacked at every velocity, one following it and
+      // one still and louder: the Emax's 65 percent moves the key within
+      // the mark, and names it for its velocity nowhere.
+      {2000325, {kSamplerEmaxI, kSamplerEmaxII}},
+      {2000331, {kSamplerEmaxI, kSamplerEmaxII}},
+      {2000020, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A zone's lower velocities stacked with a silent voice over its upper
+      // ones: the Emax plays the zone 2.75 dB loud at 100, named there.
+      {25790, {kSamplerEmaxI, kSamplerEmaxII}},
   };
   return seeds;
 }

@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <utility>
@@ -142,6 +144,68 @@ po::Bytes SummedStepFont(CallContext& ctx) {
   return SineImage(ctx, b, 40);
 }
 
+// Presets on keys 36-96 of two zones stacked on every key and velocity: a
+// sine through the default velocity modulator and one that follows no
+// velocity (its modulator taken to nothing, or a fixed velocity). Where the
+// still zone is 6 dB louder, a key's level moves little with the velocity
+// on either side, however far the moving zone's curve lies from a target's:
+// such a key is not named for its velocity. Where it is 20 dB quieter, the
+// key moves as the moving zone does, and is named where that is off. And a
+// stereo pair in two velocity layers split at 47/48, which a target that
+// holds a pair as its two voices keeps once, the lower layer's, at every
+// velocity: at 100 the key follows the velocity as the voices' own curve
+// does, and is named there where that is off. And a sine in two zones split
+// at 42/43 beside a silent sample on every velocity: the conversion keeps
+// the sine's lower zone and the silent one, stacked at every velocity, and
+// plays the sine at 100 through the target's curve, 2.8 dB louder: named.
+po::Bytes StackedStillFont(CallContext& ctx) {
+  constexpr std::uint16_t kDefaultVelocity = 0x0502;
+  sf2test::BankBuilder b;
+  const int moving = b.Sample("MOVING", 8000, 1000, 7000), still = b.Sample("STILL", 8000, 1000, 7000);
+  struct Stack {
+    const char* name;
+    int movingCb, stillCb;
+    bool fixed; // the still zone at a fixed velocity, else its modulator to nothing
+  };
+  const std::vector<Stack> stacks{{"MASKED", 60, 0, false}, {"FIXED", 60, 0, true}, {"HEARD", 0, 200, false}};
+  for (const Stack& s : stacks) {
+    b.Instrument(s.name);
+    b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, s.movingCb}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, moving}});
+    if (s.fixed)
+      b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
+                        {kSf2OpVelocity, 127},
+                        {kSf2OpInitialAttenuation, s.stillCb},
+                        {kSf2OpSampleModes, 1},
+                        {kSf2OpSampleId, still}});
+    else
+      b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpInitialAttenuation, s.stillCb}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, still}},
+                       {{kDefaultVelocity, kSf2OpInitialAttenuation, 0}});
+  }
+  const int left = b.Sample("PAIR L", 8000, 1000, 7000, 3, 0); // 3 left, 2 right
+  const int right = b.Sample("PAIR R", 8000, 1000, 7000, 2, left);
+  b.bank.samples[static_cast<std::size_t>(left)].link = right;
+  b.Instrument("PAIRED");
+  for (const auto& [low, high] : {std::pair{0, 47}, std::pair{48, 127}})
+    for (const auto& [side, pan] : {std::pair{left, -500}, std::pair{right, 500}})
+      b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, low, high}, {kSf2OpPan, pan}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, side}});
+  const int silent = b.Sample("SILENT", 8000, 1000, 7000);
+  b.Instrument("SHADOWED");
+  for (const auto& [low, high] : {std::pair{0, 42}, std::pair{43, 127}})
+    b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, low, high}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, moving}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, silent}});
+  const std::vector<const char*> names{"MASKED", "FIXED", "HEARD", "PAIRED", "SHADOWED"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    b.Preset(names[i], static_cast<int>(i));
+    b.PresetZone({{kSf2OpInstrument, static_cast<int>(i)}});
+  }
+  const auto sound = sf2test::PointSound([](const Sf2Sample& s, std::uint64_t i) {
+    return s.name == "SILENT" ? 0L : std::lround(12000 * std::sin(2 * M_PI * static_cast<double>(i) / 40));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx, true), sound, image).ok());
+  return image;
+}
+
 // A crafted bank converted to each target: every key off is named, and no
 // key is named for its velocity where it plays as the source does.
 class LayeredFontTest : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
@@ -182,6 +246,10 @@ TEST_P(VelocitySwitchLevel, KeysOfALeftOutLayerAreNamedForTheirVelocityOnlyWhere
 
 TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
   ExpectEveryKeyOffNamedOnly(CurvedUpperFont(app.ctx), 1);
+}
+
+TEST_P(VelocitySwitchLevel, StackedKeysAreNamedForTheirVelocityByTheirZonesTogether) {
+  ExpectEveryKeyOffNamedOnly(StackedStillFont(app.ctx), 5);
 }
 
 // A report that names a key for its velocity to level where it plays as
