@@ -9,6 +9,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <map>
+#include <utility>
 
 #include "records/internal_bank.h"
 
@@ -118,6 +120,20 @@ inline InternalBank BankHeaderOf(const InternalBank& bank) {
   header.status = bank.status;
   header.backupFlag = bank.backupFlag;
   return header;
+}
+
+// The bank's valid presets by source number and voices by source ids, as
+// a target's presets and voices name them.
+inline std::pair<std::map<std::int32_t, const InternalPreset*>,
+                 std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*>>
+SourceItemsOf(const InternalBank& bank) {
+  std::map<std::int32_t, const InternalPreset*> presets;
+  for (const PresetNode& node : bank.presets)
+    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
+  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  return {std::move(presets), std::move(voiceOf)};
 }
 
 } // namespace qorv

@@ -288,20 +288,6 @@ double EmuIWindowCodesLoss(CallContext& ctx, const SampleInfo& s, std::int32_t t
   return item.result.ok() ? item.codedDecibels : 0;
 }
 
-// The bank's valid presets by source number and voices by source ids, as
-// the target's sounds and voices name them.
-std::pair<std::map<std::int32_t, const InternalPreset*>,
-          std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*>>
-EmuISourceItems(const InternalBank& bank) {
-  std::map<std::int32_t, const InternalPreset*> presets;
-  for (const PresetNode& node : bank.presets)
-    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
-  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf;
-  for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
-  return {std::move(presets), std::move(voiceOf)};
-}
-
 // "pitch" for the keys of the sounds' areas that play their voice at
 // another pitch than the source plays the key (a zone whose pitch follows
 // its keys by another step than a semitone, a tuning beyond the area's
@@ -310,7 +296,7 @@ EmuISourceItems(const InternalBank& bank) {
 // decay. By source preset, then key.
 PresetKeyLevelReasons EmuIPitchLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
-  const auto [presets, voiceOf] = EmuISourceItems(bank);
+  const auto [presets, voiceOf] = SourceItemsOf(bank);
   std::map<std::string, WavPoints> files;
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets) {
@@ -408,7 +394,7 @@ bool EmuIHeldAreaPoints(CallContext& ctx, const BankSample& sample, bool coded, 
 // sample resampled before are left to the voice's measure.
 PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets,
                                             PresetKeyLevelReasons named) {
-  auto items = std::make_shared<decltype(EmuISourceItems(bank))>(EmuISourceItems(bank));
+  auto items = std::make_shared<decltype(SourceItemsOf(bank))>(SourceItemsOf(bank));
   return [&ctx, &bank, &targets, items, named = std::move(named)](const InternalPreset& p) {
     std::map<int, std::vector<std::string>> out = named(p);
     std::map<std::string, WavPoints> files; // each read once for the preset's areas
@@ -539,7 +525,7 @@ double EmuISourceVoiceKeyPower(CallContext& ctx, const InternalBank& bank, const
 // sample on all its keys, at that sample's level. By source preset, then key.
 PresetKeyLevelReasons EmuIAssignedKeyLevelReasons(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
-  const auto [presets, voiceOf] = EmuISourceItems(bank);
+  const auto [presets, voiceOf] = SourceItemsOf(bank);
   std::map<std::string, WavPoints> files;
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets) {
@@ -764,7 +750,7 @@ double EmuISourceKeyMs(CallContext& ctx, const InternalBank& bank, const Interna
 // another zone's shorter sample ("key assignment").
 std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> EmuIShorterKeys(CallContext& ctx, const InternalBank& bank,
                                                                                             const BankPointerList& targets) {
-  const auto [presets, voiceOf] = EmuISourceItems(bank);
+  const auto [presets, voiceOf] = SourceItemsOf(bank);
   std::map<std::pair<std::int32_t, std::string>, std::vector<std::int32_t>> out;
   for (const BankRecord& target : targets)
     for (const BankPreset& sound : target.presets) {

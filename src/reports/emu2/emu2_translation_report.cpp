@@ -216,12 +216,7 @@ struct EiiKeyPace {
 
 std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   std::vector<EiiKeyPace> out;
-  std::map<std::int32_t, const InternalPreset*> presets;
-  for (const PresetNode& node : bank.presets)
-    if (node.preset && node.preset->status == kItemValid) presets.emplace(node.preset->sourceNumber, &*node.preset);
-  std::map<std::pair<std::int32_t, std::int32_t>, const InternalVoice*> voiceOf;
-  for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, &v);
+  const auto [presets, voiceOf] = SourceItemsOf(bank);
   for (const BankRecord& target : targets) {
     std::map<std::int32_t, const BankVoice*> voices;
     for (const BankVoice& v : target.voices) voices.emplace(v.number, &v);
