@@ -182,8 +182,12 @@ double LoudestPartSum(const Played& played, double window, double startLow, doub
     const auto otherAt = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<double>(at) + offset); };
     // The frames of the block from `at` on, and the most a sum of it may reach.
     const auto blockAt = [&](std::size_t at, double* bound) {
-      std::size_t n = 1;
-      while (n < kBlock && more(at + n)) ++n;
+      // `more` holds of frames up to one and of none after: a block is
+      // whole where it holds of its last frame (asked of each, that was
+      // most of a measure), else counted out.
+      std::size_t n = kBlock;
+      if (!more(at + kBlock - 1))
+        for (n = 1; n < kBlock && more(at + n);) ++n;
       const double top = after ? played(otherAt(at + n - 1) + 1) : played(at + n - 1);
       const double bottom = after ? played(at) : played(otherAt(at));
       *bound = top - bottom + 1e-9 * (std::abs(top) + std::abs(bottom));

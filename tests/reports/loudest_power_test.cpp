@@ -250,17 +250,26 @@ TEST_F(LoudestPowerTest, AKeysOwnWindowSoughtNearTheLoudestBesideItReadsAsEveryS
 // share, a loop playing on): the figure the measure gives, to the last bit,
 // on sounds whose loudness rises and falls (most starts never near the
 // loudest), looped and not, in one channel and two, at paces whose 50 ms
-// hold parts of frames, fewer frames than the sound and more.
+// hold parts of frames, fewer frames than the sound and more. Sounds that
+// rise to their end, loudest at their last start or end, hold counts of
+// them just short of, on and just past the walk's blocks of 64 (50 frames
+// to a key's 50 ms at factor 1: a sound of 4529 frames holds 70 blocks).
 TEST_F(LoudestPowerTest, AKeysOwnWindowIsTheLoudestOfEveryStartToTheLastBit) {
   struct Case {
     const char* what;
     int channels, frames, loopStart, loopLength;
+    bool rising = false;
   };
   const std::vector<Case> cases = {
       {"a swell played once", 1, 6000, 0, 0},
       {"a swell looped over its end", 1, 6000, 4000, 2000},
       {"two channels looped over a short end", 2, 5000, 4900, 100},
       {"two channels played once", 2, 5000, 0, 0},
+      {"rising to its end, a start short of whole blocks", 1, 4528, 0, 0, true},
+      {"rising to its end, its starts whole blocks", 1, 4529, 0, 0, true},
+      {"rising to its end, a start past whole blocks", 2, 4530, 0, 0, true},
+      {"rising into a loop over its end, its starts whole blocks", 1, 4480, 4400, 80, true},
+      {"rising into a loop over its end, a start past whole blocks", 1, 4481, 4400, 81, true},
   };
   std::uint32_t seed = 777;
   const auto next = [&] {
@@ -273,7 +282,8 @@ TEST_F(LoudestPowerTest, AKeysOwnWindowIsTheLoudestOfEveryStartToTheLastBit) {
     for (std::size_t f = 0; f < frames; ++f)
       for (std::size_t ch = 0; ch < channels; ++ch)
         points[f * channels + ch] = static_cast<std::int16_t>(
-            std::lround(30000 * next() * (0.05 + std::pow(std::sin(static_cast<double>(f) / 700.0), 8))));
+            std::lround(c.rising ? (f % 2 == 0 ? 30000.0 : -30000.0) * static_cast<double>(f + 1) / c.frames
+                                 : 30000 * next() * (0.05 + std::pow(std::sin(static_cast<double>(f) / 700.0), 8))));
     PutPcm("P.WAV", c.channels, 1000, points);
     SampleInfo heard;
     heard.length = c.frames;
