@@ -2152,23 +2152,31 @@ __attribute__((target("avx512f"))) std::int64_t MostWindowSumByEight(const std::
 // block's starts is larger than the sum from its first start to its last
 // window's end; the blocks whose bound tops the largest found so far are
 // searched (the one of the largest bound first: a sound's loudest part is
-// short), the same largest.
+// short), the same largest. A group of blocks is bound alike, so that its
+// blocks are bound only where it may top the largest: bounding every block
+// of a long sound for each of its keys' windows was most of the search.
 std::int64_t MostWindowSumOfBlocks(const std::int64_t* q, std::size_t from, std::size_t last, std::size_t w) {
-  constexpr std::size_t B = 64;
-  const auto end = [&](std::size_t b) { return std::min(b + B - 1, last); };
-  const auto bound = [&](std::size_t b) { return q[end(b) + w] - q[b]; };
+  constexpr std::size_t B = 64, G = 64 * B;
+  const auto end = [&](std::size_t b, std::size_t size) { return std::min(b + size - 1, last); };
+  const auto bound = [&](std::size_t b, std::size_t size) { return q[end(b, size) + w] - q[b]; };
   const auto search = [&](std::size_t b) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    if (RateLossByEight()) return MostWindowSumByEight(q, b, end(b), w);
+    if (RateLossByEight()) return MostWindowSumByEight(q, b, end(b, B), w);
 #endif
-    return MostWindowSum(q, b, end(b), w);
+    return MostWindowSum(q, b, end(b, B), w);
   };
-  std::size_t top = from;
-  for (std::size_t b = from + B; b <= last; b += B)
-    if (bound(b) > bound(top)) top = b;
+  // The largest bound's block within the group of the largest bound.
+  std::size_t group = from;
+  for (std::size_t g = from + G; g <= last; g += G)
+    if (bound(g, G) > bound(group, G)) group = g;
+  std::size_t top = group;
+  for (std::size_t b = group + B; b <= end(group, G); b += B)
+    if (bound(b, B) > bound(top, B)) top = b;
   std::int64_t best = search(top);
-  for (std::size_t b = from; b <= last; b += B)
-    if (b != top && bound(b) > best) best = std::max(best, search(b));
+  for (std::size_t g = from; g <= last; g += G)
+    if (bound(g, G) > best)
+      for (std::size_t b = g; b <= end(g, G); b += B)
+        if (b != top && bound(b, B) > best) best = std::max(best, search(b));
   return best;
 }
 

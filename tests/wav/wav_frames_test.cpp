@@ -1235,8 +1235,9 @@ TEST_F(WavFramesTest, LoudestRunInTurnIsTheWalksLoudest) {
 
 // The loudest run of whole numbers in turn by their sums made once: to the
 // bit as the walk's, from anywhere in the head or past it, over heads and
-// passes long and short, windows across the head's end and of many passes;
-// and none where a value is no whole number, where the sums may reach
+// passes long and short, windows across the head's end and of many passes,
+// silence but for a few values at the ends of the search's blocks and
+// groups of them; and none where a value is no whole number, where the sums may reach
 // 2^53, or where the values run past a head without a pass.
 TEST_F(WavFramesTest, WholeSumsInTurnGiveTheWalksLoudest) {
   std::mt19937_64 random(7340277432718353ull);
@@ -1258,6 +1259,10 @@ TEST_F(WavFramesTest, WholeSumsInTurnGiveTheWalksLoudest) {
   // Silence but for a few values, the loudest last of a run of 64 starts.
   cases.push_back({std::vector<double>(1000, 0), {}});
   for (const auto& [at, v] : {std::pair{63, 9.0}, std::pair{200, 4.0}, std::pair{640, 1.0}}) cases.back().head[at] = v;
+  // And the loudest last of a group of 64 runs of 64, beside a group as loud but for one.
+  cases.push_back({std::vector<double>(13000, 0), {}});
+  for (const auto& [at, v] : {std::pair{4095, 9.0}, std::pair{4200, 8.0}, std::pair{8191, 8.0}, std::pair{12000, 1.0}})
+    cases.back().head[at] = v;
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const Case& c = cases[k];
     const std::size_t h = c.head.size(), n = c.pass.size();
