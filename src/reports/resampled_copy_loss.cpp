@@ -160,12 +160,13 @@ bool FinishLoudestPower(const SampleInfo& heard, std::size_t count, std::size_t 
 // The running sums only grow, so no sum of a block of starts (or ends)
 // tops the sums at its outer frames apart: a block is summed only where
 // that may top the loudest sum found yet, the one that may reach furthest
-// first. The loudest of the sums is the same in any order. Past the frames
-// heard a loop's sums may step back by the rounding of their passes: a
-// block's bound is widened by far more than that.
+// first. A group of 64 blocks is bound alike, its blocks only where it may
+// top the loudest. The loudest of the sums is the same in any order. Past
+// the frames heard a loop's sums may step back by the rounding of their
+// passes: a bound is widened by far more than that.
 template <typename Played>
 double LoudestPartSum(const Played& played, double window, double startLow, double startHigh) {
-  constexpr std::size_t kBlock = 64;
+  constexpr std::size_t kBlock = 64, kGroup = 64 * kBlock;
   // A block's whole frames, and the frames its other side meets within it
   // (their positions rise with those of the block, a frame at most apart:
   // one more for the part of a frame).
@@ -180,14 +181,17 @@ double LoudestPartSum(const Played& played, double window, double startLow, doub
   // lies after the whole frame's sum (a start) or before it (an end).
   const auto walk = [&](std::size_t first, double offset, bool after, const auto& more) {
     const auto otherAt = [&](std::size_t at) { return static_cast<std::size_t>(static_cast<double>(at) + offset); };
-    // The frames of the block from `at` on, and the most a sum of it may reach.
-    const auto blockAt = [&](std::size_t at, double* bound) {
-      // `more` holds of frames up to one and of none after: a block is
-      // whole where it holds of its last frame (asked of each, that was
-      // most of a measure), else counted out.
-      std::size_t n = kBlock;
-      if (!more(at + kBlock - 1))
-        for (n = 1; n < kBlock && more(at + n);) ++n;
+    // The frames of the span of up to `size` (whole blocks) from `at` on,
+    // and the most a sum of it may reach. `more` holds of frames up to one
+    // and of none after: a span is whole where it holds of its last frame
+    // (asked of each, that was most of a measure), else counted out by
+    // blocks, then frames.
+    const auto spanAt = [&](std::size_t at, std::size_t size, double* bound) {
+      std::size_t n = size;
+      if (!more(at + size - 1)) {
+        for (n = 1; n + kBlock <= size && more(at + n + kBlock - 1);) n += kBlock;
+        while (n < size && more(at + n)) ++n;
+      }
       const double top = after ? played(otherAt(at + n - 1) + 1) : played(at + n - 1);
       const double bottom = after ? played(at) : played(otherAt(at));
       *bound = top - bottom + 1e-9 * (std::abs(top) + std::abs(bottom));
@@ -206,20 +210,31 @@ double LoudestPartSum(const Played& played, double window, double startLow, doub
         loudest = std::max(loudest, after ? part - whole[k] : whole[k] - part);
       }
     };
-    // The block that may reach furthest, then every other that may top it.
-    std::size_t furthest = first, furthestN = 0;
+    // The block that may reach furthest within the group that may, then
+    // every other that may top it, in the groups that may.
+    std::size_t group = first, groupN = 0, furthest = first, furthestN = 0;
     double bound = 0, most = 0;
     for (std::size_t at = first; more(at);) {
-      const std::size_t n = blockAt(at, &bound);
+      const std::size_t n = spanAt(at, kGroup, &bound);
+      if (groupN == 0 || bound > most) group = at, groupN = n, most = bound;
+      at += n;
+    }
+    if (groupN == 0) return;
+    for (std::size_t at = group; at < group + groupN;) {
+      const std::size_t n = spanAt(at, kBlock, &bound);
       if (furthestN == 0 || bound > most) furthest = at, furthestN = n, most = bound;
       at += n;
     }
-    if (furthestN == 0) return;
     sum(furthest, furthestN);
     for (std::size_t at = first; more(at);) {
-      const std::size_t n = blockAt(at, &bound);
-      if (at != furthest && !(bound < loudest)) sum(at, n);
-      at += n;
+      const std::size_t g = spanAt(at, kGroup, &bound);
+      if (!(bound < loudest))
+        for (std::size_t b = at; b < at + g;) {
+          const std::size_t n = spanAt(b, kBlock, &bound);
+          if (b != furthest && !(bound < loudest)) sum(b, n);
+          b += n;
+        }
+      at += g;
     }
   };
   walk(static_cast<std::size_t>(std::ceil(startLow)), window, true,
