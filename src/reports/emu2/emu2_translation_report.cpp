@@ -270,8 +270,14 @@ PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const std::vector<E
       at->second = p;
     return at->second;
   };
-  for (const EiiKeyPace& k : paces) {
+  // A file's points and sums go after the last key that hears them: each
+  // kept to the end held its pages (its sums four times its points).
+  std::map<std::string, std::size_t> lastOf;
+  for (std::size_t i = 0; i < paces.size(); ++i) lastOf[paces[i].sample->wavPath] = i;
+  for (std::size_t i = 0; i < paces.size(); ++i) {
+    const EiiKeyPace& k = paces[i];
     const std::optional<double> heard = power(*k.sample, k.source), held = power(*k.sample, k.played);
+    if (lastOf[k.sample->wavPath] == i) files.erase(k.sample->wavPath);
     if (!heard || !held || *heard <= 0 || *held <= 0) continue;
     if (std::abs(10 * std::log10(*held / *heard)) >= kLevelNamedDb) (*byPreset)[k.preset->sourceNumber][k.key] = {"pitch"};
   }
