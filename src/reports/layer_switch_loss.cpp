@@ -445,22 +445,17 @@ struct LayerLevels {
       top[i] = fromTop > 0 && heldTop > 0 ? apart(heldTop, fromTop) : 0;
     }
     const bool steps = figures == NearFigures::kSteps;
-    // The ratios of the target's level to the source's within which a
-    // figure lies closer than the nearest mark asked below (kLevelNamedDb
-    // less kLayerLevelNear) to `decibels`, by a margin far wider than the
-    // rounding of the powers and logarithms: such a figure passes no mark
-    // and lies near none, and its logarithm is not needed. None where the
-    // figure it is told from is no plain number of dB.
-    constexpr double kQuietDb = kLevelNamedDb - kLayerLevelNear - 1e-6;
-    const auto quietRatios = [](double decibels) {
-      if (!(std::abs(decibels) < 100)) return std::pair{1.0, 1.0};
-      return std::pair{std::pow(10.0, (decibels - kQuietDb) / 10), std::pow(10.0, (decibels + kQuietDb) / 10)};
+    // The ratios of the target's level to the source's at which a figure
+    // lies closer to one told from (the top's, or the source's level) than
+    // the nearest mark asked below (kLevelNamedDb less kLayerLevelNear), or
+    // further than the farthest (kLevelNamedDb and kLayerLevelNear): such a
+    // figure passes no mark, or every one, and lies near none, and its
+    // logarithm (most of the weighing) is not needed.
+    const auto ratiosAbout = [](double decibels) {
+      return FigureRatiosAbout(decibels, kLevelNamedDb - kLayerLevelNear, kLevelNamedDb + kLayerLevelNear);
     };
-    const std::array<std::pair<double, double>, 2> quietFromTop{quietRatios(top[0]), quietRatios(top[1])};
-    const std::pair<double, double> quiet = quietRatios(0);
-    const auto within = [](double ratio, const std::pair<double, double>& ends) {
-      return ratio > ends.first && ratio < ends.second;
-    };
+    const std::array<FigureRatios, 2> fromTopRatios{ratiosAbout(top[0]), ratiosAbout(top[1])};
+    const FigureRatios fromLevel = ratiosAbout(0);
     bool near = false;
     VelocitySet whole;
     for (std::size_t v = 1; v < 128; ++v) {
@@ -482,8 +477,13 @@ struct LayerLevels {
       const bool switched = fromPri.test(v) != toPri.test(v) || fromSec.test(v) != toSec.test(v);
       for (std::size_t i = 0; i < 2; ++i) {
         const double held = level(toPri, toSec, v, shares[i].first, shares[i].second);
-        if (const double ratio = held / from; within(ratio, quietFromTop[i]) && (!switched || within(ratio, quiet))) {
+        const double ratio = held / from;
+        if (fromTopRatios[i].Within(ratio) && (!switched || fromLevel.Within(ratio))) {
           stepOff = false;
+          continue;
+        }
+        if (fromTopRatios[i].Beyond(ratio) && (!switched || fromLevel.Beyond(ratio))) {
+          if (switched) whole.set(v);
           continue;
         }
         const double to = apart(held, from);
@@ -528,6 +528,17 @@ struct LayerLevels {
 };
 
 } // namespace
+
+FigureRatios FigureRatiosAbout(double decibels, double closer, double further) {
+  FigureRatios r;
+  if (!(std::abs(decibels) < 100)) return r;
+  const double inner = closer - 1e-6, outer = further + 1e-6;
+  r.near = {std::pow(10.0, (decibels - inner) / 10), std::pow(10.0, (decibels + inner) / 10)};
+  // Told from the near ends: their rounding lies far within the margin.
+  const double spread = std::pow(10.0, (outer - inner) / 10);
+  r.far = {r.near.first / spread, r.near.second * spread};
+  return r;
+}
 
 KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
                                   VoiceVelocityCurves curves, VoiceLevelLosses losses, VoiceLevelReason named,

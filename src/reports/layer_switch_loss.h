@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <utility>
 
 #include "base/call_context.h"
 #include "records/internal_bank.h"
@@ -61,6 +63,20 @@ using VoiceVelocityCurves =
 KeyAreaReasons LayerSwitchReasons(CallContext& ctx, const InternalBank& bank, KeyAreaVelocities played,
                                   VoiceVelocityCurves curves = nullptr, VoiceLevelLosses losses = nullptr,
                                   VoiceLevelReason named = nullptr, bool lossesOfSides = false);
+
+// The ratios of one level to another (a figure of 10 log10 of it in dB)
+// about a figure of `decibels`: within `near` the figure lies closer than
+// `closer` dB to it, outside `far` further than `further`, each by a
+// margin far wider than the rounding of the powers and logarithms, so that
+// such a ratio decides the marks without its logarithm. Neither holds a
+// ratio of two levels (none below 0) where `decibels` is no plain number of
+// dB.
+struct FigureRatios {
+  std::pair<double, double> near{1.0, 1.0}, far{0.0, std::numeric_limits<double>::infinity()};
+  bool Within(double ratio) const { return ratio > near.first && ratio < near.second; }
+  bool Beyond(double ratio) const { return ratio < far.first || ratio > far.second; }
+};
+FigureRatios FigureRatiosAbout(double decibels, double closer, double further);
 
 // The curves of a family that holds each voice's velocity to level and the
 // preset's curve as the source's.

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -146,6 +147,49 @@ TEST_F(LayerSwitchLossTest, LayersApartByLessThanTheMarkAreNotNamed) {
     EXPECT_EQ(off.test(64), c.named) << c.lowerDb << " dB";
     EXPECT_FALSE(off.test(40)) << c.lowerDb << " dB";
     EXPECT_FALSE(off.test(127)) << c.lowerDb << " dB";
+  }
+}
+
+// The ratios about a figure decide its marks as its logarithm does, to the
+// last bit: each ratio a few units of the last place beside every mark and
+// band end, and a sweep between. A ratio within the near ends lies closer
+// than `closer` dB, one outside the far ends further than `further`; a
+// figure that is no plain number of dB decides nothing.
+TEST(FigureRatiosTest, ARatioWithinOrBeyondItsEndsDecidesAsItsLogarithm) {
+  struct Case {
+    double closer, further;
+  };
+  const Case cases[] = {{kLevelNamedDb - 0.5, kLevelNamedDb + 0.5}, {0.25, 3.0}};
+  const double figures[] = {0, 1.5, -1.5, 2.0, -3.75, 0.4999, 1e-9, 42.0, 99.9, -99.9};
+  for (const Case& c : cases)
+    for (const double about : figures) {
+      const FigureRatios r = FigureRatiosAbout(about, c.closer, c.further);
+      std::vector<double> ratios;
+      for (double db = -8; db <= 8; db += 0.01) ratios.push_back(std::pow(10.0, (about + db) / 10));
+      const auto beside = [&](double at) {
+        double up = at, down = at;
+        for (int k = 0; k < 256; ++k, up = std::nextafter(up, 1e300), down = std::nextafter(down, 0.0))
+          ratios.push_back(up), ratios.push_back(down);
+      };
+      for (const double mark : {c.closer, c.further})
+        for (const double sign : {-1.0, 1.0}) beside(std::pow(10.0, (about + sign * mark) / 10));
+      for (const double end : {r.near.first, r.near.second, r.far.first, r.far.second}) beside(end);
+      for (const double ratio : ratios) {
+        const double figure = 10 * std::log10(ratio) - about;
+        if (r.Within(ratio)) ASSERT_LT(std::abs(figure), c.closer) << about << " " << ratio;
+        if (r.Beyond(ratio)) ASSERT_GT(std::abs(figure), c.further) << about << " " << ratio;
+      }
+      // The ends hold the ratios far from the marks: the fast way is taken.
+      EXPECT_TRUE(r.Within(std::pow(10.0, about / 10))) << about;
+      EXPECT_TRUE(r.Beyond(std::pow(10.0, (about + c.further + 0.01) / 10))) << about;
+      EXPECT_TRUE(r.Beyond(std::pow(10.0, (about - c.further - 0.01) / 10))) << about;
+      EXPECT_FALSE(r.Within(std::pow(10.0, (about + c.closer) / 10))) << about;
+      EXPECT_FALSE(r.Beyond(std::pow(10.0, (about + c.further) / 10))) << about;
+    }
+  for (const double about : {100.0, -250.0, std::numeric_limits<double>::infinity(), std::nan("")}) {
+    const FigureRatios r = FigureRatiosAbout(about, 1, 2);
+    for (const double ratio : {0.0, 1e-300, 1e-10, 1.0, 1e10, 1e300, std::numeric_limits<double>::infinity()})
+      EXPECT_FALSE(r.Within(ratio) || r.Beyond(ratio)) << about << " " << ratio;
   }
 }
 
