@@ -488,6 +488,12 @@ const std::vector<CiSeed>& CiSeeds() {
       // A zone's lower velocities stacked with a silent voice over its upper
       // ones: the Emax plays the zone 2.75 dB loud at 100, named there.
       {25790, {kSamplerEmaxI, kSamplerEmaxII}},
+      // Emulator I voices taken 0.9 to 1.4 dB down by their quick envelopes,
+      // their points' codes losing 0.2 to 1.2 dB more: 1.6 to 2.1 dB quiet,
+      // named for their points.
+      {2000071, {kSamplerEmulatorI}},
+      {2000489, {kSamplerEmulatorI}},
+      {2000556, {kSamplerEmulatorI}},
   };
   return seeds;
 }
