@@ -494,6 +494,12 @@ const std::vector<CiSeed>& CiSeeds() {
       {2000071, {kSamplerEmulatorI}},
       {2000489, {kSamplerEmulatorI}},
       {2000556, {kSamplerEmulatorI}},
+      // Zones of a scale tuning a cent off 100 a key over two octaves or so:
+      // the Emulator I plays them within 20 cents, their banks no longer
+      // under the tuning note.
+      {2000421, {kSamplerEmulatorI}},
+      {2000434, {kSamplerEmulatorI}},
+      {2000575, {kSamplerEmulatorI}},
   };
   return seeds;
 }
