@@ -154,9 +154,6 @@ std::string EmuISampleLine(CallContext& ctx, const ReportFrame& frame, const Ban
   return Format("%s (original: S%s)", line.c_str(), FormatReportNumber(ctx, sample.auxNumber, 3).c_str());
 }
 
-// "amplification" for a voice whose sample the amplification raised by
-// 1.5 dB or more (a gain of 189 thousandths): the Emulator I holds no level
-// to take it back. A voice is known by its source ids in each bank made.
 // The voice a sound's area plays, and the bank's sample that voice plays;
 // null where the area plays none or the bank holds no such sample.
 const BankVoice* EmuIAreaVoice(const BankPreset& sound, const BankVoiceGroup& area) {
@@ -182,32 +179,60 @@ std::pair<int, int> EmuIAreaKeys(CallContext& ctx, const BankPreset& sound, cons
   return {area.values[kEmuIAreaLowKey], high + (index == 1 && high == top ? 1 : 0)};
 }
 
-VoiceLevelReason EmuIAmplificationReason(const BankPointerList& targets) {
-  auto gains = std::make_shared<std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>>();
-  for (const BankRecord& target : targets)
-    for (const BankPreset& sound : target.presets)
-      for (const BankVoice& v : sound.voices) {
-        std::int32_t& gain = (*gains)[{v.auxNumber1, v.auxNumber2}];
-        gain = std::max(gain, v.params[kEmuIVoiceGain]);
-      }
-  return [gains](const InternalVoice& v) -> std::vector<std::string> {
-    const auto found = gains->find({v.sourcePresetNumber, v.sourceVoiceNumber});
-    if (found == gains->end() || found->second < 189) return {};
-    return {"amplification"};
-  };
+// The share of its points' level a source voice plays at its peak: its
+// attenuation (in centibels where they stand for it).
+double EmuISourcePeakShare(const InternalVoice& v) {
+  const std::int32_t db = v.parameters[kHeardAttenuation];
+  return std::pow(10.0, -(CentibelsStandFor(v.attenuationCentibels, db) ? v.attenuationCentibels : 10 * std::max(db, 0)) / 200.0);
+}
+
+bool EmuIQuickEnvelope(const InternalVoice& v) {
+  const auto& q = v.parameters;
+  return std::int64_t{q[kHeardAttack]} + q[kHeardHold] + q[kHeardDecay] < 50;
+}
+
+// The dB the Emulator I's one level takes a voice's points to against the
+// source's at its peak (negative: quieter): its attenuation as its samples
+// take it, halfway down an envelope that reaches its sustain within 50 ms,
+// and the amplification's gain, all in one factor of its points.
+double EmuIHeldStepDb(CallContext& ctx, const InternalVoice& v, const BankVoice& bv) {
+  return 20 * std::log10(EmuIVoicePointsFactor(ctx, bv) / EmuISourcePeakShare(v));
 }
 
 // "envelope" for a voice whose envelope reaches its sustain within 50 ms,
-// 1.5 dB or more below its peak: the Emulator I holds no envelope, and its
-// samples take the voice halfway between the two, below the level of its
-// points.
-VoiceLevelReason EmuIEnvelopeLevelReason() {
-  return [](const InternalVoice& v) -> std::vector<std::string> {
-    const auto& q = v.parameters;
-    if (std::int64_t{q[kHeardAttack]} + q[kHeardHold] + q[kHeardDecay] >= 50) return {};
-    const std::int32_t held = q[kHeardSustain], sustain = held < 0 ? 100000 : std::min(held, 100000);
-    if (-20 * std::log10((100000.0 + sustain) / 200000.0) < kLevelNamedDb) return {};
-    return {"envelope"};
+// where the Emulator I's one level plays it 1.5 dB or more below its peak
+// in a bank: the Emulator I holds no envelope, and its samples take the
+// voice halfway between the two; "amplification" where that level plays it
+// as much louder, the amplification having raised its sample. Both are one
+// factor of its points: a quiet sample's gain takes back what its envelope
+// took (and the other way about). A voice is known by its source ids in
+// each bank made; one no bank plays counts at its envelope's step alone.
+VoiceLevelReason EmuIHeldStepReasons(CallContext& ctx, const BankPointerList& targets) {
+  struct Steps {
+    const BankVoice* quietest = nullptr;
+    const BankVoice* loudest = nullptr;
+  };
+  auto steps = std::make_shared<std::map<std::pair<std::int32_t, std::int32_t>, Steps>>();
+  for (const BankRecord& target : targets)
+    for (const BankPreset& sound : target.presets)
+      for (const BankVoice& bv : sound.voices) {
+        Steps& at = (*steps)[{bv.auxNumber1, bv.auxNumber2}];
+        const double factor = EmuIVoicePointsFactor(ctx, bv);
+        if (at.quietest == nullptr || factor < EmuIVoicePointsFactor(ctx, *at.quietest)) at.quietest = &bv;
+        if (at.loudest == nullptr || factor > EmuIVoicePointsFactor(ctx, *at.loudest)) at.loudest = &bv;
+      }
+  return [&ctx, steps](const InternalVoice& v) -> std::vector<std::string> {
+    const auto found = steps->find({v.sourcePresetNumber, v.sourceVoiceNumber});
+    std::vector<std::string> why;
+    if (found == steps->end()) {
+      const std::int32_t held = v.parameters[kHeardSustain], sustain = held < 0 ? 100000 : std::min(held, 100000);
+      if (EmuIQuickEnvelope(v) && -20 * std::log10((100000.0 + sustain) / 200000.0) >= kLevelNamedDb) why.push_back("envelope");
+      return why;
+    }
+    const BankVoice& loudest = *found->second.loudest;
+    if (loudest.params[kEmuIVoiceGain] > 0 && EmuIHeldStepDb(ctx, v, loudest) >= kLevelNamedDb) why.push_back("amplification");
+    if (EmuIQuickEnvelope(v) && EmuIHeldStepDb(ctx, v, *found->second.quietest) <= -kLevelNamedDb) why.push_back("envelope");
+    return why;
   };
 }
 
@@ -434,7 +459,11 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
           const int tuning = std::clamp(played->params[kEmuIVoiceTuning], lowest, highest);
           const double taking = 1200 * std::log2(static_cast<double>(taken) / s->sampleRate);
           const double factor = EmuIVoicePointsFactor(ctx, *played);
-          const double besides = -20 * std::log10(1.0 + played->params[kEmuIVoiceGain] / 1000.0);
+          // With the step its one level takes the voice by: what its
+          // envelope takes and its amplification gives together may pass the
+          // mark with what its points lose, where none of them does alone.
+          const double step = EmuIHeldStepDb(ctx, *v->second, *played);
+          const double besides = -step;
           // A key's figures, as its points and as its codes lose them (dB;
           // negative: louder); false where the source plays no such key
           // with the voice.
@@ -474,6 +503,10 @@ PresetKeyLevelReasons EmuIHeldPointsReasons(CallContext& ctx, const InternalBank
             if (std::abs(codes) < kRateLossNamed && std::abs(lost) < kRateLossNamed) continue;
             const bool rate = std::abs(lost) >= kRateLossNamed && (std::abs(codes) < kRateLossNamed || (lost > 0) == (codes > 0));
             out[k + offset] = {rate ? "sample rate" : "8-bit points"};
+            // The step that took the key the same way is named with them.
+            const double figure = rate ? lost : codes;
+            if (figure > 0 && step <= -0.1 && EmuIQuickEnvelope(*v->second)) out[k + offset].push_back("envelope");
+            if (figure < 0 && step >= 0.1 && played->params[kEmuIVoiceGain] > 0) out[k + offset].push_back("amplification");
           }
         }
       }
@@ -614,8 +647,12 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
   for (const InternalVoice& v : bank.voices)
     if (v.status == kItemValid && v.parameters[kVoiceOwnSampleUsed] == 1) sources.emplace(v.ownSample.sourceNumber, &v.ownSample);
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> voiceOf; // by source ids
+  std::map<std::int32_t, const InternalVoice*> voiceNumbered;
   for (const InternalVoice& v : bank.voices)
-    if (v.status == kItemValid) voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
+    if (v.status == kItemValid) {
+      voiceOf.emplace(std::pair{v.sourcePresetNumber, v.sourceVoiceNumber}, v.number);
+      voiceNumbered.emplace(v.number, &v);
+    }
   std::map<std::int32_t, std::int32_t> rateOf;
   HeldPointsOf held{.deltaCoded = true, .leak = DeltaLeak::kMuLaw, .besides = {}, .attackOf = {}, .gainOf = {}, .louderNamed = true, .bySample = false, .spansOf = {}, .ratesOfVoice = {}, .takenOfVoice = {}, .attackOfVoice = {}, .rangesOfWholeFile = false, .ownRangeWords = false, .sampleEndOf = {}, .heardSilent = std::move(silent), .mixedSilent = std::move(mixed), .nearSpansOf = {}};
   for (const BankRecord& target : targets)
@@ -669,9 +706,12 @@ VoiceLevelReason EmuIPointsLossReason(CallContext& ctx, const InternalBank& bank
           const double factor = EmuIVoicePointsFactor(ctx, bv);
           auto [gain, firstGain] = held.gainOf.emplace(v->second, factor);
           if (!firstGain) gain->second = std::min(gain->second, factor);
-          // The amplification plays the voice louder by as much: with what
-          // its points gain, it may pass the mark where neither does alone.
-          const double louder = -20 * std::log10(1.0 + bv.params[kEmuIVoiceGain] / 1000.0);
+          // Its one level's step (the amplification's gain, what its
+          // envelope takes) plays the voice louder or quieter by as much:
+          // with what its points lose, it may pass the mark where neither
+          // does alone. A step past the mark is named by its own words.
+          const double whole = EmuIHeldStepDb(ctx, *voiceNumbered.at(v->second), bv);
+          const double louder = std::abs(whole) < kLevelNamedDb ? -whole : 0;
           auto [step, firstStep] = held.besides.emplace(v->second, louder);
           if (!firstStep) step->second = std::min(step->second, louder);
         }
@@ -876,7 +916,7 @@ ResultRecord WriteBankTranslationReport(CallContext& ctx, EventObject& lines, co
     return nothing.contains(v.number) ? std::vector<std::string>{"too few points"} : std::vector<std::string>{};
   };
   const VoiceLevelReason held = BothLevelReasons(
-      playedAsNothing, BothLevelReasons(BothLevelReasons(EmuIAmplificationReason(targets), EmuIEnvelopeLevelReason()), pointsLoss));
+      playedAsNothing, BothLevelReasons(EmuIHeldStepReasons(ctx, targets), pointsLoss));
   return WriteFramedTranslationReport(
       ctx, lines, bank, emuI, views, "",
       {.plainSampleNumbers = 0,

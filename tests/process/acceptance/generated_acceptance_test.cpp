@@ -488,6 +488,18 @@ const std::vector<CiSeed>& CiSeeds() {
       // A zone's lower velocities stacked with a silent voice over its upper
       // ones: the Emax plays the zone 2.75 dB loud at 100, named there.
       {25790, {kSamplerEmaxI, kSamplerEmaxII}},
+      // Emulator I voices taken 0.9 to 1.4 dB down by their quick envelopes,
+      // their points' codes losing 0.2 to 1.2 dB more: 1.6 to 2.1 dB quiet,
+      // named for their points.
+      {2000071, {kSamplerEmulatorI}},
+      {2000489, {kSamplerEmulatorI}},
+      {2000556, {kSamplerEmulatorI}},
+      // Zones of a scale tuning a cent off 100 a key over two octaves or so:
+      // the Emulator I plays them within 20 cents, their banks no longer
+      // under the tuning note.
+      {2000421, {kSamplerEmulatorI}},
+      {2000434, {kSamplerEmulatorI}},
+      {2000575, {kSamplerEmulatorI}},
   };
   return seeds;
 }
