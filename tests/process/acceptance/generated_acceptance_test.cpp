@@ -488,6 +488,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // A zone's lower velocities stacked with a silent voice over its upper
       // ones: the Emax plays the zone 2.75 dB loud at 100, named there.
       {25790, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A kit's one-key zone of one pitch tuned 19 cents past the Emax's
+      // -48: held there it plays in tune by the line, its bank once put
+      // under the tuning note.
+      {2001168, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
