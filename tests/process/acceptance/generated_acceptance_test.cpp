@@ -493,6 +493,11 @@ const std::vector<CiSeed>& CiSeeds() {
       // under the tuning note.
       {2001168, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
+      // A zone played once at 134 cents a key far below its root, stacked
+      // on a click: the Emulator II plays both on copies octaves away, whose
+      // keys (118 s to 12) its length note once left out.
+      {2000601, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }
