@@ -229,8 +229,8 @@ ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, 
 }
 
 ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
-                               bool* held) {
-  *held = false;
+                               int* mark, double stepCents) {
+  *mark = 0;
   const InternalVoice* v = nullptr;
   for (const InternalVoice& c : bank.voices)
     if (c.number == voice) {
@@ -241,7 +241,7 @@ ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, Sampl
   FamilyTuningRange range;
   const ResultRecord r = GetTuningRangeForFamily(ctx, samplerType, -1, 0, kPresetKeyCount - 1, 0, 1, range);
   if (!r.ok()) return r;
-  *held = PlaysOffItsKeys(*v, range);
+  *mark = PlaysOffItsKeys(*v, range, stepCents);
   return r;
 }
 
@@ -250,8 +250,13 @@ bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& ra
   return tuning <= range.lowest - kHeldTuningCents || tuning >= range.highest + kHeldTuningCents;
 }
 
-bool PlaysOffItsKeys(const InternalVoice& voice, const FamilyTuningRange& range) {
-  return IsTuningHeldInRange(voice, range) || voice.keyScaledPitch != 0;
+int PlaysOffItsKeys(const InternalVoice& voice, const FamilyTuningRange& range, double stepCents) {
+  if (voice.keyScaledPitch != 0) return kTuningHeldOff;
+  const double asked = VoiceTuning(voice) + voice.tuningCentsLeft;
+  const double beyond = std::max(range.lowest - asked, asked - range.highest);
+  if (beyond <= 0) return 0;
+  if (beyond + stepCents > kKeyOffCents) return kTuningHeldOff;
+  return beyond + stepCents >= kKeyOffCents - 0.5 ? kTuningHeldNear : 0;
 }
 
 ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved) {

@@ -78,19 +78,24 @@ ResultRecord MoveTuningToOriginalKeys(CallContext& ctx, InternalBank& bank, Samp
 // plays one pitch on every key only moves its key. moved counts the slots.
 ResultRecord BringOriginalKeysWithinTarget(CallContext& ctx, InternalBank& bank, SamplerType samplerType, int* moved);
 
-// Whether the voice's fine tuning lies kHeldTuningCents or more beyond what
-// the family's voices hold, so that its keys play off by the rest (what
-// MoveTuningToOriginalKeys could not move), or its keys play off as
-// PlaysOffItsKeys says. A voice not found is not held.
+// PlaysOffItsKeys for the first voice of the number against the family's
+// range (dataSelector -1 over all keys, transposing): what MoveTuningToOriginalKeys
+// could not move. A voice not found is not held (0).
 ResultRecord IsVoiceTuningHeld(CallContext& ctx, const InternalBank& bank, SamplerType samplerType, std::int32_t voice,
-                               bool* held);
+                               int* mark, double stepCents = 0);
 // The same for the first voice of the number, found by the caller, against
 // the family's range (dataSelector -1 over all keys, transposing).
 bool IsTuningHeldInRange(const InternalVoice& voice, const FamilyTuningRange& range);
-// Whether the voice's keys play off: its tuning is held, or its pitch
+// Whether the voice's keys play off: kTuningHeldOff where its tuning, held
+// at a bound of the range, plays more than kKeyOffCents from what it asks
+// (`stepCents`: what the family's steps may add at the bound), or its pitch
 // follows its keys by another step than the targets' semitone
-// (InternalVoice::keyScaledPitch).
-bool PlaysOffItsKeys(const InternalVoice& voice, const FamilyTuningRange& range);
+// (InternalVoice::keyScaledPitch); kTuningHeldNear within half a cent of
+// the line (its keys are named, its bank not noted: it may play a fraction
+// beyond it); else 0. A tuning held 19 cents plays in tune by the line.
+inline constexpr int kTuningHeldOff = 1;
+inline constexpr int kTuningHeldNear = 2;
+int PlaysOffItsKeys(const InternalVoice& voice, const FamilyTuningRange& range, double stepCents = 0);
 
 // ChangeKeyAreaTuning for every key area met in the key range.
 ResultRecord ChangePresetRangeTuning(CallContext& ctx, SamplerType samplerType, InternalBank& bank, std::int32_t presetNumber,

@@ -110,7 +110,8 @@ struct BankVoiceGroup {
   // [0] low key [1] high key [2] dual/stereo [3] secondary on top [4] crossfade
   // [5] primary voice [6] secondary voice (255 none); [7..14] Emulator II;
   // on a translated Emax group [7] is 1 when a voice's tuning was held at
-  // the sampler's range (kEmaxGroupTuningHeld), which no file keeps.
+  // the sampler's range (kEmaxGroupTuningHeld; 2 within half a cent of the
+  // line: named, its bank not noted), which no file keeps.
   std::array<std::int32_t, kGroupValueCount> values{0, 0, 0, 0, 0, 255, 255};
 
   bool operator==(const BankVoiceGroup&) const = default;

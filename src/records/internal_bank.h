@@ -214,6 +214,8 @@ inline constexpr int kVoiceOwnSampleUsed = 59;
 // Cents of a tuning beyond a family's reach from which its keys count as
 // playing off: with the rounding of the family's tuning steps, more than 20.
 inline constexpr int kHeldTuningCents = 16;
+// The cents from which a key plays off its pitch, as the reports name it.
+inline constexpr double kKeyOffCents = 20;
 
 // Preset parameters the system reads by index: the velocity curve (0
 // linear, 13 a switch, any other concave).

@@ -133,6 +133,24 @@ TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyTuningNoteStandsUnderTh
   }
 }
 
+// A key range held within half a cent of the line (marked 2) may play a
+// fraction beyond it: its keys are named, its bank takes no tuning note.
+TEST_F(FamilyTranslationReportsTest, TheEmulatorIIIFamilyNamesARangeHeldNearTheLineWithoutTheTuningNote) {
+  std::vector<EiiiBank> targets{Eiii(4)};
+  EiiiKeyRange held;
+  held.voicegroupStatus = 99;
+  held.firstKey = 3, held.lastKey = 5;
+  held.tuningHeld = 2;
+  targets[0].presets[0].keyRanges.push_back(held);
+  const auto texts = Lines([&](EventObject& l) {
+    return WriteEiiiTranslationReport(ctx, l, Internal("SRC"), targets,
+                                      {.targetType = kSamplerEmulatorIIIX, .tuningsCompatible = 0, .sourceCode = 1});
+  });
+  EXPECT_EQ(LineAfter(texts, "  Bank 1: BANK"), "    Presets:");
+  EXPECT_NE(LineAfter(texts, "    Presets:").find("Transpos. problem in "), std::string::npos)
+      << LineAfter(texts, "    Presets:");
+}
+
 // A voice whose attenuation no level of the Emulator III family plays
 // within 1.5 dB of (the levels of 10-20 % lie 3 or 4 dB apart) is named in
 // the level note with the keys that play it; one that a level holds is not.

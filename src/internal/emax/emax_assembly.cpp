@@ -256,9 +256,9 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
   const SamplerType family = emaxII == 0 ? kSamplerEmaxI : kSamplerEmaxII;
   bool rangeTaken = false;
   FamilyTuningRange range;
-  const auto tuningHeld = [&](std::int32_t voice, bool* held) {
+  const auto tuningHeld = [&](std::int32_t voice, int* held) {
     if (items == nullptr) return IsVoiceTuningHeld(ctx, bank, family, voice, held);
-    *held = false;
+    *held = 0;
     const std::span<const std::size_t> places = voice == -1 ? std::span<const std::size_t>() : items->Voices(voice);
     if (places.empty()) return InitResultRecord();
     if (!rangeTaken) {
@@ -321,11 +321,13 @@ ResultRecord TranslatePresetToEmax(CallContext& ctx, const ClusterPreset& cluste
     group.values[5] = g.priVoice;
     group.values[6] = g.secVoice;
     for (int i = 7; i < kGroupValueCount; ++i) group.values[static_cast<std::size_t>(i)] = -1;
+    // Off (1) above near the line (2): only an area off notes its bank.
     for (const std::int32_t voice : {g.priVoice, g.secVoice}) {
-      bool held = false;
+      int held = 0;
       ResultRecord r = tuningHeld(voice, &held);
       if (!r.ok()) return r;
-      if (held) group.values[kEmaxGroupTuningHeld] = 1;
+      std::int32_t& mark = group.values[kEmaxGroupTuningHeld];
+      if (held == kTuningHeldOff || (held == kTuningHeldNear && mark != kTuningHeldOff)) mark = held;
     }
     e.voiceGroups.push_back(group);
     k = last + 1;

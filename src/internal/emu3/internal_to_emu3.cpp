@@ -17,6 +17,7 @@
 #include "internal/family_tuning_ranges.h"
 #include "internal/item_lookup.h"
 #include "internal/key_area_rules.h"
+#include "internal/octave_copies.h"
 #include "internal/preset_controls.h"
 #include "internal/target_names.h"
 #include "records/bank_record.h"
@@ -359,19 +360,21 @@ ResultRecord TranslatePresetToEiii(CallContext& ctx, const ClusterPreset& entry,
   std::optional<FamilyTuningRange> tuningRange; // asked once, when a voice is first met
   for (EiiiKeyRange& range : e.keyRanges)
     for (const std::int32_t voice : {range.primaryVoice, range.secondaryVoice}) {
-      bool held = false;
+      // Its tuning ladder may play a bound up to a step further off.
+      int held = 0;
       if (items == nullptr) {
-        r = IsVoiceTuningHeld(ctx, bank, SamplerType{type}, voice, &held);
+        r = IsVoiceTuningHeld(ctx, bank, SamplerType{type}, voice, &held, kTuningStepCents);
       } else if (const std::span<const std::size_t> at = items->Voices(voice); !at.empty() && voice != -1) {
         if (!tuningRange) {
           tuningRange.emplace();
           r = GetTuningRangeForFamily(ctx, SamplerType{type}, -1, 0, kPresetKeyCount - 1, 0, 1, *tuningRange);
           if (!r.ok()) tuningRange.reset();
         }
-        held = r.ok() && PlaysOffItsKeys(bank.voices[at.front()], *tuningRange);
+        held = r.ok() ? PlaysOffItsKeys(bank.voices[at.front()], *tuningRange, kTuningStepCents) : 0;
       }
       if (!r.ok()) return r;
-      if (held) range.tuningHeld = 1;
+      // Off (1) above near the line (2): only a range off notes its bank.
+      if (held == kTuningHeldOff || (held == kTuningHeldNear && range.tuningHeld != kTuningHeldOff)) range.tuningHeld = held;
     }
 
   // The voices of the written voicegroups, in bank order.

@@ -102,7 +102,8 @@ struct EiiiKeyRange {
   std::int32_t firstKey = 0;
   std::int32_t lastKey = 0;
   // 1 on a translated range whose voice's tuning was held at the family's
-  // range, so that its keys play off; no file keeps it.
+  // range, so that its keys play off (2 where it is held within half a cent
+  // of the line: named, its bank not noted); no file keeps it.
   std::int32_t tuningHeld = 0;
   bool operator==(const EiiiKeyRange&) const = default;
 };

@@ -67,7 +67,7 @@ ResultRecord EmaxPresetLine(CallContext& ctx, const ReportFrame& frame, const Ba
   // A key area whose voice is tuned further than the sampler holds plays
   // off by the rest; it is named as a key area the voice cannot reach.
   for (const BankVoiceGroup& g : preset.voiceGroups)
-    if (g.values[kEmaxGroupTuningHeld] == 1)
+    if (g.values[kEmaxGroupTuningHeld] >= 1)
       for (std::int32_t key = std::max(0, g.values[0]); key <= std::min(127, g.values[1]); ++key) off.push_back(key);
   if (!off.empty()) note = "Transpos. problem in " + JoinedRuns(KeyRuns(ctx, off));
   std::string line = Format("P%s %s", FormatReportNumber(ctx, preset.number, 2).c_str(), preset.name.c_str());

@@ -214,9 +214,45 @@ struct EiiKeyPace {
   double source = 0, played = 0;
 };
 
+// The internal voice a preset's key plays with the source numbers of a
+// target layer's voice: a key area moved onto octave copies plays the copy,
+// which shares its original's numbers; nullptr where none of the key's does.
+const InternalVoice* KeyVoiceOf(const InternalPreset& preset, const std::map<std::int32_t, const InternalVoice*>& voices,
+                                const BankVoice& played, int key) {
+  const std::int32_t group = key >= 0 && key < kPresetKeyCount ? preset.keyMap[static_cast<std::size_t>(key)] : -1;
+  for (const InternalVoicegroup& g : preset.voicegroups) {
+    if (group < 0 || g.number != group) continue;
+    for (const std::int32_t number : {g.priVoice, g.secVoice}) {
+      const auto v = voices.find(number);
+      if (v != voices.end() && v->second->sourcePresetNumber == played.auxNumber1 &&
+          v->second->sourceVoiceNumber == played.auxNumber2)
+        return v->second;
+    }
+  }
+  return nullptr;
+}
+
 std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, const BankPointerList& targets) {
   std::vector<EiiKeyPace> out;
-  const auto [presets, voiceOf] = SourceItemsOf(bank);
+  const auto presets = SourceItemsOf(bank).first;
+  // The first valid voice of each number, as a slot names it; each voice's
+  // sample and tuning off, found once.
+  std::map<std::int32_t, const InternalVoice*> byNumber;
+  for (const InternalVoice& v : bank.voices)
+    if (v.status == kItemValid) byNumber.emplace(v.number, &v);
+  std::map<std::int32_t, const InternalSample*> samples;
+  for (const InternalSample& s : bank.samples)
+    if (s.status == kItemValid) samples.emplace(s.number, &s);
+  std::map<const InternalVoice*, std::pair<const SampleInfo*, double>> heard;
+  const auto heardOf = [&](const InternalVoice& v) {
+    auto [at, added] = heard.try_emplace(&v);
+    if (added) {
+      const auto found = samples.find(VoiceSample(v));
+      at->second.first = HasOwnSample(v) ? &v.ownSample : found == samples.end() ? nullptr : found->second;
+      if (at->second.first != nullptr) at->second.second = EiiVoiceCentsOff(ctx, bank, v);
+    }
+    return at->second;
+  };
   for (const BankRecord& target : targets) {
     std::map<std::int32_t, const BankVoice*> voices;
     for (const BankVoice& v : target.voices) voices.emplace(v.number, &v);
@@ -230,24 +266,21 @@ std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, 
           const std::size_t base = layer == 0 ? 7 : 11;
           const auto played = voices.find(g.values[5 + static_cast<std::size_t>(layer)]);
           if (played == voices.end()) continue;
-          const auto v = voiceOf.find({played->second->auxNumber1, played->second->auxNumber2});
-          if (v == voiceOf.end()) continue;
-          const SampleInfo* s = HasOwnSample(*v->second) ? &v->second->ownSample : nullptr;
-          for (const InternalSample& each : bank.samples)
-            if (s == nullptr && each.number == VoiceSample(*v->second) && each.status == kItemValid) s = &each;
-          if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0) continue;
-          const double off = EiiVoiceCentsOff(ctx, bank, *v->second);
           for (int k = std::max(0, g.values[0]); k <= std::min(kPresetKeyCount - 1, g.values[1]); ++k) {
-            const auto* side = KeySlotOf(*preset->second, *v->second, k);
+            const InternalVoice* v = KeyVoiceOf(*preset->second, byNumber, *played->second, k);
+            if (v == nullptr) continue;
+            const auto [s, off] = heardOf(*v);
+            if (s == nullptr || s->wavPath.empty() || s->sampleRate <= 0) continue;
+            const auto* side = KeySlotOf(*preset->second, *v, k);
             double source = 0;
-            if (side == nullptr || !SourceKeyCents(*preset->second, *v->second, k, &source)) continue;
+            if (side == nullptr || !SourceKeyCents(*preset->second, *v, k, &source)) continue;
             // The area plays a semitone a key from its own root (a layer of
             // fixed pitch one pitch, whatever its root), at the tuning the
             // voice holds.
             const bool follows = (*side)[kVoiceSlotTransposition] == 0;
-            const double at = source - KeyScaleCentsOff(*v->second, k + 21, follows) + off +
+            const double at = source - KeyScaleCentsOff(*v, k + 21, follows) + off +
                               (follows ? 100.0 * ((*side)[kVoiceSlotOriginalKey] - g.values[base + 1]) : 0.0);
-            if (std::abs(source - at) >= 1) out.push_back({preset->second, k, v->second, s, source, at});
+            if (std::abs(source - at) >= 1) out.push_back({preset->second, k, v, s, source, at});
           }
         }
     }

@@ -55,7 +55,7 @@ ResultRecord EiiiPresetLine(CallContext& ctx, const ReportFrame& frame, const Ei
   // A key range whose voice is tuned further than the family holds plays
   // off by the rest, on every model: its keys, where no other range plays them.
   for (const EiiiKeyRange& range : preset.keyRanges) {
-    if (range.tuningHeld != 1) continue;
+    if (range.tuningHeld < 1) continue;
     for (int key = std::max(0, range.firstKey); key <= std::min(127, range.lastKey); ++key)
       if (static_cast<std::size_t>(key) >= preset.keyMap.size() ||
           preset.keyMap[static_cast<std::size_t>(key)] == range.voicegroupNumber)

@@ -500,6 +500,16 @@ const std::vector<CiSeed>& CiSeeds() {
       {2000421, {kSamplerEmulatorI}},
       {2000434, {kSamplerEmulatorI}},
       {2000575, {kSamplerEmulatorI}},
+      // A kit's one-key zone of one pitch tuned 19 cents past the Emax's
+      // -48: held there it plays in tune by the line, its bank once put
+      // under the tuning note.
+      {2001168, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // A zone played once at 134 cents a key far below its root, stacked
+      // on a click: the Emulator II plays both on copies octaves away, whose
+      // keys (118 s to 12) its length note once left out.
+      {2000601, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

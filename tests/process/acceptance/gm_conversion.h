@@ -527,8 +527,11 @@ protected:
                            : nullptr;
     const Converted made = Convert(font, t);
     *reportText = made.reportText;
-    if (const char* keep = std::getenv("QORV_ACCEPTANCE_KEEP"))
+    if (const char* keep = std::getenv("QORV_ACCEPTANCE_KEEP")) {
       std::ofstream(std::string(keep) + "/" + (sines ? "sine_" : "") + "REPORT.TXT", std::ios::binary) << made.reportText;
+      std::ofstream(std::string(keep) + "/" + (sines ? "sine_" : "") + "SOURCE.SF2", std::ios::binary)
+          .write(reinterpret_cast<const char*>(font.data()), static_cast<std::streamsize>(font.size()));
+    }
     const ReportNames& names = made.names;
     const std::map<int, std::string>& files = made.files;
     // Per source preset and key, the layers of the first target preset or

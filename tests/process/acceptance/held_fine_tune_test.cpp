@@ -122,6 +122,58 @@ INSTANTIATE_TEST_SUITE_P(Targets, HeldLoopTuning, ::testing::ValuesIn(LoopTunedC
 INSTANTIATE_TEST_SUITE_P(Targets, HeldFineTune, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
+// A zone of one key that plays one pitch (scale tuning 0), fine tuned
+// `fine` cents: no original key can take its whole semitones, and a family
+// holds what lies beyond its fine tuning (the Emax's -48 cents hold -67 19
+// cents off, -80 32 cents off).
+po::Bytes FixedTunedFont(CallContext& ctx, int fine) {
+  sf2test::BankBuilder b;
+  const int s = b.Sample("SINE", 26000, 1000, 26000);
+  b.bank.samples[static_cast<std::size_t>(s)].rate = 26040;
+  b.Instrument("FIXED");
+  b.InstrumentZone({{kSf2OpKeyRange, 60, 60},
+                    {kSf2OpScaleTuning, 0},
+                    {kSf2OpFineTune, fine},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, s}});
+  b.Preset("FIXED", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 50);
+}
+
+class HeldFixedTuning : public GmAcceptanceTest, public ::testing::WithParamInterface<LoopTunedCase> {};
+
+// A key held within the 20 cents a key counts as off at is neither named
+// nor puts its bank under the tuning note; one held further is named.
+TEST_P(HeldFixedTuning, EveryKeyOffIsNamedAndEveryNoteWarranted) {
+  const Target& t = Targets()[GetParam().target];
+  const po::Sf2Records made = po::ReadSf2Records(FixedTunedFont(app.ctx, GetParam().fine), po::kPitch);
+  ASSERT_TRUE(made.ok);
+  const po::Bytes font = po::SineCopy(made, {po::PresetName(made, 0)});
+  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+  ASSERT_TRUE(records.ok);
+  std::set<int> judged;
+  std::string report;
+  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+  EXPECT_EQ(judged.size(), 1u);
+  EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+  std::string banks;
+  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+}
+
+std::vector<LoopTunedCase> FixedTunedCases() {
+  std::vector<LoopTunedCase> out;
+  for (std::size_t t = 0; t < Targets().size(); ++t)
+    for (const int fine : {-67, -80, 64}) out.push_back({t, fine});
+  return out;
+}
+INSTANTIATE_TEST_SUITE_P(Targets, HeldFixedTuning, ::testing::ValuesIn(FixedTunedCases()),
+                         [](const ::testing::TestParamInfo<LoopTunedCase>& info) {
+                           return Letters(Targets()[info.param.target].name) +
+                                  (info.param.fine < 0 ? Format("Down%d", -info.param.fine) : Format("Up%d", info.param.fine));
+                         });
+
 // A sine of 24 points a period at 48 kHz, from root 75 on keys 63-85, its
 // sample looped over one period; one preset's zones loop it as it is and a
 // point shorter, another's a point longer (1.042 periods: that loop

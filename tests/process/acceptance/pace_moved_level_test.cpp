@@ -27,11 +27,14 @@ struct PaceCase {
   int rate;
   int fixedKey = -1;
   bool once = false; // played once, not looped
+  int clickRoot = -1; // a click of 160 points played once on the same keys from this root, where 0 or more
+  // The Emulator II's length note's line for the preset, where it names keys.
+  const char* eiiShorter = nullptr;
 };
 void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
 
 // Keys of half a semitone a key far below a root above them; keys two
-// semitones a key below theirs.
+// semitones a key below theirs; keys of a steeper step on copies.
 const PaceCase kPaceCases[] = {
     {"HalfStepsFarBelow", 50, 51, 82, -15, 50, 11025},
     {"HalfStepsOverOctaves", 36, 59, 96, -12, 50, 11025},
@@ -40,19 +43,27 @@ const PaceCase kPaceCases[] = {
     {"FarAbove", 36, 59, 60, 60, 100, 11025},
     {"FixedKeyFarAbove", 36, 59, 51, 0, 141, 22050, 99},
     {"HalfStepsOverOctavesOnce", 36, 59, 96, -12, 50, 11025, -1, true},
+    // Steeper than a semitone a key below a root far above, played once,
+    // beside a click whose keys above its root's reach play a copy of it an
+    // octave up: the Emulator II's areas play both on copies.
+    {"SteepStepsOnCopiesOnce", 36, 59, 91, 0, 134, 44100, -1, true, 32, "    P000 STRIKE (C1-->B2)\r\n"},
 };
 
 po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
-  constexpr std::uint32_t kPoints = 18000;
+  constexpr std::uint32_t kPoints = 18000, kClick = 160;
   sf2test::BankBuilder b;
   const int s = b.Sample("STRIKE", kPoints, kPoints - 900, kPoints);
   b.bank.samples[static_cast<std::size_t>(s)].rate = static_cast<std::uint32_t>(c.rate);
+  const int click = c.clickRoot >= 0 ? b.Sample("CLICK", kClick, 0, kClick) : -1;
   b.Instrument("STRIKE");
   std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, c.low, 127}, {kSf2OpOverridingRootKey, c.root}, {kSf2OpCoarseTune, c.coarse},
                                  {kSf2OpScaleTuning, c.scale}, {kSf2OpSampleModes, c.once ? 0 : 1}};
   if (c.fixedKey >= 0) gens.push_back({kSf2OpKeynum, c.fixedKey});
   gens.push_back({kSf2OpSampleId, s});
   b.InstrumentZone(gens);
+  if (click >= 0)
+    b.InstrumentZone({{kSf2OpKeyRange, c.low, 127}, {kSf2OpOverridingRootKey, c.clickRoot}, {kSf2OpSampleModes, 0},
+                      {kSf2OpSampleId, click}});
   b.Preset("STRIKE", 0);
   b.PresetZone({{kSf2OpKeyRange, c.low, c.high}, {kSf2OpInstrument, 0}});
   // A tone falling 40 dB in its first 0.15 s, its loop 45 of its periods.
@@ -70,7 +81,13 @@ class PaceMovedLevel : public GmAcceptanceTest, public ::testing::WithParamInter
 
 TEST_P(PaceMovedLevel, EveryKeyItsPaceMovesIsNamed) {
   const auto& [target, c] = GetParam();
-  ExpectEveryKeyNamed(PacedStrikeFont(app.ctx, c), Targets()[target], 1);
+  std::string report;
+  ExpectEveryKeyNamed(PacedStrikeFont(app.ctx, c), Targets()[target], 1, &report);
+  // Each key its copies end before two thirds of the source's, by their
+  // points at the pace the area plays them (keys 36-59 here: 2.6-9.9 s for
+  // 4.9-28.7), whichever copy plays it.
+  if (Targets()[target].type == kSamplerEmulatorII && c.eiiShorter != nullptr)
+    EXPECT_NE(report.find(std::string("plays their key area at another pitch:\r\n") + c.eiiShorter), std::string::npos) << report;
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, PaceMovedLevel,

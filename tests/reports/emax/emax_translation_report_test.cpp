@@ -282,6 +282,21 @@ TEST_F(EmaxTranslationReportTest, TheTuningNoteStandsUnderTheBanksThatPlayOutOfT
   }
 }
 
+// A key area held within half a cent of the line (marked 2) may play a
+// fraction beyond it: its keys are named, its bank takes no tuning note.
+TEST_F(EmaxTranslationReportTest, AnAreaHeldNearTheLineIsNamedWithoutTheTuningNote) {
+  BankRecord bank = Target(0, "NEAR", kSamplerCodeEmaxII);
+  BankVoiceGroup g;
+  g.values[0] = 2, g.values[1] = 4;
+  g.values[kEmaxGroupTuningHeld] = 2;
+  TargetPreset(bank, 0, 1, "KEYS").voiceGroups.push_back(g);
+  const Run run = Report(Internal("B"), {bank}, {.targetType = kSamplerEmaxII, .tuningsCompatible = 0, .sourceCode = 1});
+  ASSERT_TRUE(run.result.ok()) << run.result.text;
+  EXPECT_EQ(LineAfter(run.texts, "  Bank 0: NEAR"), "    Presets:");
+  EXPECT_NE(LineAfter(run.texts, "    Presets:").find("Transpos. problem in B-1-->C#0"), std::string::npos)
+      << LineAfter(run.texts, "    Presets:");
+}
+
 TEST_F(EmaxTranslationReportTest, EmulatorISourcesNameTheirSoundsAndTunings) {
   BankRecord bank = Target(0, "OUT", kSamplerCodeEmaxII);
   BankVoiceGroup held;
