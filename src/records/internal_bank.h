@@ -172,8 +172,9 @@ struct InternalVoice {
   // and the MIDI key its pitch follows them from, the sample's root.
   std::int32_t keyScaleCents = 100, keyScaleRoot = 60;
   std::int32_t attenuationCentibels = -1; // the SoundFont zone's attenuation (parameter 25 holds it in whole dB); -1 none
-  // The velocities the SoundFont zone plays at; -1 where the source gives
-  // none (a family's voice plays at the velocities its key area gives it).
+  // The velocities the SoundFont zone plays at (a high below the low: at
+  // none); -1 where the source gives none (a family's voice plays at the
+  // velocities its key area gives it).
   std::int32_t sourceVelocityLow = -1, sourceVelocityHigh = -1;
   // The cents its whole-cent tuning leaves out of the pitch it is given
   // (its sample declared at another rate moves it by a fraction of one):

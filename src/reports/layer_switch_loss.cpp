@@ -233,11 +233,16 @@ struct LayerLevels {
   }
 
   // How many times as fast as its rate the voice of a slot plays its points
-  // on a key (0 the lowest); -1: as the rate plays them.
-  static double FactorAt(const InternalVoice& v, const std::array<std::int32_t, kVoiceSlotWords>& slot, int key) {
+  // on a key (0 the lowest); -1: as the rate plays them. `source`: as the
+  // source plays them, by its zone's own step from key to key: a sample
+  // heard at another pace has its loudest 50 ms elsewhere.
+  static double FactorAt(const InternalVoice& v, const std::array<std::int32_t, kVoiceSlotWords>& slot, int key,
+                         bool source = false) {
     if (key < 0) return 1;
+    const bool follows = slot[kVoiceSlotTransposition] == 0;
     double semitones = VoiceTuning(v) / 100.0;
-    if (slot[kVoiceSlotTransposition] == 0) semitones += key - slot[kVoiceSlotOriginalKey];
+    if (follows) semitones += key - slot[kVoiceSlotOriginalKey];
+    if (source) semitones += KeyScaleCentsOff(v, key + 21, follows) / 100.0;
     return std::pow(2.0, std::clamp(semitones, -96.0, 96.0) / 12);
   }
 
@@ -248,7 +253,11 @@ struct LayerLevels {
                    const InternalVoice& sec) {
     for (const auto& [v, slot] : {std::pair{&pri, &g.priSlot}, std::pair{&sec, &g.secSlot}})
       for (int key = 0; key < static_cast<int>(p.keyMap.size()); ++key)
-        if (p.keyMap[static_cast<std::size_t>(key)] == g.number) PowerOf(*v, FactorAt(*v, *slot, key));
+        if (p.keyMap[static_cast<std::size_t>(key)] == g.number) {
+          const double at = FactorAt(*v, *slot, key), from = FactorAt(*v, *slot, key, true);
+          PowerOf(*v, at);
+          if (from != at) PowerOf(*v, from);
+        }
   }
 
   // What the key area plays off on a key (-1: measured at the samples' own
@@ -381,7 +390,8 @@ struct LayerLevels {
     const auto powers = [&](bool exact) -> Powers {
       if (powersCancel) return {1, 1, 1, 1};
       const double priFactor = FactorAt(pri, g.priSlot, key), secFactor = FactorAt(sec, g.secSlot, key);
-      return {PowerOf(pri, priFactor, exact, true), PowerOf(sec, secFactor, exact, true),
+      const double priFrom = FactorAt(pri, g.priSlot, key, true), secFrom = FactorAt(sec, g.secSlot, key, true);
+      return {PowerOf(pri, priFrom, exact, true), PowerOf(sec, secFrom, exact, true),
               PowerOf(pri, priFactor, exact, lossesOfSides), PowerOf(sec, secFactor, exact, lossesOfSides)};
     };
     const bool near = Weigh(l, p, powers(false), out, figures);

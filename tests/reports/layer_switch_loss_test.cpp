@@ -91,6 +91,75 @@ TEST_F(LayerSwitchLossTest, AKeyBetweenTwoMeasuredPacesIsWeighedAtItsOwnPace) {
 }
 
 
+// The same burst in the upper layer, whose zone steps 2 semitones a key
+// from MIDI key 72: on key 60 the source plays it an octave below the
+// semitone step the target plays, its 50 ms of 37 frames the burst whole,
+// where the target's 74 frames hear it 3 dB quieter. At 100 the source
+// plays the lower layer, steady, so the key's step there is the source's
+// two layers apart at the source's pace: a lower layer as loud as the
+// burst plays within the mark, one 3 dB quieter is named. At 40 both play
+// the lower layer, 3 dB over the target's quieter top: named either way.
+TEST_F(LayerSwitchLossTest, TheSourceSideIsWeighedAtTheSourcesPace) {
+  constexpr std::int32_t kRate = 20000, kLoop = 400;
+  constexpr int kKey = 39; // MIDI 60
+  // 2^(-4509/1200) of the rate: 50 ms of 74 frames; the source an octave below.
+  constexpr std::int32_t kUpperCents = -4509;
+  std::vector<std::int16_t> burst(kLoop, 0);
+  for (std::int32_t i = 100; i < 137; ++i) burst[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? 20000 : -20000);
+  PutPcm("BURST.WAV", 1, kRate, burst);
+  struct Case {
+    const char* what;
+    double lowerDb; // the lower layer's steady level below the burst's
+    bool named; // at 100
+  } cases[] = {
+      {"a lower layer as loud as the burst", 0, false},
+      {"a lower layer 3 dB quieter", 3, true},
+  };
+  for (const Case& c : cases) {
+    const auto swing = static_cast<std::int16_t>(std::lround(20000 * std::pow(10.0, -c.lowerDb / 20)));
+    std::vector<std::int16_t> steady(kLoop);
+    for (std::int32_t i = 0; i < kLoop; ++i) steady[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? swing : -swing);
+    PutPcm("STEADY.WAV", 1, kRate, steady);
+    InternalBank bank;
+    for (const auto& [number, file] : {std::pair{1, "BURST.WAV"}, std::pair{2, "STEADY.WAV"}}) {
+      SampleInfo s;
+      s.number = number, s.sourceNumber = number, s.channels = 1, s.length = kLoop, s.sampleRate = kRate;
+      s.loopOn = 1, s.loopStart = 0, s.loopLength = kLoop;
+      s.status = kItemValid, s.wavPath = Path(file);
+      bank.samples.push_back(s);
+    }
+    for (const auto& [number, sample, cents, low, high] :
+         {std::tuple{0, 1, kUpperCents, 111, 127}, std::tuple{1, 2, 0, 1, 110}}) {
+      InternalVoice v;
+      v.number = number;
+      VoiceSample(v) = sample;
+      VoiceTuning(v) = cents;
+      v.sourceVelocityLow = low, v.sourceVelocityHigh = high;
+      if (number == 0) v.keyScaledPitch = 1, v.keyScaleCents = 200, v.keyScaleRoot = 72;
+      bank.voices.push_back(v);
+    }
+    InternalVoicegroup g;
+    g.number = 0, g.priVoice = 0, g.secVoice = 1;
+    g.priSlot[kVoiceSlotOriginalKey] = kKey, g.secSlot[kVoiceSlotOriginalKey] = kKey;
+    InternalPreset p;
+    p.voicegroups.push_back(g);
+    p.keyMap[kKey] = 0;
+    bank.presets.push_back(PresetNode{p});
+    const KeyAreaVelocities switchedAt64 = [](const InternalPreset&, const InternalVoicegroup&, VelocitySet* upper,
+                                              VelocitySet* lower) {
+      upper->reset(), lower->reset();
+      for (std::size_t v = 1; v < 128; ++v) (v >= 64 ? upper : lower)->set(v);
+      return true;
+    };
+    const KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, switchedAt64);
+    const InternalPreset& held = *bank.presets.front().preset;
+    const VelocitySet off = reasons.velocity(held.voicegroups.front(), held, kKey);
+    EXPECT_EQ(off.test(100), c.named) << c.what;
+    EXPECT_TRUE(off.test(40)) << c.what;
+    EXPECT_FALSE(off.test(127)) << c.what;
+  }
+}
+
 // The same area of two layers of steady points, the lower one some dB
 // quieter: between the two switches the key plays the upper layer in place
 // of the lower, named from kLevelNamedDb on, on either side of the marks

@@ -506,8 +506,10 @@ ResultRecord FillVoice(CallContext& ctx, Sf2BankPass pass, const InternalPreset&
   // The targets whose steps lie between whole dB take the nearest of them
   // from the centibels (CentibelsStandFor).
   voice.attenuationCentibels = Clamp(attenuation, 0, 1440);
+  // A preset zone's velocities that miss its instrument zone's leave the
+  // zone playing at none: the range is kept empty, its high below its low.
   voice.sourceVelocityLow = std::clamp(plain.amount[kSf2OpVelRange], 0, 127);
-  voice.sourceVelocityHigh = std::clamp(plain.amount2[kSf2OpVelRange], voice.sourceVelocityLow, 127);
+  voice.sourceVelocityHigh = std::clamp(plain.amount2[kSf2OpVelRange], 0, 127);
   par[26] = static_cast<std::int32_t>(sample.correction + 100 * P(51) + P(52)) + KeyPitchCents(plain, sample, voice);
   par[27] = static_cast<std::int32_t>(C(33));
   par[28] = stereo ? 0 : static_cast<std::int32_t>(P(17) / 5);

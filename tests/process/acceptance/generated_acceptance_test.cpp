@@ -510,6 +510,14 @@ const std::vector<CiSeed>& CiSeeds() {
       // keys (118 s to 12) its length note once left out.
       {2000601, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
                  kSamplerEmulatorI, kSamplerSp12}},
+      // A zone the preset's velocities miss, kept as the Emax's lower layer:
+      // its curve names no key the Emax plays as the source.
+      {2000430, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // A still zone stepping 2.26 semitones a key beside one that follows
+      // the velocity: weighed at the source's own pace, keys named at 23 to
+      // 105 that played as the source are named no longer.
+      {2000543, {kSamplerEmaxI, kSamplerEmaxII}},
   };
   return seeds;
 }

@@ -206,6 +206,28 @@ po::Bytes StackedStillFont(CallContext& ctx) {
   return image;
 }
 
+// One preset on keys 36-96 whose zone plays velocities 64-127 of an
+// instrument of two sines: one up to velocity 52 through the default
+// velocity modulator, which the preset's velocities miss, and one from 53
+// at a fixed velocity. The source plays the fixed one alone, at one level
+// on every velocity it plays; a target that keeps both as a key area's two
+// layers plays the fixed one there too, and is named for no velocity the
+// source plays it at by the other's curve.
+po::Bytes MissedLayerFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int missed = b.Sample("MISSED", 8000, 1000, 7000), fixed = b.Sample("FIXED", 8000, 1000, 7000);
+  b.Instrument("MISSED");
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96}, {kSf2OpVelRange, 0, 52}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, missed}});
+  b.InstrumentZone({{kSf2OpKeyRange, 36, 96},
+                    {kSf2OpVelRange, 53, 127},
+                    {kSf2OpVelocity, 127},
+                    {kSf2OpSampleModes, 1},
+                    {kSf2OpSampleId, fixed}});
+  b.Preset("MISSED", 0);
+  b.PresetZone({{kSf2OpVelRange, 64, 127}, {kSf2OpInstrument, 0}});
+  return SineImage(ctx, b, 40);
+}
+
 // A crafted bank converted to each target: every key off is named, and no
 // key is named for its velocity where it plays as the source does.
 class LayeredFontTest : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {
@@ -250,6 +272,10 @@ TEST_P(VelocitySwitchLevel, KeysAreNamedByTheCurveOfTheLayerTheyPlay) {
 
 TEST_P(VelocitySwitchLevel, StackedKeysAreNamedForTheirVelocityByTheirZonesTogether) {
   ExpectEveryKeyOffNamedOnly(StackedStillFont(app.ctx), 5);
+}
+
+TEST_P(VelocitySwitchLevel, AZoneThePresetsVelocitiesMissNamesNoKey) {
+  ExpectEveryKeyOffNamedOnly(MissedLayerFont(app.ctx), 1);
 }
 
 // A report that names a key for its velocity to level where it plays as
