@@ -841,8 +841,10 @@ CopyLevel LevelOfCopy(CallContext& ctx, const InternalBank& bank, CopyLevels& st
 // sample on its lowest key, both at that key's pace: a copy two octaves up
 // read louder at the pace that plays it as long as the sample, which no key
 // need play, where its lowest key heard it quieter, and a key 1.52 dB off
-// went unnamed. Nothing where the voice plays no key of the copy, or either
-// cannot be read there.
+// went unnamed. A voice of its own sample settings (every Emulator III
+// voice holds them) is weighed so where they play the copy's file at its
+// rate, whose frames its span counts. Nothing where the voice plays no key
+// of the copy, or either cannot be read there.
 std::optional<double> CopyDecibelsAtLowestKey(CallContext& ctx, const InternalBank& bank, CopyLevels& state,
                                               const InternalVoice& v) {
   if (!state.spansFound) {
@@ -851,13 +853,18 @@ std::optional<double> CopyDecibelsAtLowestKey(CallContext& ctx, const InternalBa
       if (!spans.empty()) state.lowestSpanOf.emplace(voice, spans.front());
   }
   const auto span = state.lowestSpanOf.find(v.number);
-  if (HasOwnSample(v) || span == state.lowestSpanOf.end()) return std::nullopt;
+  if (span == state.lowestSpanOf.end()) return std::nullopt;
   const bool once = PlaysOnce(v);
   const std::tuple at{VoiceSample(v), span->second, once};
+  CopyAndOriginal pair;
+  if (HasOwnSample(v)) {
+    FindCopyAndOriginal(ctx, bank, state, VoiceSample(v), pair);
+    if (pair.copy == nullptr || v.ownSample.wavPath != pair.copy->wavPath || v.ownSample.sampleRate != pair.copy->sampleRate)
+      return std::nullopt;
+  }
   if (const auto known = state.decibelsAtSpan.find(at); known != state.decibelsAtSpan.end()) return known->second;
   std::optional<double>& decibels = state.decibelsAtSpan[at];
-  CopyAndOriginal pair;
-  FindCopyAndOriginal(ctx, bank, state, VoiceSample(v), pair);
+  if (pair.copy == nullptr) FindCopyAndOriginal(ctx, bank, state, VoiceSample(v), pair);
   if (pair.original == nullptr || pair.copy->sampleRate <= 0) return decibels;
   InternalSample copyOnce, originalOnce;
   if (once) HeardOnce(pair.copy, copyOnce), HeardOnce(pair.original, originalOnce);

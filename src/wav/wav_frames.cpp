@@ -1247,18 +1247,29 @@ void LayOutReadLoopPasses(RateLossRead& read, RateLossLane* lane, std::size_t n,
 // end (the lane's `before` their squares): the points made of its first
 // pass and their codes, heard again after it. Made and coded afresh from
 // where the pass before left them, its codes would climb from another value
-// than those the target holds.
+// than those the target holds. The points are heard over as long as the
+// frames last, a part of the point after the whole ones counted by its
+// share: cut to whole points (22 frames at 11,025 Hz made 19 points at
+// 10,000, not 19.95), a window of a few dozen at a loop's wrap read its
+// loss 0.65 dB where the key played 0.71.
 void HeldLoopWindowLoss(CallContext& ctx, WavRateLossItem& item, const RateLossLane& lane, const HeldLoopPass& pass,
                         std::size_t h0, std::size_t heard, std::int32_t toRate, bool coded, DeltaLeak leak) {
   const std::int32_t madeFrom = MadeFromRate(item);
   const std::size_t j0 = RescaledFrames(ctx, h0, madeFrom, toRate), j1 = j0 + RescaledFrames(ctx, heard, madeFrom, toRate);
   if (j1 <= j0) return;
+  const double span = static_cast<double>(heard) * (static_cast<double>(toRate) / madeFrom);
+  const double part = std::clamp(span - static_cast<double>(j1 - j0), 0.0, 1.0);
   const std::size_t first = std::min(j0, pass.from);
   const std::size_t warm = first - std::min(first, static_cast<std::size_t>(kHeardWarmUp));
-  const auto [after, held] =
-      PassSquareSums(HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1, warm), j0, j1);
+  const PassSquares squares =
+      HeldPassSquares(pass, lane.channels, lane.step, item.gain != 1, item.gain, coded, leak, j0, j1 + 1, warm);
+  auto [after, held] = PassSquareSums(squares, j0, j1);
+  if (part > 0) {
+    const auto [afterNext, heldNext] = PassSquareSums(squares, j0, j1 + 1);
+    after += part * (afterNext - after), held += part * (heldNext - held);
+  }
   const double mean = lane.before / static_cast<double>(heard * lane.channels);
-  const auto points = static_cast<double>((j1 - j0) * lane.channels);
+  const double points = (static_cast<double>(j1 - j0) + part) * lane.channels;
   if (MeasuresMade(item, toRate)) item.decibels = after <= 0 ? 96.0 : 10 * std::log10(mean / (after / points));
   if (coded) item.codedDecibels = held <= 0 ? 96.0 : 10 * std::log10(mean * item.gain * item.gain / (held / points));
 }

@@ -290,8 +290,13 @@ std::vector<EiiKeyPace> EiiKeyPaces(CallContext& ctx, const InternalBank& bank, 
 
 // "pitch" for the keys of EiiKeyPaces where their pace moves the loudest
 // 50 ms the key hears of its points by the named step or more: a sound
-// played faster is heard as more of its decay. By source preset, then key.
-PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const std::vector<EiiKeyPace>& paces) {
+// played faster is heard as more of its decay. With what its voice loses
+// besides (`losses`: its points as held and its attenuation's step), by
+// either figure: a pace and a step each within the mark pass it together
+// (keys 1.48 dB quieter for their pace and 0.4 for their step played 1.92).
+// By source preset, then key.
+PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const std::vector<EiiKeyPace>& paces,
+                                           const VoiceLevelLosses& losses) {
   auto byPreset = std::make_shared<std::map<std::int32_t, std::map<int, std::vector<std::string>>>>();
   std::map<std::string, WavPoints> files;
   // Each sample's power at a pace (to the cent) measured once: a kit's
@@ -312,7 +317,11 @@ PresetKeyLevelReasons EiiPitchLevelReasons(CallContext& ctx, const std::vector<E
     const std::optional<double> heard = power(*k.sample, k.source), held = power(*k.sample, k.played);
     if (lastOf[k.sample->wavPath] == i) files.erase(k.sample->wavPath);
     if (!heard || !held || *heard <= 0 || *held <= 0) continue;
-    if (std::abs(10 * std::log10(*held / *heard)) >= kLevelNamedDb) (*byPreset)[k.preset->sourceNumber][k.key] = {"pitch"};
+    const double louder = 10 * std::log10(*held / *heard);
+    const VoiceLevelLoss loss = losses ? losses(*k.voice) : VoiceLevelLoss{};
+    if (std::abs(louder) >= kLevelNamedDb || std::abs(louder - loss.most) >= kLevelNamedDb ||
+        std::abs(louder - loss.least) >= kLevelNamedDb)
+      (*byPreset)[k.preset->sourceNumber][k.key] = {"pitch"};
   }
   return [byPreset](const InternalPreset& p) {
     const auto found = byPreset->find(p.sourceNumber);
@@ -432,7 +441,7 @@ ResultRecord WriteEiiTranslationReport(CallContext& ctx, EventObject& lines, con
   KeyAreaReasons areas = LayerSwitchReasons(ctx, bank, VelocitiesSwitchedAt64(ctx), VelocityCurvesHeldAlike(ctx), losses,
                                             levelReason, /*lossesOfSides=*/true);
   // The keys its areas play at another pace name their level too.
-  areas.keyLevel = [layers = std::move(areas.keyLevel), pitch = EiiPitchLevelReasons(ctx, *paces)](const InternalPreset& p) {
+  areas.keyLevel = [layers = std::move(areas.keyLevel), pitch = EiiPitchLevelReasons(ctx, *paces, losses)](const InternalPreset& p) {
     std::map<int, std::vector<std::string>> out = layers(p);
     for (auto& [key, why] : pitch(p))
       for (std::string& part : why)

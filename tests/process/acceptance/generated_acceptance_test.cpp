@@ -518,6 +518,19 @@ const std::vector<CiSeed>& CiSeeds() {
       // the velocity: weighed at the source's own pace, keys named at 23 to
       // 105 that played as the source are named no longer.
       {2000543, {kSamplerEmaxI, kSamplerEmaxII}},
+      // A stereo pair's 171-point loop played 68 semitones up from a copy
+      // six octaves up, its loop 3 points: the Emulator III family's keys
+      // 1.74 dB loud, weighed at their own pace.
+      {2000540, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // Emulator II keys of an area played two octaves from the source's
+      // pace, 1.48 dB quieter for it and 0.4 for their attenuation's step.
+      {2000597, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+                 kSamplerEmulatorI, kSamplerSp12}},
+      // An Emax II key 56 semitones down whose 50 ms lie across a loop's
+      // wrap, heard over the span's part of a point too.
+      {25434, {kSamplerEmaxI, kSamplerEmaxII, kSamplerEmulatorII, kSamplerEmulatorIII, kSamplerEmulatorIIIX, kSamplerEsi,
+               kSamplerEmulatorI, kSamplerSp12}},
   };
   return seeds;
 }

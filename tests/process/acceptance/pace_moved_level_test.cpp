@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "process/acceptance/gm_conversion.h"
@@ -30,6 +31,10 @@ struct PaceCase {
   int clickRoot = -1; // a click of 160 points played once on the same keys from this root, where 0 or more
   // The Emulator II's length note's line for the preset, where it names keys.
   const char* eiiShorter = nullptr;
+  double decay = 30.7; // how fast the strike falls, its amplitude's exponent a second
+  int attenuation = 0; // centibels
+  std::uint32_t points = 18000;
+  bool smallFamilies = true; // the Emulator I and the SP-12 hold it too
 };
 void PrintTo(const PaceCase& c, std::ostream* out) { *out << c.name; }
 
@@ -47,17 +52,26 @@ const PaceCase kPaceCases[] = {
     // beside a click whose keys above its root's reach play a copy of it an
     // octave up: the Emulator II's areas play both on copies.
     {"SteepStepsOnCopiesOnce", 36, 59, 91, 0, 134, 44100, -1, true, 32, "    P000 STRIKE (C1-->B2)\r\n"},
+    // A cent a key more than a semitone, its keys some 27 semitones below
+    // the root, of a strike falling 40 dB in half a second, 6 s long (too
+    // long for a copy two octaves down to fit the Emulator II, and for the
+    // Emulator I and the SP-12 to hold at all): the Emulator II's areas
+    // play them two octaves nearer the root, their 50 ms some 1.3 dB
+    // quieter, and the attenuation a step quieter besides (its keys 1.92 dB
+    // quieter went unnamed, their pace and step each within the mark).
+    {"CentAKeyWithAStep", 61, 73, 94, 0, 101, 16000, -1, false, -1, nullptr, 9.5, 136, 96000, false},
 };
 
 po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
-  constexpr std::uint32_t kPoints = 18000, kClick = 160;
+  constexpr std::uint32_t kClick = 160;
   sf2test::BankBuilder b;
-  const int s = b.Sample("STRIKE", kPoints, kPoints - 900, kPoints);
+  const int s = b.Sample("STRIKE", c.points, static_cast<int>(c.points) - 900, static_cast<int>(c.points));
   b.bank.samples[static_cast<std::size_t>(s)].rate = static_cast<std::uint32_t>(c.rate);
   const int click = c.clickRoot >= 0 ? b.Sample("CLICK", kClick, 0, kClick) : -1;
   b.Instrument("STRIKE");
   std::vector<sf2test::Gen> gens{{kSf2OpKeyRange, c.low, 127}, {kSf2OpOverridingRootKey, c.root}, {kSf2OpCoarseTune, c.coarse},
                                  {kSf2OpScaleTuning, c.scale}, {kSf2OpSampleModes, c.once ? 0 : 1}};
+  if (c.attenuation != 0) gens.push_back({kSf2OpInitialAttenuation, c.attenuation});
   if (c.fixedKey >= 0) gens.push_back({kSf2OpKeynum, c.fixedKey});
   gens.push_back({kSf2OpSampleId, s});
   b.InstrumentZone(gens);
@@ -66,10 +80,11 @@ po::Bytes PacedStrikeFont(CallContext& ctx, const PaceCase& c) {
                       {kSf2OpSampleId, click}});
   b.Preset("STRIKE", 0);
   b.PresetZone({{kSf2OpKeyRange, c.low, c.high}, {kSf2OpInstrument, 0}});
-  // A tone falling 40 dB in its first 0.15 s, its loop 45 of its periods.
+  // A tone falling 40 dB in its first 0.15 s (at the case's decay), its
+  // loop 45 of its periods.
   const auto strike = sf2test::PointSound([&c](const Sf2Sample&, std::uint64_t i) {
     const double t = static_cast<double>(i) / c.rate;
-    return std::lround(30000 * std::exp(-t * 30.7) * std::sin(2 * M_PI * 50.0 * c.rate / 900 * t));
+    return std::lround(30000 * std::exp(-t * c.decay) * std::sin(2 * M_PI * 50.0 * c.rate / 900 * t));
   });
   std::vector<std::uint8_t> image;
   EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), strike, image).ok());
@@ -90,8 +105,16 @@ TEST_P(PaceMovedLevel, EveryKeyItsPaceMovesIsNamed) {
     EXPECT_NE(report.find(std::string("plays their key area at another pitch:\r\n") + c.eiiShorter), std::string::npos) << report;
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, PaceMovedLevel,
-                         ::testing::Combine(::testing::Range<std::size_t>(0, 8), ::testing::ValuesIn(kPaceCases)),
+std::vector<std::tuple<std::size_t, PaceCase>> PaceCases() {
+  std::vector<std::tuple<std::size_t, PaceCase>> cases;
+  for (std::size_t t = 0; t < Targets().size(); ++t)
+    for (const PaceCase& c : kPaceCases)
+      if (c.smallFamilies || (Targets()[t].type != kSamplerEmulatorI && Targets()[t].type != kSamplerSp12))
+        cases.emplace_back(t, c);
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, PaceMovedLevel, ::testing::ValuesIn(PaceCases()),
                          [](const ::testing::TestParamInfo<std::tuple<std::size_t, PaceCase>>& info) {
                            return Letters(Targets()[std::get<0>(info.param)].name) + std::get<1>(info.param).name;
                          });

@@ -5,6 +5,9 @@
 // at half its rate) leave the keys quieter, and the report names them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <numbers>
 #include <ostream>
 #include <set>
 #include <span>
@@ -76,6 +79,31 @@ po::Bytes CopyTakenFont(CallContext& ctx, bool silent) {
   return image;
 }
 
+// Keys 48-52 of a sound tuned four octaves up: a sine of 1,600 points,
+// then a loop of 160 silent but for every 16th point. The families that
+// cannot tune a voice so far play a copy of every 16th point, whose loop
+// holds those points alone: the copy's first 50 ms at the pace that plays
+// it as long as the sample are the sine's, as loud as the sample's, yet
+// a key's 50 ms, 16 times as many points, hear the loop's passes some
+// 6 dB louder (the Emulator III's voices, each of its own settings, were
+// weighed only at that pace, 1.74 dB loud unnamed).
+po::Bytes CopyPaceFont(CallContext& ctx) {
+  sf2test::BankBuilder b;
+  const int rise = b.Sample("RISE", 1760, 1600, 1760);
+  b.bank.samples[static_cast<std::size_t>(rise)].rootKey = 48;
+  b.Instrument("RISE");
+  b.InstrumentZone({{kSf2OpKeyRange, 48, 52}, {kSf2OpCoarseTune, 48}, {kSf2OpSampleModes, 1}, {kSf2OpSampleId, rise}});
+  b.Preset("RISE", 0);
+  b.PresetZone({{kSf2OpInstrument, 0}});
+  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
+    if (i < 1600) return static_cast<int>(std::lround(16000 * std::sin(2 * std::numbers::pi * static_cast<double>(i) / 160)));
+    return i % 16 == 0 ? 8000 : 0;
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
+  return image;
+}
+
 class ResampledCopyLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
 
 TEST_P(ResampledCopyLevel, KeysOfACopyAtAnotherRateAreNamed) {
@@ -94,6 +122,16 @@ TEST_P(SwingCopyLevel, KeysOfACopyTwoOctavesUpAreNamed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, SwingCopyLevel, ::testing::Values<std::size_t>(0, 1, 3, 4, 5),
+                         [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
+
+class CopyPaceLevel : public GmAcceptanceTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CopyPaceLevel, KeysThatHearACopysLoopLouderAreNamed) {
+  const Target& t = Targets()[GetParam()];
+  ExpectEveryKeyNamed(CopyPaceFont(app.ctx), t, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, CopyPaceLevel, ::testing::Range<std::size_t>(0, Targets().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) { return Letters(Targets()[info.param].name); });
 
 // A copy silent or louder than its sample is named as one quieter is: for
