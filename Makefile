@@ -2,7 +2,7 @@
 # times the operations on whole images (BENCH_ARGS: --seconds S, case names).
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: run test build build-test build-fuzz fuzz bench clean
+.PHONY: run test run-test build build-test build-fuzz fuzz bench clean
 
 build:
 	tools/install_deps build
@@ -25,6 +25,11 @@ build-test:
 	cmake --build build/test -j $(JOBS)
 
 test: build-test
+	$(MAKE) --no-print-directory run-test
+
+# The tests of the tree build-test made, as `make test` runs them (CI starts
+# its other builds between the two).
+run-test:
 	cd build/test && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Every fuzz target for FUZZ_S seconds, FUZZ_JOBS of them at once, built as

@@ -133,7 +133,11 @@ std::int32_t SaturatedSum(std::int32_t a, std::int32_t b) {
 }
 
 void Score(const CandidateTable& table, std::size_t li, KeyAreaCombination* c) {
-  std::set<std::int32_t> samples;
+  // The distinct samples of at most six areas, looked up among themselves:
+  // a set made for each of the many combinations was most of the
+  // allocations of a sound's fitting.
+  std::array<std::int32_t, 6> samples{};
+  std::size_t distinct = 0;
   int previous = 0; // 0 none yet, 1 with a sample, 2 silent
   for (int a = 0; a < c->areaCount; ++a) {
     const std::int32_t index = c->candidate[static_cast<std::size_t>(a)];
@@ -144,14 +148,15 @@ void Score(const CandidateTable& table, std::size_t li, KeyAreaCombination* c) {
     c->mismatchSum += k.mismatch;
     if (k.sample != -1) {
       c->keptKeys += k.keys;
-      samples.insert(k.sample);
+      const auto known = samples.begin() + static_cast<std::ptrdiff_t>(distinct);
+      if (std::find(samples.begin(), known, k.sample) == known) samples[distinct++] = k.sample;
       previous = 1;
     } else {
       if (previous != 2) ++c->silentGroups;
       previous = 2;
     }
   }
-  c->distinctSamples = static_cast<std::int32_t>(samples.size());
+  c->distinctSamples = static_cast<std::int32_t>(distinct);
   for (int a = 1; a < c->areaCount; ++a)
     if (c->voicegroup[static_cast<std::size_t>(a)] == c->voicegroup[static_cast<std::size_t>(a - 1)])
       c->repeatFlag = 1;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "bank/sample_limits.h"
 #include "internal/bank_builder.h"
 #include "internal/emu1/emu1_sample_size.h"
@@ -191,6 +193,36 @@ TEST_F(Emu1Fitting, AMissingSampleKeepsItsNumberWithSizeZero) {
   EXPECT_EQ(all[0].keptKeys, 24);
   EXPECT_EQ(all[0].distinctSamples, 1);
   EXPECT_EQ(all[0].totalSize, 0);
+}
+
+// Every combination counts the samples its areas play once each, however
+// many of its areas share one, and a silent area none.
+TEST_F(Emu1Fitting, ACombinationCountsEachSampleItsAreasPlayOnce) {
+  BankBuilder b(ctx);
+  const std::vector<int> sampleOf{0, 1, 0, 1, 2, -1};
+  for (int s = 0; s < 3; ++s) b.Sample(s, 1, 500, 27778);
+  std::vector<std::pair<std::int32_t, std::int32_t>> slots;
+  for (std::size_t g = 0; g < sampleOf.size(); ++g) {
+    if (sampleOf[g] >= 0) b.Voice(static_cast<std::int32_t>(g), sampleOf[g]);
+    slots.push_back({sampleOf[g] >= 0 ? static_cast<std::int32_t>(g) : -1, -1});
+  }
+  InternalPreset& p = b.Preset(0, slots);
+  for (int k = 15; k <= 38; ++k) p.keyMap[static_cast<std::size_t>(k)] = (k - 15) / 4;
+  std::vector<KeyAreaCombination> all;
+  ASSERT_TRUE(ListEmuIKeyAreaCombinations(ctx, b.bank, *b.bank.presets[0].preset, 1, 0, &all).ok());
+  int shared = 0;
+  for (const KeyAreaCombination& c : all) {
+    std::set<int> samples;
+    int areas = 0;
+    for (int a = 0; a < c.areaCount; ++a) {
+      if (c.candidate[static_cast<std::size_t>(a)] < 0) continue;
+      const int s = sampleOf[static_cast<std::size_t>(c.voicegroup[static_cast<std::size_t>(a)])];
+      if (s >= 0) samples.insert(s), ++areas;
+    }
+    if (areas > static_cast<int>(samples.size())) ++shared;
+    EXPECT_EQ(c.distinctSamples, static_cast<int>(samples.size())) << "combination " << c.id;
+  }
+  EXPECT_GT(shared, 0) << "no combination of areas that share a sample";
 }
 
 TEST_F(Emu1Fitting, TheCriteriaChooseTheLayout) {
