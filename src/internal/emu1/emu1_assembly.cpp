@@ -445,26 +445,6 @@ int OtherModeSourceKey(CallContext& ctx, const InternalPreset& preset, std::int3
   return sourceKey + (slot[kSlotNonTranspose] != 0 ? 1 : -1) * (played - offset - areaKey);
 }
 
-// Whether a pitch that follows the keys by another step than the Emulator
-// I's semitone (`v`'s) plays a key of the area its group holds more than
-// kEmuIKeyOffCents off: it is off away from its root by that step's
-// difference on each key, with what the points and the area's words play
-// the key off (`pitch`), so that a cent a key stays in tune over an octave
-// or two. `top`: the area plays the keyboard's top key too.
-bool EmuIScaledKeysOff(CallContext& ctx, const InternalPreset& preset, const InternalVoice& v, std::int32_t groupNumber,
-                       bool follows, const EmuIAreaPlayedPitch& pitch, bool top) {
-  if (v.keyScaledPitch == 0) return false;
-  const int high = GetEmuIKeyArea(ctx, pitch.count, pitch.area, kEmuIFieldHighKey) + (top ? 1 : 0);
-  for (int key = GetEmuIKeyArea(ctx, pitch.count, pitch.area, kEmuIFieldLowKey); key <= high; ++key) {
-    const int at = key + pitch.offset;
-    if (at < 0 || at >= kPresetKeyCount || preset.keyMap[static_cast<std::size_t>(at)] != groupNumber) continue;
-    const double off = KeyScaleCentsOff(v, at + 21, follows) + pitch.pointsOff +
-                       EmuIAreaKeyCentsOff(ctx, pitch.count, pitch.area, pitch.cents, key);
-    if (std::abs(off) > kEmuIKeyOffCents) return true;
-  }
-  return false;
-}
-
 } // namespace
 
 ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const EmuISelection& selection,
@@ -534,7 +514,9 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
         }
         semitones[static_cast<std::size_t>(made)] = fit.semitones;
         int fitted = fit.fitted;
-        clamped = fit.inRange == 0;
+        // A pitch that follows the keys by another step than the Emulator
+        // I's semitone plays off on the area's other keys.
+        clamped = fit.inRange == 0 || v->keyScaledPitch != 0;
         const EmuIVoiceLevel level = EmuILevelOf(ctx, *v);
         const SampleInfo* settings = HasOwnSample(*v) ? &v->ownSample : nullptr;
         if (settings == nullptr) {
@@ -561,8 +543,6 @@ ResultRecord BuildEmuISound(CallContext& ctx, const InternalBank& bank, const Em
                      .areaKey = areaKey,
                      .sourceKey = sourceKey,
                      .tuning = P(*v, kVoiceTuning)};
-        clamped = clamped || EmuIScaledKeysOff(ctx, preset, *v, groupNumber, slot[kSlotNonTranspose] == 0, areaPitch,
-                                               soundIndex == 1 && k == count - 1);
         // A voice from an Emulator I sound votes with that sound's flag;
         // others by their release, when the preference converts it.
         if (v->naturalRelease >= 0)

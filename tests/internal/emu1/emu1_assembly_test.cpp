@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "base/format.h"
@@ -140,21 +139,16 @@ TEST_F(Emu1Assembly, SoundLetters) {
     ASSERT_EQ(r.wavs.size(), 1u);
     EXPECT_EQ(GetWavFrameCount(r.wavs[0]), 20000u);
   }
-  // A pitch that follows the keys by another step than a semitone plays
-  // off away from its root (MIDI 48): 24 cents on the lowest of keys 36-59
-  // at 102 cents a key, 12 at 101.
-  for (const auto& [step, off] : {std::pair{102, true}, std::pair{101, false}}) {
-    SCOPED_TRACE(Format("a pitch that follows the keys by %d cents", step));
+  {
+    SCOPED_TRACE("a pitch that follows the keys by another step than a semitone plays off");
     BankBuilder b(ctx);
     OnePreset(b, 0);
     b.bank.voices[0].keyScaledPitch = 1;
-    b.bank.voices[0].keyScaleCents = step;
-    b.bank.voices[0].keyScaleRoot = 48;
     Result r = Assemble(b.bank, 1, kImageTypeEmuIHalfBank);
     ASSERT_TRUE(r.result.ok()) << r.result.text;
-    EXPECT_EQ(r.banks[0].presets[0].status, off ? kEmuIClamped : kStatusValid);
-    EXPECT_EQ(r.banks[0].presets[0].voiceGroups[0].status, off ? kEmuIClamped : kStatusValid);
-    EXPECT_EQ(r.counts.tuningFlag, off ? 0 : 1);
+    EXPECT_EQ(r.banks[0].presets[0].status, kEmuIClamped);
+    EXPECT_EQ(r.banks[0].presets[0].voiceGroups[0].status, kEmuIClamped);
+    EXPECT_EQ(r.counts.tuningFlag, 0);
   }
   {
     SCOPED_TRACE("the upper sound's top key, which its last area plays, in another voicegroup");

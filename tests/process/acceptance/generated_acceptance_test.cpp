@@ -494,12 +494,6 @@ const std::vector<CiSeed>& CiSeeds() {
       {2000071, {kSamplerEmulatorI}},
       {2000489, {kSamplerEmulatorI}},
       {2000556, {kSamplerEmulatorI}},
-      // Zones of a scale tuning a cent off 100 a key over two octaves or so:
-      // the Emulator I plays them within 20 cents, their banks no longer
-      // under the tuning note.
-      {2000421, {kSamplerEmulatorI}},
-      {2000434, {kSamplerEmulatorI}},
-      {2000575, {kSamplerEmulatorI}},
       // A kit's one-key zone of one pitch tuned 19 cents past the Emax's
       // -48: held there it plays in tune by the line, its bank once put
       // under the tuning note.
