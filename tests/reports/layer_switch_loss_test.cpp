@@ -21,6 +21,28 @@ using namespace testing;
 
 class LayerSwitchLossTest : public WavTest {};
 
+// The velocities the note names off on `key`, where the bank's voices 0
+// (the upper layer) and 1 (the lower) make its one key area and the target
+// switches them at velocity 64.
+VelocitySet OffOnTheKeySwitchedAt64(CallContext& ctx, InternalBank& bank, int key) {
+  InternalVoicegroup g;
+  g.number = 0, g.priVoice = 0, g.secVoice = 1;
+  g.priSlot[kVoiceSlotOriginalKey] = key, g.secSlot[kVoiceSlotOriginalKey] = key;
+  InternalPreset p;
+  p.voicegroups.push_back(g);
+  p.keyMap[static_cast<std::size_t>(key)] = 0;
+  bank.presets.push_back(PresetNode{p});
+  const KeyAreaVelocities switchedAt64 = [](const InternalPreset&, const InternalVoicegroup&, VelocitySet* upper,
+                                            VelocitySet* lower) {
+    upper->reset(), lower->reset();
+    for (std::size_t v = 1; v < 128; ++v) (v >= 64 ? upper : lower)->set(v);
+    return true;
+  };
+  const KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, switchedAt64);
+  const InternalPreset& held = *bank.presets.front().preset;
+  return reasons.velocity(held.voicegroups.front(), held, key);
+}
+
 // A key area of two velocity layers whose target plays its upper layer
 // from velocity 64 where the source plays it from 111 only: at velocity
 // 100 the key plays the upper layer in place of the lower. The upper
@@ -67,22 +89,7 @@ TEST_F(LayerSwitchLossTest, AKeyBetweenTwoMeasuredPacesIsWeighedAtItsOwnPace) {
       v.sourceVelocityLow = low, v.sourceVelocityHigh = high;
       bank.voices.push_back(v);
     }
-    InternalVoicegroup g;
-    g.number = 0, g.priVoice = 0, g.secVoice = 1;
-    g.priSlot[kVoiceSlotOriginalKey] = kKey, g.secSlot[kVoiceSlotOriginalKey] = kKey;
-    InternalPreset p;
-    p.voicegroups.push_back(g);
-    p.keyMap[kKey] = 0;
-    bank.presets.push_back(PresetNode{p});
-    const KeyAreaVelocities switchedAt64 = [](const InternalPreset&, const InternalVoicegroup&, VelocitySet* upper,
-                                              VelocitySet* lower) {
-      upper->reset(), lower->reset();
-      for (std::size_t v = 1; v < 128; ++v) (v >= 64 ? upper : lower)->set(v);
-      return true;
-    };
-    const KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, switchedAt64);
-    const InternalPreset& held = *bank.presets.front().preset;
-    const VelocitySet off = reasons.velocity(held.voicegroups.front(), held, kKey);
+    const VelocitySet off = OffOnTheKeySwitchedAt64(ctx, bank, kKey);
     EXPECT_EQ(off.test(100), c.named) << c.what;
     // Below 64 both play the lower layer; at the top, the upper.
     EXPECT_FALSE(off.test(40)) << c.what;
@@ -138,22 +145,7 @@ TEST_F(LayerSwitchLossTest, TheSourceSideIsWeighedAtTheSourcesPace) {
       if (number == 0) v.keyScaledPitch = 1, v.keyScaleCents = 200, v.keyScaleRoot = 72;
       bank.voices.push_back(v);
     }
-    InternalVoicegroup g;
-    g.number = 0, g.priVoice = 0, g.secVoice = 1;
-    g.priSlot[kVoiceSlotOriginalKey] = kKey, g.secSlot[kVoiceSlotOriginalKey] = kKey;
-    InternalPreset p;
-    p.voicegroups.push_back(g);
-    p.keyMap[kKey] = 0;
-    bank.presets.push_back(PresetNode{p});
-    const KeyAreaVelocities switchedAt64 = [](const InternalPreset&, const InternalVoicegroup&, VelocitySet* upper,
-                                              VelocitySet* lower) {
-      upper->reset(), lower->reset();
-      for (std::size_t v = 1; v < 128; ++v) (v >= 64 ? upper : lower)->set(v);
-      return true;
-    };
-    const KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, switchedAt64);
-    const InternalPreset& held = *bank.presets.front().preset;
-    const VelocitySet off = reasons.velocity(held.voicegroups.front(), held, kKey);
+    const VelocitySet off = OffOnTheKeySwitchedAt64(ctx, bank, kKey);
     EXPECT_EQ(off.test(100), c.named) << c.what;
     EXPECT_TRUE(off.test(40)) << c.what;
     EXPECT_FALSE(off.test(127)) << c.what;
@@ -196,22 +188,7 @@ TEST_F(LayerSwitchLossTest, LayersApartByLessThanTheMarkAreNotNamed) {
       v.sourceVelocityLow = low, v.sourceVelocityHigh = high;
       bank.voices.push_back(v);
     }
-    InternalVoicegroup g;
-    g.number = 0, g.priVoice = 0, g.secVoice = 1;
-    g.priSlot[kVoiceSlotOriginalKey] = kKey, g.secSlot[kVoiceSlotOriginalKey] = kKey;
-    InternalPreset p;
-    p.voicegroups.push_back(g);
-    p.keyMap[kKey] = 0;
-    bank.presets.push_back(PresetNode{p});
-    const KeyAreaVelocities switchedAt64 = [](const InternalPreset&, const InternalVoicegroup&, VelocitySet* upper,
-                                              VelocitySet* lower) {
-      upper->reset(), lower->reset();
-      for (std::size_t v = 1; v < 128; ++v) (v >= 64 ? upper : lower)->set(v);
-      return true;
-    };
-    const KeyAreaReasons reasons = LayerSwitchReasons(ctx, bank, switchedAt64);
-    const InternalPreset& held = *bank.presets.front().preset;
-    const VelocitySet off = reasons.velocity(held.voicegroups.front(), held, kKey);
+    const VelocitySet off = OffOnTheKeySwitchedAt64(ctx, bank, kKey);
     EXPECT_EQ(off.test(100), c.named) << c.lowerDb << " dB";
     EXPECT_EQ(off.test(64), c.named) << c.lowerDb << " dB";
     EXPECT_FALSE(off.test(40)) << c.lowerDb << " dB";

@@ -86,25 +86,33 @@ struct LoopTunedCase {
 };
 void PrintTo(const LoopTunedCase& c, std::ostream* out) { *out << Letters(Targets()[c.target].name) << " fine " << c.fine; }
 
-class HeldLoopTuning : public GmAcceptanceTest, public ::testing::WithParamInterface<LoopTunedCase> {};
+// A font's one preset as a copy of sines on a target: every key off named,
+// no bank whose keys play in tune under the tuning note.
+class HeldTuningTest : public GmAcceptanceTest {
+protected:
+  void ExpectJudgedAlone(const po::Bytes& source, const Target& t) {
+    const po::Sf2Records made = po::ReadSf2Records(source, po::kPitch);
+    ASSERT_TRUE(made.ok);
+    const po::Bytes font = po::SineCopy(made, {po::PresetName(made, 0)});
+    const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
+    ASSERT_TRUE(records.ok);
+    std::set<int> judged;
+    std::string report;
+    const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
+    EXPECT_EQ(judged.size(), 1u);
+    EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
+    std::string banks;
+    for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
+    EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+  }
+};
+
+class HeldLoopTuning : public HeldTuningTest, public ::testing::WithParamInterface<LoopTunedCase> {};
 
 // Every key off by its held loop and its tuning together is named, and no
 // bank whose keys play in tune is put under the tuning note.
 TEST_P(HeldLoopTuning, EveryKeyOffIsNamed) {
-  const Target& t = Targets()[GetParam().target];
-  const po::Sf2Records made = po::ReadSf2Records(LoopTunedFont(app.ctx, GetParam().fine), po::kPitch);
-  ASSERT_TRUE(made.ok);
-  const po::Bytes font = po::SineCopy(made, {po::PresetName(made, 0)});
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
-  std::string banks;
-  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
-  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+  ExpectJudgedAlone(LoopTunedFont(app.ctx, GetParam().fine), Targets()[GetParam().target]);
 }
 
 std::vector<LoopTunedCase> LoopTunedCases() {
@@ -141,25 +149,12 @@ po::Bytes FixedTunedFont(CallContext& ctx, int fine) {
   return SineImage(ctx, b, 50);
 }
 
-class HeldFixedTuning : public GmAcceptanceTest, public ::testing::WithParamInterface<LoopTunedCase> {};
+class HeldFixedTuning : public HeldTuningTest, public ::testing::WithParamInterface<LoopTunedCase> {};
 
 // A key held within the 20 cents a key counts as off at is neither named
 // nor puts its bank under the tuning note; one held further is named.
 TEST_P(HeldFixedTuning, EveryKeyOffIsNamedAndEveryNoteWarranted) {
-  const Target& t = Targets()[GetParam().target];
-  const po::Sf2Records made = po::ReadSf2Records(FixedTunedFont(app.ctx, GetParam().fine), po::kPitch);
-  ASSERT_TRUE(made.ok);
-  const po::Bytes font = po::SineCopy(made, {po::PresetName(made, 0)});
-  const po::Sf2Records records = po::ReadSf2Records(font, po::kPitch);
-  ASSERT_TRUE(records.ok);
-  std::set<int> judged;
-  std::string report;
-  const std::vector<Violation> violations = Judge(font, records, t, true, &judged, &report);
-  EXPECT_EQ(judged.size(), 1u);
-  EXPECT_EQ(Describe(records, violations, true), "") << t.name << "\n" << report;
-  std::string banks;
-  for (const int bank : tunedBanksNoted_) banks += Format(" %d", bank);
-  EXPECT_EQ(banks, "") << t.name << ": banks under the tuning note whose keys all play in tune\n" << report;
+  ExpectJudgedAlone(FixedTunedFont(app.ctx, GetParam().fine), Targets()[GetParam().target]);
 }
 
 std::vector<LoopTunedCase> FixedTunedCases() {
