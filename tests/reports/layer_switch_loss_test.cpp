@@ -19,7 +19,31 @@ namespace {
 
 using namespace testing;
 
-class LayerSwitchLossTest : public WavTest {};
+class LayerSwitchLossTest : public WavTest {
+protected:
+  static constexpr std::int32_t kRate = 20000, kLoop = 400;
+
+  // Two looped samples of kLoop frames at kRate: 1 a burst of 37 frames in
+  // its loop's silence, 2 a steady swing `lowerDb` below the burst.
+  InternalBank BurstAndSteady(double lowerDb) {
+    std::vector<std::int16_t> burst(kLoop, 0);
+    for (std::int32_t i = 100; i < 137; ++i) burst[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? 20000 : -20000);
+    PutPcm("BURST.WAV", 1, kRate, burst);
+    const auto swing = static_cast<std::int16_t>(std::lround(20000 * std::pow(10.0, -lowerDb / 20)));
+    std::vector<std::int16_t> steady(kLoop);
+    for (std::int32_t i = 0; i < kLoop; ++i) steady[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? swing : -swing);
+    PutPcm("STEADY.WAV", 1, kRate, steady);
+    InternalBank bank;
+    for (const auto& [number, file] : {std::pair{1, "BURST.WAV"}, std::pair{2, "STEADY.WAV"}}) {
+      SampleInfo s;
+      s.number = number, s.sourceNumber = number, s.channels = 1, s.length = kLoop, s.sampleRate = kRate;
+      s.loopOn = 1, s.loopStart = 0, s.loopLength = kLoop;
+      s.status = kItemValid, s.wavPath = Path(file);
+      bank.samples.push_back(s);
+    }
+    return bank;
+  }
+};
 
 // The velocities the note names off on `key`, where the bank's voices 0
 // (the upper layer) and 1 (the lower) make its one key area and the target
@@ -52,13 +76,9 @@ VelocitySet OffOnTheKeySwitchedAt64(CallContext& ctx, InternalBank& bank, int ke
 // dB quieter between them, 1.2 dB off, unnamed. A lower layer as loud
 // plays within the mark either way.
 TEST_F(LayerSwitchLossTest, AKeyBetweenTwoMeasuredPacesIsWeighedAtItsOwnPace) {
-  constexpr std::int32_t kRate = 20000, kLoop = 400;
   constexpr int kKey = 39;
   // 2^(-5709/1200) of the rate: 50 ms of 36.995 frames.
   constexpr std::int32_t kUpperCents = -5709;
-  std::vector<std::int16_t> burst(kLoop, 0);
-  for (std::int32_t i = 100; i < 137; ++i) burst[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? 20000 : -20000);
-  PutPcm("BURST.WAV", 1, kRate, burst);
   struct Case {
     const char* what;
     double lowerDb; // the lower layer's steady level below the burst's
@@ -68,18 +88,7 @@ TEST_F(LayerSwitchLossTest, AKeyBetweenTwoMeasuredPacesIsWeighedAtItsOwnPace) {
       {"a lower layer 1.2 dB quieter", 1.2, false},
   };
   for (const Case& c : cases) {
-    const auto swing = static_cast<std::int16_t>(std::lround(20000 * std::pow(10.0, -c.lowerDb / 20)));
-    std::vector<std::int16_t> steady(kLoop);
-    for (std::int32_t i = 0; i < kLoop; ++i) steady[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? swing : -swing);
-    PutPcm("STEADY.WAV", 1, kRate, steady);
-    InternalBank bank;
-    for (const auto& [number, file] : {std::pair{1, "BURST.WAV"}, std::pair{2, "STEADY.WAV"}}) {
-      SampleInfo s;
-      s.number = number, s.sourceNumber = number, s.channels = 1, s.length = kLoop, s.sampleRate = kRate;
-      s.loopOn = 1, s.loopStart = 0, s.loopLength = kLoop;
-      s.status = kItemValid, s.wavPath = Path(file);
-      bank.samples.push_back(s);
-    }
+    InternalBank bank = BurstAndSteady(c.lowerDb);
     for (const auto& [number, sample, cents, low, high] :
          {std::tuple{0, 1, kUpperCents, 111, 127}, std::tuple{1, 2, kUpperCents, 1, 110}}) {
       InternalVoice v;
@@ -107,13 +116,9 @@ TEST_F(LayerSwitchLossTest, AKeyBetweenTwoMeasuredPacesIsWeighedAtItsOwnPace) {
 // burst plays within the mark, one 3 dB quieter is named. At 40 both play
 // the lower layer, 3 dB over the target's quieter top: named either way.
 TEST_F(LayerSwitchLossTest, TheSourceSideIsWeighedAtTheSourcesPace) {
-  constexpr std::int32_t kRate = 20000, kLoop = 400;
   constexpr int kKey = 39; // MIDI 60
   // 2^(-4509/1200) of the rate: 50 ms of 74 frames; the source an octave below.
   constexpr std::int32_t kUpperCents = -4509;
-  std::vector<std::int16_t> burst(kLoop, 0);
-  for (std::int32_t i = 100; i < 137; ++i) burst[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? 20000 : -20000);
-  PutPcm("BURST.WAV", 1, kRate, burst);
   struct Case {
     const char* what;
     double lowerDb; // the lower layer's steady level below the burst's
@@ -123,18 +128,7 @@ TEST_F(LayerSwitchLossTest, TheSourceSideIsWeighedAtTheSourcesPace) {
       {"a lower layer 3 dB quieter", 3, true},
   };
   for (const Case& c : cases) {
-    const auto swing = static_cast<std::int16_t>(std::lround(20000 * std::pow(10.0, -c.lowerDb / 20)));
-    std::vector<std::int16_t> steady(kLoop);
-    for (std::int32_t i = 0; i < kLoop; ++i) steady[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i % 2 == 0 ? swing : -swing);
-    PutPcm("STEADY.WAV", 1, kRate, steady);
-    InternalBank bank;
-    for (const auto& [number, file] : {std::pair{1, "BURST.WAV"}, std::pair{2, "STEADY.WAV"}}) {
-      SampleInfo s;
-      s.number = number, s.sourceNumber = number, s.channels = 1, s.length = kLoop, s.sampleRate = kRate;
-      s.loopOn = 1, s.loopStart = 0, s.loopLength = kLoop;
-      s.status = kItemValid, s.wavPath = Path(file);
-      bank.samples.push_back(s);
-    }
+    InternalBank bank = BurstAndSteady(c.lowerDb);
     for (const auto& [number, sample, cents, low, high] :
          {std::tuple{0, 1, kUpperCents, 111, 127}, std::tuple{1, 2, 0, 1, 110}}) {
       InternalVoice v;
@@ -158,7 +152,6 @@ TEST_F(LayerSwitchLossTest, TheSourceSideIsWeighedAtTheSourcesPace) {
 // asked (1.5 dB; 1 and 2 dB, within which a key is heard again at its own
 // pace) and well inside them.
 TEST_F(LayerSwitchLossTest, LayersApartByLessThanTheMarkAreNotNamed) {
-  constexpr std::int32_t kRate = 20000, kLoop = 400;
   constexpr int kKey = 60;
   const auto steady = [&](const char* file, double below) {
     const auto swing = static_cast<std::int16_t>(std::lround(20000 * std::pow(10.0, -below / 20)));

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -21,12 +22,7 @@ po::Bytes SineAt(CallContext& ctx, int centibels) {
   b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpSampleModes, 0}, {kSf2OpInitialAttenuation, centibels}, {kSf2OpSampleId, sine}});
   b.Preset("SINE", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
-  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
-    return std::lround(8000 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 44100));
-  });
-  std::vector<std::uint8_t> image;
-  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
-  return image;
+  return ToneImage(ctx, b, 8000);
 }
 
 struct MarkCase {

@@ -34,6 +34,17 @@ inline pitchoracle::Bytes SineImage(CallContext& ctx, sf2test::BankBuilder& b, i
   return image;
 }
 
+// The file of the builder's bank, every sample a tone of 1 kHz at 44.1 kHz
+// of the amplitude given.
+inline pitchoracle::Bytes ToneImage(CallContext& ctx, sf2test::BankBuilder& b, double amplitude) {
+  const auto tone = sf2test::PointSound([amplitude](const Sf2Sample&, std::uint64_t i) {
+    return std::lround(amplitude * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 44100));
+  });
+  std::vector<std::uint8_t> image;
+  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), tone, image).ok());
+  return image;
+}
+
 #ifdef QORV_HAVE_FLUIDSYNTH
 // The level in dB of the key of the preset (of bank 0) at velocity 127
 // over its first half second, both sides summed.

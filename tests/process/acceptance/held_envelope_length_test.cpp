@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -40,12 +41,7 @@ po::Bytes HeldToneFont(CallContext& ctx, const EnvelopeCase& c) {
   b.InstrumentZone(gens);
   b.Preset("TONE", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
-  const auto points = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
-    return static_cast<int>(std::lround(30000 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 44100)));
-  });
-  std::vector<std::uint8_t> image;
-  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), points, image).ok());
-  return image;
+  return ToneImage(ctx, b, 30000);
 }
 
 class HeldEnvelopeLength : public GmAcceptanceTest, public ::testing::WithParamInterface<EnvelopeCase> {};

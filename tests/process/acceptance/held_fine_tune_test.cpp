@@ -115,13 +115,14 @@ TEST_P(HeldLoopTuning, EveryKeyOffIsNamed) {
   ExpectJudgedAlone(LoopTunedFont(app.ctx, GetParam().fine), Targets()[GetParam().target]);
 }
 
-std::vector<LoopTunedCase> LoopTunedCases() {
+// Every target with each of the fine tunings.
+std::vector<LoopTunedCase> TunedCases(std::initializer_list<int> fines) {
   std::vector<LoopTunedCase> out;
   for (std::size_t t = 0; t < Targets().size(); ++t)
-    for (const int fine : {-14, 14}) out.push_back({t, fine});
+    for (const int fine : fines) out.push_back({t, fine});
   return out;
 }
-INSTANTIATE_TEST_SUITE_P(Targets, HeldLoopTuning, ::testing::ValuesIn(LoopTunedCases()),
+INSTANTIATE_TEST_SUITE_P(Targets, HeldLoopTuning, ::testing::ValuesIn(TunedCases({-14, 14})),
                          [](const ::testing::TestParamInfo<LoopTunedCase>& info) {
                            return Letters(Targets()[info.param.target].name) +
                                   (info.param.fine < 0 ? Format("Down%d", -info.param.fine) : Format("Up%d", info.param.fine));
@@ -157,13 +158,7 @@ TEST_P(HeldFixedTuning, EveryKeyOffIsNamedAndEveryNoteWarranted) {
   ExpectJudgedAlone(FixedTunedFont(app.ctx, GetParam().fine), Targets()[GetParam().target]);
 }
 
-std::vector<LoopTunedCase> FixedTunedCases() {
-  std::vector<LoopTunedCase> out;
-  for (std::size_t t = 0; t < Targets().size(); ++t)
-    for (const int fine : {-67, -80, 64}) out.push_back({t, fine});
-  return out;
-}
-INSTANTIATE_TEST_SUITE_P(Targets, HeldFixedTuning, ::testing::ValuesIn(FixedTunedCases()),
+INSTANTIATE_TEST_SUITE_P(Targets, HeldFixedTuning, ::testing::ValuesIn(TunedCases({-67, -80, 64})),
                          [](const ::testing::TestParamInfo<LoopTunedCase>& info) {
                            return Letters(Targets()[info.param.target].name) +
                                   (info.param.fine < 0 ? Format("Down%d", -info.param.fine) : Format("Up%d", info.param.fine));

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/format.h"
+#include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -27,12 +28,7 @@ po::Bytes QuietStrikeFont(CallContext& ctx, int fine) {
   b.InstrumentZone({{kSf2OpKeyRange, 60, 60}, {kSf2OpFineTune, fine}, {kSf2OpSampleModes, 0}, {kSf2OpSampleId, s}});
   b.Preset("STRIKE", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
-  const auto strike = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
-    return std::lround(14.9 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 44100));
-  });
-  std::vector<std::uint8_t> image;
-  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), strike, image).ok());
-  return image;
+  return ToneImage(ctx, b, 14.9);
 }
 
 struct HeldStrikeCase {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "process/acceptance/fluid_levels.h"
 #include "process/acceptance/gm_conversion.h"
 #include "samplers/sf2/sf2_test_bank.h"
 
@@ -47,12 +48,7 @@ po::Bytes SustainedToneFont(CallContext& ctx, const SustainCase& c) {
                     {kSf2OpSampleId, s}});
   b.Preset("TONE", 0);
   b.PresetZone({{kSf2OpInstrument, 0}});
-  const auto tone = sf2test::PointSound([](const Sf2Sample&, std::uint64_t i) {
-    return static_cast<int>(std::lround(30000 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 44100)));
-  });
-  std::vector<std::uint8_t> image;
-  EXPECT_TRUE(BuildSf2FileImage(ctx, b.Finish(ctx), tone, image).ok());
-  return image;
+  return ToneImage(ctx, b, 30000);
 }
 
 class SustainMarkLength : public GmReadBackTest, public ::testing::WithParamInterface<SustainCase> {};
